@@ -1,0 +1,82 @@
+// The shared pool behind dispatchBackground: two queues (high priority
+// first), as many workers as cores, at least two.
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace foundation {
+namespace {
+
+class ThreadPool {
+public:
+    ThreadPool() {
+        unsigned n = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+    }
+    ~ThreadPool() {
+        {
+            std::lock_guard lock(mutex_);
+            quitting_ = true;
+        }
+        cv_.notify_all();
+        for (auto& w : workers_) w.join();
+    }
+    void post(Task task, QueuePriority priority) {
+        {
+            std::lock_guard lock(mutex_);
+            (priority == QueuePriority::High ? high_ : normal_).push_back(std::move(task));
+        }
+        cv_.notify_one();
+    }
+    void waitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return high_.empty() && normal_.empty() && busy_ == 0; });
+    }
+
+private:
+    void work() {
+        for (;;) {
+            Task task;
+            {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [this] { return quitting_ || !high_.empty() || !normal_.empty(); });
+                if (high_.empty() && normal_.empty()) return;  // quitting
+                auto& q = high_.empty() ? normal_ : high_;
+                task = std::move(q.front());
+                q.pop_front();
+                ++busy_;
+            }
+            task();
+            {
+                std::lock_guard lock(mutex_);
+                --busy_;
+            }
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_, idle_;
+    std::deque<Task> high_, normal_;
+    std::vector<std::thread> workers_;
+    unsigned busy_ = 0;
+    bool quitting_ = false;
+};
+
+ThreadPool& pool() {
+    static ThreadPool instance;
+    return instance;
+}
+
+}  // namespace
+
+void dispatchBackground(Task task, QueuePriority priority) { pool().post(std::move(task), priority); }
+void waitForBackgroundIdle() { pool().waitIdle(); }
+
+}  // namespace foundation

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Configures and builds one of Velta's two builds:
+#   scripts/build.sh app    optimised build of the app   (build/app)
+#   scripts/build.sh test   sanitised build of the tests (build/test)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-app}
+shift || true
+case "$kind" in
+  app)  dir="$root/build/app";  flags=(-DCMAKE_BUILD_TYPE=Release -DVELTA_TESTS=OFF) ;;
+  test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELTA_SANITIZE=ON -DVELTA_TESTS=ON) ;;
+  bench) dir="$root/build/bench"; flags=(-DCMAKE_BUILD_TYPE=Release -DVELTA_TESTS=OFF -DVELTA_BENCH=ON) ;;
+  *) echo "usage: $0 app|test|bench" >&2; exit 2 ;;
+esac
+gen=()
+command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$dir" "${gen[@]}" "${flags[@]}"
+fi
+cmake --build "$dir" --parallel "$(nproc)" "$@"

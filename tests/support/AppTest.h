@@ -1,0 +1,27 @@
+#pragma once
+// Base fixture for tests that need the app's world: a temporary container
+// configured as the current one, and the main run loop bound to this thread
+// on a virtual clock starting at 0.
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Container.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/support/TempDir.h"
+
+namespace testsupport {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    foundation::RunLoop& loop() { return foundation::RunLoop::main(); }
+    const foundation::Container& container() { return foundation::Container::current(); }
+    // Moves the virtual clock on, running what falls due.
+    void advance(double seconds) { loop().advance(seconds); }
+
+    TempDir tempDir_;
+};
+
+}  // namespace testsupport
