@@ -1,0 +1,142 @@
+#include "platform/foundation/FileUtil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PathComponent.h"
+#include "platform/foundation/Random.h"
+
+namespace foundation {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Flushes a folder's entries so that a rename inside it survives a crash.
+void syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool fail(const fs::path& path, const std::string& why, std::string* error) {
+    std::string message = "Cannot write " + path.string() + ": " + why;
+    logLine(message);
+    if (error) *error = why;
+    return false;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
+    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string fileName = path.filename().string();
+    if (fileName.empty()) return fail(path, "no file name", error);
+
+    struct stat existing {};
+    mode_t mode = 0644;
+    if (::stat(path.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) return fail(path, "it is a folder", error);
+        mode = existing.st_mode & 07777;
+    }
+
+    // The temporary name stays short enough for any file name we accept.
+    std::string tempName = "." + fileName.substr(0, 200) + ".tmp-XXXXXX";
+    std::string temp = (folder / tempName).string();
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return fail(path, std::strerror(errno), error);
+
+    bool ok = writeAll(fd, bytes);
+    int savedErrno = errno;
+    if (ok && ::fchmod(fd, mode) != 0) ok = false, savedErrno = errno;
+    if (ok && ::fsync(fd) != 0) ok = false, savedErrno = errno;
+    if (::close(fd) != 0 && ok) ok = false, savedErrno = errno;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, savedErrno = errno;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(path, std::strerror(savedErrno), error);
+    }
+    syncFolder(folder);
+    return true;
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+std::optional<fs::path> uniqueFilePath(const fs::path& folder, const std::function<std::string()>& makeName,
+                                       bool reserve, int maxDraws) {
+    for (int draw = 0; draw < maxDraws; ++draw) {
+        std::string name = makeName();
+        if (!isSafePathComponent(name)) continue;
+        fs::path candidate = folder / name;
+        if (reserve) {
+            int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                ::close(fd);
+                return candidate;
+            }
+            if (errno == EEXIST) continue;
+            logLine("Cannot create " + candidate.string() + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(candidate, ec))) {
+            if (!ec || ec == std::errc::no_such_file_or_directory) return candidate;
+        }
+    }
+    logLine("No free file name in " + folder.string());
+    return std::nullopt;
+}
+
+std::optional<fs::path> uniqueRandomFilePath(const fs::path& folder, std::string_view prefix,
+                                             std::string_view extension, bool reserve) {
+    return uniqueFilePath(
+        folder,
+        [&] {
+            return std::string(prefix) + std::to_string(Random::shared().next()) + std::string(extension);
+        },
+        reserve);
+}
+
+}  // namespace foundation

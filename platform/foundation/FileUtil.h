@@ -1,0 +1,43 @@
+#pragma once
+// Whole-file reads and writes, and names for new working files.
+//
+// Every file that replaces another is written beside it under a temporary
+// name, flushed to disk and renamed over the old one, so a reader sees
+// either the old bytes or the new ones, never a mix, and a failed write
+// leaves the old file as it was.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace foundation {
+
+// Writes `bytes` to `path` atomically (temporary file in the same folder,
+// fsync, rename). Returns false and logs when any step fails; the temporary
+// file is then removed and an existing file at `path` is left untouched.
+// `error`, when given, receives the reason.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+// The whole content of a regular file, or nothing when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& path);
+
+// A path `folder / makeName()` at which no file exists yet: the name is
+// drawn again while one does. Names that are not single safe path
+// components are drawn again too. With `reserve`, an empty file is created
+// exclusively at the chosen path so that no other caller can take it.
+// Gives up (nothing) after `maxDraws` names.
+std::optional<std::filesystem::path> uniqueFilePath(const std::filesystem::path& folder,
+                                                    const std::function<std::string()>& makeName,
+                                                    bool reserve = false, int maxDraws = 1000);
+
+// uniqueFilePath with names "<prefix><random number><extension>" drawn from
+// Random::shared(), e.g. uniqueRandomFilePath(tmp, "video_", ".mov").
+std::optional<std::filesystem::path> uniqueRandomFilePath(const std::filesystem::path& folder,
+                                                          std::string_view prefix,
+                                                          std::string_view extension,
+                                                          bool reserve = false);
+
+}  // namespace foundation

@@ -1,0 +1,131 @@
+#include "platform/foundation/FileUtil.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Random.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+using foundation::readFile;
+using foundation::writeFileAtomically;
+
+namespace {
+
+// Files in `folder` other than `keep` (left-over temporaries).
+std::vector<std::string> strayFiles(const fs::path& folder, const std::string& keep) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(folder))
+        if (e.path().filename() != keep) out.push_back(e.path().filename().string());
+    return out;
+}
+
+class QuietLog {
+public:
+    QuietLog() : old_(foundation::setLogSink([this](std::string_view l) { lines.emplace_back(l); })) {}
+    ~QuietLog() { foundation::setLogSink(old_); }
+    std::vector<std::string> lines;
+
+private:
+    foundation::LogSink old_;
+};
+
+}  // namespace
+
+TEST(FileUtilTest, AtomicWriteCreatesAndReplacesKeepingMode) {
+    testsupport::TempDir dir;
+    fs::path file = dir / "data.bin";
+    std::string binary("a\0b\xff", 4);
+    ASSERT_TRUE(writeFileAtomically(file, binary));
+    EXPECT_EQ(readFile(file), binary);
+
+    ::chmod(file.c_str(), 0600);
+    ASSERT_TRUE(writeFileAtomically(file, "second"));
+    EXPECT_EQ(readFile(file), "second");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(strayFiles(dir.path(), "data.bin").empty());
+
+    ASSERT_TRUE(writeFileAtomically(file, ""));
+    EXPECT_EQ(readFile(file), "");
+}
+
+TEST(FileUtilTest, FailedWriteLeavesOldFileIntact) {
+    testsupport::TempDir dir;
+    QuietLog log;
+    fs::path file = dir / "store.plist";
+    ASSERT_TRUE(writeFileAtomically(file, "old content"));
+
+    // The temporary file cannot grow past 16 bytes: the write fails half way.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string error;
+    bool ok = writeFileAtomically(file, std::string(100000, 'n'), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readFile(file), "old content");
+    EXPECT_TRUE(strayFiles(dir.path(), "store.plist").empty()) << "temporary file removed";
+    EXPECT_FALSE(log.lines.empty());
+}
+
+TEST(FileUtilTest, RefusedTargets) {
+    testsupport::TempDir dir;
+    QuietLog log;
+    fs::create_directories(dir / "folder" / "inside");
+    EXPECT_FALSE(writeFileAtomically(dir / "folder", "x"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder" / "inside")) << "the folder is untouched";
+    EXPECT_FALSE(writeFileAtomically(dir / "missing" / "file", "x"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST(FileUtilTest, ReadFileRefusesMissingFilesAndFolders) {
+    testsupport::TempDir dir;
+    EXPECT_FALSE(readFile(dir / "none").has_value());
+    EXPECT_FALSE(readFile(dir.path()).has_value());
+}
+
+TEST(FileUtilTest, UniqueFilePathDrawsAgainWhileTaken) {
+    testsupport::TempDir dir;
+    for (auto n : {"1.png", "2.png"}) ASSERT_TRUE(writeFileAtomically(dir / n, "taken"));
+    foundation::ScopedRandomSource script(
+        std::make_shared<foundation::ScriptedRandomSource>(std::vector<uint32_t>{1, 2, 1, 3}));
+
+    auto path = foundation::uniqueRandomFilePath(dir.path(), "", ".png");
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(path->filename(), "3.png");
+    EXPECT_FALSE(fs::exists(*path)) << "without reserve nothing is created";
+    EXPECT_EQ(readFile(dir / "1.png"), "taken");
+}
+
+TEST(FileUtilTest, UniqueFilePathReservesSkipsUnsafeNamesAndGivesUp) {
+    testsupport::TempDir dir;
+    QuietLog log;
+    std::vector<std::string> names{"../evil", "", "a", "a", "b"};
+    size_t i = 0;
+    auto draw = [&] { return names[i++ % names.size()]; };
+
+    auto first = foundation::uniqueFilePath(dir.path(), draw, /*reserve=*/true);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->filename(), "a");
+    EXPECT_TRUE(fs::exists(*first));
+    auto second = foundation::uniqueFilePath(dir.path(), draw, true);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->filename(), "b");
+    EXPECT_FALSE(fs::exists(dir.path().parent_path() / "evil"));
+
+    auto none = foundation::uniqueFilePath(dir.path(), [] { return std::string("a"); }, false, 10);
+    EXPECT_FALSE(none.has_value());
+}
