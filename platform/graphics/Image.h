@@ -33,7 +33,7 @@ enum class Orientation : int {
 class Image;
 using ImagePtr = std::shared_ptr<Image>;
 
-class Image {
+class Image : public std::enable_shared_from_this<Image> {
 public:
     // A transparent picture of the given pixel size (nullptr when the size is
     // not positive or too large to allocate).
@@ -55,6 +55,15 @@ public:
     Orientation orientation() const { return orientation_; }
     void setOrientation(Orientation o) { orientation_ = o; }
     foundation::Size size() const;  // points, orientation applied
+    // The pixel size with the orientation applied.
+    int orientedPixelWidth() const;
+    int orientedPixelHeight() const;
+    // The map from stored pixel coordinates to displayed ones for a picture
+    // of the given stored pixel size.
+    static foundation::AffineTransform orientationTransform(Orientation o, int pixelWidth, int pixelHeight);
+    // The picture with its orientation applied to the pixels (Up). This
+    // picture itself when it is already Up.
+    ImagePtr normalizedOrientation() const;
 
     uint32_t* row(int y) { return reinterpret_cast<uint32_t*>(data() + static_cast<size_t>(y) * stride_); }
     const uint32_t* row(int y) const { return reinterpret_cast<const uint32_t*>(data() + static_cast<size_t>(y) * stride_); }

@@ -1,0 +1,58 @@
+#pragma once
+// Reading and writing pictures: JPEG, PNG and (read only) GIF.
+//
+// Decoding sniffs the content, never the file name (files named ".jpg" may
+// hold PNG data). JPEG keeps its EXIF orientation in Image::orientation()
+// with the pixels as stored; PNG alpha becomes premultiplied; a GIF with
+// several frames becomes an animated picture (frames composed with their
+// disposal methods; delays of 0.01 s or less become 0.1 s).
+// Bad input yields an error message and no picture, never a partial one.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Image.h"
+
+namespace graphics {
+
+enum class ImageFormat { Unknown, JPEG, PNG, GIF };
+
+struct ImageResult {
+    ImagePtr image;     // null on failure
+    std::string error;  // why, on failure
+    explicit operator bool() const { return image != nullptr; }
+};
+
+struct EncodeResult {
+    std::vector<uint8_t> bytes;  // empty on failure
+    std::string error;
+    explicit operator bool() const { return error.empty(); }
+};
+
+class ImageCodec {
+public:
+    static ImageFormat sniff(const uint8_t* data, size_t size);
+
+    // `scale` becomes the picture's scale (points = pixels / scale).
+    static ImageResult decode(const uint8_t* data, size_t size, double scale = 1);
+    static ImageResult decode(const std::vector<uint8_t>& bytes, double scale = 1);
+    static ImageResult decodeFile(const std::filesystem::path& path, double scale = 1);
+
+    // JPEG at `quality` 0 (smallest) .. 1 (best). Alpha is dropped (the
+    // picture is taken as drawn over black); a picture that is not Up keeps
+    // its pixels and records its orientation in an EXIF segment.
+    static EncodeResult encodeJPEG(const Image& image, double quality);
+    // PNG with straight alpha; the orientation is applied to the pixels
+    // (PNG has no orientation of its own).
+    static EncodeResult encodePNG(const Image& image);
+
+    // Write a new file and rename it over `path`. False (with `error`) on failure.
+    static bool writeJPEG(const Image& image, const std::filesystem::path& path, double quality,
+                          std::string* error = nullptr);
+    static bool writePNG(const Image& image, const std::filesystem::path& path, std::string* error = nullptr);
+};
+
+}  // namespace graphics
