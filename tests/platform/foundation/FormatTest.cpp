@@ -1,0 +1,54 @@
+#include "platform/foundation/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+using namespace foundation;
+
+TEST(FormatTest, PrintfForms) {
+    EXPECT_EQ(stringWithFormat("%f", 1.5), "1.500000");
+    EXPECT_EQ(stringWithFormat("%.1f", 0.25), "0.2");   // round half to even, as printf does
+    EXPECT_EQ(stringWithFormat("%.0f", 99.6), "100");
+    EXPECT_EQ(stringWithFormat("%02d:%02d", 3, 7), "03:07");
+    EXPECT_EQ(stringWithFormat("%lu", 18446744073709551615UL), "18446744073709551615");
+    EXPECT_EQ(stringWithFormat("%s", ""), "");
+    std::string longText(5000, 'z');
+    EXPECT_EQ(stringWithFormat("<%s>", longText.c_str()), "<" + longText + ">");
+}
+
+TEST(FormatTest, DecimalPointIgnoresUserLocale) {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = previous ? previous : "C";
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = true;
+            break;
+        }
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    std::string text = stringWithFormat("%.1f", 2.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(text, "2.5");
+}
+
+TEST(FormatTest, MinutesSecondsTable) {
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "00:00"},
+        {75.4, "01:15"},
+        {59.999, "00:59"},
+        {60, "01:00"},
+        {3599, "59:59"},
+        {6000, "100:00"},
+        {-3, "00:00"},
+        {std::numeric_limits<double>::quiet_NaN(), "00:00"},
+        {std::numeric_limits<double>::infinity(), "00:00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(minutesSeconds(c.seconds), c.text) << c.seconds;
+}
