@@ -76,6 +76,11 @@ double doubleValue(std::string_view text) {
     return strtod_l(number.c_str(), nullptr, posixLocale());
 }
 
+std::optional<double> parseDecimal(std::string_view text) {
+    if (text.empty() || decimalLength(text) != text.size()) return std::nullopt;
+    return doubleValue(text);
+}
+
 float floatValue(std::string_view text) {
     double d = doubleValue(text);
     if (d > FLT_MAX) return std::numeric_limits<float>::infinity();

@@ -5,6 +5,7 @@
 // that does not start with a number reads as 0 (NO for boolValue).
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace foundation {
@@ -22,5 +23,9 @@ float floatValue(std::string_view text);
 // YES when, after white space, an optional sign and any zeros, the text
 // starts with "Y", "y", "T", "t" or a digit 1 to 9.
 bool boolValue(std::string_view text);
+
+// The whole text as one decimal number in the doubleValue form (no white
+// space around it); nothing when anything else is there.
+std::optional<double> parseDecimal(std::string_view text);
 
 }  // namespace foundation
