@@ -1,0 +1,71 @@
+#pragma once
+// Encodes pictures (H.264, yuv420p) and interleaved float audio (AAC) into
+// a QuickTime-family file. The file is written under a hidden temporary
+// name next to the destination and renamed into place by finish(); a
+// writer destroyed or aborted before that removes its temporary file, so
+// no half-written movie is ever left at the destination.
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Geometry.h"
+#include "platform/graphics/Image.h"
+#include "platform/media/AudioSampleReader.h"
+#include "platform/media/Time.h"
+
+struct AVFrame;
+
+namespace media {
+
+struct MovieSettings {
+    std::string container = "mov";     // FFmpeg muxer: "mov", "mp4" or "ipod" (M4A)
+    bool video = true;
+    int width = 0, height = 0;          // rounded down to even numbers (at least 2)
+    int32_t timescale = 600;            // of the presentation times given to writeVideo
+    double frameRate = 30;              // nominal rate for the encoder's rate control
+    foundation::AffineTransform transform;  // stored as the track's display matrix
+    std::string preset = "medium";      // x264 speed preset
+    int crf = 18;                       // x264 constant quality
+    bool audio = false;
+    AudioFormat audioFormat;
+    int audioBitRate = 128000;
+    bool fastStart = false;             // index at the front ("network optimised")
+};
+
+class MovieWriter {
+public:
+    static std::unique_ptr<MovieWriter> create(const std::string& path, const MovieSettings& settings,
+                                               std::string* error = nullptr);
+    ~MovieWriter();
+
+    int width() const;
+    int height() const;
+    // Adds a picture shown from `pts` on. Pictures of another size are
+    // scaled to the movie's size. Times must increase.
+    bool writeVideo(const graphics::Image& picture, const Time& pts);
+    // Adds `frames` interleaved sample frames in the settings' audio format.
+    bool writeAudio(const float* samples, int frames);
+    // Flushes the encoders, completes the file and moves it into place.
+    bool finish(std::string* error = nullptr);
+    // Drops the temporary file.
+    void abort();
+    const std::string& lastError() const;
+
+private:
+    struct State;
+    explicit MovieWriter(std::unique_ptr<State> s);
+    static bool addVideo(State& s, std::string* error);
+    static bool addAudio(State& s, std::string* error);
+    bool encodeVideo(AVFrame* frame);
+    bool encodeAudio(AVFrame* frame);
+    bool encodeAudioChunks(bool final);
+    std::unique_ptr<State> s_;
+};
+
+// The nearest even number at or below `v` (at least 2).
+int evenDimension(int v);
+
+// A hidden, unique temporary name in the same folder as `destination`.
+std::string temporarySibling(const std::string& destination);
+
+}  // namespace media

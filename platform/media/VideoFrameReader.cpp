@@ -1,0 +1,122 @@
+#include "platform/media/VideoFrameReader.h"
+
+#include "platform/media/FFmpeg.h"
+
+namespace media {
+
+struct VideoFrameReader::State {
+    ff::InputPtr input;
+    ff::CodecPtr codec;
+    AVStream* stream = nullptr;
+    int streamIndex = -1;
+    ff::PacketPtr packet = ff::makePacket();
+    ff::FramePtr current = ff::makeFrame();
+    ff::FramePtr next = ff::makeFrame();
+    bool haveCurrent = false, haveNext = false, eof = false, flushed = false;
+    int64_t currentPts = 0, nextPts = 0;
+    ff::SwsPtr sws;
+    graphics::ImagePtr picture;
+    int64_t picturePts = AV_NOPTS_VALUE;
+};
+
+VideoFrameReader::VideoFrameReader(std::unique_ptr<State> s) : s_(std::move(s)) {}
+VideoFrameReader::~VideoFrameReader() = default;
+
+std::unique_ptr<VideoFrameReader> VideoFrameReader::open(const std::string& path, int streamIndex,
+                                                         std::string* error) {
+    auto s = std::make_unique<State>();
+    s->input = ff::openInput(path, error);
+    if (!s->input) return nullptr;
+    if (streamIndex < 0 || streamIndex >= static_cast<int>(s->input->nb_streams) ||
+        s->input->streams[streamIndex]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) {
+        if (error) *error = "No such video track in " + path;
+        return nullptr;
+    }
+    s->streamIndex = streamIndex;
+    s->stream = s->input->streams[streamIndex];
+    for (unsigned i = 0; i < s->input->nb_streams; ++i)
+        if (static_cast<int>(i) != streamIndex) s->input->streams[i]->discard = AVDISCARD_ALL;
+    s->codec = ff::openDecoder(s->stream, error);
+    if (!s->codec) return nullptr;
+    return std::unique_ptr<VideoFrameReader>(new VideoFrameReader(std::move(s)));
+}
+
+int VideoFrameReader::width() const { return s_->stream->codecpar->width; }
+int VideoFrameReader::height() const { return s_->stream->codecpar->height; }
+
+Time VideoFrameReader::lastFrameTime() const {
+    return s_->haveCurrent ? ff::timeFromTicks(s_->currentPts, s_->stream->time_base) : Time::invalid();
+}
+
+bool VideoFrameReader::seek(int64_t ticks) {
+    avcodec_flush_buffers(s_->codec.get());
+    s_->haveCurrent = s_->haveNext = s_->eof = s_->flushed = false;
+    return av_seek_frame(s_->input.get(), s_->streamIndex, ticks, AVSEEK_FLAG_BACKWARD) >= 0 ||
+           av_seek_frame(s_->input.get(), s_->streamIndex, ticks, AVSEEK_FLAG_ANY) >= 0;
+}
+
+bool VideoFrameReader::decodeNext(AVFrame* into) {
+    while (true) {
+        int rc = avcodec_receive_frame(s_->codec.get(), into);
+        if (rc >= 0) return true;
+        if (rc == AVERROR_EOF || s_->flushed) { s_->eof = true; return false; }
+        if (rc != AVERROR(EAGAIN)) { s_->eof = true; return false; }
+        rc = av_read_frame(s_->input.get(), s_->packet.get());
+        if (rc < 0) {
+            avcodec_send_packet(s_->codec.get(), nullptr);
+            s_->flushed = true;
+            continue;
+        }
+        if (s_->packet->stream_index == s_->streamIndex)
+            avcodec_send_packet(s_->codec.get(), s_->packet.get());
+        av_packet_unref(s_->packet.get());
+    }
+}
+
+static int64_t framePts(const AVFrame* f) {
+    return f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
+}
+
+graphics::ImagePtr VideoFrameReader::frameAt(const Time& t) {
+    State& s = *s_;
+    int64_t want = ff::ticksFromTime(t, s.stream->time_base);
+    if (want == AV_NOPTS_VALUE) return nullptr;
+    int64_t farAhead = av_rescale_q(2, AVRational{1, 1}, s.stream->time_base);
+    if (!s.haveCurrent || want < s.currentPts || want > s.currentPts + farAhead) {
+        // Jumping back or far ahead: restart at the key frame before `want`.
+        seek(want);
+        if (!decodeNext(s.current.get())) return nullptr;
+        s.haveCurrent = true;
+        s.currentPts = framePts(s.current.get());
+    }
+    while (true) {
+        if (!s.haveNext && !s.eof) {
+            s.haveNext = decodeNext(s.next.get());
+            if (s.haveNext) s.nextPts = framePts(s.next.get());
+        }
+        if (!s.haveNext || s.nextPts > want) break;
+        std::swap(s.current, s.next);
+        s.currentPts = s.nextPts;
+        s.haveNext = false;
+        av_frame_unref(s.next.get());
+    }
+    if (s.picture && s.picturePts == s.currentPts) return s.picture;
+
+    const AVFrame* f = s.current.get();
+    if (!s.picture || s.picture->pixelWidth() != f->width || s.picture->pixelHeight() != f->height ||
+        s.picture.use_count() > 1)
+        s.picture = graphics::Image::create(f->width, f->height);
+    if (!s.picture) return nullptr;
+    s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height,
+                                     static_cast<AVPixelFormat>(f->format), f->width, f->height,
+                                     AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!s.sws) return nullptr;
+    uint8_t* dst[4] = {s.picture->data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {s.picture->stride(), 0, 0, 0};
+    sws_scale(s.sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
+    s.picture->markDirty();
+    s.picturePts = s.currentPts;
+    return s.picture;
+}
+
+}  // namespace media

@@ -1,0 +1,41 @@
+#pragma once
+// Decodes one video stream of a file into pictures, reading forward and
+// seeking only when asked for a time behind it or well ahead of it. Holds
+// at most two decoded frames, whatever the length of the movie.
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/Image.h"
+#include "platform/media/Time.h"
+
+struct AVFrame;
+
+namespace media {
+
+class VideoFrameReader {
+public:
+    static std::unique_ptr<VideoFrameReader> open(const std::string& path, int streamIndex,
+                                                  std::string* error = nullptr);
+    ~VideoFrameReader();
+
+    int width() const;
+    int height() const;
+
+    // The frame showing at `t`: the last one starting at or before it (the
+    // first frame when `t` is before it, the last after the end). A
+    // returned picture is never written again, so callers may keep it.
+    // nullptr when the stream has no decodable frame.
+    graphics::ImagePtr frameAt(const Time& t);
+    // The start of the frame frameAt() returned last.
+    Time lastFrameTime() const;
+
+private:
+    struct State;
+    explicit VideoFrameReader(std::unique_ptr<State> s);
+    bool seek(int64_t ticks);
+    bool decodeNext(AVFrame* into);
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace media

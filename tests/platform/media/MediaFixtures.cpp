@@ -1,0 +1,112 @@
+#include "tests/platform/media/MediaFixtures.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace mediatest {
+
+std::string run(const std::string& command, bool* ok) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) { if (ok) *ok = false; return out; }
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int rc = pclose(p);
+    if (ok) *ok = rc == 0;
+    return out;
+}
+
+std::string quote(const std::string& path) {
+    std::string q = "'";
+    for (char c : path) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string makeMovie(const testsupport::TempDir& dir, const std::string& name, const MovieSpec& spec) {
+    std::string path = (dir / name).string();
+    std::ostringstream cmd;
+    cmd << "ffmpeg -nostdin -v error -y";
+    if (!spec.video.empty())
+        cmd << " -f lavfi -i " << spec.video << "=size=" << spec.width << "x" << spec.height
+            << ":rate=" << spec.fps << ":duration=" << spec.seconds;
+    if (!spec.audio.empty()) cmd << " -f lavfi -i " << spec.audio << ":duration=" << spec.seconds;
+    if (!spec.video.empty()) {
+        cmd << " -c:v libx264 -preset ultrafast -pix_fmt yuv420p";
+        if (spec.gop > 0) cmd << " -g " << spec.gop;
+    }
+    if (!spec.audio.empty()) cmd << " -c:a aac -ar 44100 -ac 2";
+    cmd << " " << spec.extra << " " << quote(path) << " 2>&1";
+    bool ok = false;
+    std::string out = run(cmd.str(), &ok);
+    if (!ok) std::fprintf(stderr, "ffmpeg failed: %s\n%s\n", cmd.str().c_str(), out.c_str());
+    return path;
+}
+
+static std::string trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+std::string probeStream(const std::string& path, const std::string& stream, const std::string& entry) {
+    std::string sel = stream.empty() ? "-show_entries format=" + entry
+                                     : "-select_streams " + stream + " -show_entries stream=" + entry;
+    return trim(run("ffprobe -v error " + sel + " -of default=nw=1:nk=1 " + quote(path) + " 2>/dev/null"));
+}
+
+double probeDuration(const std::string& path) {
+    std::string s = probeStream(path, "", "duration");
+    return s.empty() ? -1 : std::atof(s.c_str());
+}
+
+int countVideoFrames(const std::string& path) {
+    std::string s = trim(run("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames "
+                             "-of default=nw=1:nk=1 " + quote(path) + " 2>/dev/null"));
+    return s.empty() ? -1 : std::atoi(s.c_str());
+}
+
+graphics::ImagePtr decodeFrame(const std::string& path, double seconds) {
+    std::string size = probeStream(path, "v:0", "width") + "x" + probeStream(path, "v:0", "height");
+    int w = 0, h = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return nullptr;
+    char ss[32];
+    std::snprintf(ss, sizeof ss, "%.4f", seconds);
+    std::string raw = run("ffmpeg -nostdin -v error -noautorotate -ss " + std::string(ss) + " -i " + quote(path) +
+                          " -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null");
+    if (raw.size() != static_cast<size_t>(w) * h * 3) return nullptr;
+    auto img = graphics::Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(raw.data()) + (static_cast<size_t>(y) * w + x) * 3;
+            img->row(y)[x] = 0xff000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        }
+    img->markDirty();
+    return img;
+}
+
+double audioPeak(const std::string& path, double from, double length) {
+    char opts[96];
+    std::snprintf(opts, sizeof opts, "-ss %.3f -t %.3f", from, length);
+    std::string raw = run("ffmpeg -nostdin -v error " + std::string(opts) + " -i " + quote(path) +
+                          " -vn -ac 1 -ar 8000 -f f32le - 2>/dev/null");
+    double peak = 0;
+    for (size_t i = 0; i + 4 <= raw.size(); i += 4) {
+        float v;
+        std::memcpy(&v, raw.data() + i, 4);
+        peak = std::max(peak, std::fabs(static_cast<double>(v)));
+    }
+    return peak;
+}
+
+bool near(graphics::Color c, int r, int g, int b, int tolerance) {
+    return std::abs(int(std::lround(c.r * 255)) - r) <= tolerance && std::abs(int(std::lround(c.g * 255)) - g) <= tolerance &&
+           std::abs(int(std::lround(c.b * 255)) - b) <= tolerance;
+}
+
+}  // namespace mediatest
