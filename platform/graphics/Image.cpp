@@ -79,6 +79,42 @@ ImagePtr Image::copy() const {
     return out;
 }
 
+int Image::orientedPixelWidth() const { return static_cast<int>(orientation_) >= 5 ? height_ : width_; }
+int Image::orientedPixelHeight() const { return static_cast<int>(orientation_) >= 5 ? width_ : height_; }
+
+foundation::AffineTransform Image::orientationTransform(Orientation o, int w, int h) {
+    const double W = w, H = h;
+    switch (o) {
+        case Orientation::Up: return {1, 0, 0, 1, 0, 0};
+        case Orientation::UpMirrored: return {-1, 0, 0, 1, W, 0};
+        case Orientation::Down: return {-1, 0, 0, -1, W, H};
+        case Orientation::DownMirrored: return {1, 0, 0, -1, 0, H};
+        case Orientation::LeftMirrored: return {0, 1, 1, 0, 0, 0};
+        case Orientation::Right: return {0, 1, -1, 0, H, 0};
+        case Orientation::RightMirrored: return {0, -1, -1, 0, H, W};
+        case Orientation::Left: return {0, -1, 1, 0, 0, W};
+    }
+    return {};
+}
+
+ImagePtr Image::normalizedOrientation() const {
+    if (orientation_ == Orientation::Up) return std::const_pointer_cast<Image>(shared_from_this());
+    ImagePtr out = create(orientedPixelWidth(), orientedPixelHeight(), scale_);
+    if (!out) return nullptr;
+    // Whole-pixel moves: map each displayed pixel centre back to its stored pixel.
+    foundation::AffineTransform inv = orientationTransform(orientation_, width_, height_).inverted();
+    cairo_surface_flush(surface_);
+    for (int y = 0; y < out->height_; ++y) {
+        uint32_t* dst = out->row(y);
+        for (int x = 0; x < out->width_; ++x) {
+            foundation::Point p = inv.apply(foundation::Point{x + 0.5, y + 0.5});
+            dst[x] = row(static_cast<int>(p.y))[static_cast<int>(p.x)];
+        }
+    }
+    out->markDirty();
+    return out;
+}
+
 double Image::duration() const { return std::accumulate(delays_.begin(), delays_.end(), 0.0); }
 
 }  // namespace graphics

@@ -1,0 +1,16 @@
+#pragma once
+// JPEG through libjpeg-turbo, with the EXIF orientation (APP1) read and written.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/graphics/ImageCodec.h"
+
+namespace graphics::jpeg {
+
+ImageResult decode(const uint8_t* data, size_t size, double scale);
+EncodeResult encode(const Image& image, double quality);
+// The orientation in an APP1 "Exif" payload (Up when absent or unreadable).
+Orientation orientationFromExif(const uint8_t* data, size_t size);
+
+}  // namespace graphics::jpeg

@@ -1,0 +1,14 @@
+#pragma once
+// PNG through libpng: straight alpha in the file, premultiplied in memory.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/graphics/ImageCodec.h"
+
+namespace graphics::png {
+
+ImageResult decode(const uint8_t* data, size_t size, double scale);
+EncodeResult encode(const Image& image);
+
+}  // namespace graphics::png

@@ -1,0 +1,251 @@
+#include "platform/graphics/ImageCodec.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "tests/support/TempDir.h"
+
+using namespace graphics;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void expectNear(Color got, Color want, double tol, const std::string& where) {
+    EXPECT_NEAR(got.r, want.r, tol) << where;
+    EXPECT_NEAR(got.g, want.g, tol) << where;
+    EXPECT_NEAR(got.b, want.b, tol) << where;
+    EXPECT_NEAR(got.a, want.a, tol) << where;
+}
+
+// Four flat quadrants: the shape every orientation check reads back.
+const Color kQuadrants[4] = {Color::rgba(1, 0, 0), Color::rgba(0, 1, 0), Color::rgba(0, 0, 1), Color::rgba(1, 1, 0)};
+Color quadrantAt(double x, double y, double w, double h) { return kQuadrants[(y >= h / 2) * 2 + (x >= w / 2)]; }
+
+// An EXIF APP1 segment (little-endian TIFF) holding one orientation entry
+// after an unrelated entry, spliced right after the JPEG's SOI marker.
+Bytes withExifOrientation(const Bytes& jpeg, int orientation) {
+    Bytes payload = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                     2, 0,
+                     0x0f, 0x01, 2, 0, 1, 0, 0, 0, 'A', 0, 0, 0,  // Make: "A"
+                     0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(orientation), 0, 0, 0,
+                     0, 0, 0, 0};
+    size_t len = payload.size() + 2;
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), {0xff, 0xe1, static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(len & 0xff)});
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+int writeToVector(GifFileType* gif, const GifByteType* data, int n) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + n);
+    return n;
+}
+
+struct GifFrame {
+    int left, top, width, height;
+    std::vector<uint8_t> indices;
+    int delayHundredths;
+    int disposal;
+    int transparent;
+};
+
+// A GIF89a written with giflib's encoder, palette red, green, blue, black.
+Bytes makeGif(int w, int h, const std::vector<GifFrame>& frames) {
+    Bytes out;
+    int err = 0;
+    GifFileType* gif = EGifOpen(&out, writeToVector, &err);
+    EXPECT_NE(gif, nullptr);
+    GifColorType colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(4, colors);
+    EGifSetGifVersion(gif, true);
+    EXPECT_EQ(EGifPutScreenDesc(gif, w, h, 8, 3, map), GIF_OK);
+    for (const GifFrame& f : frames) {
+        GraphicsControlBlock gcb{f.disposal, false, f.delayHundredths, f.transparent};
+        GifByteType ext[4];
+        size_t n = EGifGCBToExtension(&gcb, ext);
+        EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext), GIF_OK);
+        EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, false, nullptr), GIF_OK);
+        std::vector<GifPixelType> line(f.indices.begin(), f.indices.end());
+        for (int y = 0; y < f.height; ++y) EGifPutLine(gif, line.data() + y * f.width, f.width);
+    }
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(map);
+    return out;
+}
+
+ImagePtr quadrantPicture(int w, int h) {
+    ImagePtr img = Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img->row(y)[x] = quadrantAt(x + 0.5, y + 0.5, w, h).premultipliedPixel();
+    img->markDirty();
+    return img;
+}
+
+}  // namespace
+
+TEST(ImageCodec, PngRoundTripKeepsPremultipliedPixelsExactly) {
+    ImagePtr img = Image::create(64, 3, 2.0);
+    for (int x = 0; x < 64; ++x) {
+        img->row(0)[x] = Color::rgba(x / 63.0, 0.3, 1 - x / 63.0, x / 63.0).premultipliedPixel();
+        img->row(1)[x] = Color::rgba(0.9, 0.5, 0.1, 1.0 / 255 * (x % 4 + 1)).premultipliedPixel();
+        img->row(2)[x] = Color::rgba(0.2, 0.4, 0.6, 1).premultipliedPixel();
+    }
+    img->markDirty();
+    EncodeResult png = ImageCodec::encodePNG(*img);
+    ASSERT_TRUE(png) << png.error;
+    ImageResult back = ImageCodec::decode(png.bytes, 2.0);
+    ASSERT_TRUE(back) << back.error;
+    ASSERT_EQ(back.image->pixelWidth(), 64);
+    EXPECT_EQ(back.image->size(), (foundation::Size{32, 1.5}));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(back.image->row(y)[x], img->row(y)[x]) << x << "," << y;
+}
+
+TEST(ImageCodec, ContentDecidesTheFormatNotTheName) {
+    testsupport::TempDir dir;
+    ImagePtr img = Image::filled(5, 4, Color::rgba(0, 0, 1, 0.5));
+    ASSERT_TRUE(ImageCodec::writePNG(*img, dir / "photo.jpg"));
+    ASSERT_TRUE(ImageCodec::writeJPEG(*img, dir / "photo.png", 0.9));
+    std::ifstream in(dir / "photo.jpg", std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(ImageCodec::sniff(bytes.data(), bytes.size()), ImageFormat::PNG);
+
+    ImageResult png = ImageCodec::decodeFile(dir / "photo.jpg");
+    ASSERT_TRUE(png) << png.error;
+    EXPECT_NEAR(png.image->colorAt(2, 2).a, 0.5, 0.01);  // alpha survives: it really was PNG
+    ImageResult jpg = ImageCodec::decodeFile(dir / "photo.png");
+    ASSERT_TRUE(jpg) << jpg.error;
+    EXPECT_EQ(jpg.image->colorAt(2, 2).a, 1.0);
+    EXPECT_FALSE(ImageCodec::decodeFile(dir / "missing.png"));
+}
+
+TEST(ImageCodec, JpegRoundTripWithinToleranceAndQualityMatters) {
+    ImagePtr img = quadrantPicture(64, 48);
+    EncodeResult best = ImageCodec::encodeJPEG(*img, 1.0);
+    EncodeResult worst = ImageCodec::encodeJPEG(*img, 0.0);
+    ASSERT_TRUE(best) << best.error;
+    ASSERT_TRUE(worst) << worst.error;
+    EXPECT_LT(worst.bytes.size(), best.bytes.size());
+    ImageResult back = ImageCodec::decode(best.bytes);
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(back.image->orientation(), Orientation::Up);
+    for (auto [x, y] : {std::pair{10, 10}, {50, 10}, {10, 40}, {50, 40}})
+        expectNear(back.image->colorAt(x, y), quadrantAt(x, y, 64, 48), 4.0 / 255, "quadrant");
+}
+
+// The stored picture has red at its top-left quadrant and green at its
+// top-right; each orientation shows them at the corners EXIF defines.
+TEST(ImageCodec, AllEightExifOrientationsReadAndApply) {
+    enum Corner { TL, TR, BL, BR };
+    struct Case { int orientation; Corner red, green; };
+    const Case cases[] = {{1, TL, TR}, {2, TR, TL}, {3, BR, BL}, {4, BL, BR},
+                          {5, TL, BL}, {6, TR, BR}, {7, BR, TR}, {8, BL, TL}};
+    const int W = 32, H = 16;  // displayed size
+    for (const Case& c : cases) {
+        SCOPED_TRACE("orientation " + std::to_string(c.orientation));
+        bool turned = c.orientation >= 5;
+        ImagePtr stored = quadrantPicture(turned ? H : W, turned ? W : H);
+        EncodeResult plain = ImageCodec::encodeJPEG(*stored, 1.0);
+        ASSERT_TRUE(plain);
+        ImageResult r = ImageCodec::decode(withExifOrientation(plain.bytes, c.orientation));
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(static_cast<int>(r.image->orientation()), c.orientation);
+        EXPECT_EQ(r.image->pixelWidth(), stored->pixelWidth());
+        EXPECT_EQ(r.image->size(), (foundation::Size{double(W), double(H)}));
+        ImagePtr up = r.image->normalizedOrientation();
+        ASSERT_EQ(up->pixelWidth(), W);
+        ASSERT_EQ(up->pixelHeight(), H);
+        ASSERT_EQ(up->orientation(), Orientation::Up);
+        auto at = [&](Corner k) { return up->colorAt(k == TL || k == BL ? 2 : W - 3, k == TL || k == TR ? 2 : H - 3); };
+        expectNear(at(c.red), kQuadrants[0], 6.0 / 255, "red corner");
+        expectNear(at(c.green), kQuadrants[1], 6.0 / 255, "green corner");
+
+        // Our own writer keeps the orientation too.
+        ImageResult reread = ImageCodec::decode(ImageCodec::encodeJPEG(*r.image, 0.9).bytes);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(static_cast<int>(reread.image->orientation()), c.orientation);
+    }
+}
+
+TEST(ImageCodec, PngWriteAppliesTheOrientation) {
+    ImagePtr img = quadrantPicture(4, 2);
+    img->setOrientation(Orientation::Right);
+    ImageResult r = ImageCodec::decode(ImageCodec::encodePNG(*img).bytes);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.image->pixelWidth(), 2);
+    EXPECT_EQ(r.image->pixelHeight(), 4);
+    EXPECT_EQ(r.image->orientation(), Orientation::Up);
+    // Turned right: the stored top-left (red) shows at the top right.
+    EXPECT_EQ(r.image->colorAt(1, 0), kQuadrants[0]);
+}
+
+TEST(ImageCodec, AnimatedGifFramesDisposalAndDelays) {
+    // Frame 1: all red. Frame 2: green 4x4 top-left, cleared afterwards.
+    // Frame 3: blue 2x2 at (6,6) whose first pixel is transparent.
+    Bytes gif = makeGif(8, 8, {
+        {0, 0, 8, 8, std::vector<uint8_t>(64, 0), 20, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR},
+        {0, 0, 4, 4, std::vector<uint8_t>(16, 1), 0, DISPOSE_BACKGROUND, NO_TRANSPARENT_COLOR},
+        {6, 6, 2, 2, {3, 2, 2, 2}, 50, DISPOSE_DO_NOT, 3},
+    });
+    ImageResult r = ImageCodec::decode(gif);
+    ASSERT_TRUE(r) << r.error;
+    const Image& img = *r.image;
+    ASSERT_TRUE(img.isAnimated());
+    ASSERT_EQ(img.frames().size(), 3u);
+    EXPECT_EQ(img.delays(), (std::vector<double>{0.2, 0.1, 0.5}));
+    EXPECT_DOUBLE_EQ(img.duration(), 0.8);
+    const Color red = Color::rgba(1, 0, 0), green = Color::rgba(0, 1, 0), blue = Color::rgba(0, 0, 1);
+    struct Probe { int frame, x, y; Color want; };
+    for (const Probe& p : std::vector<Probe>{
+             {0, 1, 1, red}, {0, 7, 7, red},
+             {1, 1, 1, green}, {1, 6, 6, red},
+             {2, 1, 1, Color::clear()},  // frame 2's area went back to the background
+             {2, 5, 5, red}, {2, 7, 7, blue},
+             {2, 6, 6, red},  // transparent index shows what was there
+         })
+        EXPECT_EQ(img.frames()[p.frame]->colorAt(p.x, p.y), p.want) << "frame " << p.frame << " at " << p.x << "," << p.y;
+    EXPECT_EQ(img.colorAt(1, 1), red);  // the picture itself shows the first frame
+}
+
+TEST(ImageCodec, SingleFrameGifIsAStillPicture) {
+    ImageResult r = ImageCodec::decode(makeGif(2, 2, {{0, 0, 2, 2, {0, 1, 2, 3}, 0, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR}}));
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_FALSE(r.image->isAnimated());
+    EXPECT_EQ(r.image->colorAt(1, 0), Color::rgba(0, 1, 0));
+}
+
+TEST(ImageCodec, CorruptAndTruncatedInputsFailCleanly) {
+    Bytes png = ImageCodec::encodePNG(*quadrantPicture(40, 40)).bytes;
+    Bytes jpg = ImageCodec::encodeJPEG(*quadrantPicture(40, 40), 0.8).bytes;
+    Bytes gif = makeGif(8, 8, {{0, 0, 8, 8, std::vector<uint8_t>(64, 2), 10, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR},
+                               {0, 0, 8, 8, std::vector<uint8_t>(64, 1), 10, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR}});
+    auto cut = [](Bytes b, size_t keep) { b.resize(keep); return b; };
+    auto flip = [](Bytes b, size_t at) { b[at] ^= 0x5a; return b; };
+    Bytes pngBadSize = png;
+    pngBadSize[16] = 0xff;  // width 0xff000028: over the limit
+    struct Case { const char* name; Bytes bytes; };
+    for (const Case& c : std::vector<Case>{
+             {"empty", {}},
+             {"unknown bytes", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+             {"png signature only", cut(png, 8)},
+             {"png truncated", cut(png, png.size() / 2)},
+             {"png damaged data", flip(png, png.size() - 20)},
+             {"png absurd size", pngBadSize},
+             {"jpeg header only", cut(jpg, 3)},
+             {"jpeg truncated", cut(jpg, jpg.size() / 2)},
+             {"jpeg damaged header", flip(flip(jpg, 20), 21)},
+             {"gif signature only", cut(gif, 6)},
+             {"gif truncated", cut(gif, gif.size() - 12)},
+         }) {
+        ImageResult r = ImageCodec::decode(c.bytes);
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_EQ(r.image, nullptr) << c.name;
+        EXPECT_FALSE(r.error.empty()) << c.name;
+    }
+}
