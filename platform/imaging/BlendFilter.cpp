@@ -1,0 +1,118 @@
+#include "platform/imaging/BlendFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/imaging/Parallel.h"
+#include "platform/imaging/Pixels.h"
+
+namespace imaging {
+namespace {
+
+float lum(const float* c) { return 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2]; }
+
+void setLum(const float* c, float l, float* out) {
+    float d = l - lum(c);
+    for (int k = 0; k < 3; ++k) out[k] = c[k] + d;
+    float L = lum(out);
+    float n = std::min({out[0], out[1], out[2]}), x = std::max({out[0], out[1], out[2]});
+    for (int k = 0; k < 3; ++k) {
+        if (n < 0.f && L - n != 0.f) out[k] = L + (out[k] - L) * L / (L - n);
+        if (x > 1.f && x - L != 0.f) out[k] = L + (out[k] - L) * (1.f - L) / (x - L);
+    }
+}
+
+void setSat(const float* c, float s, float* out) {
+    float n = std::min({c[0], c[1], c[2]}), x = std::max({c[0], c[1], c[2]});
+    for (int k = 0; k < 3; ++k) out[k] = x > n ? (c[k] - n) * s / (x - n) : 0.f;
+}
+
+float hardLight(float b, float s) { return s <= 0.5f ? b * 2.f * s : b + (2.f * s - 1.f) - b * (2.f * s - 1.f); }
+
+float separable(BlendMode mode, float b, float s) {
+    switch (mode) {
+    case BlendMode::Darken: return std::min(b, s);
+    case BlendMode::Multiply: return b * s;
+    case BlendMode::ColorBurn:
+        if (b >= 1.f) return 1.f;
+        if (s <= 0.f) return 0.f;
+        return 1.f - std::min(1.f, (1.f - b) / s);
+    case BlendMode::Lighten: return std::max(b, s);
+    case BlendMode::Screen: return b + s - b * s;
+    case BlendMode::ColorDodge:
+        if (b <= 0.f) return 0.f;
+        if (s >= 1.f) return 1.f;
+        return std::min(1.f, b / (1.f - s));
+    case BlendMode::Overlay: return hardLight(s, b);
+    case BlendMode::SoftLight: {
+        if (s <= 0.5f) return b - (1.f - 2.f * s) * b * (1.f - b);
+        float d = b <= 0.25f ? ((16.f * b - 12.f) * b + 4.f) * b : std::sqrt(b);
+        return b + (2.f * s - 1.f) * (d - b);
+    }
+    case BlendMode::HardLight: return hardLight(b, s);
+    case BlendMode::Difference: return std::fabs(b - s);
+    case BlendMode::Exclusion: return b + s - 2.f * b * s;
+    default: return s;
+    }
+}
+
+}  // namespace
+
+BlendFilter::BlendFilter(BlendMode mode, double mix) : Filter(2), mode_(mode) { setMix(mix); }
+
+void BlendFilter::setMix(double value) { mix_ = std::clamp(value, 0.0, 1.0); }
+
+void BlendFilter::blendPixel(BlendMode mode, float mixAmount, const float* b, const float* s, float* out) {
+    if (mode == BlendMode::Dissolve) {
+        float pb[4] = {b[0] * b[3], b[1] * b[3], b[2] * b[3], b[3]};
+        float ps[4] = {s[0] * s[3], s[1] * s[3], s[2] * s[3], s[3]};
+        float a = imaging::mix(pb[3], ps[3], mixAmount);
+        out[3] = a;
+        for (int k = 0; k < 3; ++k) out[k] = a > 0.f ? imaging::mix(pb[k], ps[k], mixAmount) / a : 0.f;
+        return;
+    }
+    float B[3];
+    float cb[3] = {clamp01(b[0]), clamp01(b[1]), clamp01(b[2])};
+    float cs[3] = {clamp01(s[0]), clamp01(s[1]), clamp01(s[2])};
+    if (mode == BlendMode::Hue || mode == BlendMode::Saturation) {
+        float t[3];
+        const float* shaped = mode == BlendMode::Hue ? cs : cb;
+        const float* satFrom = mode == BlendMode::Hue ? cb : cs;
+        setSat(shaped, std::max({satFrom[0], satFrom[1], satFrom[2]}) - std::min({satFrom[0], satFrom[1], satFrom[2]}), t);
+        setLum(t, lum(cb), B);
+    } else if (mode == BlendMode::Luminosity) {
+        setLum(cb, lum(cs), B);
+    } else {
+        for (int k = 0; k < 3; ++k) B[k] = separable(mode, cb[k], cs[k]);
+    }
+    float ab = b[3], as = s[3];
+    float ao = as + ab * (1.f - as);
+    out[3] = ao;
+    for (int k = 0; k < 3; ++k) {
+        float co = as * (1.f - ab) * cs[k] + ab * (1.f - as) * cb[k] + as * ab * B[k];
+        out[k] = ao > 0.f ? co / ao : 0.f;
+    }
+}
+
+graphics::ImagePtr BlendFilter::render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) {
+    const auto& base = inputs[0];
+    const auto& over = inputs[1];
+    auto out = outputLike(*base, reuse);
+    if (!out) return nullptr;
+    const int w = base->pixelWidth();
+    const BlendMode mode = mode_;
+    const float m = static_cast<float>(mix_);
+    parallelRows(base->pixelHeight(), [&](int y0, int y1) {
+        std::vector<float> rb(static_cast<size_t>(w) * 4), rs(static_cast<size_t>(w) * 4);
+        for (int y = y0; y < y1; ++y) {
+            unpackRow(base->row(y), rb.data(), w);
+            unpackRow(over->row(y), rs.data(), w);
+            for (int x = 0; x < w; ++x) blendPixel(mode, m, &rb[4 * x], &rs[4 * x], &rb[4 * x]);
+            packRow(rb.data(), out->row(y), w);
+        }
+    });
+    out->markDirty();
+    return out;
+}
+
+}  // namespace imaging

@@ -1,0 +1,23 @@
+#pragma once
+// Exposure: rgb' = rgb * 2^exposure, alpha kept.
+// exposure in -10..10 stops (the photo editor uses -1..1); neutral 0.
+
+#include "platform/imaging/Filter.h"
+
+namespace imaging {
+
+class ExposureFilter : public PointFilter {
+public:
+    explicit ExposureFilter(double exposure = 0) { setExposure(exposure); }
+    void setExposure(double value);
+    double exposure() const { return exposure_; }
+    void processRow(float* rgba, int count, int y, int width, int height) const override;
+
+protected:
+    bool isNeutral() const override { return exposure_ == 0; }
+
+private:
+    double exposure_ = 0;
+};
+
+}  // namespace imaging

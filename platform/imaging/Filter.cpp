@@ -1,0 +1,121 @@
+#include "platform/imaging/Filter.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+
+#include "platform/imaging/Pixels.h"
+
+namespace imaging {
+namespace {
+
+// `image` stretched to w x h, into `scratch` when it fits.
+graphics::ImagePtr stretchedTo(const graphics::ImagePtr& image, int w, int h, graphics::ImagePtr& scratch) {
+    if (image->pixelWidth() == w && image->pixelHeight() == h) return image;
+    if (!scratch || scratch == image || scratch->pixelWidth() != w || scratch->pixelHeight() != h)
+        scratch = graphics::Image::create(w, h, image->scale());
+    if (!scratch) return nullptr;
+    cv::Mat src(image->pixelHeight(), image->pixelWidth(), CV_8UC4, const_cast<uint8_t*>(image->data()),
+                static_cast<size_t>(image->stride()));
+    cv::Mat dst(h, w, CV_8UC4, scratch->data(), static_cast<size_t>(scratch->stride()));
+    cv::resize(src, dst, dst.size(), 0, 0, cv::INTER_LINEAR);
+    scratch->markDirty();
+    return scratch;
+}
+
+}  // namespace
+
+Filter::Filter(int inputCount)
+    : inputs_(static_cast<size_t>(inputCount < 1 ? 1 : inputCount)), scratch_(inputs_.size()) {}
+
+int Filter::nextAvailableInputIndex() {
+    int index = nextIndex_;
+    nextIndex_ = (nextIndex_ + 1) % inputCount();
+    return index;
+}
+
+void Filter::clearInputs() {
+    for (auto& f : inputs_) f = Frame{};
+    current_ = Frame{};
+}
+
+bool Filter::canHandOn() const {
+    if (captureNext_ || targets().size() != 1) return false;
+    return dynamic_cast<Filter*>(targets().front().input.get()) != nullptr;
+}
+
+bool Filter::gather(std::vector<graphics::ImagePtr>& pictures) {
+    for (size_t i = 0; i < inputs_.size(); ++i) {
+        const Frame& f = inputs_[i];
+        graphics::ImagePtr p = f.image;
+        if (!f.pending.empty()) {
+            if (scratch_[i] == f.image || scratch_[i] == buffer_) scratch_[i] = nullptr;
+            p = scratch_[i] = f.materialize(scratch_[i]);
+        }
+        if (p && i > 0) p = stretchedTo(p, pictures[0]->pixelWidth(), pictures[0]->pixelHeight(), scratch_[i]);
+        if (!p) return false;
+        pictures.push_back(std::move(p));
+    }
+    return true;
+}
+
+void Filter::receiveFrame(const Frame& frame, int index) {
+    if (index < 0 || index >= inputCount() || frame.empty()) return;
+    inputs_[static_cast<size_t>(index)] = frame;
+    for (const auto& f : inputs_)
+        if (f.empty()) return;
+
+    Frame next;
+    next.time = inputs_.front().time;
+    auto op = inputCount() == 1 ? pointOp() : nullptr;
+    if (inputCount() == 1 && isNeutral()) {
+        next = inputs_.front();
+    } else if (op) {
+        next = inputs_.front();
+        next.pending.push_back(std::move(op));
+        if (!canHandOn()) {
+            if (buffer_ == next.image) buffer_ = nullptr;
+            buffer_ = next.materialize(buffer_);
+            next.image = buffer_;
+            next.pending.clear();
+        }
+    } else {
+        std::vector<graphics::ImagePtr> pictures;
+        if (!gather(pictures)) return;
+        for (const auto& p : pictures)
+            if (p == buffer_) buffer_ = nullptr;
+        auto out = render(pictures, buffer_);
+        if (!out) return;
+        // A filter may answer with an input unchanged; only its own
+        // pictures become the buffer it writes into next time.
+        if (std::find(pictures.begin(), pictures.end(), out) == pictures.end()) buffer_ = out;
+        next.image = out;
+    }
+    captureNext_ = false;
+    current_ = next;
+    sendFrame(current_);
+}
+
+graphics::ImagePtr Filter::imageFromCurrentFramebuffer() {
+    if (!current_.pending.empty()) {
+        current_.image = current_.materialize();
+        current_.pending.clear();
+    }
+    if (!current_.image) return nullptr;
+    // A picture this filter passed on untouched belongs to an earlier stage,
+    // which may write into it again: hand out a copy.
+    if (current_.image != buffer_) return current_.image->copy();
+    // Handed out: the next run renders into a fresh buffer.
+    buffer_ = nullptr;
+    return current_.image;
+}
+
+graphics::ImagePtr Filter::render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr&) {
+    return inputs.front();
+}
+
+std::shared_ptr<const PointOp> PointFilter::pointOp() const {
+    return std::shared_ptr<const PointOp>(shared_from_this(), static_cast<const PointOp*>(this));
+}
+
+}  // namespace imaging

@@ -1,0 +1,62 @@
+#pragma once
+// A pipeline filter with one or more inputs and one output.
+//
+// A filter renders when a frame arrives and every input has a frame (an
+// input keeps its last frame, so a still second input such as a lookup
+// table is processed once). Inputs after the first are stretched to the
+// first input's size; the output has that size.
+//
+// Subclasses either work per pixel (pointOp: the kernel is handed on to the
+// next stage and fused with its neighbours) or over the whole picture
+// (render). At its neutral settings a one-input filter passes its input on
+// untouched. Output pictures are reused from run to run while no one else
+// holds them, so re-running a chain after a parameter change allocates
+// nothing. A picture handed out by imageFromCurrentFramebuffer is the
+// caller's: the filter renders into a new buffer after that.
+
+#include <memory>
+#include <vector>
+
+#include "platform/imaging/Output.h"
+
+namespace imaging {
+
+class Filter : public Input, public Output, public std::enable_shared_from_this<Filter> {
+public:
+    explicit Filter(int inputCount = 1);
+    int inputCount() const { return static_cast<int>(inputs_.size()); }
+
+    void receiveFrame(const Frame& frame, int index) override;
+    int nextAvailableInputIndex() override;
+    graphics::ImagePtr imageFromCurrentFramebuffer() override;
+    // Drops the kept input frames (a chain that is rebuilt calls this).
+    void clearInputs();
+
+protected:
+    // True when the filter's settings leave every picture unchanged.
+    virtual bool isNeutral() const { return false; }
+    // Per-pixel filters return their kernel (usually themselves).
+    virtual std::shared_ptr<const PointOp> pointOp() const { return nullptr; }
+    // Whole-picture filters: inputs are materialised, all of the first
+    // input's size. Write into `reuse` (never one of the inputs) through
+    // outputLike().
+    virtual graphics::ImagePtr render(const std::vector<graphics::ImagePtr>& inputs,
+                                      const graphics::ImagePtr& reuse);
+
+private:
+    bool canHandOn() const;
+    bool gather(std::vector<graphics::ImagePtr>& pictures);
+    std::vector<Frame> inputs_;
+    std::vector<graphics::ImagePtr> scratch_;  // materialised or stretched inputs
+    int nextIndex_ = 0;
+    Frame current_;
+    graphics::ImagePtr buffer_;
+};
+
+// A filter made of one per-pixel kernel: subclasses implement processRow.
+class PointFilter : public Filter, public PointOp {
+protected:
+    std::shared_ptr<const PointOp> pointOp() const override;
+};
+
+}  // namespace imaging

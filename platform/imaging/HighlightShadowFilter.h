@@ -1,0 +1,30 @@
+#pragma once
+// Highlights and shadows, on luma l = 0.2125 r + 0.7154 g + 0.0721 b:
+//   s = clamp(l^(1/(shadows+1)) - 0.76 l^(2/(shadows+1)) - l, 0, 1)
+//   h = clamp(1 - ((1-l)^(1/(2-highlights)) - 0.8 (1-l)^(2/(2-highlights))) - l, -1, 0)
+//   rgb' = rgb * (l + s + h) / l   (rgb' = rgb + s + h for black, l = 0)
+// shadows in 0..1 (raising it lifts dark areas), neutral 0; highlights in
+// 0..1 (lowering it darkens bright areas), neutral 1. At both neutral
+// values s = h = 0.
+
+#include "platform/imaging/Filter.h"
+
+namespace imaging {
+
+class HighlightShadowFilter : public PointFilter {
+public:
+    HighlightShadowFilter(double shadows = 0, double highlights = 1);
+    void setShadows(double value);
+    void setHighlights(double value);
+    double shadows() const { return shadows_; }
+    double highlights() const { return highlights_; }
+    void processRow(float* rgba, int count, int y, int width, int height) const override;
+
+protected:
+    bool isNeutral() const override { return shadows_ == 0 && highlights_ == 1; }
+
+private:
+    double shadows_ = 0, highlights_ = 1;
+};
+
+}  // namespace imaging

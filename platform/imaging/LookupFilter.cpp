@@ -1,0 +1,94 @@
+#include "platform/imaging/LookupFilter.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/Log.h"
+#include "platform/imaging/Parallel.h"
+#include "platform/imaging/Pixels.h"
+
+namespace imaging {
+
+void LookupFilter::setIntensity(double value) { intensity_ = std::clamp(value, 0.0, 1.0); }
+
+std::vector<float> LookupFilter::tableFromPicture(const graphics::Image& table) {
+    if (table.pixelWidth() != 512 || table.pixelHeight() != 512) return {};
+    cairo_surface_flush(table.surface());
+    std::vector<float> out(64 * 64 * 64 * 4);
+    std::vector<float> row(512 * 4);
+    for (int py = 0; py < 512; ++py) {
+        unpackRow(table.row(py), row.data(), 512);
+        int g = py % 64, tileRow = py / 64;
+        for (int px = 0; px < 512; ++px) {
+            int q = tileRow * 8 + px / 64, r = px % 64;
+            float* e = &out[((static_cast<size_t>(q) * 64 + g) * 64 + r) * 4];
+            e[0] = row[px * 4];
+            e[1] = row[px * 4 + 1];
+            e[2] = row[px * 4 + 2];
+            e[3] = 0.f;
+        }
+    }
+    return out;
+}
+
+void LookupFilter::lookupRow(const float* table, float intensity, float* p, int count) {
+    for (int i = 0; i < count; ++i) {
+        float* q = p + 4 * i;
+        float r = clamp01(q[0]) * 63.f, g = clamp01(q[1]) * 63.f, b = clamp01(q[2]) * 63.f;
+        int r0 = static_cast<int>(r), g0 = static_cast<int>(g), b0 = static_cast<int>(b);
+        float fr = r - r0, fg = g - g0, fb = b - b0;
+        int r1 = std::min(r0 + 1, 63), g1 = std::min(g0 + 1, 63), b1 = std::min(b0 + 1, 63);
+        float out[3] = {0, 0, 0};
+        const int bs[2] = {b0, b1};
+        const float bw[2] = {1.f - fb, fb};
+        for (int k = 0; k < 2; ++k) {
+            if (bw[k] == 0.f) continue;
+            const float* t = table + static_cast<size_t>(bs[k]) * 64 * 64 * 4;
+            const float* t00 = t + (g0 * 64 + r0) * 4;
+            const float* t01 = t + (g0 * 64 + r1) * 4;
+            const float* t10 = t + (g1 * 64 + r0) * 4;
+            const float* t11 = t + (g1 * 64 + r1) * 4;
+            for (int c = 0; c < 3; ++c) {
+                float top = mix(t00[c], t01[c], fr), bottom = mix(t10[c], t11[c], fr);
+                out[c] += bw[k] * mix(top, bottom, fg);
+            }
+        }
+        q[0] = mix(q[0], out[0], intensity);
+        q[1] = mix(q[1], out[1], intensity);
+        q[2] = mix(q[2], out[2], intensity);
+    }
+}
+
+graphics::ImagePtr LookupFilter::render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) {
+    const auto& input = inputs[0];
+    const auto& tablePicture = inputs[1];
+    // A table picture is parsed once, when it arrives.
+    if (tablePicture != tableSource_) {
+        tableSource_ = tablePicture;
+        table_ = tableFromPicture(*tablePicture);
+        refused_ = table_.empty();
+        if (refused_)
+            foundation::logf("Lookup table refused: it is %d x %d pixels, not 512 x 512",
+                             tablePicture->pixelWidth(), tablePicture->pixelHeight());
+    }
+    if (refused_ || intensity_ == 0) return input;
+    auto out = outputLike(*input, reuse);
+    if (!out) return nullptr;
+    const int w = input->pixelWidth();
+    const float intensity = static_cast<float>(intensity_);
+    const float* table = table_.data();
+    parallelRows(input->pixelHeight(), [&](int y0, int y1) {
+        std::vector<float> row(static_cast<size_t>(w) * 4);
+        for (int y = y0; y < y1; ++y) {
+            unpackRow(input->row(y), row.data(), w);
+            lookupRow(table, intensity, row.data(), w);
+            packRow(row.data(), out->row(y), w);
+        }
+    });
+    out->markDirty();
+    return out;
+}
+
+}  // namespace imaging

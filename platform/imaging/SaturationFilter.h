@@ -1,0 +1,24 @@
+#pragma once
+// Saturation: with luma l = 0.2125 r + 0.7154 g + 0.0721 b,
+// rgb' = mix(l, rgb, saturation), alpha kept.
+// saturation in 0..2 (0 grey; the photo editor uses 0..1.5); neutral 1.
+
+#include "platform/imaging/Filter.h"
+
+namespace imaging {
+
+class SaturationFilter : public PointFilter {
+public:
+    explicit SaturationFilter(double saturation = 1) { setSaturation(saturation); }
+    void setSaturation(double value);
+    double saturation() const { return saturation_; }
+    void processRow(float* rgba, int count, int y, int width, int height) const override;
+
+protected:
+    bool isNeutral() const override { return saturation_ == 1; }
+
+private:
+    double saturation_ = 1;
+};
+
+}  // namespace imaging

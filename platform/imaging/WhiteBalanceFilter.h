@@ -1,0 +1,33 @@
+#pragma once
+// White balance, in two steps (each skipped at its neutral value):
+// 1. Tint: in YIQ (Y = 0.299 r + 0.587 g + 0.114 b, I = 0.596 r - 0.274 g
+//    - 0.322 b, Q = 0.211 r - 0.523 g + 0.312 b),
+//    Q' = clamp(Q + tint / 100 * 0.05226, -0.5226, 0.5226), back to RGB.
+// 2. Temperature: k = (T - 5000) * (T < 5000 ? 0.0004 : 0.00006); with the
+//    warm colour w = (0.93, 0.54, 0), each channel
+//    c' = mix(c, c < 0.5 ? 2 c w : 1 - 2 (1 - c)(1 - w), k).
+// temperature in 1000..40000 kelvin (the photo editor uses 4000..8000;
+// higher is warmer), neutral 5000; tint in -200..200 (the editor uses
+// -90..90; higher is more magenta), neutral 0. Alpha kept.
+
+#include "platform/imaging/Filter.h"
+
+namespace imaging {
+
+class WhiteBalanceFilter : public PointFilter {
+public:
+    WhiteBalanceFilter(double temperature = 5000, double tint = 0);
+    void setTemperature(double kelvin);
+    void setTint(double value);
+    double temperature() const { return temperature_; }
+    double tint() const { return tint_; }
+    void processRow(float* rgba, int count, int y, int width, int height) const override;
+
+protected:
+    bool isNeutral() const override { return temperature_ == 5000 && tint_ == 0; }
+
+private:
+    double temperature_ = 5000, tint_ = 0;
+};
+
+}  // namespace imaging
