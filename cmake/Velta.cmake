@@ -47,3 +47,35 @@ function(velta_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VELTA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# velta_shared_variant(<target>)
+# Call it in the layer's own folder, after velta_library (imported
+# dependencies are visible only there). A shared-library twin <target>_shared of a platform layer, built from the
+# same sources, for deliverables that load plug-ins: the host and its
+# plug-ins must share one copy of the run loop and its queues. Dependencies
+# on other velta_* layers are replaced by their shared twins.
+function(velta_shared_variant target)
+  if(TARGET ${target}_shared OR NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(defs ${target} COMPILE_DEFINITIONS)
+  get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
+  add_library(${target}_shared SHARED ${sources})
+  set_target_properties(${target}_shared PROPERTIES OUTPUT_NAME ${target})
+  target_include_directories(${target}_shared PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  if(defs)
+    target_compile_definitions(${target}_shared PRIVATE ${defs})
+  endif()
+  set(shared_deps)
+  foreach(dep IN LISTS deps)
+    if(dep MATCHES "^velta_")
+      velta_shared_variant(${dep})
+      list(APPEND shared_deps ${dep}_shared)
+    else()
+      list(APPEND shared_deps ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${target}_shared PUBLIC ${shared_deps})
+  velta_warnings(${target}_shared)
+endfunction()
