@@ -1,0 +1,45 @@
+#include "platform/foundation/ArchiveClassRegistry.h"
+
+#include <map>
+#include <mutex>
+
+namespace foundation {
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, ArchiveClassRegistry::Factory, std::less<>> factories;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+void ArchiveClassRegistry::registerClass(const std::string& name, Factory factory) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.factories[name] = std::move(factory);
+}
+
+bool ArchiveClassRegistry::isRegistered(std::string_view name) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.factories.find(name) != r.factories.end();
+}
+
+std::shared_ptr<Archivable> ArchiveClassRegistry::create(std::string_view name) {
+    Factory factory;
+    {
+        auto& r = registry();
+        std::lock_guard lock(r.mutex);
+        auto it = r.factories.find(name);
+        if (it == r.factories.end()) return nullptr;
+        factory = it->second;
+    }
+    return factory ? factory() : nullptr;
+}
+
+}  // namespace foundation

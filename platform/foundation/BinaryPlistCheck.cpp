@@ -1,0 +1,167 @@
+#include "platform/foundation/BinaryPlistCheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace foundation {
+namespace {
+
+constexpr size_t kHeaderSize = 8;
+constexpr size_t kTrailerSize = 32;
+
+uint64_t readBigEndian(const uint8_t* p, size_t size) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < size; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+class Checker {
+public:
+    Checker(std::span<const uint8_t> bytes, const BinaryPlistLimits& limits) : bytes_(bytes), limits_(limits) {}
+
+    bool run(std::string* error) {
+        if (!readTrailer()) return fail(error);
+        if (!walk(top_)) return fail(error);
+        return true;
+    }
+
+private:
+    struct Info {
+        uint8_t state = 0;  // 0 unseen, 1 on the walk, 2 done
+        int depth = 0;
+        uint64_t values = 0;
+    };
+    struct Frame {
+        uint64_t object;
+        std::vector<uint64_t> children;
+        size_t next = 0;
+        int depth = 0;
+        uint64_t values = 1;
+    };
+
+    bool fail(std::string* error) {
+        if (error) *error = reason_;
+        return false;
+    }
+    bool refuse(const char* why) {
+        reason_ = why;
+        return false;
+    }
+
+    bool readTrailer() {
+        if (bytes_.size() < kHeaderSize + kTrailerSize) return refuse("too short for a binary property list");
+        if (std::memcmp(bytes_.data(), "bplist00", kHeaderSize) != 0) return refuse("not a binary property list");
+        const uint8_t* t = bytes_.data() + bytes_.size() - kTrailerSize;
+        offsetSize_ = t[6];
+        refSize_ = t[7];
+        count_ = readBigEndian(t + 8, 8);
+        top_ = readBigEndian(t + 16, 8);
+        tableOffset_ = readBigEndian(t + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return refuse("bad integer sizes in trailer");
+        uint64_t end = bytes_.size() - kTrailerSize;
+        if (count_ == 0 || top_ >= count_) return refuse("bad object count or top object");
+        if (tableOffset_ < kHeaderSize || tableOffset_ > end) return refuse("offset table outside the data");
+        if (count_ > (end - tableOffset_) / offsetSize_) return refuse("offset table outside the data");
+        infos_.assign(count_, Info{});
+        return true;
+    }
+
+    std::optional<uint64_t> objectOffset(uint64_t object) {
+        uint64_t offset = readBigEndian(bytes_.data() + tableOffset_ + object * offsetSize_, offsetSize_);
+        if (offset < kHeaderSize || offset >= tableOffset_) return std::nullopt;
+        return offset;
+    }
+
+    // The children of a container (keys then values for a dictionary).
+    bool children(uint64_t object, std::vector<uint64_t>& out) {
+        out.clear();
+        auto offset = objectOffset(object);
+        if (!offset) return refuse("object offset outside the data");
+        uint64_t pos = *offset;
+        uint8_t marker = bytes_[pos++];
+        uint8_t kind = marker >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) return true;
+        uint64_t n = marker & 0x0F;
+        if (n == 0x0F) {
+            if (pos >= tableOffset_) return refuse("truncated container");
+            uint8_t intMarker = bytes_[pos++];
+            if ((intMarker >> 4) != 0x1 || (intMarker & 0x0F) > 3) return refuse("bad container length");
+            size_t size = size_t{1} << (intMarker & 0x0F);
+            if (size > tableOffset_ - pos) return refuse("truncated container");
+            n = readBigEndian(bytes_.data() + pos, size);
+            pos += size;
+        }
+        uint64_t refs = kind == 0xD ? n * 2 : n;
+        if (kind == 0xD && refs / 2 != n) return refuse("bad container length");
+        if (refs > (tableOffset_ - pos) / refSize_) return refuse("container runs past the data");
+        out.reserve(static_cast<size_t>(refs));
+        for (uint64_t i = 0; i < refs; ++i) {
+            uint64_t ref = readBigEndian(bytes_.data() + pos + i * refSize_, refSize_);
+            if (ref >= count_) return refuse("reference to a missing object");
+            out.push_back(ref);
+        }
+        return true;
+    }
+
+    bool enter(uint64_t object, std::vector<Frame>& stack) {
+        if (static_cast<int>(stack.size()) >= limits_.maxDepth) return refuse("nested too deeply");
+        Frame frame{object, {}};
+        if (!children(object, frame.children)) return false;
+        infos_[object].state = 1;
+        stack.push_back(std::move(frame));
+        return true;
+    }
+
+    // Depth and expanded size of every object reachable from `root`,
+    // computed once per object with an explicit stack.
+    bool walk(uint64_t root) {
+        std::vector<Frame> stack;
+        if (!enter(root, stack)) return false;
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            if (frame.next < frame.children.size()) {
+                uint64_t child = frame.children[frame.next++];
+                Info& info = infos_[child];
+                if (info.state == 1) return refuse("an object contains itself");
+                if (info.state == 0) {
+                    if (!enter(child, stack)) return false;
+                    continue;
+                }
+                if (!add(frame, info)) return false;
+                continue;
+            }
+            Info& done = infos_[frame.object];
+            done.state = 2;
+            done.depth = frame.depth + 1;
+            done.values = frame.values;
+            stack.pop_back();
+            if (!stack.empty() && !add(stack.back(), done)) return false;
+        }
+        return true;
+    }
+
+    bool add(Frame& parent, const Info& child) {
+        parent.depth = std::max(parent.depth, child.depth);
+        parent.values += child.values;
+        if (parent.values > limits_.maxValues) return refuse("expands to too many values");
+        if (static_cast<int>(parent.depth + 1) > limits_.maxDepth) return refuse("nested too deeply");
+        return true;
+    }
+
+    std::span<const uint8_t> bytes_;
+    BinaryPlistLimits limits_;
+    uint8_t offsetSize_ = 0, refSize_ = 0;
+    uint64_t count_ = 0, top_ = 0, tableOffset_ = 0;
+    std::vector<Info> infos_;
+    std::string reason_;
+};
+
+}  // namespace
+
+bool checkBinaryPlist(std::span<const uint8_t> bytes, const BinaryPlistLimits& limits, std::string* error) {
+    return Checker(bytes, limits).run(error);
+}
+
+}  // namespace foundation

@@ -1,0 +1,81 @@
+#include "platform/foundation/GeometryStrings.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace foundation {
+namespace {
+
+std::string number(double v) {
+    if (!std::isfinite(v)) v = 0;
+    char buf[32];
+    auto result = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, result.ptr);
+}
+
+bool startsNumber(std::string_view s, size_t i) {
+    auto digit = [&](size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+    size_t k = i;
+    if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+    if (k < s.size() && s[k] == '.') ++k;
+    return digit(k);
+}
+
+// The first N numbers in `text`, in order; missing ones are 0.
+template <size_t N>
+std::array<double, N> numbers(std::string_view text) {
+    std::array<double, N> out{};
+    size_t found = 0, i = 0;
+    while (found < N && i < text.size()) {
+        if (!startsNumber(text, i)) {
+            ++i;
+            continue;
+        }
+        size_t start = text[i] == '+' ? i + 1 : i;
+        double v = 0;
+        auto result = std::from_chars(text.data() + start, text.data() + text.size(), v);
+        if (result.ec == std::errc::result_out_of_range) v = 0;
+        out[found++] = std::isfinite(v) ? v : 0;
+        i = static_cast<size_t>(result.ptr - text.data());
+        if (i <= start) i = start + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string stringFromPoint(const Point& p) { return "{" + number(p.x) + ", " + number(p.y) + "}"; }
+
+std::string stringFromSize(const Size& s) { return "{" + number(s.width) + ", " + number(s.height) + "}"; }
+
+std::string stringFromRect(const Rect& r) {
+    return "{" + stringFromPoint(r.origin) + ", " + stringFromSize(r.size) + "}";
+}
+
+std::string stringFromAffineTransform(const AffineTransform& t) {
+    return "[" + number(t.a) + ", " + number(t.b) + ", " + number(t.c) + ", " + number(t.d) + ", " +
+           number(t.tx) + ", " + number(t.ty) + "]";
+}
+
+Point pointFromString(std::string_view text) {
+    auto n = numbers<2>(text);
+    return {n[0], n[1]};
+}
+
+Size sizeFromString(std::string_view text) {
+    auto n = numbers<2>(text);
+    return {n[0], n[1]};
+}
+
+Rect rectFromString(std::string_view text) {
+    auto n = numbers<4>(text);
+    return {n[0], n[1], n[2], n[3]};
+}
+
+AffineTransform affineTransformFromString(std::string_view text) {
+    auto n = numbers<6>(text);
+    return {n[0], n[1], n[2], n[3], n[4], n[5]};
+}
+
+}  // namespace foundation
