@@ -1,0 +1,246 @@
+#include "platform/graphics/FontRegistry.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/Log.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/FontSubstitutes.h"
+#include "tests/support/TempDir.h"
+
+namespace graphics {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const fs::path& p, const std::string& data) {
+    std::ofstream out(p, std::ios::binary);
+    out << data;
+}
+
+// Replaces every occurrence of `from` (ASCII and UTF-16BE forms, as the name
+// table stores them) by `to` of the same length: a font no one has installed.
+std::string renamedFont(const fs::path& source, const std::string& from, const std::string& to) {
+    std::string data = readAll(source);
+    auto replaceAll = [&](const std::string& a, const std::string& b) {
+        for (size_t at = data.find(a); at != std::string::npos; at = data.find(a, at + b.size()))
+            data.replace(at, a.size(), b);
+    };
+    auto utf16 = [](const std::string& s) {
+        std::string out;
+        for (char c : s) out += std::string(1, '\0') + c;
+        return out;
+    };
+    replaceAll(from, to);
+    replaceAll(utf16(from), utf16(to));
+    return data;
+}
+
+uint32_t be32(const std::string& d, size_t at) {
+    return (uint32_t(uint8_t(d[at])) << 24) | (uint32_t(uint8_t(d[at + 1])) << 16) |
+           (uint32_t(uint8_t(d[at + 2])) << 8) | uint8_t(d[at + 3]);
+}
+void putBe32(std::string& d, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) d[at + i] = char((v >> (24 - 8 * i)) & 0xff);
+}
+
+// A TrueType collection holding the given fonts, each with its table offsets
+// moved to where it lands in the collection.
+std::string collectionOf(const std::vector<std::string>& fonts) {
+    std::string out = "ttcf";
+    out += std::string("\0\1\0\0", 4);
+    out += std::string(4, '\0');
+    putBe32(out, 8, uint32_t(fonts.size()));
+    size_t header = out.size() + 4 * fonts.size();
+    out.resize(header, '\0');
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        while (out.size() % 4) out += '\0';
+        size_t base = out.size();
+        putBe32(out, 12 + 4 * i, uint32_t(base));
+        std::string font = fonts[i];
+        unsigned tables = (uint8_t(font[4]) << 8) | uint8_t(font[5]);
+        for (unsigned t = 0; t < tables; ++t) {
+            size_t record = 12 + 16 * t + 8;
+            putBe32(font, record, be32(font, record) + uint32_t(base));
+        }
+        out += font;
+    }
+    return out;
+}
+
+// The PostScript name of the face Pango actually loads for a font.
+std::string loadedPostScriptName(const Font& font) {
+    FontRegistry& registry = FontRegistry::shared();
+    PangoContext* context = registry.createPangoContext();
+    PangoFontDescription* description = font.createPangoDescription();
+    PangoFont* loaded = pango_font_map_load_font(registry.pangoFontMap(), context, description);
+    std::string name;
+    if (loaded && PANGO_IS_FC_FONT(loaded)) {
+        FcChar8* ps = nullptr;
+        if (FcPatternGetString(pango_fc_font_get_pattern(PANGO_FC_FONT(loaded)), FC_POSTSCRIPT_NAME, 0, &ps) ==
+            FcResultMatch)
+            name = reinterpret_cast<const char*>(ps);
+    }
+    if (loaded) g_object_unref(loaded);
+    pango_font_description_free(description);
+    g_object_unref(context);
+    return name;
+}
+
+class LogCapture {
+public:
+    LogCapture() {
+        previous_ = foundation::setLogSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogCapture() { foundation::setLogSink(previous_); }
+    size_t countContaining(std::string_view text) const {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+    std::vector<std::string> lines;
+
+private:
+    foundation::LogSink previous_;
+};
+
+TEST(FontSubstitutesTest, EveryNameResolvesToItsStandInAndPangoDrawsWithIt) {
+    for (const FontSubstitute& s : fontSubstitutes()) {
+        SCOPED_TRACE(std::string(s.name));
+        std::optional<FontFace> face = FontRegistry::shared().face(s.name);
+        ASSERT_TRUE(face) << "install " << s.package;
+        EXPECT_EQ(face->postScriptName, s.postScriptName);
+        EXPECT_TRUE(fs::exists(face->file));
+        EXPECT_TRUE(Font(std::string(s.name), 20).isAvailable());
+        EXPECT_EQ(loadedPostScriptName(Font(std::string(s.name), 20)), s.postScriptName);
+    }
+}
+
+TEST(FontSubstitutesTest, CoversTheBuiltInAndInterfaceNames) {
+    const char* names[] = {"Futura-Medium", "LoveloBlack", "American Typewriter", "ChalkboardSE-Light",
+                           "ChalkboardSE-Bold", "Courier", "Courier-Bold", "ArialMT", "Arial-BoldMT",
+                           "Arial Hebrew", "Arial Rounded MT Bold", "HelveticaNeue-Light", "HelveticaNeue-Bold",
+                           "Helvetica-Light", "Helvetica-Bold", "MarkerFelt-Thin", "CircularStd-Book",
+                           "CircularStd-Bold", "CircularStd-Black", "SFProDisplay-Black",
+                           "SFProDisplay-SemiboldItalic", "Impact"};
+    for (const char* name : names) EXPECT_TRUE(FontRegistry::shared().contains(name)) << name;
+}
+
+TEST(FontRegistryTest, PresenceIsExact) {
+    // fontconfig would match each of the absent names to some installed face.
+    struct Case {
+        const char* name;
+        bool present;
+    } cases[] = {
+        {"DejaVuSans", true},        {"DejaVuSans-Bold", true},     {"CircularStd-Book", true},
+        {"NoSuchFont-Regular", false}, {"dejavusans", false},         {"DejaVu Sans", false},
+        {"DejaVuSans-Bol", false},     {"CircularStd-Book ", false},  {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontRegistry::shared().contains(c.name), c.present) << '"' << c.name << '"';
+        EXPECT_EQ(Font(c.name, 12).isAvailable(), c.present) << '"' << c.name << '"';
+    }
+}
+
+TEST(FontRegistryTest, RegistersAFontFileOnceAndPangoUsesIt) {
+    testsupport::TempDir dir;
+    fs::path file = dir / "Registered.ttf";
+    writeAll(file, renamedFont(kDejaVuBold, "DejaVuSans-Bold", "VeltaTestA-Bold"));
+    ASSERT_FALSE(FontRegistry::shared().contains("VeltaTestA-Bold"));
+
+    FontRegistration first = FontRegistry::shared().registerFile(file);
+    ASSERT_TRUE(first.ok()) << first.error;
+    EXPECT_EQ(first.postScriptNames, std::vector<std::string>{"VeltaTestA-Bold"});
+    EXPECT_TRUE(FontRegistry::shared().contains("VeltaTestA-Bold"));
+    EXPECT_EQ(FontRegistry::shared().face("VeltaTestA-Bold")->file, fs::canonical(file).string());
+    EXPECT_EQ(loadedPostScriptName(Font("VeltaTestA-Bold", 30)), "VeltaTestA-Bold");
+
+    // The same file again, and a copy of it elsewhere: both already registered,
+    // and the names still come back.
+    fs::path copy = dir / "Copy.ttf";
+    fs::copy_file(file, copy);
+    for (const fs::path& again : {file, copy}) {
+        FontRegistration second = FontRegistry::shared().registerFile(again);
+        EXPECT_EQ(second.status, FontRegistration::Status::AlreadyRegistered) << again;
+        EXPECT_FALSE(second.ok());
+        EXPECT_FALSE(second.error.empty());
+        EXPECT_EQ(second.postScriptNames, std::vector<std::string>{"VeltaTestA-Bold"});
+    }
+}
+
+TEST(FontRegistryTest, RegistersEveryFaceOfACollection) {
+    testsupport::TempDir dir;
+    fs::path file = dir / "Pair.ttc";
+    writeAll(file, collectionOf({renamedFont(kDejaVu, "DejaVuSans", "VeltaTestB"),
+                                 renamedFont(kDejaVuBold, "DejaVuSans-Bold", "VeltaTestB-Bold")}));
+    FontRegistration r = FontRegistry::shared().registerFile(file);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.postScriptNames, (std::vector<std::string>{"VeltaTestB", "VeltaTestB-Bold"}));
+    for (const char* name : {"VeltaTestB", "VeltaTestB-Bold"}) {
+        ASSERT_TRUE(FontRegistry::shared().contains(name)) << name;
+        EXPECT_EQ(loadedPostScriptName(Font(name, 18)), name);
+    }
+    EXPECT_EQ(FontRegistry::shared().face("VeltaTestB-Bold")->index, 1);
+}
+
+TEST(FontRegistryTest, BadFilesFailClearly) {
+    testsupport::TempDir dir;
+    writeAll(dir / "empty.ttf", "");
+    writeAll(dir / "text.ttf", "this is not a font at all, just some words");
+    std::string truncated = readAll(kDejaVu).substr(0, 12);
+    writeAll(dir / "truncated.ttf", truncated);
+    struct Case {
+        fs::path file;
+        FontRegistration::Status status;
+    } cases[] = {
+        {dir / "missing.ttf", FontRegistration::Status::Unreadable},
+        {dir / "empty.ttf", FontRegistration::Status::Unreadable},
+        {dir.path(), FontRegistration::Status::Unreadable},
+        {dir / "text.ttf", FontRegistration::Status::NotAFont},
+        {dir / "truncated.ttf", FontRegistration::Status::NotAFont},
+    };
+    for (const Case& c : cases) {
+        FontRegistration r = FontRegistry::shared().registerFile(c.file);
+        EXPECT_EQ(r.status, c.status) << c.file;
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_TRUE(r.postScriptNames.empty());
+    }
+}
+
+TEST(FontRegistryTest, UnknownNameFallsBackToTheSystemFaceAndLogsOnce) {
+    LogCapture log;
+    Font unknown("NoSuchFont-FallbackOnce", 24);
+    EXPECT_FALSE(unknown.isAvailable());
+    EXPECT_EQ(unknown.face(), Font::systemFont(24).face());
+    EXPECT_EQ(loadedPostScriptName(unknown), Font::systemFont(24).face().postScriptName);
+    EXPECT_EQ(loadedPostScriptName(unknown.withSize(40)), Font::systemFont(24).face().postScriptName);
+    EXPECT_EQ(log.countContaining("NoSuchFont-FallbackOnce"), 1u);
+    EXPECT_GT(unknown.lineHeight(), 24 * 0.9);
+}
+
+TEST(FontTest, MetricsScaleWithSizeAndBadSizesStayUsable) {
+    Font small("ArialMT", 10), large("ArialMT", 40);
+    EXPECT_NEAR(large.lineHeight() / small.lineHeight(), 4.0, 0.05);
+    EXPECT_GT(small.ascender(), small.descender());
+    for (double bad : {0.0, -12.0, std::nan("")}) {
+        double h = Font("ArialMT", bad).lineHeight();
+        EXPECT_GT(h, 0) << bad;
+        EXPECT_LT(h, 40) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace graphics
