@@ -10,7 +10,7 @@ std::string errorText(int code) {
     return buf;
 }
 
-static void quietLogging() {
+void quietLogging() {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }

@@ -38,6 +38,9 @@ inline PacketPtr makePacket() { return PacketPtr(av_packet_alloc()); }
 // FFmpeg's text for an error code.
 std::string errorText(int code);
 
+// Keeps FFmpeg's own log to fatal errors (ours carry the details).
+void quietLogging();
+
 // Opens a media file for reading (quiet logging, stream info probed).
 InputPtr openInput(const std::string& path, std::string* error);
 

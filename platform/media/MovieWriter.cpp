@@ -77,6 +77,7 @@ static void writeDisplayMatrix(AVStream* st, const foundation::AffineTransform& 
 
 std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, const MovieSettings& settings,
                                                  std::string* error) {
+    ff::quietLogging();
     if (fs::exists(path)) { fail(error, "A file already exists at " + path); return nullptr; }
     if (!settings.video && !settings.audio) { fail(error, "A movie needs a video or an audio track"); return nullptr; }
     auto s = std::make_unique<State>();

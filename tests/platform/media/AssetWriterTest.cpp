@@ -15,16 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Frame i is red for the first half of the movie, then blue; a green
-// square sits in the top-left corner of every frame.
-graphics::ImagePtr testFrame(int w, int h, int i, int frames) {
-    auto img = graphics::Image::filled(w, h, i < frames / 2 ? graphics::Color::rgba(1, 0, 0) : graphics::Color::rgba(0, 0, 1));
-    for (int y = 0; y < h / 4; ++y)
-        for (int x = 0; x < w / 4; ++x) img->row(y)[x] = 0xff00ff00u;
-    img->markDirty();
-    return img;
-}
-
 VideoSettings sized(int w, int h, foundation::AffineTransform t = {}) {
     VideoSettings s;
     s.width = w;
@@ -55,9 +45,9 @@ TEST(AssetWriterTest, WritesH264FramesAtTheirTimes) {
     const int frames = 30;
     for (int i = 0; i < frames; ++i) {
         ASSERT_TRUE(writer->isReadyForMoreMediaData());
-        ASSERT_TRUE(adaptor.appendImage(*testFrame(65, 49, i, frames), Time(i, 30)));
+        ASSERT_TRUE(adaptor.appendImage(*halfAndHalfFrame(65, 49, i, frames), Time(i, 30)));
     }
-    EXPECT_FALSE(adaptor.appendImage(*testFrame(65, 49, 0, frames), Time(5, 30))) << "time going backwards";
+    EXPECT_FALSE(adaptor.appendImage(*halfAndHalfFrame(65, 49, 0, frames), Time(5, 30))) << "time going backwards";
     ASSERT_EQ(finishAndWait(writer), AssetWriterStatus::Completed) << writer->error();
 
     EXPECT_EQ(probeStream(path, "v:0", "codec_name"), "h264");
@@ -92,7 +82,7 @@ TEST(AssetWriterTest, StoresThePreferredTransformAndReadsItBack) {
         writer->setVideoSettings(sized(64, 48, c.t));
         PixelBufferAdaptor adaptor(writer);
         ASSERT_TRUE(writer->startWriting());
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(adaptor.appendImage(*testFrame(64, 48, i, 3), Time(i, 30)));
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(adaptor.appendImage(*halfAndHalfFrame(64, 48, i, 3), Time(i, 30)));
         ASSERT_EQ(finishAndWait(writer), AssetWriterStatus::Completed);
         auto asset = Asset::open(path);
         ASSERT_TRUE(asset);
@@ -119,10 +109,10 @@ TEST(AssetWriterTest, RefusesAnExistingFileAndCancelLeavesNothing) {
     writer->setVideoSettings(sized(64, 48));
     PixelBufferAdaptor adaptor(writer);
     ASSERT_TRUE(writer->startWriting());
-    ASSERT_TRUE(adaptor.appendImage(*testFrame(64, 48, 0, 1), Time::zero()));
+    ASSERT_TRUE(adaptor.appendImage(*halfAndHalfFrame(64, 48, 0, 1), Time::zero()));
     writer->cancelWriting();
     EXPECT_EQ(writer->status(), AssetWriterStatus::Cancelled);
-    EXPECT_FALSE(adaptor.appendImage(*testFrame(64, 48, 1, 1), Time(1, 30)));
+    EXPECT_FALSE(adaptor.appendImage(*halfAndHalfFrame(64, 48, 1, 1), Time(1, 30)));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);  // only taken.mov
 }
 

@@ -1,5 +1,9 @@
 #include "tests/platform/media/MediaFixtures.h"
 
+#include <future>
+
+#include "platform/media/AssetWriter.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +106,35 @@ double audioPeak(const std::string& path, double from, double length) {
         peak = std::max(peak, std::fabs(static_cast<double>(v)));
     }
     return peak;
+}
+
+graphics::ImagePtr halfAndHalfFrame(int w, int h, int i, int frames) {
+    auto img = graphics::Image::filled(w, h, i < frames / 2 ? graphics::Color::rgba(1, 0, 0) : graphics::Color::rgba(0, 0, 1));
+    for (int y = 0; y < h / 4; ++y)
+        for (int x = 0; x < w / 4; ++x) img->row(y)[x] = 0xff00ff00u;
+    img->markDirty();
+    return img;
+}
+
+std::string writeHalfAndHalfMovie(const testsupport::TempDir& dir, const std::string& name, int w, int h,
+                                  int frames, foundation::AffineTransform transform) {
+    auto path = (dir / name).string();
+    auto writer = media::AssetWriter::create(path, media::FileType::QuickTimeMovie);
+    if (!writer) return path;
+    media::VideoSettings settings;
+    settings.width = w;
+    settings.height = h;
+    settings.transform = transform;
+    settings.preset = "ultrafast";
+    writer->setVideoSettings(settings);
+    media::PixelBufferAdaptor adaptor(writer);
+    writer->startWriting();
+    for (int i = 0; i < frames; ++i) adaptor.appendImage(*halfAndHalfFrame(w, h, i, frames), media::Time(i, 30));
+    writer->markAsFinished();
+    std::promise<void> done;
+    writer->finishWriting([&] { done.set_value(); });
+    done.get_future().wait();
+    return path;
 }
 
 bool near(graphics::Color c, int r, int g, int b, int tolerance) {

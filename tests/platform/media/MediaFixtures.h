@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "tests/support/TempDir.h"
 
@@ -35,6 +36,13 @@ int countVideoFrames(const std::string& path);
 graphics::ImagePtr decodeFrame(const std::string& path, double seconds);
 // Peak absolute sample value of the audio in [from, from + length) seconds (mono mixdown).
 double audioPeak(const std::string& path, double from, double length);
+
+// Frame i of `frames`: red in the first half of the movie, blue after,
+// with a green square over the top-left sixteenth.
+graphics::ImagePtr halfAndHalfFrame(int w, int h, int i, int frames);
+// Writes that movie (30 frames a second) with the layer's own writer.
+std::string writeHalfAndHalfMovie(const testsupport::TempDir& dir, const std::string& name, int w, int h,
+                                  int frames, foundation::AffineTransform transform = {});
 
 // Colour closeness on 0..255 channels.
 bool near(graphics::Color c, int r, int g, int b, int tolerance = 40);

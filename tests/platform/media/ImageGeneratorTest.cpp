@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <map>
+
+#include "platform/media/ImageGenerator.h"
+#include "tests/platform/media/MediaFixtures.h"
+
+using namespace media;
+using namespace mediatest;
+
+TEST(ImageGeneratorTest, ExactFramesTurnedUprightAndFitted) {
+    testsupport::TempDir dir;
+    // A portrait recording: 64x48 pixels turned a quarter clockwise.
+    auto path = writeHalfAndHalfMovie(dir, "portrait.mov", 64, 48, 30, {0, 1, -1, 0, 48, 0});
+    auto asset = Asset::open(path);
+    ASSERT_TRUE(asset);
+    auto gen = ImageGenerator::create(asset);
+
+    Time actual;
+    std::string error;
+    auto raw = gen->copyImageAtTime(Time(14, 30), &actual, &error);
+    ASSERT_TRUE(raw) << error;
+    EXPECT_EQ(actual, Time(14, 30));
+    EXPECT_EQ(raw->pixelWidth(), 64);
+    EXPECT_TRUE(near(raw->colorAt(40, 30), 255, 0, 0));
+    EXPECT_TRUE(near(raw->colorAt(4, 4), 0, 255, 0));
+    auto next = gen->copyImageAtTime(Time(15, 30));  // the first blue frame, exactly
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(near(next->colorAt(40, 30), 0, 0, 255));
+
+    gen->appliesPreferredTrackTransform = true;
+    auto upright = gen->copyImageAtTime(Time(1, 1) - Time(1, 30));
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->pixelWidth(), 48);
+    EXPECT_EQ(upright->pixelHeight(), 64);
+    EXPECT_TRUE(near(upright->colorAt(44, 4), 0, 255, 0)) << "the top-left corner turns to the top right";
+    EXPECT_TRUE(near(upright->colorAt(4, 4), 0, 0, 255));
+
+    gen->maximumSize = {24, 24};
+    auto small = gen->copyImageAtTime(Time::zero());
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->pixelWidth(), 18);
+    EXPECT_EQ(small->pixelHeight(), 24);
+}
+
+TEST(ImageGeneratorTest, AsynchronousRequestsAnswerOncePerTime) {
+    testsupport::TempDir dir;
+    auto asset = Asset::open(writeHalfAndHalfMovie(dir, "clip.mov", 64, 48, 30));
+    ASSERT_TRUE(asset);
+    auto gen = ImageGenerator::create(asset);
+    std::map<double, ImageGeneratorResult> results;
+    std::map<double, graphics::Color> colours;
+    std::promise<void> done;
+    const std::vector<Time> times = {Time(0, 1), Time(5, 1), Time(29, 30)};
+    gen->generateImagesAsynchronously(times, [&](const Time& t, graphics::ImagePtr img, const Time&,
+                                                 ImageGeneratorResult r, const std::string&) {
+        results[t.seconds()] = r;
+        if (img) colours[t.seconds()] = img->colorAt(40, 30);
+        if (results.size() == times.size()) done.set_value();
+    });
+    done.get_future().wait();
+    EXPECT_EQ(results[0], ImageGeneratorResult::Succeeded);
+    EXPECT_EQ(results[5], ImageGeneratorResult::Failed) << "5 s is past the end";
+    EXPECT_EQ(results[29.0 / 30], ImageGeneratorResult::Succeeded);
+    EXPECT_TRUE(near(colours[0], 255, 0, 0));
+    EXPECT_TRUE(near(colours[29.0 / 30], 0, 0, 255));
+}
