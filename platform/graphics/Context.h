@@ -30,6 +30,8 @@ typedef struct _cairo cairo_t;
 
 namespace graphics {
 
+struct DrawOp;
+
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 enum class InterpolationQuality { None, Low, Medium, High };
@@ -158,16 +160,10 @@ private:
         std::optional<Shadow> shadow;
         InterpolationQuality interpolation = InterpolationQuality::Medium;
     };
-    struct Layer;
-    struct Op;
-
-    void perform(const Op& op);
-    void drawDirect(const Op& op, BlendMode mode, double alpha);
-    void drawMasked(const Op& op, BlendMode mode, double alpha);
-    void drawShadow(const Op& op, const Shadow& shadow);
-    void setSource(const Paint& paint, double alpha);
-    void setImageSource(const Image& image, const foundation::Rect& rect, double alpha);
-    void applyFilter() const;
+    void perform(const DrawOp& op);
+    void drawShadow(const DrawOp& op, const Shadow& shadow);
+    void drawImagePart(const Image& image, const foundation::Rect& part, const foundation::Rect& rect);
+    bool needsLayer() const;
 
     ImagePtr image_;
     cairo_t* cr_ = nullptr;
@@ -175,7 +171,7 @@ private:
     bool opaque_ = false;
     State state_;
     std::vector<State> stack_;
-    std::vector<Layer> layers_;
+    std::vector<State> layers_;  // the state at each beginTransparencyLayer()
 };
 
 }  // namespace graphics

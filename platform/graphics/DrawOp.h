@@ -1,0 +1,44 @@
+#pragma once
+// One drawing operation of a Context, as Cairo calls: a shape (where) and a
+// source (what colour), composited with a blend mode and an alpha so that
+// every mode is bounded by the shape.
+
+#include <functional>
+
+#include "platform/graphics/BlendMode.h"
+#include "platform/graphics/Path.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_pattern cairo_pattern_t;
+
+namespace graphics {
+
+struct DrawOp {
+    enum class Shape { Fill, Stroke, Mask, Paint };
+    Shape shape = Shape::Fill;
+    const Path* path = nullptr;  // Fill, Stroke
+    FillRule rule = FillRule::NonZero;
+    // Mask: a new pattern reference whose alpha is the shape.
+    std::function<cairo_pattern_t*()> mask;
+    // Sets the source of the given Cairo context; returns true when `alpha`
+    // was folded into it (solid colours), false when it is still to apply.
+    std::function<bool(cairo_t*, double alpha)> source;
+
+    // Draws with cr's current operator (the state of cr is kept).
+    void draw(cairo_t* cr, double alpha) const;
+    // Composites with `mode` at `alpha`, outside the shape nothing changes.
+    void composite(cairo_t* cr, BlendMode mode, double alpha) const;
+    // The device-space box the shape may touch (Paint and Mask: the clip).
+    void deviceExtents(cairo_t* cr, double& x0, double& y0, double& x1, double& y1) const;
+
+private:
+    void emitShape(cairo_t* cr) const;
+    void compositeMasked(cairo_t* cr, BlendMode mode, double alpha) const;
+};
+
+// The Cairo operator for a mode; PlusDarker has none and maps to OVER.
+int cairoOperatorFor(BlendMode mode);
+// Whether Cairo composites `mode` itself, bounded by the drawn shape.
+bool isCairoBounded(BlendMode mode);
+
+}  // namespace graphics
