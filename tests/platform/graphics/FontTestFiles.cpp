@@ -1,0 +1,73 @@
+#include "tests/platform/graphics/FontTestFiles.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+namespace graphics::testfonts {
+
+namespace fs = std::filesystem;
+
+const std::filesystem::path kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const std::filesystem::path kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const fs::path& p, const std::string& data) {
+    std::ofstream out(p, std::ios::binary);
+    out << data;
+}
+
+std::string renamedFont(const fs::path& source, const std::string& from, const std::string& to) {
+    std::string data = readAll(source);
+    auto replaceAll = [&](const std::string& a, const std::string& b) {
+        for (size_t at = data.find(a); at != std::string::npos; at = data.find(a, at + b.size()))
+            data.replace(at, a.size(), b);
+    };
+    auto utf16 = [](const std::string& s) {
+        std::string out;
+        for (char c : s) out += std::string(1, '\0') + c;
+        return out;
+    };
+    replaceAll(from, to);
+    replaceAll(utf16(from), utf16(to));
+    return data;
+}
+
+namespace {
+uint32_t be32(const std::string& d, size_t at) {
+    return (uint32_t(uint8_t(d[at])) << 24) | (uint32_t(uint8_t(d[at + 1])) << 16) |
+           (uint32_t(uint8_t(d[at + 2])) << 8) | uint8_t(d[at + 3]);
+}
+void putBe32(std::string& d, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) d[at + i] = char((v >> (24 - 8 * i)) & 0xff);
+}
+
+}  // namespace
+
+std::string collectionOf(const std::vector<std::string>& fonts) {
+    std::string out = "ttcf";
+    out += std::string("\0\1\0\0", 4);
+    out += std::string(4, '\0');
+    putBe32(out, 8, uint32_t(fonts.size()));
+    size_t header = out.size() + 4 * fonts.size();
+    out.resize(header, '\0');
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        while (out.size() % 4) out += '\0';
+        size_t base = out.size();
+        putBe32(out, 12 + 4 * i, uint32_t(base));
+        std::string font = fonts[i];
+        unsigned tables = (uint8_t(font[4]) << 8) | uint8_t(font[5]);
+        for (unsigned t = 0; t < tables; ++t) {
+            size_t record = 12 + 16 * t + 8;
+            putBe32(font, record, be32(font, record) + uint32_t(base));
+        }
+        out += font;
+    }
+    return out;
+}
+
+}  // namespace graphics::testfonts
