@@ -1,0 +1,109 @@
+#include "platform/media/FrameCompositor.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "platform/media/LayerRenderer.h"
+#include "platform/media/MovieWriter.h"
+#include "platform/media/VideoFrameReader.h"
+
+namespace media {
+
+FrameCompositor::FrameCompositor(AssetPtr asset, VideoCompositionPtr videoComposition)
+    : asset_(std::move(asset)), composition_(std::move(videoComposition)) {
+    if (!composition_) {
+        composition_ = VideoComposition::create();
+        auto video = asset_->tracksWithMediaType(MediaType::Video);
+        if (!video.empty()) {
+            composition_->renderSize = video.front()->naturalSize;
+            float fps = video.front()->nominalFrameRate;
+            if (fps > 0 && std::fabs(fps - std::round(fps)) < 0.01)
+                composition_->frameDuration = Time(1, static_cast<int32_t>(std::lround(fps)));
+            else if (fps > 0)
+                composition_->frameDuration = Time::makeWithSeconds(1.0 / fps, 600);
+            auto instruction = VideoCompositionInstruction::create(TimeRange(Time::zero(), Time::positiveInfinity()));
+            instruction->layerInstructions.push_back(VideoCompositionLayerInstruction::create(video.front()->trackID));
+            composition_->instructions.push_back(instruction);
+        }
+    }
+    width_ = evenDimension(static_cast<int>(std::lround(composition_->renderSize.width * composition_->renderScale)));
+    height_ = evenDimension(static_cast<int>(std::lround(composition_->renderSize.height * composition_->renderScale)));
+}
+
+FrameCompositor::~FrameCompositor() = default;
+
+graphics::ImagePtr FrameCompositor::trackFrameAt(const AssetTrack& track, const Time& t, std::string* error) {
+    const TrackSegment* seg = nullptr;
+    for (const auto& s : track.segments())
+        if (s.target.containsTime(t)) { seg = &s; break; }
+    if (!seg || seg->isEmpty()) return nullptr;
+    Source& src = sources_[track.trackID];
+    if (!src.reader || src.path != seg->path || src.stream != seg->streamIndex) {
+        src.reader = VideoFrameReader::open(seg->path, seg->streamIndex, error);
+        if (!src.reader) return nullptr;
+        src.path = seg->path;
+        src.stream = seg->streamIndex;
+    }
+    auto frame = src.reader->frameAt(seg->sourceTimeAt(t));
+    if (!frame && error) *error = "Cannot decode the video of " + seg->path;
+    return frame;
+}
+
+graphics::ImagePtr FrameCompositor::frameAt(const Time& t, std::string* error) {
+    auto out = graphics::Image::create(width_, height_);
+    if (!out) {
+        if (error) *error = "Out of memory for a frame";
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(out->surface());
+    double scale = composition_->renderScale > 0 ? composition_->renderScale : 1;
+    cairo_scale(cr, scale, scale);
+    InstructionPtr instruction = composition_->instructionAt(t);
+    graphics::Color bg = instruction ? instruction->backgroundColor : graphics::Color::black();
+    cairo_set_source_rgba(cr, bg.r, bg.g, bg.b, bg.a);
+    cairo_paint(cr);
+    bool ok = true;
+    if (instruction) {
+        // The first layer instruction is on top: draw from the last.
+        const auto& layers = instruction->layerInstructions;
+        for (auto it = layers.rbegin(); it != layers.rend() && ok; ++it) {
+            const auto& li = **it;
+            auto track = asset_->trackWithTrackID(li.trackID);
+            if (!track || track->mediaType != MediaType::Video) continue;
+            std::string err;
+            auto frame = trackFrameAt(*track, t, &err);
+            if (!frame) {
+                if (!err.empty()) { ok = false; if (error) *error = err; }
+                continue;
+            }
+            double opacity = li.opacityAt(t);
+            if (opacity <= 0) continue;
+            foundation::AffineTransform m = li.transformAt(t);
+            cairo_save(cr);
+            cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+            cairo_transform(cr, &cm);
+            cairo_rectangle(cr, 0, 0, frame->pixelWidth(), frame->pixelHeight());
+            cairo_clip(cr);
+            if (auto crop = li.cropRectangleAt(t)) {
+                cairo_rectangle(cr, crop->minX(), crop->minY(), crop->width(), crop->height());
+                cairo_clip(cr);
+            }
+            cairo_set_source_surface(cr, frame->surface(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint_with_alpha(cr, std::min(opacity, 1.0));
+            cairo_restore(cr);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(out->surface());
+    if (!ok) return nullptr;
+    if (composition_->animationTool) {
+        auto burnt = graphics::Image::create(width_, height_);
+        LayerRenderer::render(*composition_->animationTool, out, t.seconds(), *burnt);
+        return burnt;
+    }
+    return out;
+}
+
+}  // namespace media
