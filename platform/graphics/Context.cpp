@@ -301,33 +301,45 @@ void Context::fillAll() {
 
 void Context::drawImagePart(const Image& image, const Rect& part, const Rect& rect) {
     if (rect.isEmpty() || part.isEmpty()) return;
-    // user point -> point in the oriented picture -> displayed pixel -> stored pixel.
-    AffineTransform toStored =
+    // The stored pixels under `part`: sampling stays inside them, so a
+    // stretched slice never bleeds in its neighbours' colours.
+    AffineTransform displayedToStored =
+        Image::orientationTransform(image.orientation(), image.pixelWidth(), image.pixelHeight()).inverted();
+    Rect px = displayedToStored.apply(Rect{part.origin.x * image.scale(), part.origin.y * image.scale(),
+                                           part.size.width * image.scale(), part.size.height * image.scale()});
+    int sx0 = std::clamp(static_cast<int>(std::floor(px.minX() + 1e-6)), 0, image.pixelWidth());
+    int sy0 = std::clamp(static_cast<int>(std::floor(px.minY() + 1e-6)), 0, image.pixelHeight());
+    int sx1 = std::clamp(static_cast<int>(std::ceil(px.maxX() - 1e-6)), 0, image.pixelWidth());
+    int sy1 = std::clamp(static_cast<int>(std::ceil(px.maxY() - 1e-6)), 0, image.pixelHeight());
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    // user point -> point in the oriented picture -> displayed pixel -> stored pixel -> slice pixel.
+    AffineTransform toSlice =
         AffineTransform::translation(-rect.origin.x, -rect.origin.y)
             .concat(AffineTransform::scale(part.size.width / rect.size.width, part.size.height / rect.size.height))
             .concat(AffineTransform::translation(part.origin.x, part.origin.y))
             .concat(AffineTransform::scale(image.scale(), image.scale()))
-            .concat(Image::orientationTransform(image.orientation(), image.pixelWidth(), image.pixelHeight()).inverted());
+            .concat(displayedToStored)
+            .concat(AffineTransform::translation(-sx0, -sy0));
     Path shape;
     shape.addRect(rect);
-    // The picture is kept alive by its owner for the length of the call.
-    cairo_surface_t* surface = image.surface();
+    cairo_surface_flush(image.surface());
+    cairo_surface_t* slice = cairo_surface_create_for_rectangle(image.surface(), sx0, sy0, sx1 - sx0, sy1 - sy0);
     cairo_filter_t filter = cairoFilter(state_.interpolation);
     DrawOp op;
     op.shape = DrawOp::Shape::Fill;
     op.path = &shape;
-    op.source = [surface, toStored, filter](cairo_t* cr, double) {
-        cairo_pattern_t* pat = cairo_pattern_create_for_surface(surface);
+    op.source = [slice, toSlice, filter](cairo_t* cr, double) {
+        cairo_pattern_t* pat = cairo_pattern_create_for_surface(slice);
         cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(pat, filter);
-        cairo_matrix_t m = toCairo(toStored);
+        cairo_matrix_t m = toCairo(toSlice);
         cairo_pattern_set_matrix(pat, &m);
         cairo_set_source(cr, pat);
         cairo_pattern_destroy(pat);
         return false;
     };
-    cairo_surface_flush(surface);
     perform(op);
+    cairo_surface_destroy(slice);
 }
 
 void Context::drawImage(const Image& image, const Rect& rect) {
