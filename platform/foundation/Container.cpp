@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 
@@ -13,6 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 std::mutex gMutex;
 std::unique_ptr<Container> gCurrent;
+// Containers replaced by configure() stay alive: callers may still hold the
+// reference current() gave them (tests configure a new one each time).
+std::vector<std::unique_ptr<Container>> gRetired;
 
 std::string env(const char* name) {
     const char* v = std::getenv(name);
@@ -40,6 +44,7 @@ bool Container::configure(const fs::path& root) {
         }
     }
     std::lock_guard lock(gMutex);
+    if (gCurrent) gRetired.push_back(std::move(gCurrent));
     gCurrent.reset(new Container(std::move(c)));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace foundation {
 
@@ -105,6 +106,13 @@ std::shared_ptr<Timer> RunLoop::nextDueTimer(double limit) {
         timers_.erase(best);
     } else {
         timer->fireTime_ += timer->interval_;
+        // On the real clock a timer that fell behind (a long task held the
+        // loop) fires once for all the times it missed, then keeps its
+        // schedule. The virtual clock runs every firing in order.
+        if (!virtual_ && timer->fireTime_ <= limit) {
+            double missed = std::floor((limit - timer->fireTime_) / timer->interval_) + 1;
+            timer->fireTime_ += missed * timer->interval_;
+        }
         timer->seq_ = ++timerSeq_;
     }
     return timer;

@@ -5,7 +5,8 @@
 // The app runs on the real (steady) clock. Tests switch the loop to a
 // virtual clock and move time with advance(seconds): due work then runs in
 // fire-time order (ties in scheduling order), with every main-queue task a
-// timer posts running before the next timer fires.
+// timer posts running before the next timer fires. On the real clock a
+// repeating timer that missed several firings fires once, not in a burst.
 
 #include <condition_variable>
 #include <cstdint>

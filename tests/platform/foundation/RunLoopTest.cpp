@@ -1,6 +1,8 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -87,4 +89,15 @@ TEST_F(RunLoopTest, StopEndsRun) {
     loop().async([&] { ++turns; loop().async([&] { ++turns; loop().stop(); }); });
     loop().run();
     EXPECT_EQ(turns, 2);
+}
+
+TEST_F(RunLoopTest, RealClockTimerThatFellBehindFiresOnceThenKeepsItsPace) {
+    loop().useVirtualClock(false);
+    int fired = 0;
+    auto timer = loop().schedule(0.1, true, [&](foundation::Timer&) { ++fired; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(650));  // a long task holds the loop
+    loop().drain();
+    EXPECT_EQ(fired, 1) << "six missed firings collapse into one";
+    EXPECT_GT(timer->fireTime(), loop().now());
+    timer->invalidate();
 }
