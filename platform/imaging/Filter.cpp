@@ -52,7 +52,7 @@ bool Filter::gather(std::vector<graphics::ImagePtr>& pictures) {
             if (scratch_[i] == f.image || scratch_[i] == buffer_) scratch_[i] = nullptr;
             p = scratch_[i] = f.materialize(scratch_[i]);
         }
-        if (p && i > 0) p = stretchedTo(p, pictures[0]->pixelWidth(), pictures[0]->pixelHeight(), scratch_[i]);
+        if (p && i > 0 && stretchesInput(static_cast<int>(i))) p = stretchedTo(p, pictures[0]->pixelWidth(), pictures[0]->pixelHeight(), scratch_[i]);
         if (!p) return false;
         pictures.push_back(std::move(p));
     }

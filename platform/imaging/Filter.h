@@ -4,7 +4,8 @@
 // A filter renders when a frame arrives and every input has a frame (an
 // input keeps its last frame, so a still second input such as a lookup
 // table is processed once). Inputs after the first are stretched to the
-// first input's size; the output has that size.
+// first input's size unless the filter says otherwise; the output has
+// the first input's size.
 //
 // Subclasses either work per pixel (pointOp: the kernel is handed on to the
 // next stage and fused with its neighbours) or over the whole picture
@@ -35,6 +36,8 @@ public:
 protected:
     // True when the filter's settings leave every picture unchanged.
     virtual bool isNeutral() const { return false; }
+    // Whether input `index` (> 0) is stretched to the first input's size.
+    virtual bool stretchesInput(int) const { return true; }
     // Per-pixel filters return their kernel (usually themselves).
     virtual std::shared_ptr<const PointOp> pointOp() const { return nullptr; }
     // Whole-picture filters: inputs are materialised, all of the first

@@ -32,6 +32,7 @@ public:
     static void lookupRow(const float* table, float intensity, float* rgba, int count);
 
 protected:
+    bool stretchesInput(int) const override { return false; }
     graphics::ImagePtr render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) override;
 
 private:

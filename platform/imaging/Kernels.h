@@ -1,0 +1,34 @@
+#pragma once
+// Shared helpers for whole-picture kernels: OpenCV views of pictures and a
+// row-band walker that hands a kernel the straight RGBA rows around each
+// output row (rows beyond the edges repeat the edge row).
+
+#include <functional>
+
+#include <opencv2/core.hpp>
+
+#include "platform/graphics/Image.h"
+
+namespace imaging {
+
+// The picture's premultiplied pixels as an 8-bit, 4-channel matrix (bytes
+// B, G, R, A), sharing memory.
+cv::Mat premultipliedMat(const graphics::Image& image);
+// Straight colours as 8-bit B, G, R (alpha dropped), a new matrix.
+cv::Mat straightBGR(const graphics::Image& image);
+// Straight luma 0..255 (0.2125 r + 0.7154 g + 0.0721 b), a new matrix.
+cv::Mat straightLuma(const graphics::Image& image);
+
+// Calls kernel(rows, out, y) for every output row y, where rows[k] is the
+// unpacked straight RGBA row y - radius + k (2 radius + 1 rows, clamped at
+// the edges), each with `radius` clamped pixels on both sides: rows[k][4 *
+// (x + radius)] is pixel x. `out` is row y of straight RGBA floats to fill
+// (it starts as a copy of the input row). Bands run across threads.
+using RowKernel = std::function<void(const float* const* rows, float* out, int y)>;
+void neighbourhoodRows(const graphics::Image& input, graphics::Image& output, int radius, const RowKernel& kernel);
+
+// Gaussian blur of premultiplied pixels with standard deviation sigma
+// (pixels), edges clamped; bands run across threads. sigma <= 0 copies.
+void gaussianBlur(const graphics::Image& input, graphics::Image& output, double sigma);
+
+}  // namespace imaging

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/imaging/BrightnessFilter.h"
+#include "platform/imaging/ColorCubeFilter.h"
+#include "platform/imaging/ContrastFilter.h"
+#include "platform/imaging/EmbossFilter.h"
+#include "platform/imaging/ExposureFilter.h"
+#include "platform/imaging/GaussianBlurFilter.h"
+#include "platform/imaging/HSBFilter.h"
+#include "platform/imaging/HighlightShadowFilter.h"
+#include "platform/imaging/KuwaharaFilter.h"
+#include "platform/imaging/LuminanceThresholdFilter.h"
+#include "platform/imaging/OpacityFilter.h"
+#include "platform/imaging/PolkaDotFilter.h"
+#include "platform/imaging/RGBDilationFilter.h"
+#include "platform/imaging/SaturationFilter.h"
+#include "platform/imaging/SelectiveBlurFilter.h"
+#include "platform/imaging/SepiaFilter.h"
+#include "platform/imaging/SharpenFilter.h"
+#include "platform/imaging/VignetteFilter.h"
+#include "platform/imaging/WhiteBalanceFilter.h"
+#include "tests/platform/imaging/TestPictures.h"
+
+using namespace imaging;
+using namespace imaging::test;
+using graphics::Color;
+
+namespace {
+
+struct NeutralCase {
+    std::string name;
+    std::function<std::shared_ptr<Filter>()> make;
+};
+
+TEST(ColorFilters, EveryFilterIsTheExactIdentityAtItsNeutralValue) {
+    const std::vector<NeutralCase> cases = {
+        {"brightness 0", [] { return std::make_shared<BrightnessFilter>(0); }},
+        {"contrast 1", [] { return std::make_shared<ContrastFilter>(1); }},
+        {"sharpen 0", [] { return std::make_shared<SharpenFilter>(0); }},
+        {"highlights 1 shadows 0", [] { return std::make_shared<HighlightShadowFilter>(0, 1); }},
+        {"saturation 1", [] { return std::make_shared<SaturationFilter>(1); }},
+        {"exposure 0", [] { return std::make_shared<ExposureFilter>(0); }},
+        {"sepia 0", [] { return std::make_shared<SepiaFilter>(0); }},
+        {"white balance 5000/0", [] { return std::make_shared<WhiteBalanceFilter>(5000, 0); }},
+        {"vignette alpha 0", [] { auto f = std::make_shared<VignetteFilter>(); f->setAlpha(0); return f; }},
+        {"opacity 1", [] { return std::make_shared<OpacityFilter>(1); }},
+        {"hsb identity", [] { auto f = std::make_shared<HSBFilter>(); f->adjustBrightness(1); f->adjustSaturation(1); f->rotateHue(0); return f; }},
+        {"gaussian blur 0", [] { return std::make_shared<GaussianBlurFilter>(0, 3); }},
+        {"selective blur 0", [] { auto f = std::make_shared<SelectiveBlurFilter>(); f->setBlurRadiusInPixels(0); return f; }},
+        {"emboss 0", [] { return std::make_shared<EmbossFilter>(0); }},
+        {"dilation 0", [] { return std::make_shared<RGBDilationFilter>(0); }},
+        {"kuwahara 0", [] { return std::make_shared<KuwaharaFilter>(0); }},
+        {"polka dot 0", [] { return std::make_shared<PolkaDotFilter>(0); }},
+        {"colour cube without data", [] { return std::make_shared<ColorCubeFilter>(); }},
+    };
+    auto picture = variedPicture();
+    for (const auto& c : cases) {
+        auto out = run(c.make(), picture);
+        ASSERT_TRUE(out) << c.name;
+        EXPECT_NE(out, picture) << c.name << ": the still helper returns a new picture";
+        EXPECT_TRUE(samePixels(*out, *picture)) << c.name;
+    }
+}
+
+// A per-pixel measure of a filter's output on one colour, for parameter
+// values in increasing order: the measure must rise (or fall) strictly.
+struct DirectionCase {
+    std::string name;
+    Color input;
+    std::function<std::shared_ptr<Filter>(double)> make;
+    std::vector<double> values;
+    std::function<double(const Color&)> measure;
+    int sign;  // +1 rising, -1 falling
+};
+
+double chroma(const Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+
+TEST(ColorFilters, EachParameterMovesTheColourItsWay) {
+    const Color mid = Color::rgba(0.55, 0.45, 0.35);
+    const std::vector<DirectionCase> cases = {
+        {"brightness", mid, [](double v) { return std::make_shared<BrightnessFilter>(v); }, {-0.2, -0.1, 0, 0.1, 0.2}, luma, +1},
+        {"contrast on a light colour", Color::rgba(0.7, 0.7, 0.7), [](double v) { return std::make_shared<ContrastFilter>(v); }, {0.8, 0.9, 1, 1.1, 1.2}, luma, +1},
+        {"contrast on a dark colour", Color::rgba(0.3, 0.3, 0.3), [](double v) { return std::make_shared<ContrastFilter>(v); }, {0.8, 1, 1.2}, luma, -1},
+        {"saturation", mid, [](double v) { return std::make_shared<SaturationFilter>(v); }, {0, 0.5, 1, 1.5}, chroma, +1},
+        {"exposure", mid, [](double v) { return std::make_shared<ExposureFilter>(v); }, {-1, -0.5, 0, 0.5}, luma, +1},
+        {"highlights on a light colour", Color::rgba(0.85, 0.85, 0.85), [](double v) { return std::make_shared<HighlightShadowFilter>(0, v); }, {0, 0.5, 1}, luma, +1},
+        {"shadows on a dark colour", Color::rgba(0.15, 0.15, 0.15), [](double v) { return std::make_shared<HighlightShadowFilter>(v, 1); }, {0, 0.5, 1}, luma, +1},
+        {"sepia warms blue", Color::rgba(0.2, 0.3, 0.8), [](double v) { return std::make_shared<SepiaFilter>(v); }, {0, 0.5, 1}, [](const Color& c) { return c.r - c.b; }, +1},
+        {"temperature", mid, [](double v) { return std::make_shared<WhiteBalanceFilter>(v, 0); }, {4000, 4500, 5000, 6500, 8000}, [](const Color& c) { return c.r - c.b; }, +1},
+        {"tint", mid, [](double v) { return std::make_shared<WhiteBalanceFilter>(5000, v); }, {-90, -45, 0, 45, 90}, [](const Color& c) { return c.g; }, -1},
+        {"opacity", mid, [](double v) { return std::make_shared<OpacityFilter>(v); }, {0, 0.5, 1}, [](const Color& c) { return c.a; }, +1},
+        {"hsb brightness", mid, [](double v) { auto f = std::make_shared<HSBFilter>(); f->adjustBrightness(v); return f; }, {0.5, 1, 1.3}, luma, +1},
+        {"hsb saturation", mid, [](double v) { auto f = std::make_shared<HSBFilter>(); f->adjustSaturation(v); return f; }, {0, 1, 1.5}, chroma, +1},
+        {"threshold", Color::white(0.5), [](double v) { return std::make_shared<LuminanceThresholdFilter>(v); }, {0.4, 0.6}, luma, -1},
+    };
+    for (const auto& c : cases) {
+        auto picture = graphics::Image::filled(4, 4, c.input);
+        double previous = 0;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            auto out = run(c.make(c.values[i]), picture);
+            ASSERT_TRUE(out);
+            double m = c.measure(out->colorAt(1, 1));
+            if (i > 0) {
+                EXPECT_GT(c.sign * (m - previous), 0.0) << c.name << " at " << c.values[i];
+            }
+            previous = m;
+        }
+    }
+}
+
+TEST(ColorFilters, VignetteDarkensCornersNotTheCentre) {
+    auto picture = graphics::Image::filled(64, 64, Color::white(0.8));
+    double previousCorner = 1;
+    for (double alpha : {0.25, 0.5, 1.0}) {
+        auto f = std::make_shared<VignetteFilter>();
+        f->setAlpha(alpha);
+        auto out = run(f, picture);
+        EXPECT_NEAR(out->colorAt(32, 32).r, 0.8, 1.0 / 255) << alpha;
+        double corner = out->colorAt(0, 0).r;
+        EXPECT_LT(corner, previousCorner) << alpha;
+        previousCorner = corner;
+    }
+}
+
+TEST(ColorFilters, ValuesOutsideTheRangesAreClampedAtConstruction) {
+    EXPECT_EQ(BrightnessFilter(5).brightness(), 1);
+    EXPECT_EQ(ContrastFilter(-1).contrast(), 0);
+    EXPECT_EQ(SaturationFilter(9).saturation(), 2);
+    EXPECT_EQ(WhiteBalanceFilter(100, 900).temperature(), 1000);
+    EXPECT_EQ(WhiteBalanceFilter(100, 900).tint(), 200);
+    EXPECT_EQ(OpacityFilter(2).opacity(), 1);
+}
+
+TEST(ColorFilters, ColorCubeInterpolatesAndChecksItsDimension) {
+    // A 2-level cube that swaps red and blue and halves alpha.
+    std::vector<float> data;
+    for (int b = 0; b < 2; ++b)
+        for (int g = 0; g < 2; ++g)
+            for (int r = 0; r < 2; ++r) data.insert(data.end(), {float(b), float(g), float(r), 0.5f});
+    auto cube = std::make_shared<ColorCubeFilter>();
+    ASSERT_TRUE(cube->setCube(2, data));
+    auto out = run(cube, graphics::Image::filled(2, 2, Color::rgba(0.8, 0.4, 0.2)));
+    Color c = out->colorAt(0, 0);
+    EXPECT_NEAR(c.r, 0.2, 0.01);
+    EXPECT_NEAR(c.g, 0.4, 0.01);
+    EXPECT_NEAR(c.b, 0.8, 0.01);
+    EXPECT_NEAR(c.a, 0.5, 0.01);
+
+    for (auto [d, n] : std::vector<std::pair<int, size_t>>{{2, 31}, {1, 4}, {3, 2 * 2 * 2 * 4}, {200, 200}}) {
+        EXPECT_FALSE(ColorCubeFilter::isValidCube(d, n)) << d << " " << n;
+        EXPECT_FALSE(cube->setCube(d, std::vector<float>(n, 0.f)));
+    }
+    EXPECT_FALSE(cube->hasCube()) << "a refused cube leaves pictures unchanged";
+}
+
+}  // namespace

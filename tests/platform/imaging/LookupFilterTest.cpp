@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/imaging/LookupFilter.h"
+#include "platform/imaging/PictureSource.h"
+#include "tests/platform/imaging/TestPictures.h"
+
+using namespace imaging;
+using namespace imaging::test;
+using graphics::Color;
+
+namespace {
+
+// A 512 x 512 table whose entry for (red level r, green level g, tile q)
+// is f(r, g, q) in 0..255 per channel.
+using Entry = std::function<std::array<int, 3>(int r, int g, int q)>;
+
+graphics::ImagePtr makeTable(const Entry& f, int size = 512) {
+    auto img = graphics::Image::create(size, size);
+    cairo_surface_flush(img->surface());
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            int q = (py / 64) * 8 + px / 64;
+            auto c = f(px % 64, py % 64, q);
+            img->row(py)[px] = 0xff000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | uint32_t(c[2]);
+        }
+    img->markDirty();
+    return img;
+}
+
+int level(int i) { return static_cast<int>(std::lround(i * 255.0 / 63.0)); }
+const Entry identityTable = [](int r, int g, int q) { return std::array<int, 3>{level(r), level(g), level(q)}; };
+// Swaps channels: red out = blue level, green out = red level, blue out = green level.
+const Entry swapTable = [](int r, int g, int q) { return std::array<int, 3>{level(q), level(r), level(g)}; };
+
+// The documented arithmetic, in double, for one channel of the table.
+double expectedLookup(const Entry& table, int channel, double r, double g, double b) {
+    auto sample = [&](int q) {
+        double x = 63 * r, y = 63 * g;
+        int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+        int x1 = std::min(x0 + 1, 63), y1 = std::min(y0 + 1, 63);
+        double fx = x - x0, fy = y - y0;
+        auto at = [&](int xx, int yy) { return double(table(xx, yy, q)[channel]); };
+        return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) + (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+    };
+    double blue = b * 63;
+    int q1 = int(std::floor(blue)), q2 = int(std::ceil(blue));
+    double f = blue - q1;
+    return sample(q1) * (1 - f) + sample(q2) * f;
+}
+
+graphics::ImagePtr lookUp(const graphics::ImagePtr& table, const graphics::ImagePtr& picture, double intensity) {
+    auto lookup = std::make_shared<LookupFilter>(intensity);
+    auto tableSource = PictureSource::make(table);
+    tableSource->addTarget(lookup, 1);
+    tableSource->processImage();
+    return filterStill(lookup, picture);
+}
+
+struct TableCase {
+    std::string name;
+    Entry table;
+};
+
+TEST(LookupFilter, FollowsTheTileArithmeticExactly) {
+    const std::vector<TableCase> tables = {{"identity", identityTable}, {"channel swap", swapTable}};
+    // 0, 85, 170 and 255 land exactly on levels 0, 21, 42 and 63; the others
+    // fall between tiles and between pixels.
+    const std::vector<std::array<int, 3>> inputs = {
+        {0, 0, 0}, {255, 255, 255}, {85, 170, 255}, {255, 0, 85}, {170, 85, 0},
+        {128, 64, 200}, {3, 250, 1}, {100, 101, 129}, {37, 211, 90},
+    };
+    for (const auto& t : tables) {
+        auto table = makeTable(t.table);
+        auto picture = pictureOf(int(inputs.size()), 1, [&](int x, int) {
+            return Color::rgba(inputs[x][0] / 255.0, inputs[x][1] / 255.0, inputs[x][2] / 255.0);
+        });
+        auto out = lookUp(table, picture, 1.0);
+        ASSERT_TRUE(out);
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            uint32_t px = out->row(0)[i];
+            int got[3] = {int(px >> 16 & 0xff), int(px >> 8 & 0xff), int(px & 0xff)};
+            for (int c = 0; c < 3; ++c) {
+                double want = expectedLookup(t.table, c, inputs[i][0] / 255.0, inputs[i][1] / 255.0, inputs[i][2] / 255.0);
+                EXPECT_LE(std::fabs(got[c] - want), 0.5 + 1e-3)
+                    << t.name << " input " << i << " channel " << c << " want " << want << " got " << got[c];
+            }
+        }
+    }
+    // Exact levels come out unchanged through the identity table and
+    // rotated through the swapping one.
+    auto picture = pictureOf(1, 1, [](int, int) { return Color::rgba(85 / 255.0, 170 / 255.0, 1.0); });
+    EXPECT_EQ(lookUp(makeTable(identityTable), picture, 1.0)->row(0)[0], 0xff55aaffu);
+    EXPECT_EQ(lookUp(makeTable(swapTable), picture, 1.0)->row(0)[0], 0xffff55aau);
+}
+
+TEST(LookupFilter, IntensityMixesWithTheInputAndKeepsAlpha) {
+    auto table = makeTable(swapTable);
+    auto picture = pictureOf(2, 1, [](int x, int) {
+        return x == 0 ? Color::rgba(1, 0, 0) : Color::rgba(1, 0, 0, 0.5);
+    });
+    EXPECT_TRUE(samePixels(*lookUp(table, picture, 0.0), *picture));
+    auto half = lookUp(table, picture, 0.5);
+    Color c = half->colorAt(0, 0);  // red -> (0, 1, 0) through the swap; half way:
+    EXPECT_NEAR(c.r, 0.5, 1.0 / 255);
+    EXPECT_NEAR(c.g, 0.5, 1.0 / 255);
+    EXPECT_NEAR(half->colorAt(1, 0).a, 0.5, 1.0 / 255);
+    EXPECT_NEAR(half->colorAt(1, 0).g, 0.5, 2.0 / 255);
+}
+
+TEST(LookupFilter, RefusesATableOfTheWrongSizeWithALogLine) {
+    std::vector<std::string> lines;
+    auto previous = foundation::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    auto picture = variedPicture();
+    auto out = lookUp(makeTable(swapTable, 256), picture, 1.0);
+    foundation::setLogSink(previous);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(samePixels(*out, *picture));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("256 x 256"), std::string::npos) << lines[0];
+}
+
+}  // namespace

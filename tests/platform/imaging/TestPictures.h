@@ -1,0 +1,68 @@
+#pragma once
+// Small pictures for the imaging tests, built from code.
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/graphics/Image.h"
+#include "platform/imaging/Filter.h"
+#include "platform/imaging/StillFilter.h"
+
+namespace imaging::test {
+
+// A picture whose straight colour at (x, y) is f(x, y).
+inline graphics::ImagePtr pictureOf(int w, int h, const std::function<graphics::Color(int, int)>& f) {
+    auto img = graphics::Image::create(w, h);
+    cairo_surface_flush(img->surface());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img->row(y)[x] = f(x, y).premultipliedPixel();
+    img->markDirty();
+    return img;
+}
+
+// Smooth colour ramps with a hashed grain, a half-transparent band and a
+// fully transparent column: most filters change every kind of pixel.
+inline graphics::ImagePtr variedPicture(int w = 48, int h = 40) {
+    return pictureOf(w, h, [&](int x, int y) {
+        uint32_t hsh = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+        double grain = ((hsh >> 8) % 41) / 400.0;
+        double a = y >= h - 4 ? 0.5 : (x == w - 1 ? 0.0 : 1.0);
+        return graphics::Color::rgba(0.1 + 0.8 * x / w + grain, 0.9 - 0.7 * y / h, 0.3 + grain * 4, a);
+    });
+}
+
+inline bool samePixels(const graphics::Image& a, const graphics::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            if (a.row(y)[x] != b.row(y)[x]) return false;
+    return true;
+}
+
+inline double luma(const graphics::Color& c) { return 0.2125 * c.r + 0.7154 * c.g + 0.0721 * c.b; }
+
+// Mean and variance of the luma over a rectangle.
+inline std::pair<double, double> lumaStats(const graphics::Image& img, int x0, int y0, int x1, int y1) {
+    double s = 0, s2 = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            double l = luma(img.colorAt(x, y));
+            s += l;
+            s2 += l * l;
+            ++n;
+        }
+    double m = s / n;
+    return {m, s2 / n - m * m};
+}
+
+template <class F>
+graphics::ImagePtr run(const std::shared_ptr<F>& filter, const graphics::ImagePtr& picture) {
+    return filterStill(filter, picture);
+}
+
+}  // namespace imaging::test
