@@ -22,7 +22,7 @@ constexpr FontSubstitute kSubstitutes[] = {
     // Meme captions.
     {"Impact", "RobotoCondensed-Bold", "fonts-roboto-unhinted"},
     // The built-in font list.
-    {"Futura-Medium", "Beteckna", "fonts-beteckna"},
+    {"Futura-Medium", "BetecknaGS", "fonts-beteckna"},
     {"LoveloBlack", "BebasNeueBold", "fonts-bebas-neue"},
     {"American Typewriter", "GNUTypewriter", "fonts-gnutypewriter"},
     {"ChalkboardSE-Light", "ComicNeue-Light", "fonts-comic-neue"},
@@ -37,7 +37,7 @@ constexpr FontSubstitute kSubstitutes[] = {
     {"HelveticaNeue-Bold", "OpenSans-Bold", "fonts-open-sans"},
     {"Helvetica-Light", "Roboto-Light", "fonts-roboto-unhinted"},
     {"Helvetica-Bold", "Roboto-Bold", "fonts-roboto-unhinted"},
-    {"MarkerFelt-Thin", "HumorSans", "fonts-humor-sans"},
+    {"MarkerFelt-Thin", "breipfont", "fonts-breip"},
 };
 
 }  // namespace

@@ -1,0 +1,238 @@
+#include "platform/graphics/TextRenderer.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/graphics/Blur.h"
+#include "platform/graphics/Context.h"
+
+namespace graphics {
+
+namespace {
+
+using foundation::Point;
+using foundation::Rect;
+
+constexpr double kMaxShadowPixels = 4096.0 * 4096.0;
+
+struct GlyphRun {
+    PangoLayoutRun* run;
+    Point origin;  // the left end of the run's baseline, in user space
+    const TextAttributes* attributes;
+};
+
+std::vector<GlyphRun> glyphRuns(const TextLayout& layout, Point origin) {
+    std::vector<GlyphRun> runs;
+    PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (!run) continue;  // the end of a line
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(it, nullptr, &logical);
+        double x = origin.x + layout.offsetX() + logical.x / double(PANGO_SCALE);
+        double y = origin.y + pango_layout_iter_get_baseline(it) / double(PANGO_SCALE);
+        runs.push_back({run, {x, y}, &layout.text().attributesAt(static_cast<size_t>(run->item->offset))});
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    return runs;
+}
+
+double strokeWidthOf(const TextAttributes& a) { return std::fabs(a.outline.width) / 100.0 * a.font.pointSize(); }
+
+void setColor(cairo_t* cr, Color c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha); }
+
+// Draws one run's glyphs: the fill unless the outline is stroke-only, then
+// the outline. With `useOwnColors` false the current source paints both.
+void drawRun(cairo_t* cr, const GlyphRun& g, bool useOwnColors) {
+    const TextAttributes& a = *g.attributes;
+    PangoFont* font = g.run->item->analysis.font;
+    if (a.outline.fills()) {
+        if (useOwnColors) setColor(cr, a.color);
+        cairo_move_to(cr, g.origin.x, g.origin.y);
+        pango_cairo_show_glyph_string(cr, font, g.run->glyphs);
+    }
+    if (a.outline.strokes() && strokeWidthOf(a) > 0) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, g.origin.x, g.origin.y);
+        pango_cairo_glyph_string_path(cr, font, g.run->glyphs);
+        if (useOwnColors) setColor(cr, a.outline.color);
+        cairo_set_line_width(cr, strokeWidthOf(a));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+}
+
+// Where a shadow mask lies and how many of its pixels make a user unit. When
+// the target's transform only scales and moves, the mask's pixels are made to
+// coincide with the target's, so the shadow is placed without resampling.
+struct MaskGrid {
+    Rect area;
+    double scaleX = 1, scaleY = 1;
+    int width = 0, height = 0;
+};
+
+MaskGrid maskGrid(cairo_t* cr, const Rect& area) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double dsx = 1, dsy = 1;
+    cairo_surface_get_device_scale(cairo_get_group_target(cr), &dsx, &dsy);
+    MaskGrid grid;
+    if (m.xy == 0 && m.yx == 0 && m.xx != 0 && m.yy != 0) {
+        auto snap = [](double a, double b, double scale, double offset, double deviceScale, double& start,
+                       double& length, int& pixels) {
+            double p0 = (scale * a + offset) * deviceScale, p1 = (scale * b + offset) * deviceScale;
+            double lo = std::floor(std::min(p0, p1)), hi = std::ceil(std::max(p0, p1));
+            double u0 = (lo / deviceScale - offset) / scale, u1 = (hi / deviceScale - offset) / scale;
+            start = std::min(u0, u1);
+            length = std::fabs(u1 - u0);
+            pixels = static_cast<int>(hi - lo);
+        };
+        snap(area.minX(), area.maxX(), m.xx, m.x0, dsx, grid.area.origin.x, grid.area.size.width, grid.width);
+        snap(area.minY(), area.maxY(), m.yy, m.y0, dsy, grid.area.origin.y, grid.area.size.height, grid.height);
+        if (grid.area.size.width > 0) grid.scaleX = grid.width / grid.area.size.width;
+        if (grid.area.size.height > 0) grid.scaleY = grid.height / grid.area.size.height;
+    } else {
+        double s = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx)) * std::max(dsx, dsy);
+        grid.area = area;
+        grid.scaleX = grid.scaleY = s;
+        grid.width = static_cast<int>(std::ceil(area.width() * s));
+        grid.height = static_cast<int>(std::ceil(area.height() * s));
+    }
+    // A shadow need not be sharper than a sane number of pixels.
+    double pixels = double(grid.width) * grid.height;
+    if (!(pixels <= kMaxShadowPixels) || !std::isfinite(grid.scaleX) || !std::isfinite(grid.scaleY)) {
+        double s = std::sqrt(kMaxShadowPixels / (area.width() * area.height()));
+        grid.area = area;
+        grid.scaleX = grid.scaleY = s;
+        grid.width = static_cast<int>(std::ceil(area.width() * s));
+        grid.height = static_cast<int>(std::ceil(area.height() * s));
+    }
+    return grid;
+}
+
+Rect outset(const Rect& r, double d) { return {r.origin.x - d, r.origin.y - d, r.size.width + 2 * d, r.size.height + 2 * d}; }
+
+// The shadow of the runs that cast `shadow`: their glyphs' coverage (colour
+// alpha included) blurred and painted in the shadow colour at the offset.
+void drawShadow(cairo_t* cr, const TextLayout& layout, Point origin, const std::vector<GlyphRun>& runs,
+                const TextShadow& shadow) {
+    if (shadow.color.a <= 0) return;
+    double maxStroke = 0;
+    for (const GlyphRun& g : runs) maxStroke = std::max(maxStroke, strokeWidthOf(*g.attributes));
+    double blur = std::isfinite(shadow.blur) ? std::clamp(shadow.blur, 0.0, 1000.0) : 0;
+    double sigma = blur / 2;
+    Rect ink = layout.inkBounds();
+    ink.origin.x += origin.x;
+    ink.origin.y += origin.y;
+    MaskGrid grid = maskGrid(cr, outset(ink, maxStroke + 3 * sigma + 2));
+    int w = grid.width, h = grid.height;
+    if (w <= 0 || h <= 0 || !std::isfinite(sigma)) return;
+    const Rect& area = grid.area;
+
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_surface_set_device_scale(mask, grid.scaleX, grid.scaleY);
+    cairo_t* mcr = cairo_create(mask);
+    cairo_translate(mcr, -area.origin.x, -area.origin.y);
+    for (const GlyphRun& g : runs)
+        if (g.attributes->shadow == shadow) drawRun(mcr, g, true);
+    cairo_destroy(mcr);
+    cairo_surface_flush(mask);
+    Blur::gaussian(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask), 1,
+                   sigma * std::sqrt(grid.scaleX * grid.scaleY));
+    cairo_surface_mark_dirty(mask);
+
+    setColor(cr, shadow.color);
+    double dx = std::isfinite(shadow.offset.width) ? shadow.offset.width : 0;
+    double dy = std::isfinite(shadow.offset.height) ? shadow.offset.height : 0;
+    cairo_mask_surface(cr, mask, area.origin.x + dx, area.origin.y + dy);
+    cairo_surface_destroy(mask);
+}
+
+void roundedRect(cairo_t* cr, const Rect& r, double radius) {
+    double x = r.minX(), y = r.minY(), w = r.width(), h = r.height();
+    double rad = std::isfinite(radius) ? std::clamp(radius, 0.0, std::min(w, h) / 2) : 0;
+    cairo_new_path(cr);
+    if (rad <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - rad, y + h - rad, rad, 0, M_PI / 2);
+    cairo_arc(cr, x + rad, y + h - rad, rad, M_PI / 2, M_PI);
+    cairo_arc(cr, x + rad, y + rad, rad, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void drawContent(cairo_t* cr, const TextLayout& layout, Point origin, const TextDrawOptions& options) {
+    std::vector<GlyphRun> runs = glyphRuns(layout, origin);
+    const TextBackground& background = options.background;
+    if (options.knockOut) {
+        cairo_push_group(cr);
+        roundedRect(cr, TextRenderer::backgroundRect(layout, origin, options), background.cornerRadius);
+        setColor(cr, background.color);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        for (const GlyphRun& g : runs) drawRun(cr, g, false);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+        return;
+    }
+    if (background.color.a > 0) {
+        roundedRect(cr, TextRenderer::backgroundRect(layout, origin, options), background.cornerRadius);
+        setColor(cr, background.color);
+        cairo_fill(cr);
+    }
+    std::vector<TextShadow> shadows;
+    for (const GlyphRun& g : runs)
+        if (g.attributes->shadow && std::find(shadows.begin(), shadows.end(), *g.attributes->shadow) == shadows.end())
+            shadows.push_back(*g.attributes->shadow);
+    for (const TextShadow& shadow : shadows) drawShadow(cr, layout, origin, runs, shadow);
+    for (const GlyphRun& g : runs) drawRun(cr, g, true);
+}
+
+}  // namespace
+
+Rect TextRenderer::backgroundRect(const TextLayout& layout, Point origin, const TextDrawOptions& options) {
+    Rect box = layout.bounds();
+    box.origin.x += origin.x;
+    box.origin.y += origin.y;
+    double padding = std::isfinite(options.background.padding) ? std::max(0.0, options.background.padding) : 0;
+    return outset(box, padding);
+}
+
+void TextRenderer::draw(cairo_t* cr, const TextLayout& layout, Point origin, const TextDrawOptions& options) {
+    double opacity = std::isfinite(options.opacity) ? std::clamp(options.opacity, 0.0, 1.0) : 1;
+    if (opacity <= 0) return;
+    cairo_save(cr);
+    if (opacity < 1) cairo_push_group(cr);
+    drawContent(cr, layout, origin, options);
+    if (opacity < 1) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, opacity);
+    }
+    cairo_restore(cr);
+}
+
+void TextRenderer::draw(cairo_t* cr, const AttributedString& text, const Rect& rect, const TextDrawOptions& options) {
+    TextLayout layout(text, rect.width());
+    draw(cr, layout, {rect.minX(), rect.minY()}, options);
+}
+
+void TextRenderer::draw(Context& context, const AttributedString& text, const Rect& rect,
+                        const TextDrawOptions& options) {
+    // A transparency layer lets the context's alpha, blend mode and shadow
+    // apply to the text as one picture.
+    bool plain = context.alpha() >= 1 && context.blendMode() == BlendMode::Normal && !context.shadow();
+    if (!plain) context.beginTransparencyLayer();
+    draw(context.cairoContext(), text, rect, options);
+    if (!plain) context.endTransparencyLayer();
+}
+
+}  // namespace graphics
