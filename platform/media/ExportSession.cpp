@@ -100,14 +100,16 @@ bool ExportSession::runPassthrough(const TimeRange& range, std::string* error) {
 
 // The output size for a preset: the composed size, scaled down to fit
 // the preset's box (either way up), in even numbers.
-static void presetSize(ExportPreset preset, int& w, int& h) {
+static void presetSize(ExportPreset preset, double width, double height, int& w, int& h) {
+    w = static_cast<int>(std::lround(width));
+    h = static_cast<int>(std::lround(height));
     double boxLong = preset == ExportPreset::Preset1920x1080 ? 1920 : preset == ExportPreset::Preset1280x720 ? 1280 : 0;
     double boxShort = preset == ExportPreset::Preset1920x1080 ? 1080 : 720;
     if (boxLong > 0) {
-        double longSide = std::max(w, h), shortSide = std::min(w, h);
+        double longSide = std::max(width, height), shortSide = std::min(width, height);
         double s = std::min({1.0, boxLong / longSide, boxShort / shortSide});
-        w = static_cast<int>(std::lround(w * s));
-        h = static_cast<int>(std::lround(h * s));
+        w = static_cast<int>(std::lround(width * s));
+        h = static_cast<int>(std::lround(height * s));
     }
     w = evenDimension(w);
     h = evenDimension(h);
@@ -136,9 +138,12 @@ bool ExportSession::runReencode(const TimeRange& range, std::string* error) {
         compositor = std::make_unique<FrameCompositor>(asset_, videoComposition);
         frameDuration = compositor->frameDuration();
         if (!frameDuration.isNumeric() || frameDuration <= Time::zero()) frameDuration = Time(1, 30);
-        settings.width = compositor->width();
-        settings.height = compositor->height();
-        presetSize(preset_, settings.width, settings.height);
+        double width = compositor->width(), height = compositor->height();
+        if (videoComposition) {
+            width = videoComposition->renderSize.width * videoComposition->renderScale;
+            height = videoComposition->renderSize.height * videoComposition->renderScale;
+        }
+        presetSize(preset_, width, height, settings.width, settings.height);
         settings.timescale = frameDuration.timescale;
         settings.frameRate = 1.0 / frameDuration.seconds();
         // Without a composition the pictures stay as stored, so the
