@@ -135,6 +135,17 @@ TEST(FontRegistryTest, RegistersEveryFaceOfACollection) {
     EXPECT_EQ(FontRegistry::shared().face("VeltaTestB-Bold")->index, 1);
 }
 
+TEST(FontRegistryTest, RegistersAResourceForkFont) {
+    testsupport::TempDir dir;
+    fs::path file = dir / "Mac.dfont";
+    writeAll(file, dfontOf(renamedFont(kDejaVu, "DejaVuSans", "VeltaTestD")));
+    FontRegistration r = FontRegistry::shared().registerFile(file);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.postScriptNames, std::vector<std::string>{"VeltaTestD"});
+    ASSERT_TRUE(FontRegistry::shared().contains("VeltaTestD"));
+    EXPECT_EQ(loadedPostScriptName(Font("VeltaTestD", 18)), "VeltaTestD");
+}
+
 TEST(FontRegistryTest, BadFilesFailClearly) {
     testsupport::TempDir dir;
     writeAll(dir / "empty.ttf", "");

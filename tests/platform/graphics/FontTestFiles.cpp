@@ -70,4 +70,24 @@ std::string collectionOf(const std::vector<std::string>& fonts) {
     return out;
 }
 
+std::string dfontOf(const std::string& font) {
+    auto be16 = [](uint16_t v) { return std::string{char(v >> 8), char(v & 0xff)}; };
+    auto be32s = [](uint32_t v) { return std::string{char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff), char(v & 0xff)}; };
+    const uint32_t dataOffset = 256;
+    std::string data = be32s(uint32_t(font.size())) + font;
+    // The map: a 16-byte header copy (zeros), next-map handle, file reference,
+    // attributes, type list and name list offsets; one type 'sfnt' with one
+    // resource (id 128, no name, data at offset 0).
+    std::string typeList = be16(0) + "sfnt" + be16(0) + be16(2 + 8);
+    std::string refList = be16(128) + be16(0xFFFF) + be32s(0) + be32s(0);
+    const uint16_t typeListOffset = 28;
+    std::string map = std::string(16, '\0') + be32s(0) + be16(0) + be16(0) + be16(typeListOffset);
+    map += be16(uint16_t(typeListOffset + typeList.size() + refList.size()));
+    map += typeList + refList;
+    uint32_t mapOffset = dataOffset + uint32_t(data.size());
+    std::string header = be32s(dataOffset) + be32s(mapOffset) + be32s(uint32_t(data.size())) + be32s(uint32_t(map.size()));
+    header.resize(dataOffset, '\0');
+    return header + data + map;
+}
+
 }  // namespace graphics::testfonts

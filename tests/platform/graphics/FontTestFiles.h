@@ -17,5 +17,7 @@ void writeAll(const std::filesystem::path& p, const std::string& data);
 std::string renamedFont(const std::filesystem::path& source, const std::string& from, const std::string& to);
 // A TrueType collection holding the given fonts.
 std::string collectionOf(const std::vector<std::string>& fonts);
+// A resource-fork font file (".dfont") holding one font as its 'sfnt' resource.
+std::string dfontOf(const std::string& font);
 
 }  // namespace graphics::testfonts
