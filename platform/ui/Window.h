@@ -1,0 +1,65 @@
+#pragma once
+// The root of a view tree on screen: holds the root view controller, takes
+// touches from the host (or the test driver), hit tests them, feeds the
+// gesture recognisers and the views, and says when it needs redrawing.
+
+#include <memory>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class ViewController;
+
+class Window : public View {
+public:
+    explicit Window(foundation::Rect frame);
+    ~Window() override;
+    const char* className() const override { return "Window"; }
+
+    // The device's screen size in points (new windows and screens start from it).
+    static foundation::Size defaultScreenSize();
+
+    const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    // Shows the window and makes it the key window.
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+    static Window* keyWindow();
+
+    // The controller at the top: the last presented over the root (or the root).
+    std::shared_ptr<ViewController> topViewController() const;
+
+    // ---- Touches: update each touch (moveTo / setPhase), then deliver.
+    void sendTouches(const TouchSet& changed);
+    const TouchSet& touchesDown() const { return down_; }
+    // Ends every touch as cancelled (the window lost its input).
+    void cancelAllTouches();
+
+    // ---- Keyboard: typed text goes to the first responder.
+    const ViewPtr& firstResponder() const { return firstResponder_; }
+    void setFirstResponder(const ViewPtr& view);
+    void insertText(const std::string& text);
+    void deleteBackward();
+
+    // ---- Display
+    bool needsDisplay() const { return needsDisplay_; }
+    void setNeedsDisplay() { needsDisplay_ = true; }
+    void clearNeedsDisplay() { needsDisplay_ = false; }
+    // Lays out and draws into a new picture at `scale` (what the screen shows).
+    graphics::ImagePtr render(double scale);
+    // Whether any view in the tree is animating (the host keeps drawing).
+    bool hasAnimations() const;
+
+private:
+    void deliverToRecognizers(const TouchSet& touches, TouchPhase phase, const Event& event);
+    void deliverToViews(const TouchSet& touches, TouchPhase phase, const Event& event);
+
+    std::shared_ptr<ViewController> root_;
+    TouchSet down_;
+    ViewPtr firstResponder_;
+    bool needsDisplay_ = true;
+    bool visible_ = false;
+};
+
+}  // namespace ui
