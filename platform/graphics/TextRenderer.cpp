@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/graphics/Blur.h"
@@ -170,12 +171,13 @@ void roundedRect(cairo_t* cr, const Rect& r, double radius) {
     cairo_close_path(cr);
 }
 
-void drawContent(cairo_t* cr, const TextLayout& layout, Point origin, const TextDrawOptions& options) {
+void drawContent(cairo_t* cr, const TextLayout& layout, Point origin, const TextDrawOptions& options,
+                 const Rect& box) {
     std::vector<GlyphRun> runs = glyphRuns(layout, origin);
     const TextBackground& background = options.background;
     if (options.knockOut) {
         cairo_push_group(cr);
-        roundedRect(cr, TextRenderer::backgroundRect(layout, origin, options), background.cornerRadius);
+        roundedRect(cr, box, background.cornerRadius);
         setColor(cr, background.color);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -185,7 +187,7 @@ void drawContent(cairo_t* cr, const TextLayout& layout, Point origin, const Text
         return;
     }
     if (background.color.a > 0) {
-        roundedRect(cr, TextRenderer::backgroundRect(layout, origin, options), background.cornerRadius);
+        roundedRect(cr, box, background.cornerRadius);
         setColor(cr, background.color);
         cairo_fill(cr);
     }
@@ -195,6 +197,38 @@ void drawContent(cairo_t* cr, const TextLayout& layout, Point origin, const Text
             shadows.push_back(*g.attributes->shadow);
     for (const TextShadow& shadow : shadows) drawShadow(cr, layout, origin, runs, shadow);
     for (const GlyphRun& g : runs) drawRun(cr, g, true);
+}
+
+void drawWithOpacity(cairo_t* cr, const TextLayout& layout, Point origin, const TextDrawOptions& options,
+                     const Rect& box) {
+    double opacity = std::isfinite(options.opacity) ? std::clamp(options.opacity, 0.0, 1.0) : 1;
+    if (opacity <= 0) return;
+    cairo_save(cr);
+    if (opacity < 1) cairo_push_group(cr);
+    drawContent(cr, layout, origin, options, box);
+    if (opacity < 1) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, opacity);
+    }
+    cairo_restore(cr);
+}
+
+void drawInRect(cairo_t* cr, const AttributedString& text, const Rect& rect, const TextDrawOptions& options) {
+    TextLayout layout(text, rect.width());
+    Point origin{rect.minX(), rect.minY()};
+    if (options.centreVertically) origin.y += (rect.height() - layout.size().height) / 2;
+    Rect box = options.background.fillsRect ? Rect(rect.minX(), rect.minY(), rect.width(), rect.height())
+                                            : TextRenderer::backgroundRect(layout, origin, options);
+    drawWithOpacity(cr, layout, origin, options, box);
+}
+
+// Runs a drawing in a transparency layer when the context's alpha, blend mode
+// or shadow must apply to the text as one picture.
+void inContext(Context& context, const std::function<void(cairo_t*)>& draw) {
+    bool plain = context.alpha() >= 1 && context.blendMode() == BlendMode::Normal && !context.shadow();
+    if (!plain) context.beginTransparencyLayer();
+    draw(context.cairoContext());
+    if (!plain) context.endTransparencyLayer();
 }
 
 }  // namespace
@@ -208,31 +242,20 @@ Rect TextRenderer::backgroundRect(const TextLayout& layout, Point origin, const 
 }
 
 void TextRenderer::draw(cairo_t* cr, const TextLayout& layout, Point origin, const TextDrawOptions& options) {
-    double opacity = std::isfinite(options.opacity) ? std::clamp(options.opacity, 0.0, 1.0) : 1;
-    if (opacity <= 0) return;
-    cairo_save(cr);
-    if (opacity < 1) cairo_push_group(cr);
-    drawContent(cr, layout, origin, options);
-    if (opacity < 1) {
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, opacity);
-    }
-    cairo_restore(cr);
+    drawWithOpacity(cr, layout, origin, options, backgroundRect(layout, origin, options));
 }
 
 void TextRenderer::draw(cairo_t* cr, const AttributedString& text, const Rect& rect, const TextDrawOptions& options) {
-    TextLayout layout(text, rect.width());
-    draw(cr, layout, {rect.minX(), rect.minY()}, options);
+    drawInRect(cr, text, rect, options);
 }
 
 void TextRenderer::draw(Context& context, const AttributedString& text, const Rect& rect,
                         const TextDrawOptions& options) {
-    // A transparency layer lets the context's alpha, blend mode and shadow
-    // apply to the text as one picture.
-    bool plain = context.alpha() >= 1 && context.blendMode() == BlendMode::Normal && !context.shadow();
-    if (!plain) context.beginTransparencyLayer();
-    draw(context.cairoContext(), text, rect, options);
-    if (!plain) context.endTransparencyLayer();
+    inContext(context, [&](cairo_t* cr) { drawInRect(cr, text, rect, options); });
+}
+
+void TextRenderer::draw(Context& context, const TextLayout& layout, Point origin, const TextDrawOptions& options) {
+    inContext(context, [&](cairo_t* cr) { draw(cr, layout, origin, options); });
 }
 
 }  // namespace graphics

@@ -23,12 +23,16 @@ struct TextBackground {
     Color color = Color::clear();  // its alpha is the background's opacity
     double cornerRadius = 0;
     double padding = 0;  // how far the box reaches beyond the text's lines
+    // Fill the whole drawing rectangle instead (a label's own background;
+    // only for drawing into a rectangle).
+    bool fillsRect = false;
 };
 
 struct TextDrawOptions {
     double opacity = 1;  // of the whole text, effects included
     TextBackground background;
     bool knockOut = false;  // fill the background box and clear the glyphs from it
+    bool centreVertically = false;  // in a drawing rectangle, as labels place their text
 };
 
 class TextRenderer {
@@ -41,6 +45,8 @@ public:
                      const TextDrawOptions& options = {});
     // Draws a layout with its top-left corner at `origin`.
     static void draw(cairo_t* cr, const TextLayout& layout, foundation::Point origin,
+                     const TextDrawOptions& options = {});
+    static void draw(Context& context, const TextLayout& layout, foundation::Point origin,
                      const TextDrawOptions& options = {});
 
     // The box the background (and a knock-out band) fills.

@@ -245,6 +245,40 @@ TEST(TextRendererTest, KnockOutCutsTheGlyphsOutOfTheBand) {
     EXPECT_LT(alphaAt(onClear, int(box.minX()) - 3, stem.y), 0.01);
 }
 
+TEST(TextRendererTest, ALabelsBandFillsItsRectAndItsTextSitsInTheMiddle) {
+    // A cut-out label: its whole rectangle in the background colour, the
+    // letters punched through to the photo beneath.
+    TextDrawOptions options;
+    options.knockOut = true;
+    options.centreVertically = true;
+    options.background = TextBackground{kRed, 0, 0, true};
+    Rect rect(10, 10, 280, 140);
+    AttributedString text("Hi", TextAttributes(Font("CircularStd-Black", 40)));
+    ParagraphStyle p;
+    p.alignment = TextAlignment::Center;
+    text.setParagraphStyle(p);
+    ImagePtr img = render({300, 160}, [&](Context& c) { TextRenderer::draw(c, text, rect, options); }, 1, kBlue);
+
+    for (auto [x, y] : {std::pair{11, 11}, std::pair{288, 148}, std::pair{150, 12}}) {
+        Color band = img->colorAt(x, y);
+        EXPECT_GT(band.r, 0.99) << x << "," << y;
+        EXPECT_LT(band.b, 0.01) << x << "," << y;
+    }
+    EXPECT_GT(img->colorAt(5, 5).b, 0.99);  // outside the rectangle: untouched
+    // The letters show the blue beneath, centred both ways.
+    double sumX = 0, sumY = 0, n = 0;
+    for (int y = 10; y < 150; ++y)
+        for (int x = 10; x < 290; ++x)
+            if (img->colorAt(x, y).b > 0.5) {
+                sumX += x;
+                sumY += y;
+                ++n;
+            }
+    ASSERT_GT(n, 100);
+    EXPECT_NEAR(sumX / n, rect.midX(), 6);
+    EXPECT_NEAR(sumY / n, rect.midY(), 8);
+}
+
 TEST(TextRendererTest, OpacityAppliesToTheTextAndItsEffectsAlike) {
     ImagePtr plain = renderText(bigI());
     Stem stem = stemOf(plain);
