@@ -45,3 +45,29 @@ TEST(RegexTest, BadPatternMatchesNothingAndIsLogged) {
     setLogSink(old);
     EXPECT_EQ(logged.size(), 4u);
 }
+
+TEST(RegexTest, LongAndHostileInputNeitherCrashesNorHangs) {
+    const char* email = ".+@([A-Za-z0-9-]+\\.)+[A-Za-z]{2}[A-Za-z]*";
+    std::string longAddress = std::string(1'000'000, 'a') + "@example.com";
+    EXPECT_TRUE(regexMatchesWhole(longAddress, email));
+    EXPECT_EQ(regexFindAll(std::string(100'000, 'x'), "x").size(), 100'000u);
+
+    std::vector<std::string> logged;
+    auto old = setLogSink([&](std::string_view l) { logged.emplace_back(l); });
+    // Nested repetition on a near miss: exponential work, stopped by the limit.
+    bool matched = regexMatchesWhole(std::string(40, 'a') + "b", "(a+)+$");
+    setLogSink(old);
+    EXPECT_FALSE(matched);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("gave up"), std::string::npos);
+}
+
+TEST(RegexTest, WorksOnCharactersNotBytes) {
+    EXPECT_TRUE(regexMatchesWhole("é", "."));
+    EXPECT_TRUE(regexMatchesWhole("😀", "^.$"));
+    EXPECT_EQ(regexFindAll("aé😀", "(?:)").size(), 4u);  // empty matches between characters
+    EXPECT_EQ(regexReplace("a1b2", "\\d", "<$0>"), "a<1>b<2>");
+    EXPECT_EQ(regexReplace("cost", "cost", "$$5"), "$5");
+    EXPECT_FALSE(regexContains("bad \xff byte", "é"));
+    EXPECT_TRUE(regexContains("bad \xff byte", "byte"));
+}
