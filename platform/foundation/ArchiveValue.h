@@ -96,9 +96,7 @@ public:
     ArchiveValue(Dictionary v) : value_(std::move(v)) {}
     template <class T>
         requires std::is_base_of_v<Archivable, T>
-    ArchiveValue(std::shared_ptr<T> v) {
-        if (v) value_ = Object(std::move(v));
-    }
+    ArchiveValue(std::shared_ptr<T> v) : value_(makeObject(std::move(v))) {}
     ArchiveValue(ArchiveColor v) : value_(v) {}
     ArchiveValue(ArchiveFont v) : value_(std::move(v)) {}
     ArchiveValue(ArchivePicture v) : value_(std::move(v)) {}
@@ -123,6 +121,8 @@ public:
     bool operator==(const ArchiveValue&) const = default;
 
 private:
+    static Storage makeObject(Object o) { return o ? Storage(std::in_place_type<Object>, std::move(o)) : Storage(); }
+
     Storage value_;
 };
 

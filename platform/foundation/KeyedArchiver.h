@@ -68,6 +68,9 @@ public:
     // ---- Objects, stored in $objects and referenced. Nil is stored as "$null".
     void encodeObject(std::string_view key, const ArchiveValue& value);
     void encodeString(std::string_view key, std::string_view value) { encodeObject(key, std::string(value)); }
+    void encodeString(std::string_view key, const std::string& value) { encodeObject(key, value); }
+    void encodeString(std::string_view key, const char* value) { encodeObject(key, std::string(value)); }
+    // Nothing encodes nil.
     void encodeString(std::string_view key, const std::optional<std::string>& value);
     void encodeDate(std::string_view key, Date value) { encodeObject(key, value); }
     void encodeData(std::string_view key, std::span<const uint8_t> bytes);

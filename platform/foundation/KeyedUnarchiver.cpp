@@ -215,7 +215,8 @@ ArchiveValue KeyedUnarchiver::decodeBuiltin(std::string_view name, const Propert
     if (name == ka::kURL) {
         ArchiveURL url;
         if (const PropertyList* r = find(ka::kRelativeEntry)) {
-            if (auto* s = valueForRef(*r).get<std::string>()) url.relative = *s;
+            ArchiveValue relative = valueForRef(*r);
+            if (auto* s = relative.get<std::string>()) url.relative = *s;
         }
         if (const PropertyList* b = find(ka::kBaseEntry)) {
             ArchiveValue base = valueForRef(*b);
@@ -230,7 +231,8 @@ ArchiveValue KeyedUnarchiver::decodeBuiltin(std::string_view name, const Propert
     if (name == ka::kFont) {
         ArchiveFont font;
         if (const PropertyList* n = find(ka::kFontName)) {
-            if (auto* s = valueForRef(*n).get<std::string>()) font.name = *s;
+            ArchiveValue fontName = valueForRef(*n);
+            if (auto* s = fontName.get<std::string>()) font.name = *s;
         }
         font.pointSize = realOf(d, ka::kFontPointSize);
         return font;
@@ -238,7 +240,8 @@ ArchiveValue KeyedUnarchiver::decodeBuiltin(std::string_view name, const Propert
     if (name == ka::kImage) {
         ArchivePicture picture;
         if (const PropertyList* p = find(ka::kImageData)) {
-            if (auto* bytes = valueForRef(*p).get<ArchiveBytes>()) picture.png = *bytes;
+            ArchiveValue png = valueForRef(*p);
+            if (auto* bytes = png.get<ArchiveBytes>()) picture.png = *bytes;
         }
         picture.scale = realOf(d, ka::kImageScale, 1);
         return picture;

@@ -1,17 +1,16 @@
 #pragma once
 // A property-list value: null, boolean, integer, real, string, data, date,
 // array, dictionary or UID, and its binary form (the platform's "bplist00"
-// files, read and written through libplist).
+// files; see BinaryPlist.h).
 //
 // Integers are signed 64-bit; an unsigned value above INT64_MAX read from a
-// file keeps its bit pattern. Dates stored in a binary property list keep
-// microseconds (libplist's date resolution); keyed archives store dates as
-// reals and keep them exactly. Null exists only in memory: it cannot be
-// written, and toBinary() fails on a tree that holds one.
+// file keeps its bit pattern. Dates are seconds since 2001-01-01 and keep
+// their full double. Null exists only in memory: it cannot be written, and
+// toBinary() fails on a tree that holds one.
 //
-// Reading is hardened against hostile bytes: the structure of the file is
-// checked (offsets, references, nesting depth, the number of values the
-// tree expands to) before libplist builds anything.
+// Reading is hardened against hostile bytes: the structure is checked
+// (offsets, references, nesting depth, the number of values the tree
+// expands to) before anything is built.
 
 #include <concepts>
 #include <cstdint>
@@ -94,7 +93,7 @@ public:
     static std::optional<PropertyList> fromBinary(std::string_view bytes, std::string* error = nullptr);
     // The binary form; nothing when the tree holds a null or is too deep.
     std::optional<std::string> toBinary(std::string* error = nullptr) const;
-    // The XML form, for logs and inspection.
+    // The XML form (through libplist), for logs and inspection.
     std::string toXml() const;
 
     // Reads a binary property-list file. Nothing when it is missing, cannot
