@@ -106,9 +106,13 @@ void LayerRenderer::draw(cairo_t* cr, const Layer& layer, const AffineTransform&
         drawBody(cr, layer, toCanvas);
         return;
     }
+    // Groups work in canvas space: every drawing call sets its own matrix.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     cairo_push_group(cr);
     drawBody(cr, layer, toCanvas);
     if (layer.mask) {
+        cairo_identity_matrix(cr);
         cairo_push_group(cr);
         AffineTransform sub = layer.geometryFlipped ? flipWithin(b).concat(toCanvas) : toCanvas;
         draw(cr, *layer.mask, sub);
@@ -134,6 +138,7 @@ void LayerRenderer::draw(cairo_t* cr, const Layer& layer, const AffineTransform&
     cairo_set_source(cr, body);
     cairo_paint_with_alpha(cr, opacity);
     cairo_pattern_destroy(body);
+    cairo_restore(cr);
 }
 
 void LayerRenderer::drawBody(cairo_t* cr, const Layer& layer, const AffineTransform& toCanvas) {
