@@ -1,0 +1,82 @@
+#include "extension/NotificationService.h"
+
+#include "extension/MediaAttachmentAddress.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/HttpClient.h"
+
+namespace alertwing {
+
+namespace {
+// Where a download is kept: a fresh temporary name with the media's own
+// file name appended, so the file ends in the media's extension.
+std::optional<std::filesystem::path> downloadDestination(const std::string& fileName) {
+    return foundation::uniqueRandomFilePath(foundation::Container::current().tmp(), "download-",
+                                            ".tmp" + fileName);
+}
+}  // namespace
+
+NotificationService::~NotificationService() {
+    if (downloadTask) downloadTask->cancel();
+}
+
+void NotificationService::didReceiveNotificationRequest(const notifications::NotificationRequest& request,
+                                                        ContentHandler handler) {
+    contentHandler = std::move(handler);
+    bestAttemptContent = request.content;
+    carnivalRichNotificationAttachments(bestAttemptContent, [this](const NotificationContent& content) {
+        bestAttemptContent = content;
+        deliver(content);
+    });
+}
+
+void NotificationService::serviceExtensionTimeWillExpire() {
+    if (downloadTask) downloadTask->cancel();
+    deliver(bestAttemptContent);
+}
+
+void NotificationService::deliver(const NotificationContent& content) {
+    if (delivered_ || !contentHandler) return;
+    delivered_ = true;
+    contentHandler(content);
+}
+
+void NotificationService::carnivalRichNotificationAttachments(
+    const NotificationContent& content, std::function<void(const NotificationContent&)> response) {
+    auto address = mediaAddressFromUserInfo(content.userInfo);
+    auto fileName = address ? attachmentFileName(*address) : std::nullopt;
+    auto destination = fileName ? downloadDestination(*fileName) : std::nullopt;
+    if (!destination) {
+        response(content);
+        return;
+    }
+    std::string type = notifications::NotificationAttachment::typeForExtension(
+        std::filesystem::path(*fileName).extension().string());
+
+    net::DownloadRequest request;
+    request.url = *address;
+    request.name = "attachment";
+    request.destination = net::DownloadRequest::to(*destination);
+    request.maxBodyBytes = notifications::NotificationAttachment::sizeLimitForType(type);
+    request.completion = [content, response](const net::DownloadResult& result) {
+        if (!result.ok()) {
+            foundation::logf("Notification media download failed: %s", result.errorText.c_str());
+            response(content);
+            return;
+        }
+        std::string error;
+        auto attachment = notifications::NotificationAttachment::attachmentWithIdentifier("", result.path, &error);
+        if (!attachment) {
+            foundation::logf("Notification attachment refused: %s", error.c_str());
+            response(content);
+            return;
+        }
+        NotificationContent withMedia = content;
+        withMedia.attachments = {*attachment};
+        response(withMedia);
+    };
+    downloadTask = net::HttpClient::shared().download(std::move(request));
+}
+
+}  // namespace alertwing
