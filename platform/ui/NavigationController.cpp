@@ -152,6 +152,7 @@ void NavigationController::show(const std::shared_ptr<ViewController>& from, boo
         return;
     }
     bool onScreen = appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
+    if (to) to->loadViewIfNeeded();  // the arriving screen loads before anything moves
     if (onScreen && from) from->beginAppearanceTransition(false, animated);
     if (onScreen && to) to->beginAppearanceTransition(true, animated);
     shown_ = to;
