@@ -1,0 +1,131 @@
+// Export benchmarks, run by hand:
+//   bench_media_export [workdir]
+//
+// 1. Trimming a 30 s 720p clip to 20 s, playing it twice as fast, with
+//    music mixed under it at half volume: our export against the ffmpeg
+//    command doing the same job with the same encoder settings (x264
+//    "medium", CRF 18, 30 frames a second, AAC 128 kb/s). Target: at most
+//    1.15 times ffmpeg's time.
+// 2. Peak memory of exporting a 60 s 1080p movie against a 10 s one, each
+//    in a child process. Target: within 10 % (nothing grows with length).
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+
+#include "platform/media/Composition.h"
+#include "platform/media/ExportSession.h"
+
+using namespace media;
+namespace fs = std::filesystem;
+
+namespace {
+
+double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int sh(const std::string& cmd) { return std::system(cmd.c_str()); }
+
+void makeSource(const fs::path& path, const char* size, int seconds) {
+    if (fs::exists(path)) return;
+    sh("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + std::string(size) + ":rate=30:duration=" +
+       std::to_string(seconds) + " -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
+       " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -ar 44100 -ac 2 '" + path.string() + "'");
+}
+
+bool exportTrimSpeedMusic(const fs::path& source, const fs::path& music, const fs::path& out) {
+    auto clip = Asset::open(source.string());
+    auto song = Asset::open(music.string());
+    if (!clip || !song) return false;
+    auto composition = Composition::create();
+    TimeRange range(Time(5, 1), Time(20, 1));
+    composition->insertTimeRange(range, *clip, Time::zero());
+    composition->scaleTimeRange(TimeRange(Time::zero(), Time(20, 1)), Time(10, 1));
+    auto musicTrack = composition->addMutableTrack(MediaType::Audio);
+    musicTrack->insertTimeRange(TimeRange(Time::zero(), Time(10, 1)), *song->tracksWithMediaType(MediaType::Audio)[0], Time::zero());
+    auto mix = AudioMix::create();
+    auto p = AudioMixInputParameters::create(musicTrack->trackID);
+    p->setVolume(0.5, Time::zero());
+    mix->inputParameters = {p};
+    auto session = ExportSession::create(composition, ExportPreset::HighestQuality);
+    session->outputPath = out.string();
+    session->audioMix = mix;
+    session->encoderPreset = "medium";
+    std::promise<void> done;
+    session->exportAsynchronously([&] { done.set_value(); });
+    done.get_future().wait();
+    if (session->status() != ExportStatus::Completed) std::fprintf(stderr, "export failed: %s\n", session->error().c_str());
+    return session->status() == ExportStatus::Completed;
+}
+
+bool exportWhole(const fs::path& source, const fs::path& out) {
+    auto asset = Asset::open(source.string());
+    if (!asset) return false;
+    auto session = ExportSession::create(asset, ExportPreset::HighestQuality);
+    session->outputPath = out.string();
+    session->encoderPreset = "veryfast";
+    std::promise<void> done;
+    session->exportAsynchronously([&] { done.set_value(); });
+    done.get_future().wait();
+    return session->status() == ExportStatus::Completed;
+}
+
+// Peak resident memory (kB) of a child process running `job`.
+long peakMemoryOf(const std::function<bool()>& job) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(job() ? 0 : 1);
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "velta-bench-media";
+    fs::create_directories(dir);
+    std::printf("preparing sources in %s ...\n", dir.c_str());
+    makeSource(dir / "clip720.mov", "1280x720", 30);
+    if (!fs::exists(dir / "music.m4a"))
+        sh("ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=220:duration=30 -c:a aac -ar 44100 -ac 2 '" +
+           (dir / "music.m4a").string() + "'");
+    makeSource(dir / "clip1080_10.mov", "1920x1080", 10);
+    makeSource(dir / "clip1080_60.mov", "1920x1080", 60);
+
+    // 1. Trim + speed + music.
+    fs::remove(dir / "ours.mov");
+    fs::remove(dir / "theirs.mov");
+    double t0 = now();
+    bool ok = exportTrimSpeedMusic(dir / "clip720.mov", dir / "music.m4a", dir / "ours.mov");
+    double ours = now() - t0;
+    t0 = now();
+    int rc = sh("ffmpeg -nostdin -v error -y -ss 5 -t 20 -i '" + (dir / "clip720.mov").string() + "' -i '" +
+                (dir / "music.m4a").string() +
+                "' -filter_complex \"[0:v]setpts=0.5*PTS[v];[0:a]asetrate=88200,aresample=44100[a0];"
+                "[1:a]volume=0.5[m];[a0][m]amix=inputs=2:duration=first:normalize=0[a]\" -map '[v]' -map '[a]' -r 30 "
+                "-c:v libx264 -preset medium -crf 18 -pix_fmt yuv420p -c:a aac -b:a 128k '" +
+                (dir / "theirs.mov").string() + "'");
+    double theirs = now() - t0;
+    std::printf("trim 20 s of 30 s 720p, 2x speed, music mixed: ours %.2f s, ffmpeg %.2f s, ratio %.3f (target <= 1.15)%s\n",
+                ours, theirs, ours / theirs, ok && rc == 0 ? "" : "  [a job FAILED]");
+
+    // 2. Peak memory, 10 s against 60 s at 1080p.
+    fs::remove(dir / "m10.mov");
+    fs::remove(dir / "m60.mov");
+    long m10 = peakMemoryOf([&] { return exportWhole(dir / "clip1080_10.mov", dir / "m10.mov"); });
+    long m60 = peakMemoryOf([&] { return exportWhole(dir / "clip1080_60.mov", dir / "m60.mov"); });
+    std::printf("peak memory of a 1080p export: 10 s %ld kB, 60 s %ld kB, ratio %.3f (target within 10%%)\n", m10, m60,
+                m10 > 0 ? static_cast<double>(m60) / m10 : 0.0);
+    return 0;
+}
