@@ -61,7 +61,17 @@ bool Filter::gather(std::vector<graphics::ImagePtr>& pictures) {
 
 void Filter::receiveFrame(const Frame& frame, int index) {
     if (index < 0 || index >= inputCount() || frame.empty()) return;
-    inputs_[static_cast<size_t>(index)] = frame;
+    auto& slot = inputs_[static_cast<size_t>(index)];
+    slot = frame;
+    if (inputCount() > 1 && !slot.pending.empty()) {
+        // Kept for later rounds: written out now, while its stages exist.
+        auto& scratch = scratch_[static_cast<size_t>(index)];
+        if (scratch == slot.image || scratch == buffer_) scratch = nullptr;
+        scratch = slot.materialize(scratch);
+        slot.image = scratch;
+        slot.pending.clear();
+        if (!slot.image) return;
+    }
     for (const auto& f : inputs_)
         if (f.empty()) return;
 
@@ -93,6 +103,7 @@ void Filter::receiveFrame(const Frame& frame, int index) {
     }
     captureNext_ = false;
     current_ = next;
+    if (inputCount() == 1) inputs_.front() = Frame{};  // used once
     sendFrame(current_);
 }
 

@@ -9,6 +9,12 @@ namespace imaging {
 
 graphics::ImagePtr Frame::materialize(const graphics::ImagePtr& reuse) const {
     if (!image || pending.empty()) return image;
+    std::vector<std::shared_ptr<const PointOp>> ops;
+    for (const auto& weak : pending) {
+        auto op = weak.lock();
+        if (!op) return nullptr;
+        ops.push_back(std::move(op));
+    }
     graphics::ImagePtr out = reuse == image ? nullptr : outputLike(*image, reuse);
     if (!out) out = outputLike(*image, nullptr);
     if (!out) return nullptr;
@@ -18,7 +24,11 @@ graphics::ImagePtr Frame::materialize(const graphics::ImagePtr& reuse) const {
         std::vector<float> row(static_cast<size_t>(w) * 4);
         for (int y = y0; y < y1; ++y) {
             unpackRow(image->row(y), row.data(), w);
-            for (const auto& op : pending) op->processRow(row.data(), w, y, w, h);
+            for (const auto& op : ops) {
+                op->processRow(row.data(), w, y, w, h);
+                // Each stage's result is a picture: values stay in 0..1.
+                for (float& v : row) v = clamp01(v);
+            }
             packRow(row.data(), out->row(y), w);
         }
     });
