@@ -4,6 +4,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -104,7 +105,7 @@ void GestureArena::recognize(GestureRecognizer& r, GestureState state) {
         if (o.get() == &r || o->state() != GestureState::Possible) continue;
         bool waitsForMe = std::any_of(o->requiredToFail().begin(), o->requiredToFail().end(),
                                       [&](auto& w) { return w.lock().get() == &r; });
-        if (waitsForMe || !simultaneous(r, *o))
+        if (waitsForMe || (!simultaneous(r, *o) && o->canBePreventedBy(r)))
             fail(*o);
     }
     if (r.cancelsTouchesInView()) cancelViewTouches(r);
@@ -140,9 +141,15 @@ void GestureArena::cancelViewTouches(GestureRecognizer& r) {
     Event event{foundation::RunLoop::main().now(), {}};
     for (auto& t : r.touches()) {
         if (t->isCancelledForView()) continue;
-        if (t->phase() == TouchPhase::Ended || t->phase() == TouchPhase::Cancelled) continue;
+        // Touches that ended in an earlier delivery are over for their view;
+        // one ending now has not reached its view yet.
+        auto v = t->view();
+        Window* w = v ? v->window() : nullptr;
+        if (!w) continue;
+        const TouchSet& down = w->touchesDown();
+        if (std::find(down.begin(), down.end(), t) == down.end()) continue;
         t->setCancelledForView();
-        if (auto v = t->view()) v->touchesCancelled({t}, event);
+        v->touchesCancelled({t}, event);
     }
 }
 

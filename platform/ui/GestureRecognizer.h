@@ -52,6 +52,9 @@ public:
     foundation::Point locationOfTouch(size_t index, const View* view) const;
     size_t numberOfTouches() const { return activeTouches().size(); }
     virtual const char* className() const { return "GestureRecognizer"; }
+    // Whether `other` recognising makes this one fail (when neither allows
+    // simultaneous recognition). Taps waiting for more taps outlast shorter taps.
+    virtual bool canBePreventedBy(const GestureRecognizer&) const { return true; }
 
     // ---- Fed by the window.
     virtual void touchesBegan(const TouchSet& touches, const Event& event);

@@ -16,6 +16,11 @@ void TapGestureRecognizer::startTimer(double seconds) {
     });
 }
 
+bool TapGestureRecognizer::canBePreventedBy(const GestureRecognizer& other) const {
+    auto tap = dynamic_cast<const TapGestureRecognizer*>(&other);
+    return !(tap && tap->numberOfTapsRequired() < tapsRequired_);
+}
+
 void TapGestureRecognizer::touchesBegan(const TouchSet& touches, const Event& event) {
     GestureRecognizer::touchesBegan(touches, event);
     if (!hasTouchesDown() || activeTouches().size() == touches.size()) {

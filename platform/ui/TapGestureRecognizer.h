@@ -23,6 +23,8 @@ public:
     static constexpr double maximumTapDuration = 1.5;
     static constexpr double allowableMovement = 45;
 
+    bool canBePreventedBy(const GestureRecognizer& other) const override;
+
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
