@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include "platform/imaging/BilateralFilter.h"
+#include "platform/imaging/CannyEdgeFilter.h"
+#include "platform/imaging/EmbossFilter.h"
+#include "platform/imaging/GaussianBlurFilter.h"
+#include "platform/imaging/Kernels.h"
+#include "platform/imaging/KuwaharaFilter.h"
+#include "platform/imaging/PolkaDotFilter.h"
+#include "platform/imaging/RGBDilationFilter.h"
+#include "platform/imaging/SelectiveBlurFilter.h"
+#include "platform/imaging/SharpenFilter.h"
+#include "platform/imaging/SketchFilter.h"
+#include "platform/imaging/SmoothToonFilter.h"
+#include "platform/imaging/ToonFilter.h"
+#include "tests/platform/imaging/TestPictures.h"
+
+using namespace imaging;
+using namespace imaging::test;
+using graphics::Color;
+
+namespace {
+
+// Dark left half, light right half, with a hashed grain of +-0.04.
+graphics::ImagePtr noisyStep(int w = 96, int h = 96) {
+    return pictureOf(w, h, [&](int x, int y) {
+        uint32_t hsh = (static_cast<uint32_t>(x) * 2654435761u) ^ (static_cast<uint32_t>(y) * 40503u);
+        double grain = ((hsh >> 7) % 81) / 1000.0 - 0.04;
+        double v = (x < w / 2 ? 0.25 : 0.75) + grain;
+        return Color::rgba(v, v, v);
+    });
+}
+
+TEST(SpatialFilters, BandedBlurAndDilationMatchAWholePictureReference) {
+    // Tall enough to be cut into several bands.
+    auto picture = variedPicture(64, 400);
+    cv::Mat src = premultipliedMat(*picture);
+
+    auto blurred = run(std::make_shared<GaussianBlurFilter>(2, 1.5), picture);
+    cv::Mat want;
+    cv::GaussianBlur(src, want, cv::Size(0, 0), 3.0, 3.0, cv::BORDER_REPLICATE);
+    // OpenCV's whole-picture path may round differently by one level; a band
+    // that clamped at its own edges would be off by far more on this ramp.
+    EXPECT_LE(cv::norm(premultipliedMat(*blurred), want, cv::NORM_INF), 1.0);
+
+    auto dilated = run(std::make_shared<RGBDilationFilter>(3), picture);
+    // Brute force: the maximum over the 7 x 7 square, edges clamped.
+    int worst = 0;
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+        for (int x = 0; x < picture->pixelWidth(); ++x)
+            for (int c = 0; c < 4; ++c) {
+                int m = 0;
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -3; dx <= 3; ++dx) {
+                        int xx = std::clamp(x + dx, 0, 63), yy = std::clamp(y + dy, 0, 399);
+                        m = std::max(m, int(src.at<cv::Vec4b>(yy, xx)[c]));
+                    }
+                worst = std::max(worst, std::abs(m - int(premultipliedMat(*dilated).at<cv::Vec4b>(y, x)[c])));
+            }
+    EXPECT_EQ(worst, 0);
+}
+
+TEST(SpatialFilters, SmoothingFiltersCalmNoiseMoreAsTheyGrow) {
+    auto picture = noisyStep();
+    // (name, filters with growing strength): the variance of a flat,
+    // grainy area must fall at each step.
+    const std::vector<std::pair<std::string, std::vector<std::shared_ptr<Filter>>>> cases = {
+        {"gaussian", {std::make_shared<GaussianBlurFilter>(0.5), std::make_shared<GaussianBlurFilter>(1), std::make_shared<GaussianBlurFilter>(3)}},
+        {"texel spacing", {std::make_shared<GaussianBlurFilter>(1, 1), std::make_shared<GaussianBlurFilter>(1, 3)}},
+        {"sharpen negative", {std::make_shared<SharpenFilter>(-0.1), std::make_shared<SharpenFilter>(-0.2)}},
+        {"kuwahara", {std::make_shared<KuwaharaFilter>(1), std::make_shared<KuwaharaFilter>(3), std::make_shared<KuwaharaFilter>(6)}},
+        {"bilateral", {std::make_shared<BilateralFilter>(8), std::make_shared<BilateralFilter>(2)}},
+    };
+    double raw = lumaStats(*picture, 10, 10, 38, 86).second;
+    for (const auto& [name, filters] : cases) {
+        double previous = raw;
+        for (const auto& f : filters) {
+            double v = lumaStats(*run(f, picture), 10, 10, 38, 86).second;
+            EXPECT_LT(v, previous) << name;
+            previous = v;
+        }
+    }
+    // Sharpening raises it.
+    EXPECT_GT(lumaStats(*run(std::make_shared<SharpenFilter>(0.4), picture), 10, 10, 38, 86).second, raw);
+}
+
+TEST(SpatialFilters, EdgePreservingFiltersKeepTheStepSharp) {
+    auto picture = noisyStep();
+    for (auto f : std::vector<std::shared_ptr<Filter>>{std::make_shared<KuwaharaFilter>(4), std::make_shared<BilateralFilter>(4)}) {
+        auto out = run(f, picture);
+        // Two pixels either side of the step stay near 0.25 and 0.75.
+        EXPECT_NEAR(lumaStats(*out, 45, 20, 46, 80).first, 0.25, 0.03);
+        EXPECT_NEAR(lumaStats(*out, 50, 20, 51, 80).first, 0.75, 0.03);
+    }
+    auto blurred = run(std::make_shared<GaussianBlurFilter>(4), picture);
+    EXPECT_GT(lumaStats(*blurred, 45, 20, 46, 80).first, 0.35) << "a plain blur does smear it";
+}
+
+TEST(SpatialFilters, EdgeFiltersMarkTheStepOnly) {
+    auto step = pictureOf(40, 40, [](int x, int) { return x < 20 ? Color::white(0.2) : Color::white(0.9); });
+    auto sketch = run(std::make_shared<SketchFilter>(1), step);
+    EXPECT_EQ(sketch->colorAt(5, 20).r, 1.0) << "flat areas are white paper";
+    EXPECT_LT(sketch->colorAt(20, 20).r, 0.1) << "the step is a dark line";
+    EXPECT_GT(run(std::make_shared<SketchFilter>(0.3), step)->colorAt(20, 20).r, sketch->colorAt(20, 20).r);
+
+    auto toon = run(std::make_shared<ToonFilter>(0.2, 10), step);
+    EXPECT_EQ(toon->colorAt(20, 20).r, 0.0);
+    EXPECT_NEAR(toon->colorAt(5, 20).r, 0.2, 1.0 / 255) << "0.2 is a level of ten";
+    auto smooth = run(std::make_shared<SmoothToonFilter>(2), step);
+    EXPECT_EQ(smooth->colorAt(20, 20).r, 0.0);
+    EXPECT_NEAR(smooth->colorAt(5, 20).r, 0.2, 1.0 / 255);
+
+    auto square = pictureOf(40, 40, [](int x, int y) { return x >= 10 && x < 30 && y >= 10 && y < 30 ? Color::white(1) : Color::black(); });
+    auto canny = run(std::make_shared<CannyEdgeFilter>(), square);
+    int edgeCount = 0;
+    for (int x = 8; x < 12; ++x) edgeCount += canny->colorAt(x, 20).r > 0.5;
+    EXPECT_GE(edgeCount, 1) << "the square's left side";
+    EXPECT_EQ(canny->colorAt(20, 20).r, 0.0) << "inside";
+    EXPECT_EQ(canny->colorAt(2, 2).r, 0.0) << "outside";
+    EXPECT_EQ(canny->colorAt(20, 20).a, 1.0);
+}
+
+TEST(SpatialFilters, EmbossGrowsWithIntensity) {
+    auto step = pictureOf(20, 20, [](int x, int) { return x < 10 ? Color::white(0.45) : Color::white(0.55); });
+    double previous = 0;
+    for (double i : {0.25, 0.5, 1.0}) {
+        auto out = run(std::make_shared<EmbossFilter>(i), step);
+        EXPECT_NEAR(out->colorAt(4, 10).r, 0.45, 1.0 / 255) << "flat areas keep their colour";
+        // First light column: light + 3 i (light - dark).
+        double dark = step->colorAt(0, 0).r, light = step->colorAt(19, 0).r;
+        double relief = out->colorAt(10, 10).r - light;
+        EXPECT_NEAR(relief, 3 * i * (light - dark), 1.0 / 255);
+        EXPECT_GT(relief, previous) << i;
+        previous = relief;
+    }
+}
+
+TEST(SpatialFilters, PolkaDotsTakeTheCellCentreColour) {
+    auto ramp = pictureOf(100, 100, [](int x, int y) { return Color::rgba(x / 100.0, y / 100.0, 0.5); });
+    auto out = run(std::make_shared<PolkaDotFilter>(0.1, 0.9), ramp);
+    // Cells are 10 pixels; the cell at (20..30, 40..50) has its centre at (25, 45).
+    EXPECT_EQ(out->row(43)[23], ramp->row(45)[25]);
+    EXPECT_EQ(out->row(40)[20] & 0x00ffffffu, 0u) << "cell corners are black";
+    EXPECT_EQ(out->row(40)[20] >> 24, 0xffu) << "alpha kept";
+}
+
+TEST(SpatialFilters, SelectiveBlurKeepsTheCircleSharp) {
+    auto picture = noisyStep(100, 100);
+    auto f = std::make_shared<SelectiveBlurFilter>();
+    f->setBlurRadiusInPixels(6);
+    f->setExcludeCircleRadius(0.2);
+    f->setExcludeBlurSize(0.05);
+    auto out = run(f, picture);
+    for (int y = 45; y < 55; ++y)
+        for (int x = 35; x < 45; ++x) EXPECT_EQ(out->row(y)[x], picture->row(y)[x]) << x << "," << y;
+    EXPECT_LT(lumaStats(*out, 0, 0, 15, 15).second, lumaStats(*picture, 0, 0, 15, 15).second / 4);
+    // The circle follows its centre.
+    f->setExcludeCirclePoint({0.1, 0.1});
+    auto moved = run(f, picture);
+    EXPECT_EQ(moved->row(10)[10], picture->row(10)[10]);
+    EXPECT_NE(moved->row(50)[40], picture->row(50)[40]);
+}
+
+}  // namespace
