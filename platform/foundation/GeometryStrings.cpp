@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 namespace foundation {
 namespace {
@@ -43,19 +44,33 @@ std::array<double, N> numbers(std::string_view text) {
     return out;
 }
 
+// Joins the numbers as "<open>a, b, ...<close>".
+std::string joined(char open, std::initializer_list<double> values, char close) {
+    std::string out(1, open);
+    bool first = true;
+    for (double v : values) {
+        if (!first) out.append(", ");
+        out.append(number(v));
+        first = false;
+    }
+    out.push_back(close);
+    return out;
+}
+
 }  // namespace
 
-std::string stringFromPoint(const Point& p) { return "{" + number(p.x) + ", " + number(p.y) + "}"; }
+std::string stringFromPoint(const Point& p) { return joined('{', {p.x, p.y}, '}'); }
 
-std::string stringFromSize(const Size& s) { return "{" + number(s.width) + ", " + number(s.height) + "}"; }
+std::string stringFromSize(const Size& s) { return joined('{', {s.width, s.height}, '}'); }
 
 std::string stringFromRect(const Rect& r) {
-    return "{" + stringFromPoint(r.origin) + ", " + stringFromSize(r.size) + "}";
+    std::string out = "{";
+    out.append(stringFromPoint(r.origin)).append(", ").append(stringFromSize(r.size)).push_back('}');
+    return out;
 }
 
 std::string stringFromAffineTransform(const AffineTransform& t) {
-    return "[" + number(t.a) + ", " + number(t.b) + ", " + number(t.c) + ", " + number(t.d) + ", " +
-           number(t.tx) + ", " + number(t.ty) + "]";
+    return joined('[', {t.a, t.b, t.c, t.d, t.tx, t.ty}, ']');
 }
 
 Point pointFromString(std::string_view text) {

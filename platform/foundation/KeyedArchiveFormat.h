@@ -61,8 +61,19 @@ inline constexpr std::string_view kPersistentID = "persistentID";
 // Record keys that start with "$" are stored with one more "$" so they
 // never clash with the format's own entries.
 inline std::string escapeKey(std::string_view key) {
-    if (!key.empty() && key.front() == '$') return "$" + std::string(key);
-    return std::string(key);
+    std::string out;
+    out.reserve(key.size() + 1);
+    if (!key.empty() && key.front() == '$') out.push_back('$');
+    out.append(key);
+    return out;
+}
+
+// "key" + ".value" and the like, for the entries of a media time.
+inline std::string subkey(std::string_view key, std::string_view suffix) {
+    std::string out;
+    out.reserve(key.size() + suffix.size());
+    out.append(key).append(suffix);
+    return out;
 }
 
 // Media times are stored as four inline entries "key.value" and so on.

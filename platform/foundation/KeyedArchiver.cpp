@@ -233,11 +233,10 @@ void KeyedArchiver::encodeBytes(std::string_view k, std::span<const uint8_t> byt
 
 void KeyedArchiver::encodeTime(std::string_view k, const ArchiveTime& time) {
     ArchiveTime t = (time.flags & ka::kTimeValidFlag) ? time : ArchiveTime{};
-    std::string base(k);
-    put(base + std::string(ka::kTimeValue), t.value);
-    put(base + std::string(ka::kTimeTimescale), t.timescale);
-    put(base + std::string(ka::kTimeFlags), static_cast<int64_t>(t.flags));
-    put(base + std::string(ka::kTimeEpoch), t.epoch);
+    put(ka::subkey(k, ka::kTimeValue), t.value);
+    put(ka::subkey(k, ka::kTimeTimescale), t.timescale);
+    put(ka::subkey(k, ka::kTimeFlags), static_cast<int64_t>(t.flags));
+    put(ka::subkey(k, ka::kTimeEpoch), t.epoch);
 }
 
 void KeyedArchiver::encodeObject(std::string_view k, const ArchiveValue& value) {

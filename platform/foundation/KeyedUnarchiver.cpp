@@ -353,12 +353,11 @@ std::optional<ArchiveBytes> KeyedUnarchiver::decodeBytes(std::string_view key) c
 }
 
 ArchiveTime KeyedUnarchiver::decodeTime(std::string_view key) const {
-    std::string base(key);
     ArchiveTime t;
-    t.value = decodeInt64(base + std::string(ka::kTimeValue));
-    t.timescale = decodeInt32(base + std::string(ka::kTimeTimescale));
-    t.flags = static_cast<uint32_t>(decodeInt64(base + std::string(ka::kTimeFlags)));
-    t.epoch = decodeInt64(base + std::string(ka::kTimeEpoch));
+    t.value = decodeInt64(ka::subkey(key, ka::kTimeValue));
+    t.timescale = decodeInt32(ka::subkey(key, ka::kTimeTimescale));
+    t.flags = static_cast<uint32_t>(decodeInt64(ka::subkey(key, ka::kTimeFlags)));
+    t.epoch = decodeInt64(ka::subkey(key, ka::kTimeEpoch));
     return t;
 }
 
