@@ -6,7 +6,8 @@
 // tighten). Outline width follows the platform's text-stroke convention: a
 // percentage of the font's point size; positive strokes the glyph outlines
 // only (hollow letters), negative strokes and fills them, zero draws no
-// outline. Shadow offsets grow right and down; the blur is a Gaussian of
+// outline. Shadow offsets grow right and down in the text's own space, so a
+// turned text turns its shadow with it; the blur is a Gaussian of
 // sigma = blur / 2 ("feather" is a blur of 5 at zero offset).
 
 #include <optional>

@@ -97,6 +97,34 @@ TextLayout::~TextLayout() {
 
 int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_); }
 
+size_t TextLayout::indexAt(foundation::Point point) const {
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(layout_, pangoUnits(point.x - offsetX_), pangoUnits(point.y), &index, &trailing);
+    return std::min(static_cast<size_t>(std::max(index, 0)), text_.length());
+}
+
+std::optional<std::string> TextLayout::linkAt(foundation::Point point) const {
+    // Only a point on the text itself hits a link, not the space beside a line.
+    if (!(point.x >= bounds_.minX() && point.x < bounds_.maxX() && point.y >= bounds_.minY() && point.y < bounds_.maxY()))
+        return std::nullopt;
+    PangoRectangle extents;
+    size_t index = indexAt(point);
+    pango_layout_index_to_pos(layout_, static_cast<int>(index), &extents);
+    double left = extents.x / double(PANGO_SCALE) + offsetX_, width = extents.width / double(PANGO_SCALE);
+    if (point.x < std::min(left, left + width) || point.x >= std::max(left, left + width)) return std::nullopt;
+    const std::string& link = text_.attributesAt(index).link;
+    if (link.empty() || index >= text_.length()) return std::nullopt;
+    return link;
+}
+
+foundation::Rect TextLayout::caretRect(size_t index) const {
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(layout_, static_cast<int>(std::min(index, text_.length())), &strong, nullptr);
+    foundation::Rect r = pointsRect(strong, offsetX_);
+    r.size.width = 0;
+    return r;
+}
+
 foundation::Size TextLayout::measure(const AttributedString& text, foundation::Size box) {
     return TextLayout(text, box.width).size();
 }

@@ -9,6 +9,9 @@
 // layout's top-left corner. Metrics are unhinted, so a size does not change
 // with the scale the text is later drawn at.
 
+#include <optional>
+#include <string>
+
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/AttributedString.h"
 
@@ -35,6 +38,14 @@ public:
     int lineCount() const;
     double width() const { return width_; }
     const AttributedString& text() const { return text_; }
+
+    // The byte index of the character under a point (the nearest one on the
+    // nearest line), and the link there, if any.
+    size_t indexAt(foundation::Point point) const;
+    std::optional<std::string> linkAt(foundation::Point point) const;
+    // The caret before the character at a byte index (a zero-width rectangle
+    // as tall as its line); the text's length gives the caret after the end.
+    foundation::Rect caretRect(size_t index) const;
 
     // Drawing support: the Pango layout, and how far its lines are shifted
     // right to align unwrapped text within the width.

@@ -139,6 +139,30 @@ TEST(TextLayoutTest, FittingFontSizeIsTheLargestThatFits) {
     EXPECT_EQ(TextLayout::fittingFontSize(text(kSentence, 12), {5, 5}, 4, 30), 4);
 }
 
+TEST(TextLayoutTest, PointsFindCharactersLinksAndCarets) {
+    AttributedString t = text("Follow @velta and #velta today", 20);
+    t.setLink(*t.find("@velta"), "tag2://");
+    t.setLink(*t.find("#velta"), "tag1://");
+    TextLayout layout(t, 0);
+    auto centreOf = [&](TextRange r) {
+        foundation::Rect a = layout.caretRect(r.location), b = layout.caretRect(r.end());
+        return foundation::Point{(a.origin.x + b.origin.x) / 2, a.midY()};
+    };
+    EXPECT_EQ(layout.linkAt(centreOf(*t.find("@velta"))), "tag2://");
+    EXPECT_EQ(layout.linkAt(centreOf(*t.find("#velta"))), "tag1://");
+    EXPECT_FALSE(layout.linkAt(centreOf(*t.find("Follow"))));
+    EXPECT_FALSE(layout.linkAt({layout.size().width + 20, 5}));  // beside the line
+    EXPECT_EQ(layout.indexAt(centreOf({7, 1})), 7u);
+
+    // Carets run left to right along the line, and down a wrapped text.
+    EXPECT_NEAR(layout.caretRect(0).origin.x, 0, 0.01);
+    EXPECT_NEAR(layout.caretRect(t.length()).origin.x, layout.size().width, 1);
+    EXPECT_LT(layout.caretRect(3).origin.x, layout.caretRect(10).origin.x);
+    TextLayout wrapped(t, 80);
+    EXPECT_GT(wrapped.caretRect(t.length()).origin.y, wrapped.caretRect(0).origin.y);
+    EXPECT_GT(wrapped.caretRect(0).size.height, 15);
+}
+
 TEST(TextLayoutTest, EmptyTextIsOneLineHighAndNoWidth) {
     Size size = TextLayout::measure(text("", 20));
     EXPECT_EQ(size.width, 0);

@@ -147,27 +147,54 @@ TEST(TextRendererTest, OutlineStrokesTheEdgeAndFillsOnlyWhenNegative) {
 }
 
 TEST(TextRendererTest, ShadowFallsAtItsOffsetAndNowhereElse) {
-    ImagePtr plain = renderText(bigI());
-    AttributedString text = bigI();
-    text.setShadow(text.fullRange(), TextShadow{kBlue, {40, 10}, 0});
-    ImagePtr shadowed = renderText(text);
-    int checked = 0, wrong = 0;
-    for (int y = 10; y < plain->pixelHeight(); ++y)
-        for (int x = 40; x < plain->pixelWidth(); ++x) {
-            double glyph = alphaAt(plain, x, y), cast = alphaAt(plain, x - 40, y - 10);
-            Color c = shadowed->colorAt(x, y);
-            if (glyph > 0.99) {  // the text lies over its shadow
-                ++checked;
-                wrong += !(c.a > 0.99 && c.b < 0.1);
-            } else if (glyph == 0 && cast > 0.99) {
-                ++checked;
-                wrong += !(c.a > 0.99 && c.b > 0.9);
-            } else if (glyph == 0 && cast == 0) {
-                wrong += c.a > 0.01;
+    for (double scale : {1.0, 2.0}) {
+        ImagePtr plain = renderText(bigI(), {}, scale);
+        AttributedString text = bigI();
+        text.setShadow(text.fullRange(), TextShadow{kBlue, {40, 10}, 0});
+        ImagePtr shadowed = renderText(text, {}, scale);
+        int dx = int(40 * scale), dy = int(10 * scale);
+        int checked = 0, wrong = 0;
+        for (int y = dy; y < plain->pixelHeight(); ++y)
+            for (int x = dx; x < plain->pixelWidth(); ++x) {
+                double glyph = alphaAt(plain, x, y), cast = alphaAt(plain, x - dx, y - dy);
+                Color c = shadowed->colorAt(x, y);
+                if (glyph > 0.99) {  // the text lies over its shadow
+                    ++checked;
+                    wrong += !(c.a > 0.99 && c.b < 0.1);
+                } else if (glyph == 0 && cast > 0.99) {
+                    ++checked;
+                    wrong += !(c.a > 0.99 && c.b > 0.9);
+                } else if (glyph == 0 && cast == 0) {
+                    wrong += c.a > 0.01;
+                }
             }
+        EXPECT_GT(checked, 500) << scale;
+        EXPECT_EQ(wrong, 0) << scale;
+    }
+}
+
+TEST(TextRendererTest, ATurnedTextTurnsItsShadow) {
+    AttributedString text("I", TextAttributes(Font("CircularStd-Black", 60)));
+    text.setShadow(text.fullRange(), TextShadow{kBlue, {40, 0}, 4});
+    ImagePtr img = render({300, 300}, [&](Context& c) {
+        c.translate(150, 150);
+        c.rotate(M_PI / 2);
+        TextRenderer::draw(c, text, Rect(-60, -40, 120, 80));
+    });
+    double textX = 0, textY = 0, textN = 0, shadowX = 0, shadowY = 0, shadowN = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            Color c = img->colorAt(x, y);
+            if (c.a < 0.5) continue;
+            bool shadow = c.b > 0.5;
+            (shadow ? shadowX : textX) += x;
+            (shadow ? shadowY : textY) += y;
+            ++(shadow ? shadowN : textN);
         }
-    EXPECT_GT(checked, 500);
-    EXPECT_EQ(wrong, 0);
+    ASSERT_GT(textN, 100);
+    ASSERT_GT(shadowN, 100);
+    EXPECT_NEAR(shadowX / shadowN - textX / textN, 0, 3);
+    EXPECT_NEAR(shadowY / shadowN - textY / textN, 40, 6);  // the text's right is the picture's down
 }
 
 TEST(TextRendererTest, BlurSpreadsTheShadowIntoAGlow) {
