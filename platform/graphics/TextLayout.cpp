@@ -41,6 +41,8 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, const TextRange& ran
 
 PangoAttrList* attributesOf(const AttributedString& text) {
     PangoAttrList* list = pango_attr_list_new();
+    // Words broken across lines are not hyphenated.
+    insert(list, pango_attr_insert_hyphens_new(FALSE), text.fullRange());
     guint16 runIndex = 0;
     for (const AttributedString::Run& run : text.runs()) {
         if (run.range.length == 0) continue;
