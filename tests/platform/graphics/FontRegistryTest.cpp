@@ -120,30 +120,37 @@ TEST(FontRegistryTest, RegistersAFontFileOnceAndPangoUsesIt) {
     }
 }
 
-TEST(FontRegistryTest, RegistersEveryFaceOfACollection) {
+TEST(FontRegistryTest, RegistersEveryKindOfFontFileWithAllItsFaces) {
+    const fs::path kBebasBold = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf";
+    struct Case {
+        const char* fileName;
+        std::string data;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"One.ttf", renamedFont(kDejaVu, "DejaVuSans", "VeltaTestE"), {"VeltaTestE"}},
+        {"Two.otf", renamedFont(kBebasBold, "BebasNeueBold", "VeltaTestFOtf"), {"VeltaTestFOtf"}},
+        {"Pair.ttc",
+         collectionOf({renamedFont(kDejaVu, "DejaVuSans", "VeltaTestB"),
+                       renamedFont(kDejaVuBold, "DejaVuSans-Bold", "VeltaTestB-Bold")}),
+         {"VeltaTestB", "VeltaTestB-Bold"}},
+        {"Mac.dfont", dfontOf(renamedFont(kDejaVu, "DejaVuSans", "VeltaTestD")), {"VeltaTestD"}},
+    };
     testsupport::TempDir dir;
-    fs::path file = dir / "Pair.ttc";
-    writeAll(file, collectionOf({renamedFont(kDejaVu, "DejaVuSans", "VeltaTestB"),
-                                 renamedFont(kDejaVuBold, "DejaVuSans-Bold", "VeltaTestB-Bold")}));
-    FontRegistration r = FontRegistry::shared().registerFile(file);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.postScriptNames, (std::vector<std::string>{"VeltaTestB", "VeltaTestB-Bold"}));
-    for (const char* name : {"VeltaTestB", "VeltaTestB-Bold"}) {
-        ASSERT_TRUE(FontRegistry::shared().contains(name)) << name;
-        EXPECT_EQ(loadedPostScriptName(Font(name, 18)), name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        fs::path file = dir / c.fileName;
+        writeAll(file, c.data);
+        FontRegistration r = FontRegistry::shared().registerFile(file);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.postScriptNames, c.names);
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            const std::string& name = c.names[i];
+            ASSERT_TRUE(FontRegistry::shared().contains(name)) << name;
+            EXPECT_EQ(FontRegistry::shared().face(name)->file, fs::canonical(file).string());
+            EXPECT_EQ(FontRegistry::shared().face(name)->index, int(i));
+            EXPECT_EQ(loadedPostScriptName(Font(name, 18)), name);
+        }
     }
-    EXPECT_EQ(FontRegistry::shared().face("VeltaTestB-Bold")->index, 1);
-}
-
-TEST(FontRegistryTest, RegistersAResourceForkFont) {
-    testsupport::TempDir dir;
-    fs::path file = dir / "Mac.dfont";
-    writeAll(file, dfontOf(renamedFont(kDejaVu, "DejaVuSans", "VeltaTestD")));
-    FontRegistration r = FontRegistry::shared().registerFile(file);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.postScriptNames, std::vector<std::string>{"VeltaTestD"});
-    ASSERT_TRUE(FontRegistry::shared().contains("VeltaTestD"));
-    EXPECT_EQ(loadedPostScriptName(Font("VeltaTestD", 18)), "VeltaTestD");
 }
 
 TEST(FontRegistryTest, BadFilesFailClearly) {
