@@ -26,7 +26,10 @@ graphics::ImagePtr stretchedTo(const graphics::ImagePtr& image, int w, int h, gr
 }  // namespace
 
 Filter::Filter(int inputCount)
-    : inputs_(static_cast<size_t>(inputCount < 1 ? 1 : inputCount)), scratch_(inputs_.size()) {}
+    : inputs_(static_cast<size_t>(inputCount < 1 ? 1 : inputCount)),
+      received_(inputs_.size(), 0),
+      fresh_(inputs_.size(), false),
+      scratch_(inputs_.size()) {}
 
 int Filter::nextAvailableInputIndex() {
     int index = nextIndex_;
@@ -36,6 +39,8 @@ int Filter::nextAvailableInputIndex() {
 
 void Filter::clearInputs() {
     for (auto& f : inputs_) f = Frame{};
+    std::fill(received_.begin(), received_.end(), 0);
+    std::fill(fresh_.begin(), fresh_.end(), false);
     current_ = Frame{};
 }
 
@@ -72,8 +77,11 @@ void Filter::receiveFrame(const Frame& frame, int index) {
         slot.pending.clear();
         if (!slot.image) return;
     }
-    for (const auto& f : inputs_)
-        if (f.empty()) return;
+    received_[static_cast<size_t>(index)]++;
+    fresh_[static_cast<size_t>(index)] = true;
+    for (size_t i = 0; i < inputs_.size(); ++i)
+        if (inputs_[i].empty() || (!fresh_[i] && received_[i] > 1)) return;
+    std::fill(fresh_.begin(), fresh_.end(), false);
 
     Frame next;
     next.time = inputs_.front().time;

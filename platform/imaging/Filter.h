@@ -1,9 +1,10 @@
 #pragma once
 // A pipeline filter with one or more inputs and one output.
 //
-// A filter renders when a frame arrives and every input has a frame (an
-// input keeps its last frame, so a still second input such as a lookup
-// table is processed once). Inputs after the first are stretched to the
+// A filter renders when a frame arrives and every input has a frame: an
+// input keeps its last frame, so a still input such as a lookup table is
+// sent once. Once an input has had a second frame it counts as moving, and
+// a round waits for a new frame on every moving input before rendering. Inputs after the first are stretched to the
 // first input's size unless the filter says otherwise; the output has
 // the first input's size.
 //
@@ -50,6 +51,8 @@ private:
     bool canHandOn() const;
     bool gather(std::vector<graphics::ImagePtr>& pictures);
     std::vector<Frame> inputs_;
+    std::vector<int> received_;
+    std::vector<bool> fresh_;
     std::vector<graphics::ImagePtr> scratch_;  // materialised or stretched inputs
     int nextIndex_ = 0;
     Frame current_;

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/imaging/BeautyCombinationFilter.h"
+#include "platform/imaging/BilateralFilter.h"
+#include "platform/imaging/CannyEdgeFilter.h"
+#include "platform/imaging/FilterGroup.h"
+#include "platform/imaging/HSBFilter.h"
+#include "tests/platform/imaging/TestPictures.h"
+
+using namespace imaging;
+using namespace imaging::test;
+using graphics::Color;
+
+namespace {
+
+TEST(BeautyCombination, LiftCurveHasItsDocumentedValues) {
+    EXPECT_FLOAT_EQ(BeautyCombinationFilter::lift(0), 0);
+    EXPECT_NEAR(BeautyCombinationFilter::lift(1), 1, 1e-6);
+    EXPECT_NEAR(BeautyCombinationFilter::lift(0.5f), 0.523, 0.0005);
+    EXPECT_GT(BeautyCombinationFilter::lift(0.25f), 0.25f);
+}
+
+struct SkinCase {
+    std::string name;
+    Color colour;
+    float edge;
+    bool skin;
+};
+
+TEST(BeautyCombination, SkinTestFollowsTheRgbRule) {
+    const std::vector<SkinCase> cases = {
+        {"typical skin", Color::rgba(0.85, 0.6, 0.5), 0.0f, true},
+        {"skin on an edge", Color::rgba(0.85, 0.6, 0.5), 0.2f, false},
+        {"skin just off an edge", Color::rgba(0.85, 0.6, 0.5), 0.19f, true},
+        {"too dark red", Color::rgba(0.37, 0.2, 0.1), 0.0f, false},
+        {"grey", Color::rgba(0.6, 0.6, 0.6), 0.0f, false},
+        {"bluish", Color::rgba(0.5, 0.3, 0.7), 0.0f, false},
+        {"red equals green", Color::rgba(0.7, 0.68, 0.3), 0.0f, false},
+        {"blue too low", Color::rgba(0.8, 0.5, 0.05), 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        float o[4] = {float(c.colour.r), float(c.colour.g), float(c.colour.b), 1};
+        float e[4] = {c.edge, c.edge, c.edge, 1};
+        EXPECT_EQ(BeautyCombinationFilter::isSkin(e, o), c.skin) << c.name;
+    }
+    // Skin mixes toward the blur by the degree; the rest only gets the lift.
+    float b[4] = {0.7f, 0.5f, 0.4f, 1}, e[4] = {0, 0, 0, 1}, o[4] = {0.85f, 0.6f, 0.5f, 1}, out[4];
+    BeautyCombinationFilter::combinePixel(b, e, o, 0.5f, out);
+    EXPECT_NEAR(out[0], BeautyCombinationFilter::lift(0.775f), 1e-6);
+    float grey[4] = {0.5f, 0.5f, 0.5f, 0.8f};
+    BeautyCombinationFilter::combinePixel(b, e, grey, 1.0f, out);
+    EXPECT_NEAR(out[0], 0.523, 0.0005);
+    EXPECT_FLOAT_EQ(out[3], 0.8f);
+}
+
+// The skin-smoothing group as the camera and the retouch screen build it.
+struct SkinGroup {
+    std::shared_ptr<FilterGroup> group = std::make_shared<FilterGroup>();
+    std::shared_ptr<BeautyCombinationFilter> combination;
+
+    explicit SkinGroup(double intensity) {
+        auto bilateral = std::make_shared<BilateralFilter>(4);
+        auto canny = std::make_shared<CannyEdgeFilter>();
+        combination = std::make_shared<BeautyCombinationFilter>(intensity);
+        auto hsb = std::make_shared<HSBFilter>();
+        hsb->adjustBrightness(1 + 0.1 * intensity);
+        hsb->adjustSaturation(1 + 0.1 * intensity);
+        bilateral->addTarget(combination, 0);
+        canny->addTarget(combination, 1);
+        combination->addTarget(hsb);
+        for (auto f : std::vector<std::shared_ptr<Filter>>{bilateral, canny, combination, hsb}) group->addFilter(f);
+        group->addInitialFilter(bilateral);
+        group->addInitialFilter(canny);
+        group->addInitialFilter(combination, 2);
+        group->setTerminalFilter(hsb);
+    }
+};
+
+TEST(BeautySkinGroup, SmoothsSkinGrainAndLeavesOtherColoursToTheLift) {
+    // Grainy skin on the left, grainy blue on the right.
+    auto picture = pictureOf(80, 40, [](int x, int y) {
+        uint32_t hsh = (static_cast<uint32_t>(x) * 2654435761u) ^ (static_cast<uint32_t>(y) * 40503u);
+        double g = ((hsh >> 7) % 41) / 1000.0 - 0.02;
+        return x < 40 ? Color::rgba(0.8 + g, 0.58 + g, 0.48 + g) : Color::rgba(0.2 + g, 0.3 + g, 0.7 + g);
+    });
+    SkinGroup none(0.0), full(0.0);
+    full.combination->setIntensity(1.0);  // changed on the running group: the HSB boost stays 1.0
+    auto plain = filterStill(none.group, picture);
+    auto smooth = filterStill(full.group, picture);
+    ASSERT_TRUE(plain && smooth);
+    double grainPlain = lumaStats(*plain, 8, 8, 32, 32).second;
+    double grainSmooth = lumaStats(*smooth, 8, 8, 32, 32).second;
+    EXPECT_LT(grainSmooth, grainPlain / 3);
+    // Not skin: intensity changes nothing there.
+    for (int y = 8; y < 32; y += 5)
+        for (int x = 48; x < 72; x += 5) EXPECT_EQ(plain->row(y)[x], smooth->row(y)[x]);
+    // At intensity 0 only the lift acts (HSB factor 1.0).
+    Color in = picture->colorAt(60, 20), out = plain->colorAt(60, 20);
+    EXPECT_NEAR(out.b, BeautyCombinationFilter::lift(float(in.b)), 1.5 / 255);
+
+    // Built with 1.0: brightness and saturation rise by 10 %.
+    SkinGroup boosted(1.0);
+    auto brighter = filterStill(boosted.group, picture);
+    EXPECT_GT(luma(brighter->colorAt(60, 20)), luma(smooth->colorAt(60, 20)));
+}
+
+}  // namespace
