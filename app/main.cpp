@@ -1,26 +1,80 @@
-// velta: starts the main run loop in the app's container.
+// velta: starts the app in its container and shows it in a phone-shaped
+// window, or headless (--headless, or when no display is available).
+//
+//   velta [--container DIR] [--headless] [--screenshot FILE]
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/foundation/Container.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/TextRenderer.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/ViewController.h"
+
+namespace {
+
+// Stands in as the root screen until the app shell lands: the app's name.
+class PlaceholderView : public ui::View {
+public:
+    using View::View;
+    bool drawsContent() const override { return true; }
+    std::string title() const override { return "Velta"; }
+    void draw(graphics::Context& context, const foundation::Rect& rect) override {
+        graphics::ParagraphStyle paragraph;
+        paragraph.alignment = graphics::TextAlignment::Center;
+        graphics::AttributedString text(
+            "Velta", graphics::TextAttributes(graphics::Font::boldSystemFont(40), graphics::Color::white(0.15)),
+            paragraph);
+        graphics::TextDrawOptions options;
+        options.centreVertically = true;
+        graphics::TextRenderer::draw(context, text, rect, options);
+    }
+};
+
+class PlaceholderViewController : public ui::ViewController {
+public:
+    const char* className() const override { return "PlaceholderViewController"; }
+
+protected:
+    void loadView() override {
+        auto v = std::make_shared<PlaceholderView>(foundation::Rect{{0, 0}, ui::Window::defaultScreenSize()});
+        v->setBackgroundColor(graphics::Color::whiteColor());
+        setView(v);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path container;
+    ui::HostOptions options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--container") == 0 && i + 1 < argc) container = argv[++i];
+        else if (std::strcmp(argv[i], "--headless") == 0) options.headless = true;
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) options.screenshot = argv[++i];
     }
     if (!foundation::Container::configure(container.empty() ? foundation::Container::defaultRoot() : container))
         return 1;
 
     auto& loop = foundation::RunLoop::main();
     loop.bindToCurrentThread();
-    loop.async([&] {
-        std::printf("%s\n", foundation::Container::current().root().c_str());
-        loop.stop();
-    });
-    loop.run();
-    return 0;
+    std::printf("%s\n", foundation::Container::current().root().c_str());
+
+    ui::Host host(options);
+    if (!host.open() && !options.headless) {
+        // No display: run headless and leave a picture of the screen behind.
+        if (options.screenshot.empty()) options.screenshot = foundation::Container::current().tmp() / "screenshot.png";
+        host.setScreenshot(options.screenshot);
+        std::printf("No display available: running headless; the screen goes to %s\n", options.screenshot.c_str());
+        std::fflush(stdout);
+    }
+    host.window()->setRootViewController(std::make_shared<PlaceholderViewController>());
+    int status = host.run();
+    if (!options.screenshot.empty() && status == 0) std::printf("Screenshot written to %s\n", options.screenshot.c_str());
+    std::fflush(stdout);
+    return status;
 }

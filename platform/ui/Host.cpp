@@ -1,0 +1,259 @@
+#include "platform/ui/Host.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/ImageCodec.h"
+
+namespace ui {
+
+using foundation::Point;
+
+// The SDL side: window, renderer, texture, and the fingers the mouse and
+// wheel stand in for.
+struct Host::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureW = 0, textureH = 0;
+    double pointsPerPixel = 1;  // window pixels to points
+    TouchPtr mouse;
+    TouchSet wheelPair;              // two fingers pinching or turning
+    std::shared_ptr<foundation::Timer> wheelEnd;
+    double wheelSpread = 0, wheelAngle = 0;
+    Point wheelCenter;
+    std::shared_ptr<foundation::Timer> frameTimer;
+    int nextId = 1;
+
+    ~Sdl() {
+        if (frameTimer) frameTimer->invalidate();
+        if (wheelEnd) wheelEnd->invalidate();
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+Host::Host(HostOptions options) : options_(std::move(options)) {
+    window_ = std::make_shared<Window>(foundation::Device::current().screenBounds());
+    headless_ = options_.headless;
+}
+
+Host::~Host() = default;
+
+bool Host::displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+bool Host::openWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        foundation::logf("Could not start the display: %s", SDL_GetError());
+        return false;
+    }
+    auto sdl = std::make_unique<Sdl>();
+    foundation::Size points = window_->bounds().size;
+    // As large as fits the display's height, never larger than one pixel a point.
+    double fit = 1;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) fit = std::fmin(1.0, 0.9 * mode.h / points.height);
+    int w = int(std::lround(points.width * fit)), h = int(std::lround(points.height * fit));
+    sdl->window = SDL_CreateWindow("Velta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl->window) {
+        foundation::logf("Could not open a window: %s", SDL_GetError());
+        return false;
+    }
+    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl->renderer) {
+        foundation::logf("Could not draw into the window: %s", SDL_GetError());
+        return false;
+    }
+    sdl->pointsPerPixel = points.width / w;
+    SDL_StartTextInput();
+    sdl_ = std::move(sdl);
+    return true;
+}
+
+bool Host::open() {
+    if (!opened_) {
+        opened_ = true;
+        if (!headless_ && (!displayAvailable() || !openWindow())) headless_ = true;
+    }
+    return !headless_;
+}
+
+int Host::run() {
+    auto& loop = foundation::RunLoop::main();
+    open();
+    window_->makeKeyAndVisible();
+    double started = loop.now();
+    loop.async([this, started] { whenSettled(started); });
+    if (sdl_) {
+        sdl_->frameTimer = loop.schedule(1.0 / 60, true, [this](foundation::Timer&) {
+            pumpEvents();
+            present();
+        });
+    }
+    loop.run();
+    sdl_.reset();
+    return status_;
+}
+
+void Host::whenSettled(double started) {
+    auto& loop = foundation::RunLoop::main();
+    window_->layoutIfNeeded();
+    bool quiet = !window_->hasAnimations();
+    double waited = loop.now() - started;
+    if ((!quiet || waited < options_.settleSeconds) && waited < options_.maximumSettleSeconds) {
+        loop.after(0.1, [this, started] { whenSettled(started); });
+        return;
+    }
+    settled();
+}
+
+void Host::settled() {
+    if (settledOnce_) return;
+    settledOnce_ = true;
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (!writeScreenshot(options_.screenshot, foundation::Device::current().scale, &error)) {
+            foundation::logf("Could not write the screenshot %s: %s", options_.screenshot.c_str(), error.c_str());
+            status_ = 1;
+        }
+    }
+    if (headless_) foundation::RunLoop::main().stop();
+}
+
+bool Host::writeScreenshot(const std::filesystem::path& path, double scale, std::string* error) {
+    auto image = window_->render(scale);
+    if (!image) {
+        if (error) *error = "nothing to draw";
+        return false;
+    }
+    return graphics::ImageCodec::writePNG(*image, path, error);
+}
+
+void Host::present() {
+    if (!sdl_) return;
+    if (!window_->needsDisplay() && !window_->hasAnimations()) return;
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
+    if (pw <= 0 || ph <= 0) return;
+    double scale = pw / window_->bounds().width();
+    auto image = window_->render(scale);
+    if (!image) return;
+    if (!sdl_->texture || sdl_->textureW != image->pixelWidth() || sdl_->textureH != image->pixelHeight()) {
+        if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
+        sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          image->pixelWidth(), image->pixelHeight());
+        sdl_->textureW = image->pixelWidth();
+        sdl_->textureH = image->pixelHeight();
+    }
+    if (!sdl_->texture) return;
+    SDL_UpdateTexture(sdl_->texture, nullptr, image->data(), image->stride());
+    SDL_RenderClear(sdl_->renderer);
+    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl_->renderer);
+}
+
+namespace {
+
+void place(const TouchSet& pair, Point c, double spread, double angle, double now, TouchPhase phase) {
+    double dx = spread / 2 * std::cos(angle), dy = spread / 2 * std::sin(angle);
+    pair[0]->moveTo({c.x - dx, c.y - dy}, now, phase);
+    pair[1]->moveTo({c.x + dx, c.y + dy}, now, phase);
+}
+
+}  // namespace
+
+void Host::pumpEvents() {
+    auto& loop = foundation::RunLoop::main();
+    double now = loop.now();
+    Sdl& s = *sdl_;
+    auto toPoint = [&](int x, int y) { return Point{x * s.pointsPerPixel, y * s.pointsPerPixel}; };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                window_->cancelAllTouches();
+                loop.stop();
+                return;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !s.mouse) {
+                    s.mouse = std::make_shared<Touch>(s.nextId++, toPoint(e.button.x, e.button.y), now);
+                    s.mouse->setTapCount(e.button.clicks);
+                    window_->sendTouches({s.mouse});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (s.mouse) {
+                    s.mouse->moveTo(toPoint(e.motion.x, e.motion.y), now, TouchPhase::Moved);
+                    window_->sendTouches({s.mouse});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && s.mouse) {
+                    s.mouse->moveTo(toPoint(e.button.x, e.button.y), now, TouchPhase::Ended);
+                    window_->sendTouches({s.mouse});
+                    s.mouse.reset();
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                SDL_Keymod mods = SDL_GetModState();
+                bool pinch = mods & KMOD_CTRL, turn = mods & KMOD_SHIFT;
+                if (!pinch && !turn) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                double ticks = e.wheel.y != 0 ? e.wheel.y : e.wheel.x;
+                if (s.wheelPair.empty()) {
+                    s.wheelCenter = toPoint(mx, my);
+                    s.wheelSpread = 120;
+                    s.wheelAngle = 0;
+                    s.wheelPair = {std::make_shared<Touch>(s.nextId++, Point{}, now),
+                                   std::make_shared<Touch>(s.nextId++, Point{}, now)};
+                    place(s.wheelPair, s.wheelCenter, s.wheelSpread, s.wheelAngle, now, TouchPhase::Began);
+                    window_->sendTouches(s.wheelPair);
+                }
+                if (pinch) s.wheelSpread *= std::pow(1.1, ticks);
+                if (turn) s.wheelAngle += 0.1 * ticks;
+                place(s.wheelPair, s.wheelCenter, s.wheelSpread, s.wheelAngle, now, TouchPhase::Moved);
+                window_->sendTouches(s.wheelPair);
+                // The fingers lift once the wheel rests.
+                if (s.wheelEnd) s.wheelEnd->invalidate();
+                s.wheelEnd = loop.after(0.3, [this] {
+                    if (!sdl_ || sdl_->wheelPair.empty()) return;
+                    double t = foundation::RunLoop::main().now();
+                    for (auto& f : sdl_->wheelPair) f->moveTo(f->windowLocation(), t, TouchPhase::Ended);
+                    window_->sendTouches(sdl_->wheelPair);
+                    sdl_->wheelPair.clear();
+                });
+                break;
+            }
+            case SDL_TEXTINPUT:
+                window_->insertText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) window_->deleteBackward();
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) window_->insertText("\n");
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    window_->setNeedsDisplay();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#pragma once
+// Puts a window on screen: a phone-shaped SDL2 window (mouse as a finger,
+// Ctrl+wheel pinches, Shift+wheel rotates, typed keys go to the first
+// responder, closing ends the run) or, headless, an off-screen picture.
+//
+// run() drives the main run loop. Headless, it returns once start-up has
+// settled (no animation running, nothing due for a moment); with a window
+// it returns when the window is closed. Either way the screenshot, when
+// asked for, is written (as PNG, at the device scale) once start-up settled.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+struct HostOptions {
+    bool headless = false;
+    std::filesystem::path screenshot;  // empty: none
+    double settleSeconds = 0.5;         // quiet time that counts as settled
+    double maximumSettleSeconds = 10;   // give up waiting for quiet after this
+};
+
+class Host {
+public:
+    explicit Host(HostOptions options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    const std::shared_ptr<Window>& window() const { return window_; }
+    // Whether a display server is named in the environment.
+    static bool displayAvailable();
+    // Opens the window unless headless was asked for; without a display (or
+    // when SDL cannot start) the host goes headless. Returns true with a window.
+    bool open();
+    bool isHeadless() const { return headless_; }
+    void setScreenshot(std::filesystem::path path) { options_.screenshot = std::move(path); }
+
+    // Runs until closed (window) or settled (headless), opening first if
+    // needed. Returns the exit status (1 when the screenshot failed).
+    int run();
+    // Writes what the screen shows as PNG at `scale` pixels per point.
+    bool writeScreenshot(const std::filesystem::path& path, double scale, std::string* error = nullptr);
+
+private:
+    struct Sdl;
+    bool openWindow();
+    bool opened_ = false;
+    void pumpEvents();
+    void present();
+    void whenSettled(double started);
+    void settled();
+
+    HostOptions options_;
+    std::shared_ptr<Window> window_;
+    std::unique_ptr<Sdl> sdl_;
+    bool headless_ = false;
+    bool settledOnce_ = false;
+    int status_ = 0;
+};
+
+}  // namespace ui
