@@ -1,0 +1,55 @@
+#include "model/Collage.h"
+
+namespace velta {
+
+void Collage::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    coder.encodeObjects("arrayPhotos", arrayPhotos);
+    encodeRatio(coder, "dictRatio", dictRatio);
+    coder.encodeInt64("backgroundType", static_cast<int64_t>(backgroundType));
+    encodeColor(coder, "backgroundColor", backgroundColor);
+    encodeString(coder, "strBackgroundImagePath", strBackgroundImagePath);
+    encodeString(coder, "strPatternImagePath", strPatternImagePath);
+    encodeNarrowed(coder, "backgroundIntensity", backgroundIntensity);
+    coder.encodeBool("isFreeCollage", isFreeCollage);
+    coder.encodeObjects("arraySticker", arraySticker);
+    coder.encodeObjects("arrayText", arrayText);
+    encodeStrings(coder, "arrSelectedFrames", arrSelectedFrames);
+    encodeNarrowed(coder, "layoutWidth", layoutWidth);
+    encodeNarrowed(coder, "layoutRadius", layoutRadius);
+    encodeNarrowed(coder, "layoutShadow", layoutShadow);
+    coder.encodeInt64("layoutSpacing", static_cast<int64_t>(layoutSpacing));
+    encodeFileURL(coder, "audioURL", audioURL);
+    coder.encodeObject("audioItem", audioItem ? foundation::ArchiveValue(*audioItem) : foundation::ArchiveValue());
+    encodeNarrowed(coder, "startTime", startTime);
+    encodeNarrowed(coder, "musicVolume", musicVolume);
+    encodeNarrowed(coder, "videoVolume", videoVolume);
+    encodeString(coder, "strFilterLUTPath", strFilterLUTPath);
+    encodeNarrowed(coder, "filterIntensity", filterIntensity);
+}
+
+void Collage::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    arrayPhotos = coder.decodeArrayOfObjects<Photo>("arrayPhotos");
+    dictRatio = decodeRatio(coder, "dictRatio");
+    backgroundType = static_cast<uint64_t>(coder.decodeInt64("backgroundType"));
+    backgroundColor = decodeColor(coder, "backgroundColor");
+    strBackgroundImagePath = coder.decodeString("strBackgroundImagePath");
+    strPatternImagePath = coder.decodeString("strPatternImagePath");
+    backgroundIntensity = decodeNarrowed(coder, "backgroundIntensity");
+    isFreeCollage = coder.decodeBool("isFreeCollage");
+    arraySticker = coder.decodeArrayOfObjects<Sticker>("arraySticker");
+    arrayText = coder.decodeArrayOfObjects<Text>("arrayText");
+    arrSelectedFrames = decodeStrings(coder, "arrSelectedFrames");
+    layoutWidth = decodeNarrowed(coder, "layoutWidth");
+    layoutRadius = decodeNarrowed(coder, "layoutRadius");
+    layoutShadow = decodeNarrowed(coder, "layoutShadow");
+    layoutSpacing = static_cast<uint64_t>(coder.decodeInt64("layoutSpacing"));
+    audioURL = decodeFileURL(coder, "audioURL");
+    audioItem = coder.decodeMediaItem("audioItem");
+    startTime = decodeNarrowed(coder, "startTime");
+    musicVolume = decodeNarrowed(coder, "musicVolume");
+    videoVolume = decodeNarrowed(coder, "videoVolume");
+    strFilterLUTPath = coder.decodeString("strFilterLUTPath");
+    filterIntensity = decodeNarrowed(coder, "filterIntensity");
+}
+
+}  // namespace velta

@@ -1,0 +1,70 @@
+#pragma once
+// The draft archive: every saved project as one list of Draft records,
+// stored as a keyed archive under the user-defaults key "Draft", and each
+// draft's folder Documents/DRAFT/<draftName>/.
+//
+// A draft's identity is the date of its last save: saving again replaces
+// the draft with that date in its place (and keeps its folder), deleting
+// removes the first draft with that date. Lists are shown newest first.
+//
+// Stored data that cannot be read is never replaced by an empty list:
+// loading reports the failure and leaves the data where it is; a save then
+// first copies it aside into Library/ ("Draft-unreadable-<time>.archive")
+// and starts a new list. Folder names read from the archive are used only
+// when they are one safe path component.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Draft.h"
+#include "platform/foundation/Date.h"
+#include "platform/graphics/Image.h"
+
+namespace velta {
+
+class DraftArchive {
+public:
+    static constexpr const char* kDefaultsKey = "Draft";
+    using DraftList = std::vector<std::shared_ptr<Draft>>;
+
+    // The list in storage order; empty when nothing is stored. Nothing (with
+    // the reason) when stored data cannot be read as a list of drafts.
+    static std::optional<DraftList> loadDrafts(std::string* error = nullptr);
+    // The first draft whose draftDate equals `date`.
+    static std::shared_ptr<Draft> findDraft(const DraftList& drafts, const foundation::Date& date);
+    // The list sorted by draftDate, newest first; with `types`, only drafts
+    // of those types. Nothing when the stored data cannot be read.
+    static std::optional<DraftList> draftsNewestFirst(const std::vector<uint64_t>& types = {},
+                                                      std::string* error = nullptr);
+    // Archives `drafts` and stores them under "Draft".
+    static bool storeDrafts(const DraftList& drafts, std::string* error = nullptr);
+
+    // Saves an editor's current state. `fill` writes the editor's files into
+    // the draft's folder (existing) and sets the state field of `draft`,
+    // whose name, date, type and thumbnail name are already set; it returns
+    // false when it failed. With an `openedDraft` still in the list, the new
+    // record replaces it and reuses its folder; otherwise it gets a new
+    // folder and is appended. `thumbnail`, when given, is written as
+    // "DraftThumb.png" after `fill`. Returns the stored record, which the
+    // editor keeps as its draft, or nullptr (with the reason) when nothing
+    // was stored.
+    using FillDraft = std::function<bool(const std::filesystem::path& folder, Draft& draft)>;
+    static std::shared_ptr<Draft> saveDraft(const std::shared_ptr<Draft>& openedDraft, uint64_t draftType,
+                                            const FillDraft& fill, const graphics::ImagePtr& thumbnail = nullptr,
+                                            std::string* error = nullptr);
+
+    // Removes the draft's folder (when its name is a safe component) and the
+    // first draft with its draftDate from the list. False when the list could
+    // not be read or stored; then nothing is removed.
+    static bool deleteDraft(const Draft& draft, std::string* error = nullptr);
+
+    // Documents/DRAFT/<draftName>/DraftThumb.png, when the name is safe.
+    static std::optional<std::filesystem::path> thumbnailPath(const Draft& draft);
+};
+
+}  // namespace velta
