@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <future>
 #include <string>
 
@@ -79,10 +78,14 @@ bool exportWhole(const fs::path& source, const fs::path& out) {
     return session->status() == ExportStatus::Completed;
 }
 
-// Peak resident memory (kB) of a child process running `job`.
-long peakMemoryOf(const std::function<bool()>& job) {
+// Peak resident memory (kB) of this program run again to export `source`
+// alone (a fresh process: no pool threads or caches carried over).
+long peakMemoryOf(const char* self, const fs::path& source, const fs::path& out) {
     pid_t pid = fork();
-    if (pid == 0) _exit(job() ? 0 : 1);
+    if (pid == 0) {
+        execl(self, self, "--export-one", source.c_str(), out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
@@ -93,6 +96,8 @@ long peakMemoryOf(const std::function<bool()>& job) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 4 && std::string(argv[1]) == "--export-one") return exportWhole(argv[2], argv[3]) ? 0 : 1;
     fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "velta-bench-media";
     fs::create_directories(dir);
     std::printf("preparing sources in %s ...\n", dir.c_str());
@@ -123,8 +128,8 @@ int main(int argc, char** argv) {
     // 2. Peak memory, 10 s against 60 s at 1080p.
     fs::remove(dir / "m10.mov");
     fs::remove(dir / "m60.mov");
-    long m10 = peakMemoryOf([&] { return exportWhole(dir / "clip1080_10.mov", dir / "m10.mov"); });
-    long m60 = peakMemoryOf([&] { return exportWhole(dir / "clip1080_60.mov", dir / "m60.mov"); });
+    long m10 = peakMemoryOf(argv[0], dir / "clip1080_10.mov", dir / "m10.mov");
+    long m60 = peakMemoryOf(argv[0], dir / "clip1080_60.mov", dir / "m60.mov");
     std::printf("peak memory of a 1080p export: 10 s %ld kB, 60 s %ld kB, ratio %.3f (target within 10%%)\n", m10, m60,
                 m10 > 0 ? static_cast<double>(m60) / m10 : 0.0);
     return 0;
