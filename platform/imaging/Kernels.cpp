@@ -107,4 +107,20 @@ void gaussianBlur(const graphics::Image& input, graphics::Image& output, double 
     output.markDirty();
 }
 
+uint32_t sampleBilinear(const graphics::Image& image, float x, float y) {
+    const int w = image.pixelWidth(), h = image.pixelHeight();
+    float fx = std::clamp(x - 0.5f, 0.f, float(w - 1)), fy = std::clamp(y - 0.5f, 0.f, float(h - 1));
+    int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+    float ax = fx - x0, ay = fy - y0;
+    uint32_t p00 = image.row(y0)[x0], p01 = image.row(y0)[x1], p10 = image.row(y1)[x0], p11 = image.row(y1)[x1];
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        auto c = [&](uint32_t p) { return static_cast<float>((p >> shift) & 0xff); };
+        float v = (c(p00) * (1 - ax) + c(p01) * ax) * (1 - ay) + (c(p10) * (1 - ax) + c(p11) * ax) * ay;
+        out |= static_cast<uint32_t>(v + 0.5f) << shift;
+    }
+    return out;
+}
+
 }  // namespace imaging

@@ -31,4 +31,15 @@ void neighbourhoodRows(const graphics::Image& input, graphics::Image& output, in
 // (pixels), edges clamped; bands run across threads. sigma <= 0 copies.
 void gaussianBlur(const graphics::Image& input, graphics::Image& output, double sigma);
 
+// The premultiplied pixel at (x, y) in pixel coordinates (pixel centres at
+// integers + 0.5), interpolated bilinearly, edges clamped.
+uint32_t sampleBilinear(const graphics::Image& image, float x, float y);
+// The premultiplied pixel nearest to (x, y), edges clamped.
+inline uint32_t sampleNearest(const graphics::Image& image, double x, double y) {
+    int xi = static_cast<int>(x < 0 ? 0 : x), yi = static_cast<int>(y < 0 ? 0 : y);
+    if (xi >= image.pixelWidth()) xi = image.pixelWidth() - 1;
+    if (yi >= image.pixelHeight()) yi = image.pixelHeight() - 1;
+    return image.row(yi)[xi];
+}
+
 }  // namespace imaging
