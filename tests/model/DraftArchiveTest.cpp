@@ -1,0 +1,374 @@
+// The draft archive under "Draft": saving, replacing by date, deleting with
+// the folder, newest-first lists, and data that cannot be read.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "model/DraftArchive.h"
+#include "model/StoragePaths.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageCodec.h"
+#include "tests/support/AppTest.h"
+
+using namespace velta;
+using foundation::Date;
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+// The shortest text Python reads back as the same double.
+std::string exact(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+class DraftArchiveTest : public testsupport::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        foundation::UserDefaults::resetStandard();
+        Date::setClockForTesting([this] { return now_; });
+    }
+    void TearDown() override {
+        Date::setClockForTesting(nullptr);
+        AppTest::TearDown();
+    }
+
+    // Saves a photo-editor draft whose state names `label`, writing one file.
+    std::shared_ptr<Draft> savePhoto(const std::shared_ptr<Draft>& opened, const std::string& label,
+                                     uint64_t type = Draft::kTypeImage) {
+        return DraftArchive::saveDraft(
+            opened, type,
+            [&](const std::filesystem::path& folder, Draft& draft) {
+                std::ofstream(folder / "mainImage.jpg") << label;
+                draft.draftImage = std::make_shared<ImageEditor>();
+                draft.draftImage->strMemeText = label;
+                return true;
+            },
+            graphics::Image::filled(2, 2, graphics::Color::whiteColor()));
+    }
+
+    DraftArchive::DraftList stored() {
+        std::string error;
+        auto list = DraftArchive::loadDrafts(&error);
+        EXPECT_TRUE(list) << error;
+        return list.value_or(DraftArchive::DraftList{});
+    }
+
+    std::filesystem::path folderOf(const Draft& d) { return StoragePaths::draftsFolder() / *d.draftName; }
+
+    void storeRaw(std::string_view bytes) {
+        foundation::UserDefaults::standard().setData(
+            "Draft", foundation::PropertyList::Bytes(bytes.begin(), bytes.end()));
+    }
+
+    Date now_{720000000.25};
+};
+
+}  // namespace
+
+TEST_F(DraftArchiveTest, ANewDraftGetsItsFolderFilesAndRecord) {
+    auto draft = savePhoto(nullptr, "first");
+    ASSERT_TRUE(draft);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%f", now_.unixTime());
+    EXPECT_EQ(draft->draftName, expected);
+    EXPECT_EQ(draft->draftDate, now_);
+    EXPECT_EQ(draft->draftThumbPath, "DraftThumb.png");
+    EXPECT_FALSE(draft->draftPath);
+    EXPECT_TRUE(std::filesystem::exists(folderOf(*draft) / "mainImage.jpg"));
+    auto thumb = DraftArchive::thumbnailPath(*draft);
+    ASSERT_TRUE(thumb);
+    EXPECT_TRUE(graphics::ImageCodec::decodeFile(*thumb));
+
+    auto list = stored();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->draftName, draft->draftName);
+    EXPECT_EQ(list[0]->draftImage->strMemeText, "first");
+}
+
+TEST_F(DraftArchiveTest, DraftDateRoundTripsExactly) {
+    for (double t : {720000000.123456789, 1.0 / 3.0, -12345.000001, 7e8 + 0.1}) {
+        now_ = Date{t};
+        auto draft = savePhoto(nullptr, "x");
+        ASSERT_TRUE(draft);
+        foundation::UserDefaults::resetStandard();  // read back from the file, as a restarted app
+        auto found = DraftArchive::findDraft(stored(), Date{t});
+        ASSERT_TRUE(found) << t;
+        EXPECT_EQ(found->draftDate->timeIntervalSinceReferenceDate, t);
+    }
+}
+
+TEST_F(DraftArchiveTest, SavingAgainReplacesTheDraftInItsPlaceAndFolder) {
+    auto a = savePhoto(nullptr, "a");
+    now_ = now_.addingTimeInterval(10);
+    auto b = savePhoto(nullptr, "b");
+    now_ = now_.addingTimeInterval(10);
+    auto c = savePhoto(nullptr, "c");
+    ASSERT_TRUE(a && b && c);
+
+    // Reopened b, saved twice without leaving the editor.
+    auto reopened = DraftArchive::findDraft(stored(), *b->draftDate);
+    ASSERT_TRUE(reopened);
+    now_ = now_.addingTimeInterval(10);
+    auto first = savePhoto(reopened, "b2");
+    now_ = now_.addingTimeInterval(10);
+    auto second = savePhoto(first, "b3");
+    ASSERT_TRUE(first && second);
+
+    auto list = stored();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->draftName, a->draftName);
+    EXPECT_EQ(list[1]->draftName, b->draftName);  // same folder, same place
+    EXPECT_EQ(list[1]->draftDate, now_);
+    EXPECT_EQ(list[1]->draftImage->strMemeText, "b3");
+    EXPECT_EQ(list[2]->draftName, c->draftName);
+    EXPECT_EQ(run("cat '" + (folderOf(*b) / "mainImage.jpg").string() + "'"), "b3");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(StoragePaths::draftsFolder()), {}), 3);
+
+    // A new project saved twice also stays one draft.
+    now_ = now_.addingTimeInterval(10);
+    auto fresh = savePhoto(nullptr, "d");
+    now_ = now_.addingTimeInterval(10);
+    auto again = savePhoto(fresh, "d2");
+    EXPECT_EQ(again->draftName, fresh->draftName);
+    EXPECT_EQ(stored().size(), 4u);
+}
+
+TEST_F(DraftArchiveTest, AnOpenedDraftNoLongerInTheListIsSavedAsANewOne) {
+    auto a = savePhoto(nullptr, "a");
+    ASSERT_TRUE(DraftArchive::deleteDraft(*a));
+    now_ = now_.addingTimeInterval(5);
+    auto b = savePhoto(a, "b");
+    ASSERT_TRUE(b);
+    EXPECT_NE(b->draftName, a->draftName);
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(DraftArchiveTest, ANewDraftReusesAnExistingFolderOfItsName) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%f", now_.unixTime());
+    auto folder = StoragePaths::draftsFolder() / name;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "left.txt") << "kept";
+    auto draft = savePhoto(nullptr, "a");
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->draftName, name);
+    EXPECT_TRUE(std::filesystem::exists(folder / "left.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "mainImage.jpg"));
+}
+
+TEST_F(DraftArchiveTest, DeletingRemovesTheFolderAndLeavesAnArchivedEmptyList) {
+    auto draft = savePhoto(nullptr, "only");
+    ASSERT_TRUE(draft);
+    ASSERT_TRUE(DraftArchive::deleteDraft(*draft));
+    EXPECT_FALSE(std::filesystem::exists(folderOf(*draft)));
+    auto data = foundation::UserDefaults::standard().dataForKey("Draft");
+    ASSERT_TRUE(data);  // an archive of an empty list, not nothing
+    auto root = foundation::KeyedUnarchiver::unarchivedValue(std::string_view(
+        reinterpret_cast<const char*>(data->data()), data->size()));
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->get<foundation::ArchiveValue::Array>());
+    EXPECT_TRUE(root->get<foundation::ArchiveValue::Array>()->empty());
+}
+
+TEST_F(DraftArchiveTest, DeletingADraftWhoseFolderIsGoneStillRemovesIt) {
+    auto a = savePhoto(nullptr, "a");
+    now_ = now_.addingTimeInterval(1);
+    auto b = savePhoto(nullptr, "b");
+    std::filesystem::remove_all(folderOf(*a));
+    ASSERT_TRUE(DraftArchive::deleteDraft(*a));
+    auto list = stored();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->draftName, b->draftName);
+    EXPECT_TRUE(std::filesystem::exists(folderOf(*b)));
+}
+
+TEST_F(DraftArchiveTest, UnsafeFolderNamesNeverDeleteAFolder) {
+    // Folders a bad name could reach: the drafts folder itself, Documents, a
+    // sibling folder.
+    auto documents = StoragePaths::documents();
+    std::filesystem::create_directories(documents / "STICKER" / "EMOJI");
+    auto keep = savePhoto(nullptr, "keep");
+    ASSERT_TRUE(keep);
+    for (const char* name : {"", ".", "..", "../STICKER", "a/b", "/tmp"}) {
+        SCOPED_TRACE(name);
+        now_ = now_.addingTimeInterval(1);
+        auto bad = savePhoto(nullptr, "bad");
+        ASSERT_TRUE(bad);
+        // The stored record carries the name as read from an archive.
+        auto list = stored();
+        list.back()->draftName = name;
+        ASSERT_TRUE(DraftArchive::storeDrafts(list));
+        auto victim = DraftArchive::findDraft(stored(), now_);
+        ASSERT_TRUE(victim);
+
+        ASSERT_TRUE(DraftArchive::deleteDraft(*victim));
+        EXPECT_FALSE(DraftArchive::findDraft(stored(), now_));
+        EXPECT_TRUE(std::filesystem::exists(documents / "STICKER" / "EMOJI"));
+        EXPECT_TRUE(std::filesystem::exists(folderOf(*keep) / "mainImage.jpg"));
+        EXPECT_TRUE(std::filesystem::is_directory(StoragePaths::draftsFolder()));
+        std::filesystem::remove_all(folderOf(*bad));
+    }
+}
+
+TEST_F(DraftArchiveTest, ReopeningADraftWithAnUnsafeNameSavesIntoANewFolder) {
+    auto a = savePhoto(nullptr, "a");
+    auto list = stored();
+    list[0]->draftName = "../..";
+    ASSERT_TRUE(DraftArchive::storeDrafts(list));
+    now_ = now_.addingTimeInterval(3);
+    auto saved = savePhoto(stored()[0], "again");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->draftName, "../..");
+    EXPECT_TRUE(std::filesystem::exists(folderOf(*saved) / "mainImage.jpg"));
+}
+
+TEST_F(DraftArchiveTest, ListsShowNewestFirstAndFilterByEditor) {
+    struct Save {
+        double at;
+        uint64_t type;
+    };
+    const Save saves[] = {{100, Draft::kTypeImage}, {300, Draft::kTypeVideo}, {200, Draft::kTypeFreeCollage},
+                          {400, Draft::kTypeGridCollage}, {50, Draft::kTypeTemplate}};
+    for (const auto& s : saves) {
+        now_ = Date{s.at};
+        ASSERT_TRUE(savePhoto(nullptr, "x", s.type));
+    }
+    auto dates = [](const DraftArchive::DraftList& list) {
+        std::vector<double> out;
+        for (const auto& d : list) out.push_back(d->draftDate->timeIntervalSinceReferenceDate);
+        return out;
+    };
+    EXPECT_EQ(dates(stored()), (std::vector<double>{100, 300, 200, 400, 50}));  // storage order
+    EXPECT_EQ(dates(*DraftArchive::draftsNewestFirst()), (std::vector<double>{400, 300, 200, 100, 50}));
+    EXPECT_EQ(dates(*DraftArchive::draftsNewestFirst({Draft::kTypeFreeCollage, Draft::kTypeGridCollage})),
+              (std::vector<double>{400, 200}));
+    EXPECT_EQ(dates(*DraftArchive::draftsNewestFirst({Draft::kTypeImage})), (std::vector<double>{100}));
+}
+
+TEST_F(DraftArchiveTest, AFailedEditorWriteStoresNothingAndRemovesTheNewFolder) {
+    auto kept = savePhoto(nullptr, "kept");
+    now_ = now_.addingTimeInterval(1);
+    std::string error;
+    auto failed = DraftArchive::saveDraft(
+        nullptr, Draft::kTypeImage,
+        [](const std::filesystem::path& folder, Draft&) {
+            std::ofstream(folder / "half.jpg") << "x";
+            return false;
+        },
+        nullptr, &error);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(stored().size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(StoragePaths::draftsFolder()), {}), 1);
+}
+
+TEST_F(DraftArchiveTest, UnreadableDataIsNeverReplacedByAnEmptyList) {
+    const std::string garbage = "this is not a keyed archive";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not a property list", garbage},
+        {"an archive whose root is no list",
+         *foundation::KeyedArchiver::archivedData(foundation::ArchiveValue(std::string("text")))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeRaw(c.bytes);
+        std::string error;
+        EXPECT_FALSE(DraftArchive::loadDrafts(&error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(DraftArchive::draftsNewestFirst());
+        // Deleting does nothing and reports the failure.
+        Draft someone;
+        someone.draftName = "x";
+        someone.draftDate = now_;
+        EXPECT_FALSE(DraftArchive::deleteDraft(someone));
+        auto data = foundation::UserDefaults::standard().dataForKey("Draft");
+        ASSERT_TRUE(data);
+        EXPECT_EQ(std::string(data->begin(), data->end()), c.bytes);
+    }
+}
+
+TEST_F(DraftArchiveTest, SavingOverUnreadableDataKeepsItAside) {
+    const std::string garbage = "bplist00 but broken";
+    storeRaw(garbage);
+    auto draft = savePhoto(nullptr, "new");
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(stored().size(), 1u);
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(foundation::Container::current().library())) {
+        if (e.path().filename().string().starts_with("Draft-unreadable-")) {
+            kept = run("cat '" + e.path().string() + "'") == garbage;
+        }
+    }
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(DraftArchiveTest, AnIndependentPlistReaderSeesTheRecordClassNames) {
+    auto draft = DraftArchive::saveDraft(nullptr, Draft::kTypeVideo, [](const std::filesystem::path&, Draft& d) {
+        d.draftVideo = std::make_shared<VideoEditor>();
+        d.draftVideo->arrayVideos = {std::make_shared<VideoObject>()};
+        d.draftVideo->arrayText = {std::make_shared<Text>()};
+        d.draftVideo->arraySticker = {std::make_shared<Sticker>()};
+        return true;
+    });
+    ASSERT_TRUE(draft);
+    now_ = now_.addingTimeInterval(1);
+    ASSERT_TRUE(DraftArchive::saveDraft(nullptr, Draft::kTypeFreeCollage, [](const std::filesystem::path&, Draft& d) {
+        d.draftCollage = std::make_shared<Collage>();
+        d.draftCollage->arrayPhotos = {std::make_shared<Photo>()};
+        return true;
+    }));
+    now_ = now_.addingTimeInterval(1);
+    ASSERT_TRUE(DraftArchive::saveDraft(nullptr, Draft::kTypeTemplate, [](const std::filesystem::path&, Draft& d) {
+        d.draftTemplate = std::make_shared<TemplateEditor>();
+        d.draftTemplate->components = {std::make_shared<TemplateComponent>()};
+        return true;
+    }));
+    now_ = now_.addingTimeInterval(1);
+    ASSERT_TRUE(DraftArchive::saveDraft(nullptr, Draft::kTypeImage, [](const std::filesystem::path&, Draft& d) {
+        d.draftImage = std::make_shared<ImageEditor>();
+        return true;
+    }));
+
+    // The defaults file as the platform stores it, read by Python's plistlib.
+    auto file = foundation::UserDefaults::standard().file();
+    std::string out = run(
+        "python3 -c 'import plistlib,sys\n"
+        "prefs = plistlib.load(open(sys.argv[1], \"rb\"))\n"
+        "d = plistlib.loads(prefs[\"Draft\"])\n"
+        "o = d[\"$objects\"]\n"
+        "print(d[\"$archiver\"])\n"
+        "print(sorted(set(x[\"$classname\"] for x in o if isinstance(x, dict) and \"$classname\" in x)))\n"
+        "root = o[d[\"$top\"][\"root\"].data]\n"
+        "first = o[root[\"NS.objects\"][0].data]\n"
+        "print(o[first[\"draftName\"].data], o[first[\"draftDate\"].data][\"NS.time\"] == " +
+        exact(draft->draftDate->timeIntervalSinceReferenceDate) + ", first[\"draftType\"])' '" +
+        file.string() + "'");
+    EXPECT_EQ(out,
+              "NSKeyedArchiver\n"
+              "['Collage', 'Draft', 'ImageEditor', 'NSArray', 'NSDate'," +
+                  std::string(
+                      " 'Photo', 'Sticker', 'TemplateComponent', 'TemplateEditor', 'Text', 'VideoEditor',"
+                      " 'VideoObject']\n") +
+                  *draft->draftName + " True 1\n");
+}
