@@ -1,0 +1,130 @@
+#include "platform/media/FramePump.h"
+
+#include <cmath>
+
+#include "platform/media/FrameCompositor.h"
+
+namespace media {
+
+namespace {
+
+// The frame duration the compositor uses for `asset` without a video
+// composition: the first video track's rate, 30 a second when unknown.
+Time defaultFrameDuration(const Asset& asset) {
+    auto video = asset.tracksWithMediaType(MediaType::Video);
+    float fps = video.empty() ? 0 : video.front()->nominalFrameRate;
+    if (fps > 0 && std::fabs(fps - std::round(fps)) < 0.01) return Time(1, static_cast<int32_t>(std::lround(fps)));
+    if (fps > 0) return Time::makeWithSeconds(1.0 / fps, 600);
+    return Time(1, 30);
+}
+
+}  // namespace
+
+FramePump::FramePump(AssetPtr asset, VideoCompositionPtr videoComposition, size_t capacity)
+    : asset_(std::move(asset)), videoComposition_(std::move(videoComposition)), capacity_(std::max<size_t>(capacity, 1)) {
+    frameDuration_ = videoComposition_ ? videoComposition_->frameDuration : defaultFrameDuration(*asset_);
+    if (!frameDuration_.isNumeric() || frameDuration_ <= Time::zero()) frameDuration_ = Time(1, 30);
+    next_ = end_ = Time::zero();
+    thread_ = std::thread([this] { run(); });
+}
+
+FramePump::~FramePump() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+Time FramePump::nextFrameTime(const Time& t) const {
+    double fd = frameDuration_.seconds();
+    auto k = static_cast<int64_t>(std::floor(t.seconds() / fd + 1e-9));
+    Time next(frameDuration_.value * (k + 1), frameDuration_.timescale);
+    while (next <= t) next = next + frameDuration_;
+    return next;
+}
+
+uint64_t FramePump::seek(const Time& t, const Time& end) {
+    uint64_t generation;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+        current_ = {};
+        next_ = t;
+        end_ = end;
+        generation = ++generation_;
+        announced_ = false;
+    }
+    changed_.notify_all();
+    return generation;
+}
+
+bool FramePump::failed() const {
+    std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+std::string FramePump::error() const {
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
+// Whether the frame for `t` is known: a later frame is waiting, or the
+// pump will compose nothing at or before `t` any more.
+bool FramePump::settled(const Time& t) const {
+    return !queue_.empty() || next_ > t || next_ >= end_ || failed_;
+}
+
+FramePump::Frame FramePump::frameAt(const Time& t, bool wait) {
+    std::unique_lock lock(mutex_);
+    auto take = [&] {
+        while (!queue_.empty() && queue_.front().time <= t) {
+            current_ = std::move(queue_.front());
+            queue_.pop_front();
+        }
+    };
+    take();
+    if (wait) {
+        changed_.wait_for(lock, std::chrono::seconds(20), [&] { take(); return settled(t) || stop_; });
+    }
+    changed_.notify_all();  // room for the pump
+    return current_;
+}
+
+void FramePump::run() {
+    FrameCompositor compositor(asset_, videoComposition_);
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [&] {
+            return stop_ || (!failed_ && queue_.size() < capacity_ && (next_ < end_ || !announced_));
+        });
+        if (stop_) return;
+        uint64_t generation = generation_;
+        // The very end shows the last frame.
+        Time at = next_ < end_ ? next_ : end_ - Time(1, 1000);
+        lock.unlock();
+        std::string error;
+        auto image = compositor.frameAt(Time::max(at, Time::zero()), &error);
+        lock.lock();
+        if (generation != generation_) continue;  // sought meanwhile
+        if (!image) {
+            failed_ = true;
+            error_ = error.empty() ? "Cannot compose a frame" : error;
+        } else {
+            queue_.push_back({next_, std::move(image)});
+            next_ = next_ < end_ ? nextFrameTime(next_) : end_;
+            if (next_ > end_) next_ = end_;
+        }
+        changed_.notify_all();
+        if (!announced_) {
+            announced_ = true;
+            auto ready = onReady;
+            lock.unlock();
+            if (ready) ready(generation);
+            lock.lock();
+        }
+    }
+}
+
+}  // namespace media

@@ -1,0 +1,76 @@
+#pragma once
+// Composes an asset's frames a little ahead of a playhead on its own
+// thread, for players and camera stand-ins. At most `capacity` frames wait
+// at any time, whatever the length of the movie.
+//
+// Frames start at the time last sought to and then follow the frame grid
+// (multiples of the frame duration) up to the end. frameAt() hands out the
+// frame showing at a time and forgets the ones before it; onReady runs on
+// the pump's thread once the first frame after a seek is there (or the
+// pump has failed), with the seek's generation. Not part of the layer's
+// public API.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/graphics/Image.h"
+#include "platform/media/Asset.h"
+#include "platform/media/VideoComposition.h"
+
+namespace media {
+
+class FramePump {
+public:
+    struct Frame {
+        Time time;
+        graphics::ImagePtr image;
+    };
+
+    FramePump(AssetPtr asset, VideoCompositionPtr videoComposition, size_t capacity = 4);
+    ~FramePump();
+    FramePump(const FramePump&) = delete;
+    FramePump& operator=(const FramePump&) = delete;
+
+    std::function<void(uint64_t generation)> onReady;
+
+    // Starts composing from `t`; frames stop at `end` (exclusive).
+    // Returns the new generation.
+    uint64_t seek(const Time& t, const Time& end);
+    // The frame showing at `t` (not before the last seek). With `wait` the
+    // call blocks until the pump has composed that far; without it, the
+    // best frame composed so far. An empty frame when there is none yet.
+    Frame frameAt(const Time& t, bool wait);
+    // The first grid time after `t`.
+    Time nextFrameTime(const Time& t) const;
+    Time frameDuration() const { return frameDuration_; }
+    bool failed() const;
+    std::string error() const;
+
+private:
+    void run();
+    bool settled(const Time& t) const;
+    AssetPtr asset_;
+    VideoCompositionPtr videoComposition_;
+    size_t capacity_;
+    Time frameDuration_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Frame> queue_;
+    Frame current_;
+    Time next_;         // the time the pump composes next
+    Time end_;
+    uint64_t generation_ = 0;
+    bool announced_ = true;  // onReady already ran for this generation
+    bool stop_ = false;
+    bool failed_ = false;
+    std::string error_;
+    std::thread thread_;
+};
+
+}  // namespace media
