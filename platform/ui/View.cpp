@@ -55,7 +55,7 @@ void View::setCenter(Point center) {
     if (center == center_) return;
     willChange(AnimatedProperty::Center, center_, center);
     center_ = center;
-    setNeedsDisplay();
+    superviewNeedsDisplay();
 }
 
 void View::setTransform(const AffineTransform& transform) {
@@ -63,7 +63,7 @@ void View::setTransform(const AffineTransform& transform) {
     if (transform == transform_) return;
     willChange(AnimatedProperty::Transform, transform_, transform);
     transform_ = transform;
-    setNeedsDisplay();
+    superviewNeedsDisplay();
 }
 
 void View::setTransform3D(const Transform3D& transform) {
@@ -76,7 +76,7 @@ void View::setAlpha(double alpha) {
     if (alpha == alpha_) return;
     willChange(AnimatedProperty::Alpha, alpha_, alpha);
     alpha_ = alpha;
-    setNeedsDisplay();
+    superviewNeedsDisplay();
 }
 
 void View::setBackgroundColor(std::optional<graphics::Color> color) {
@@ -260,7 +260,17 @@ void View::autoresize(Size oldSuper, Size newSuper) {
 void View::draw(graphics::Context&, const Rect&) {}
 
 void View::setNeedsDisplay() {
-    if (Window* w = window()) w->setNeedsDisplay();
+    View* v = this;
+    for (;; v = v->superview_) {
+        ++v->contentVersion_;
+        if (!v->superview_) break;
+    }
+    if (auto w = dynamic_cast<Window*>(v)) w->setNeedsDisplay();
+}
+
+void View::superviewNeedsDisplay() {
+    if (superview_) superview_->setNeedsDisplay();
+    else if (auto w = dynamic_cast<Window*>(this)) w->setNeedsDisplay();
 }
 
 // ---- Coordinates

@@ -10,6 +10,7 @@
 // animation; the property holds the end value at once and drawing shows the
 // value at the run loop's time.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,7 +71,7 @@ public:
     double alpha() const { return alpha_; }
     void setAlpha(double alpha);
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; setNeedsDisplay(); }
+    void setHidden(bool hidden) { hidden_ = hidden; superviewNeedsDisplay(); }
     const std::optional<graphics::Color>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<graphics::Color> color);
     // A picture tiled over the bounds (a pattern colour); drawn over the colour.
@@ -155,9 +156,16 @@ public:
 
     // ---- Drawing
     // Paints the view's own content in bounds coordinates (background, border
-    // and subviews are drawn around it). `rect` is the area being drawn.
+    // and subviews are drawn around it). `rect` is the area being drawn. What
+    // it paints is kept and shown again until setNeedsDisplay() is called:
+    // subclasses call it whenever something draw() reads changes.
     virtual void draw(graphics::Context& context, const foundation::Rect& rect);
+    // Call when what draw() paints changes. Marks this view and its
+    // ancestors as changed (drawing caches, such as shadows, are keyed on it).
     void setNeedsDisplay();
+    uint64_t contentVersion() const { return contentVersion_; }
+    // A cache the renderer keeps with the view (its drawn shadow).
+    std::shared_ptr<void>& renderCache() const { return renderCache_; }
     // Views without a draw() override tell the renderer to skip the call.
     virtual bool drawsContent() const { return false; }
 
@@ -233,6 +241,9 @@ private:
     void willChange(AnimatedProperty property, const AnimatedValue& oldValue, const AnimatedValue& newValue);
     AnimatedValue presentationValue(AnimatedProperty property, const AnimatedValue& model) const;
     bool contentHitAt(foundation::Point point) const;
+    // Moving, turning, fading or hiding changes what the superview shows,
+    // not this view's own content.
+    void superviewNeedsDisplay();
 
     foundation::Point center_;
     foundation::Rect bounds_;
@@ -259,6 +270,8 @@ private:
     bool needsLayout_ = true;
     FrameRule frameRule_;
 
+    uint64_t contentVersion_ = 0;
+    mutable std::shared_ptr<void> renderCache_;
     View* superview_ = nullptr;
     ViewController* controller_ = nullptr;
     std::vector<ViewPtr> subviews_;

@@ -1,5 +1,7 @@
 #include "platform/ui/ViewRenderer.h"
 
+#include <cmath>
+
 #include "platform/graphics/Context.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewMask.h"
@@ -33,25 +35,108 @@ void drawBorder(const View& view, graphics::Context& ctx, const Rect& bounds) {
     ctx.strokePath(roundedRectPath(inset, view.cornerRadius() - w / 2));
 }
 
-// Draws the view's layer in its bounds coordinates with the context's
-// current state (alpha and shadow already set up by the caller).
-void drawLayer(const View& view, graphics::Context& ctx) {
+// Where the view and the subviews it does not clip draw, in its bounds
+// coordinates (shadows not included).
+Rect visualExtent(const View& view) {
+    Rect b = view.presentationBounds();
+    if (view.clipsToBounds()) return b;
+    double x0 = b.minX(), y0 = b.minY(), x1 = b.maxX(), y1 = b.maxY();
+    for (const auto& child : view.subviews()) {
+        if (child->isHidden()) continue;
+        Rect r = child->transformToSuperview(true).apply(visualExtent(*child));
+        x0 = std::fmin(x0, r.minX());
+        y0 = std::fmin(y0, r.minY());
+        x1 = std::fmax(x1, r.maxX());
+        y1 = std::fmax(y1, r.maxY());
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The shadow's reach around `extent`, in bounds units (`unit` base points
+// each: offsets and blur are given in base points).
+Rect growForShadow(const Rect& extent, const Shadow& s, double unit) {
+    double grow = (3 * s.radius + 1) / unit;
+    double ox = s.offset.width / unit, oy = s.offset.height / unit;
+    double x0 = std::fmin(extent.minX(), extent.minX() + ox) - grow;
+    double y0 = std::fmin(extent.minY(), extent.minY() + oy) - grow;
+    double x1 = std::fmax(extent.maxX(), extent.maxX() + ox) + grow;
+    double y1 = std::fmax(extent.maxY(), extent.maxY() + oy) + grow;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool subtreeAnimating(const View& v) {
+    if (v.isAnimating()) return true;
+    for (const auto& c : v.subviews())
+        if (subtreeAnimating(*c)) return true;
+    return false;
+}
+
+// A view's drawn shadow, kept until its content, size or shadow changes or
+// it is drawn at another scale. Drawn shadows cost a blur each; a screen of
+// still cards draws each one once.
+struct ShadowCache {
+    uint64_t version = 0;
+    double unit = 0, contextScale = 0;
+    Rect bounds, area;
+    Shadow shadow;
+    graphics::ImagePtr image;
+};
+
+// What draw() painted, kept until setNeedsDisplay() (the platform's
+// contract: drawing is asked for again only when the view says so).
+struct DrawCache {
+    uint64_t version = 0;
+    double pixels = 0;
+    Rect bounds;
+    graphics::ImagePtr image;
+};
+
+struct RenderCaches {
+    ShadowCache shadow;
+    DrawCache draw;
+};
+
+RenderCaches& cachesOf(const View& view) {
+    if (!view.renderCache()) view.renderCache() = std::make_shared<RenderCaches>();
+    return *std::static_pointer_cast<RenderCaches>(view.renderCache());
+}
+
+// Pixels per bounds unit when the context draws upright (no turn, no
+// mirror), else 0.
+double uprightPixels(const graphics::Context& ctx) {
+    foundation::AffineTransform t = ctx.transform();
+    bool upright = t.b == 0 && t.c == 0 && t.a == t.d && t.a > 0;
+    return upright ? t.a * ctx.scale() : 0;
+}
+
+void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds) {
+    double pixels = uprightPixels(ctx);
+    if (pixels <= 0 || bounds.isEmpty() || view.isAnimating()) {
+        const_cast<View&>(view).draw(ctx, bounds);
+        return;
+    }
+    DrawCache& cache = cachesOf(view).draw;
+    if (!cache.image || cache.version != view.contentVersion() || cache.pixels != pixels || !(cache.bounds == bounds)) {
+        auto own = graphics::Context::create(bounds.size, pixels, false);
+        if (!own) return;
+        own->translate(-bounds.origin.x, -bounds.origin.y);
+        const_cast<View&>(view).draw(*own, bounds);
+        cache.image = own->image();
+        cache.version = view.contentVersion();
+        cache.pixels = pixels;
+        cache.bounds = bounds;
+    }
+    ctx.drawImage(*cache.image, bounds);
+}
+
+
+// What a view's layer holds: background, own drawing, subviews and border,
+// clipped and masked, in its bounds coordinates, at full alpha.
+void drawContents(const View& view, graphics::Context& ctx) {
     Rect bounds = view.presentationBounds();
     const auto& mask = view.mask();
     bool pictureMask = mask && mask->picture;
-    bool group = view.presentationAlpha() < 1 || view.shadow().visible() || mask;
-
     ctx.save();
-    if (group) {
-        ctx.setAlpha(view.presentationAlpha());
-        if (view.shadow().visible()) {
-            const Shadow& s = view.shadow();
-            ctx.setShadow(s.offset, s.radius, s.color.withAlpha(s.color.a * s.opacity));
-        }
-        ctx.beginTransparencyLayer();
-        ctx.setAlpha(1);
-        ctx.clearShadow();
-    }
     if (mask && !pictureMask && !mask->path.isEmpty()) ctx.clip(mask->path);
     if (pictureMask) ctx.clipToRect(mask->rect);
 
@@ -63,7 +148,7 @@ void drawLayer(const View& view, graphics::Context& ctx) {
     }
     if (view.drawsContent()) {
         ctx.save();
-        const_cast<View&>(view).draw(ctx, bounds);
+        drawOwn(view, ctx, bounds);
         ctx.restore();
     }
     for (const auto& child : view.subviews()) ViewRenderer::drawInSuperview(*child, ctx);
@@ -75,6 +160,76 @@ void drawLayer(const View& view, graphics::Context& ctx) {
         ctx.setAlpha(1);
         ctx.drawImage(*mask->picture, mask->rect);
     }
+    ctx.restore();
+}
+
+const ShadowCache* cachedShadow(const View& view, const graphics::Context& ctx, const Rect& extent, double unit) {
+    ShadowCache* cache = &cachesOf(view).shadow;
+    const Shadow& s = view.shadow();
+    Rect bounds = view.presentationBounds();
+    Rect area = growForShadow(extent, s, unit);
+    if (cache->image && cache->version == view.contentVersion() && cache->unit == unit &&
+        cache->contextScale == ctx.scale() && cache->bounds == bounds && cache->area == area && cache->shadow == s)
+        return cache;
+
+    double pixels = unit * ctx.scale();  // pixels per bounds unit
+    auto content = graphics::Context::create(area.size, pixels, false);
+    auto shade = graphics::Context::create(area.size, pixels, false);
+    if (!content || !shade) return nullptr;
+    content->translate(-area.origin.x, -area.origin.y);
+    drawContents(view, *content);
+    // Draw the content out of sight with its shadow thrown back in place:
+    // only the shadow lands on the picture.
+    double away = area.width() + 16;
+    shade->setShadow({s.offset.width / unit + away, s.offset.height / unit}, s.radius / unit,
+                     s.color.withAlpha(s.color.a * s.opacity));
+    shade->drawImage(*content->image(), {-away, 0, area.width(), area.height()});
+
+    cache->version = view.contentVersion();
+    cache->unit = unit;
+    cache->contextScale = ctx.scale();
+    cache->bounds = bounds;
+    cache->area = area;
+    cache->shadow = s;
+    cache->image = shade->image();
+    return cache;
+}
+
+// Draws the view's layer in its bounds coordinates: shadow, then the
+// contents, through a transparency layer when alpha or a mask needs one.
+void drawLayer(const View& view, graphics::Context& ctx) {
+    double alpha = view.presentationAlpha();
+    bool shadow = view.shadow().visible();
+    Rect extent = visualExtent(view);
+    foundation::AffineTransform t = ctx.transform();
+    double unit = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    if (!(unit > 0)) return;
+    bool upright = t.b == 0 && t.c == 0 && t.a == t.d && t.a > 0;
+
+    ctx.save();
+    if (shadow && upright && !subtreeAnimating(view)) {
+        if (const ShadowCache* cache = cachedShadow(view, ctx, extent, unit)) {
+            ctx.save();
+            ctx.setAlpha(alpha);
+            ctx.drawImage(*cache->image, cache->area);
+            ctx.restore();
+            shadow = false;
+        }
+    }
+    bool group = alpha < 1 || shadow || view.mask();
+    if (group) {
+        // The layer (and a shadow's blur) covers only what the view draws.
+        ctx.clipToRect(shadow ? growForShadow(extent, view.shadow(), unit) : extent);
+        ctx.setAlpha(alpha);
+        if (shadow) {
+            const Shadow& s = view.shadow();
+            ctx.setShadow(s.offset, s.radius, s.color.withAlpha(s.color.a * s.opacity));
+        }
+        ctx.beginTransparencyLayer();
+        ctx.setAlpha(1);
+        ctx.clearShadow();
+    }
+    drawContents(view, ctx);
     if (group) ctx.endTransparencyLayer();
     ctx.restore();
 }

@@ -195,3 +195,55 @@ TEST_F(RenderTest, AlphaThresholdHitTestsOnlyWhereTheViewDraws) {
     EXPECT_EQ(root->hitTest({3, 3}), root);       // a transparent corner of the circle
     EXPECT_EQ(root->hitTest({50, 50})->tag(), 9);
 }
+
+namespace {
+
+// Fills its bounds with a colour it is told (and says so with setNeedsDisplay).
+class Swatch : public View {
+public:
+    using View::View;
+    bool drawsContent() const override { return true; }
+    void setColor(Color c) {
+        color_ = c;
+        setNeedsDisplay();
+    }
+    void draw(graphics::Context& ctx, const Rect& rect) override {
+        ctx.setFillColor(color_);
+        ctx.fillRect(rect);
+    }
+
+private:
+    Color color_ = Color::rgba(1, 0, 0);
+};
+
+}  // namespace
+
+TEST_F(RenderTest, KeptDrawingsFollowChangesToContentAndSubviews) {
+    auto root = colored({0, 0, 120, 60}, white);
+    auto holder = std::make_shared<View>(Rect{0, 0, 120, 60});
+    ui::Shadow shadow;
+    shadow.opacity = 1;
+    shadow.offset = {0, 20};
+    shadow.radius = 0;
+    holder->setShadow(shadow);
+    auto swatch = std::make_shared<Swatch>(Rect{0, 0, 20, 20});
+    holder->addSubview(swatch);
+    root->addSubview(holder);
+
+    auto first = ui::snapshot(*root, 2);
+    expectColor(*first, 20, 20, red);
+    expectColor(*first, 20, 60, Color::black());  // the shadow under the swatch
+
+    swatch->setCenter({70, 10});  // moves right: the holder's shadow must follow
+    swatch->setColor(green);
+    auto second = ui::snapshot(*root, 2);
+    expectColor(*second, 20, 20, white);
+    expectColor(*second, 20, 60, white);
+    expectColor(*second, 140, 20, green);
+    expectColor(*second, 140, 60, Color::black());
+
+    // Drawn at another scale, the kept drawings are made again at that scale.
+    auto third = ui::snapshot(*root, 1);
+    expectColor(*third, 70, 10, green);
+    expectColor(*third, 70, 30, Color::black());
+}
