@@ -1,6 +1,8 @@
 #include "model/TemplateComponent.h"
 
 #include "model/ArchiveForms.h"
+#include "platform/foundation/Log.h"
+#include "platform/photos/PhotoLibrary.h"
 
 namespace velta {
 
@@ -87,6 +89,14 @@ void TemplateComponent::initWithCoder(foundation::KeyedUnarchiver& coder) {
     contentSize = coder.decodeSize("contentSize");
     viewObjcet.reset();
     asset.reset();
+    if (assetIdentifier) {
+        auto found = photos::PhotoLibrary::shared()->fetchAssetsWithLocalIdentifiers({*assetIdentifier});
+        if (!found.empty()) {
+            asset = found.front();
+        } else {
+            foundation::logf("The photo of element %d is no longer in the library", templateComponentId);
+        }
+    }
 }
 
 }  // namespace velta

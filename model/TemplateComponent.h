@@ -5,7 +5,8 @@
 // canvas) in the template's design units. A photo slot also carries its
 // state: the library item placed in it and its scroll view's zoom, offset
 // and content size. `viewObjcet` and `asset` are live objects, never
-// archived.
+// archived; decoding looks the slot's item up again in the shared photo
+// library by `assetIdentifier` (none found: the slot is empty).
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,10 @@
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Color.h"
+#include "platform/photos/Asset.h"
 
 namespace ui {
 class View;
-}
-namespace photos {
-class Asset;
 }
 
 namespace velta {
@@ -65,7 +64,7 @@ public:
     foundation::Point contentOffset;
     foundation::Size contentSize;
     std::weak_ptr<ui::View> viewObjcet;      // the editor's live view, not archived
-    std::shared_ptr<photos::Asset> asset;    // the item placed in a photo slot, not archived
+    photos::AssetPtr asset;                  // the item placed in a photo slot, not archived
 
     // A new element with every archived field; no view and no asset.
     std::shared_ptr<TemplateComponent> mutableCopy() const;

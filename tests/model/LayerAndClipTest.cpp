@@ -170,8 +170,10 @@ TEST_F(LayerAndClipTest, AnEditorsTemplateCopySharesNoElementsWithTheCatalogue) 
     auto slot = first->components[0];
     slot->assetIdentifier = "LIB-1";
     slot->zoomScale = 2;
-    slot->asset = std::shared_ptr<photos::Asset>(reinterpret_cast<photos::Asset*>(new int(1)),
-                                                 [](photos::Asset* p) { delete reinterpret_cast<int*>(p); });
+    auto item = std::make_shared<photos::Asset>();
+    item->localIdentifier = "LIB-1";
+    slot->asset = item;
+    // Any live object stands for the editor's view here.
     auto view = std::shared_ptr<ui::View>(reinterpret_cast<ui::View*>(new int(2)),
                                           [](ui::View* p) { delete reinterpret_cast<int*>(p); });
     slot->viewObjcet = view;

@@ -11,6 +11,8 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/photos/PhotoLibrary.h"
+#include "tests/support/AppTest.h"
 
 using namespace velta;
 using foundation::AffineTransform;
@@ -321,9 +323,21 @@ const foundation::PropertyList& entry(const foundation::PropertyList::Dictionary
     return it == d.end() ? missing : it->second;
 }
 
-class RecordArchiveTest : public ::testing::Test {
+// Elements look their photos up in the library while decoding: each test
+// has a container and a library of its own.
+class RecordArchiveTest : public testsupport::AppTest {
 protected:
-    void SetUp() override { ArchivedRecords::registerClasses(); }
+    void SetUp() override {
+        AppTest::SetUp();
+        ArchivedRecords::registerClasses();
+        std::filesystem::create_directories(tempDir_ / "Pictures");
+        std::filesystem::create_directories(tempDir_ / "Videos");
+        photos::PhotoLibrary::setSharedFolders(photos::LibraryFolders{tempDir_ / "Pictures", tempDir_ / "Videos"});
+    }
+    void TearDown() override {
+        photos::PhotoLibrary::setSharedFolders(std::nullopt);
+        AppTest::TearDown();
+    }
 };
 
 }  // namespace
@@ -713,4 +727,23 @@ TEST_F(RecordArchiveTest, AnUnreadableShadowOffsetDecodesAsZero) {
         ASSERT_TRUE(text);
         EXPECT_EQ(text->TextShadowOffset, Size{});
     }
+}
+
+TEST_F(RecordArchiveTest, AFilledSlotFindsItsLibraryItemAgainWhileItIsThere) {
+    auto picture = tempDir_ / "Pictures" / "beach.png";
+    ASSERT_TRUE(graphics::ImageCodec::writePNG(*graphics::Image::filled(8, 6, kBlue), picture));
+    auto items = photos::PhotoLibrary::shared()->fetchAssets();
+    ASSERT_EQ(items.size(), 1u);
+
+    auto element = fullComponent(4);
+    element->assetIdentifier = items[0]->localIdentifier;
+    auto filled = roundTrip(element);
+    ASSERT_TRUE(filled->asset);
+    EXPECT_EQ(filled->asset->filePath, picture);
+
+    std::filesystem::remove(picture);  // gone from the device's library
+    auto empty = roundTrip(element);
+    EXPECT_EQ(empty->assetIdentifier, items[0]->localIdentifier);
+    EXPECT_FALSE(empty->asset);
+    EXPECT_FALSE(roundTrip(fullComponent(5))->asset);  // an identifier the library never had
 }
