@@ -190,6 +190,8 @@ public:
 
     // ---- Keyboard input
     virtual bool canBecomeFirstResponder() const { return false; }
+    // Whether the on-screen keyboard shows while this is the first responder.
+    virtual bool takesTextInput() const { return canBecomeFirstResponder(); }
     // Makes this view the window's first responder (false when it cannot be).
     bool becomeFirstResponder();
     void resignFirstResponder();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/foundation/Device.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/GestureArena.h"
@@ -145,12 +147,26 @@ void Window::cancelAllTouches() {
 
 // ---- Keyboard
 
+foundation::Rect Window::keyboardFrame() const {
+    foundation::Rect b = bounds();
+    double top = keyboardShown_ ? b.maxY() - keyboardHeight : b.maxY();
+    return {b.minX(), top, b.width(), keyboardHeight};
+}
+
 void Window::setFirstResponder(const ViewPtr& view) {
     if (view == firstResponder_) return;
     auto old = firstResponder_;
     firstResponder_ = view;
     if (old) old->didResignFirstResponder();
     if (view) view->didBecomeFirstResponder();
+    bool wantsKeyboard = view && view->takesTextInput();
+    if (wantsKeyboard == keyboardShown_) return;
+    keyboardShown_ = wantsKeyboard;
+    foundation::UserInfo info;
+    info[std::string(foundation::notifications::kKeyboardFrameEndKey)] = keyboardFrame();
+    info[std::string(foundation::notifications::kKeyboardAnimationDurationKey)] = keyboardAnimationDuration;
+    foundation::NotificationCenter::defaultCenter().post(
+        wantsKeyboard ? foundation::notifications::kKeyboardWillShow : foundation::notifications::kKeyboardWillHide, std::move(info), this);
 }
 
 void Window::insertText(const std::string& text) {

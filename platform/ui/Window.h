@@ -36,8 +36,15 @@ public:
     // Ends every touch as cancelled (the window lost its input).
     void cancelAllTouches();
 
-    // ---- Keyboard: typed text goes to the first responder.
+    // ---- Keyboard: typed text goes to the first responder. The on-screen
+    // keyboard shows while a first responder takes text: the default centre
+    // hears KeyboardWillShow / KeyboardWillHide with the keyboard's end frame
+    // (screen points) and the animation's duration.
     const ViewPtr& firstResponder() const { return firstResponder_; }
+    bool isKeyboardShown() const { return keyboardShown_; }
+    foundation::Rect keyboardFrame() const;
+    static constexpr double keyboardHeight = 336;
+    static constexpr double keyboardAnimationDuration = 0.25;
     void setFirstResponder(const ViewPtr& view);
     void insertText(const std::string& text);
     void deleteBackward();
@@ -58,6 +65,7 @@ private:
     std::shared_ptr<ViewController> root_;
     TouchSet down_;
     ViewPtr firstResponder_;
+    bool keyboardShown_ = false;
     bool needsDisplay_ = true;
     bool visible_ = false;
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TestDriver.h"
@@ -299,4 +301,56 @@ TEST_F(ControllerTest, FactoryMakesRegisteredScreensAndLogsUnknownOnes) {
     foundation::setLogSink(previous);
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_NE(logs[0].find("Missing"), std::string::npos);
+}
+
+namespace {
+
+// Takes typed text; "\b" in the driver deletes backwards.
+class TextSink : public ui::View {
+public:
+    using View::View;
+    std::string text;
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(const std::string& t) override { text += t; }
+    void deleteBackward() override {
+        if (!text.empty()) text.pop_back();
+    }
+};
+
+}  // namespace
+
+TEST_F(ControllerTest, FirstResponderTakesTypingAndTheKeyboardAnnouncesItself) {
+    ui::TestDriver ui;
+    auto root = make("root");
+    ui.show(root);
+    auto field = std::make_shared<TextSink>(Rect{0, 0, 100, 40});
+    root->view()->addSubview(field);
+
+    std::vector<std::pair<std::string, Rect>> heard;
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    auto onShow = centre.addObserver(foundation::notifications::kKeyboardWillShow, [&](const foundation::Notification& n) {
+        heard.push_back({n.name, *n.value<Rect>(foundation::notifications::kKeyboardFrameEndKey)});
+    });
+    auto onHide = centre.addObserver(foundation::notifications::kKeyboardWillHide, [&](const foundation::Notification& n) {
+        heard.push_back({n.name, *n.value<Rect>(foundation::notifications::kKeyboardFrameEndKey)});
+    });
+
+    ui.typeText("lost");  // nobody listens yet
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ui.typeText("Helo\blo");
+    EXPECT_EQ(field->text, "Hello");
+    double h = ui.window()->bounds().height();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, foundation::notifications::kKeyboardWillShow);
+    EXPECT_EQ(heard[0].second, (Rect{0, h - ui::Window::keyboardHeight, 390, ui::Window::keyboardHeight}));
+
+    field->removeFromSuperview();  // leaving the window resigns
+    EXPECT_FALSE(ui.window()->firstResponder());
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].first, foundation::notifications::kKeyboardWillHide);
+    EXPECT_EQ(heard[1].second.origin.y, h);
+
+    auto plain = std::make_shared<ui::View>();
+    root->view()->addSubview(plain);
+    EXPECT_FALSE(plain->becomeFirstResponder());
 }
