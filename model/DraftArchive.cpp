@@ -213,6 +213,19 @@ bool DraftArchive::deleteDraft(const Draft& draft, std::string* error) {
     return storeDrafts(*drafts, error);
 }
 
+std::optional<std::set<std::filesystem::path>> DraftArchive::clipFilesInUse(std::string* error) {
+    auto drafts = loadDrafts(error);
+    if (!drafts) return std::nullopt;
+    std::set<std::filesystem::path> files;
+    for (const auto& draft : *drafts) {
+        if (draft->draftType != Draft::kTypeVideo || !draft->draftVideo) continue;
+        for (const auto& clip : draft->draftVideo->arrayVideos) {
+            if (clip && clip->originalURL) files.insert(clip->originalURL->lexically_normal());
+        }
+    }
+    return files;
+}
+
 std::optional<std::filesystem::path> DraftArchive::thumbnailPath(const Draft& draft) {
     auto folder = StoragePaths::draftFolder(draft.draftName.value_or(""));
     if (!folder) return std::nullopt;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     // first draft with its draftDate from the list. False when the list could
     // not be read or stored; then nothing is removed.
     static bool deleteDraft(const Draft& draft, std::string* error = nullptr);
+
+    // The files the clips of the video drafts play (their originalURL), for
+    // the start-up clean-up. Nothing when the stored list cannot be read:
+    // then no file may be taken for unused.
+    static std::optional<std::set<std::filesystem::path>> clipFilesInUse(std::string* error = nullptr);
 
     // Documents/DRAFT/<draftName>/DraftThumb.png, when the name is safe.
     static std::optional<std::filesystem::path> thumbnailPath(const Draft& draft);

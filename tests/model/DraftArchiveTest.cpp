@@ -323,6 +323,29 @@ TEST_F(DraftArchiveTest, SavingOverUnreadableDataKeepsItAside) {
     EXPECT_TRUE(kept);
 }
 
+TEST_F(DraftArchiveTest, ClipFilesInUseAreThoseOfVideoDrafts) {
+    auto videos = StoragePaths::documents() / "VIDEOS";
+    auto clipAt = [](const std::filesystem::path& file) {
+        auto clip = std::make_shared<VideoObject>();
+        clip->originalURL = file;
+        clip->mainURL = file.parent_path() / "main.mov";
+        return clip;
+    };
+    ASSERT_TRUE(DraftArchive::saveDraft(nullptr, Draft::kTypeVideo, [&](const std::filesystem::path&, Draft& d) {
+        d.draftVideo = std::make_shared<VideoEditor>();
+        d.draftVideo->arrayVideos = {clipAt(videos / "a.mov"), clipAt(videos / "b.mov")};
+        return true;
+    }));
+    now_ = now_.addingTimeInterval(1);
+    ASSERT_TRUE(savePhoto(nullptr, "photo"));
+    auto files = DraftArchive::clipFilesInUse();
+    ASSERT_TRUE(files);
+    EXPECT_EQ(*files, (std::set<std::filesystem::path>{videos / "a.mov", videos / "b.mov"}));
+
+    storeRaw("unreadable");
+    EXPECT_FALSE(DraftArchive::clipFilesInUse());
+}
+
 TEST_F(DraftArchiveTest, AnIndependentPlistReaderSeesTheRecordClassNames) {
     auto draft = DraftArchive::saveDraft(nullptr, Draft::kTypeVideo, [](const std::filesystem::path&, Draft& d) {
         d.draftVideo = std::make_shared<VideoEditor>();
