@@ -119,7 +119,11 @@ void NavigationController::show(const std::shared_ptr<ViewController>& from, boo
     auto transition = nextTransition_;
     nextTransition_.reset();
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
-    auto finish = [self, from, to, completion = std::move(completion)] {
+    // The finishing step is kept by this controller: it holds it weakly.
+    std::weak_ptr<NavigationController> weakSelf = self;
+    auto finish = [weakSelf, from, to, completion = std::move(completion)] {
+        auto self = weakSelf.lock();
+        if (!self) return;
         self->pendingFinish_ = nullptr;
         bool loaded = self->isViewLoaded();
         if (loaded && from && from != to) {
