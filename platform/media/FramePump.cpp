@@ -55,6 +55,7 @@ uint64_t FramePump::seek(const Time& t, const Time& end) {
         end_ = end;
         generation = ++generation_;
         announced_ = false;
+        composed_ = false;
     }
     changed_.notify_all();
     return generation;
@@ -73,7 +74,8 @@ std::string FramePump::error() const {
 // Whether the frame for `t` is known: a later frame is waiting, or the
 // pump will compose nothing at or before `t` any more.
 bool FramePump::settled(const Time& t) const {
-    return !queue_.empty() || next_ > t || next_ >= end_ || failed_;
+    if (failed_) return true;
+    return composed_ && (!queue_.empty() || next_ > t || next_ >= end_);
 }
 
 FramePump::Frame FramePump::frameAt(const Time& t, bool wait) {
@@ -113,6 +115,7 @@ void FramePump::run() {
             error_ = error.empty() ? "Cannot compose a frame" : error;
         } else {
             queue_.push_back({next_, std::move(image)});
+            composed_ = true;
             next_ = next_ < end_ ? nextFrameTime(next_) : end_;
             if (next_ > end_) next_ = end_;
         }

@@ -67,6 +67,7 @@ private:
     Time end_;
     uint64_t generation_ = 0;
     bool announced_ = true;  // onReady already ran for this generation
+    bool composed_ = false;  // a frame of this generation was composed
     bool stop_ = false;
     bool failed_ = false;
     std::string error_;
