@@ -1,0 +1,67 @@
+#pragma once
+// The application object's system-facing services: opening addresses and
+// other apps, the settings page, the review request, the idle timer, the
+// status bar and alternate app icons. Every request is recorded (see
+// EventRecorder).
+//
+// Which other apps count as installed comes from the settings: the array
+// "installedApps" of address schemes (e.g. ["instagram", "fb",
+// "whatsapp"]). http and https addresses always can be opened: they go to
+// the desktop's browser through xdg-open when a desktop session exists;
+// mailto addresses go to the desktop's mail program the same way. An
+// address of an installed app counts as opened (the app is not started).
+// Anything else cannot be opened. Nothing is ever passed to a shell, and
+// only well-formed http(s) and mailto addresses reach xdg-open.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+enum class StatusBarStyle { Default = 0, LightContent = 1, DarkContent = 3 };
+
+class Application {
+public:
+    using OpenCompletion = std::function<void(bool success)>;
+    using IconCompletion = std::function<void(const std::string& error)>;
+
+    static Application& shared();
+
+    // The scheme of an address, lower-cased ("" when it has none).
+    static std::string schemeOf(std::string_view url);
+
+    bool canOpenURL(std::string_view url) const;
+    // The completion runs on the main queue.
+    void openURL(std::string_view url, OpenCompletion completion = nullptr);
+    // The system settings page of the app.
+    void openSettingsPage();
+    // Asks for a rating of the app.
+    void requestReview();
+
+    void setIdleTimerDisabled(bool disabled);
+    bool isIdleTimerDisabled() const;
+    void setStatusBarHidden(bool hidden, bool animated = false);
+    bool isStatusBarHidden() const;
+    void setStatusBarStyle(StatusBarStyle style, bool animated = false);
+    StatusBarStyle statusBarStyle() const;
+
+    bool supportsAlternateIcons() const { return true; }
+    // "" for the primary icon. The completion runs on the main queue with
+    // "" on success.
+    void setAlternateIconName(const std::string& name, IconCompletion completion = nullptr);
+    std::string alternateIconName() const;
+
+    // Tests: back to the launch state.
+    void reset();
+
+private:
+    mutable std::mutex mutex_;
+    bool idleTimerDisabled_ = false;
+    bool statusBarHidden_ = false;
+    StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+    std::string alternateIconName_;
+};
+
+}  // namespace sys
