@@ -1,0 +1,162 @@
+#include "model/EditFeatures.h"
+
+#include <algorithm>
+
+#include "platform/foundation/ArchiveClassRegistry.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace velta {
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    foundation::ArchiveClassRegistry::registerClass<EditFeatures>(EditFeatures::kClassName);
+    return true;
+}();
+
+void store(const std::string& key, const EditFeatures::List& list) {
+    auto& defaults = foundation::UserDefaults::standard();
+    std::string error;
+    auto bytes = foundation::KeyedArchiver::archivedData(foundation::ArchiveValue::Array(list.begin(), list.end()),
+                                                         &error);
+    if (!bytes) {
+        foundation::logLine("Cannot archive the tool menu " + key + ": " + error);
+        return;
+    }
+    defaults.setData(key, foundation::PropertyList::Bytes(bytes->begin(), bytes->end()));
+    defaults.synchronize();
+}
+
+}  // namespace
+
+std::optional<std::string> EditFeatures::keyForType(uint64_t type) {
+    switch (type) {
+        case 0: return "ImageEditingMenuArray";
+        case 1: return "VideoEditingMenuArray";
+        case 2: return "FreeCollageMenuArray";
+        case 3: return "LayoutMenuArray";
+        default: return std::nullopt;
+    }
+}
+
+EditFeatures::List EditFeatures::storedMenuArrayForType(uint64_t type) {
+    List list;
+    auto key = keyForType(type);
+    if (!key) return list;
+    auto& defaults = foundation::UserDefaults::standard();
+    auto stored = defaults.objectForKey(*key);
+    if (!stored) return list;
+    const auto* data = stored->data();
+    std::optional<foundation::ArchiveValue> root;
+    if (data)
+        root = foundation::KeyedUnarchiver::unarchivedValue(
+            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    const auto* items = root ? root->get<foundation::ArchiveValue::Array>() : nullptr;
+    if (!items) {
+        foundation::logLine("The tool menu " + *key + " cannot be read; keeping it as " + *key + ".unreadable");
+        defaults.setObject(*key + ".unreadable", *stored);
+        defaults.removeObjectForKey(*key);
+        return list;
+    }
+    for (const auto& item : *items)
+        if (auto feature = item.object<EditFeatures>()) list.push_back(std::move(feature));
+    return list;
+}
+
+EditFeatures::List EditFeatures::getMenuArrayForType(uint64_t type) {
+    List visible;
+    for (auto& item : storedMenuArrayForType(type))
+        if (item->menuVisibility) visible.push_back(std::move(item));
+    return visible;
+}
+
+bool EditFeatures::addNewMenuTo(uint64_t type, std::string_view title, std::string_view imageName) {
+    return initWithName(title, imageName)->addTo(type, -1);
+}
+
+bool EditFeatures::addNewMenuTo(uint64_t type, int64_t index, std::string_view title, std::string_view imageName) {
+    return initWithName(title, imageName)->addTo(type, index);
+}
+
+void EditFeatures::updateMenuForArray(const List& list, uint64_t type) {
+    auto key = keyForType(type);
+    if (!key) return;
+    store(*key, list);
+}
+
+void EditFeatures::removeMenuWithName(std::string_view title, uint64_t type) {
+    auto key = keyForType(type);
+    if (!key) return;
+    List kept;
+    for (auto& item : storedMenuArrayForType(type))
+        if (item->strEditFeatureTitle != title) kept.push_back(std::move(item));
+    updateMenuForArray(kept, type);
+}
+
+std::shared_ptr<EditFeatures> EditFeatures::editFeatureWithMainTitle(std::string_view mainTitle,
+                                                                     std::string_view title,
+                                                                     std::string_view imageName) {
+    auto item = std::make_shared<EditFeatures>();
+    item->strEditFeatureMainTitle = std::string(mainTitle);
+    item->strEditFeatureTitle = std::string(title);
+    item->strEditFeatureImage = std::string(imageName);
+    return item;
+}
+
+std::shared_ptr<EditFeatures> EditFeatures::editFeatureWithTitle(std::string_view title, std::string_view imageName,
+                                                                 uint64_t count) {
+    auto item = std::make_shared<EditFeatures>();
+    item->strEditFeatureTitle = std::string(title);
+    item->strEditFeatureImage = std::string(imageName);
+    item->updateCount = count;
+    return item;
+}
+
+std::shared_ptr<EditFeatures> EditFeatures::initWithName(std::string_view title, std::string_view imageName) {
+    auto item = std::make_shared<EditFeatures>();
+    item->strEditFeatureTitle = std::string(title);
+    item->strEditFeatureImage = std::string(imageName);
+    item->menuVisibility = true;
+    return item;
+}
+
+bool EditFeatures::addTo(uint64_t type, int64_t index) {
+    auto key = keyForType(type);
+    if (!key) {
+        foundation::UserDefaults::standard().synchronize();
+        return false;
+    }
+    List list = storedMenuArrayForType(type);
+    bool present = std::any_of(list.begin(), list.end(), [&](const auto& item) {
+        return item->strEditFeatureTitle == strEditFeatureTitle;
+    });
+    if (!present) {
+        auto copy = std::make_shared<EditFeatures>(*this);
+        if (index < 0 || static_cast<uint64_t>(index) >= list.size()) {
+            list.push_back(copy);
+        } else {
+            list.insert(list.begin() + index, copy);
+        }
+    }
+    store(*key, list);
+    return !present;
+}
+
+void EditFeatures::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    coder.encodeString("strEditFeatureTitle", strEditFeatureTitle);
+    coder.encodeString("strEditFeatureImage", strEditFeatureImage);
+    coder.encodeBool("menuVisibility", menuVisibility);
+    coder.encodeInteger("updateCount", static_cast<int64_t>(updateCount));
+}
+
+void EditFeatures::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    strEditFeatureTitle = coder.decodeString("strEditFeatureTitle");
+    strEditFeatureImage = coder.decodeString("strEditFeatureImage");
+    menuVisibility = coder.decodeBool("menuVisibility");
+    updateCount = static_cast<uint64_t>(coder.decodeInteger("updateCount"));
+}
+
+}  // namespace velta
