@@ -155,8 +155,9 @@ void Player::fireAt(const Time& t, uint64_t epoch) {
     auto self = shared_from_this();
     Time prev = item_->position_;
     item_->anchorAt(t);
-    // The frame first, so observers see the picture of their time.
-    item_->showFrameAt(t, RunLoop::main().usesVirtualClock());
+    // The frame first, so observers see the picture of their time. On the
+    // real clock a late frame is skipped, except the last one.
+    item_->showFrameAt(t, RunLoop::main().usesVirtualClock() || t >= item_->endTime());
     if (epoch != epoch_) return;
     std::vector<ObserverId> ids;
     for (const auto& [id, b] : boundary_) ids.push_back(id);

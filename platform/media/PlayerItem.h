@@ -10,7 +10,8 @@
 //
 // Frame taps receive every frame shown, on the main thread, with its item
 // time; all taps of an item receive the same picture, which nobody may
-// write to. Seeks are exact (zero tolerance): the frame shown afterwards
+// write to. Played faster or slower, the sound is resampled, so its pitch
+// follows the rate ("varispeed"). Seeks are exact (zero tolerance): the frame shown afterwards
 // is the one showing at the asked time.
 
 #include <functional>
@@ -55,10 +56,6 @@ public:
     void setForwardPlaybackEndTime(const Time& t);
     // Where playback stops: the forward end time, else the duration.
     Time endTime() const;
-
-    // Played faster or slower, the sound's pitch moves with the rate when
-    // set ("varispeed"); otherwise it is kept.
-    bool pitchFollowsRate = false;
 
     Time currentTime() const;
     // Jumps to `t` (clamped to the item) exactly; `completion` runs on the

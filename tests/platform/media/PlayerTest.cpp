@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -234,6 +235,22 @@ TEST_F(PlayerTest, CompositionItemPlaysWhatTheEditMakes) {
     EXPECT_EQ(frames[10], 0) << "half speed shows each frame twice";
     EXPECT_EQ(frames[11], 1);
     EXPECT_EQ(frames.back(), 9);
+}
+
+TEST_F(PlayerTest, PlaysToTheEndOnTheRealClockToo) {
+    loop().useVirtualClock(false);
+    PlayerItemPtr item;
+    auto player = readyPlayer(&item);
+    std::vector<int> frames;
+    item->addFrameTap([&](const graphics::ImagePtr& f, const Time&) { frames.push_back(countingFrameOf(*f)); });
+    bool ended = false;
+    player->onItemEnd = [&] { ended = true; };
+    player->setRate(4);
+    ASSERT_TRUE(loop().runUntil([&] { return ended; }, 20));
+    ASSERT_FALSE(frames.empty());
+    EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
+    EXPECT_EQ(frames.back(), 29);
+    EXPECT_EQ(player->currentTime(), Time(1, 1));
 }
 
 TEST(PlayerLayerTest, GravityPlacesThePicture) {
