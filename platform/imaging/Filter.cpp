@@ -29,6 +29,7 @@ Filter::Filter(int inputCount)
     : inputs_(static_cast<size_t>(inputCount < 1 ? 1 : inputCount)),
       received_(inputs_.size(), 0),
       fresh_(inputs_.size(), false),
+      changed_(inputs_.size(), true),
       scratch_(inputs_.size()) {}
 
 int Filter::nextAvailableInputIndex() {
@@ -57,7 +58,14 @@ bool Filter::gather(std::vector<graphics::ImagePtr>& pictures) {
             if (scratch_[i] == f.image || scratch_[i] == buffer_) scratch_[i] = nullptr;
             p = scratch_[i] = f.materialize(scratch_[i]);
         }
-        if (p && i > 0 && stretchesInput(static_cast<int>(i))) p = stretchedTo(p, pictures[0]->pixelWidth(), pictures[0]->pixelHeight(), scratch_[i]);
+        if (p && i > 0 && stretchesInput(static_cast<int>(i))) {
+            const int w = pictures[0]->pixelWidth(), h = pictures[0]->pixelHeight();
+            // A still input (an overlay) is stretched once, not every round.
+            bool kept = !changed_[i] && scratch_[i] && scratch_[i] != p && scratch_[i]->pixelWidth() == w &&
+                        scratch_[i]->pixelHeight() == h;
+            p = kept ? scratch_[i] : stretchedTo(p, w, h, scratch_[i]);
+        }
+        changed_[i] = false;
         if (!p) return false;
         pictures.push_back(std::move(p));
     }
@@ -78,6 +86,7 @@ void Filter::receiveFrame(const Frame& frame, int index) {
         if (!slot.image) return;
     }
     received_[static_cast<size_t>(index)]++;
+    changed_[static_cast<size_t>(index)] = true;
     fresh_[static_cast<size_t>(index)] = true;
     for (size_t i = 0; i < inputs_.size(); ++i)
         if (inputs_[i].empty() || (!fresh_[i] && received_[i] > 1)) return;

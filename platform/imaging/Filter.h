@@ -53,6 +53,7 @@ private:
     std::vector<Frame> inputs_;
     std::vector<int> received_;
     std::vector<bool> fresh_;
+    std::vector<bool> changed_;  // a new frame since the input was last gathered
     std::vector<graphics::ImagePtr> scratch_;  // materialised or stretched inputs
     int nextIndex_ = 0;
     Frame current_;

@@ -5,7 +5,10 @@
 //   rgb' = rgb * (l + s + h) / l   (rgb' = rgb + s + h for black, l = 0)
 // shadows in 0..1 (raising it lifts dark areas), neutral 0; highlights in
 // 0..1 (lowering it darkens bright areas), neutral 1. At both neutral
-// values s = h = 0.
+// values s = h = 0. s + h is tabulated over l at 4096 steps (linear in
+// between) when a value changes.
+
+#include <vector>
 
 #include "platform/imaging/Filter.h"
 
@@ -24,7 +27,9 @@ protected:
     bool isNeutral() const override { return shadows_ == 0 && highlights_ == 1; }
 
 private:
+    void tabulate();
     double shadows_ = 0, highlights_ = 1;
+    std::vector<float> lift_;  // s + h at l = i / 4096, i = 0..4096
 };
 
 }  // namespace imaging

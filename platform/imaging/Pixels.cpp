@@ -17,11 +17,12 @@ const std::array<float, 256>& reciprocals() {
 
 }  // namespace
 
+// Signed conversions throughout: they vectorise, unsigned ones do not.
 void unpackRow(const uint32_t* src, float* dst, int count) {
     const float* inv = reciprocals().data();
     for (int i = 0; i < count; ++i) {
-        uint32_t px = src[i];
-        uint32_t a = px >> 24;
+        int32_t px = static_cast<int32_t>(src[i]);
+        int32_t a = (px >> 24) & 0xff;
         float k = inv[a];
         dst[4 * i + 0] = static_cast<float>((px >> 16) & 0xff) * k;
         dst[4 * i + 1] = static_cast<float>((px >> 8) & 0xff) * k;
@@ -32,13 +33,12 @@ void unpackRow(const uint32_t* src, float* dst, int count) {
 
 void packRow(const float* src, uint32_t* dst, int count) {
     for (int i = 0; i < count; ++i) {
-        float a = clamp01(src[4 * i + 3]) * 255.f;
-        uint32_t ai = static_cast<uint32_t>(a + 0.5f);
+        int32_t ai = static_cast<int32_t>(clamp01(src[4 * i + 3]) * 255.f + 0.5f);
         float af = static_cast<float>(ai);
-        uint32_t r = static_cast<uint32_t>(clamp01(src[4 * i + 0]) * af + 0.5f);
-        uint32_t g = static_cast<uint32_t>(clamp01(src[4 * i + 1]) * af + 0.5f);
-        uint32_t b = static_cast<uint32_t>(clamp01(src[4 * i + 2]) * af + 0.5f);
-        dst[i] = (ai << 24) | (r << 16) | (g << 8) | b;
+        int32_t r = static_cast<int32_t>(clamp01(src[4 * i + 0]) * af + 0.5f);
+        int32_t g = static_cast<int32_t>(clamp01(src[4 * i + 1]) * af + 0.5f);
+        int32_t b = static_cast<int32_t>(clamp01(src[4 * i + 2]) * af + 0.5f);
+        dst[i] = static_cast<uint32_t>((ai << 24) | (r << 16) | (g << 8) | b);
     }
 }
 

@@ -5,6 +5,7 @@
 // The round trip is exact: packing an unpacked row gives back the same
 // words, so a kernel that leaves a value alone leaves the pixel alone.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/graphics/Image.h"
@@ -19,7 +20,7 @@ void packRow(const float* src, uint32_t* dst, int count);
 
 // mix(a, b, t) = a + (b - a) * t: exactly a at t = 0.
 inline float mix(float a, float b, float t) { return a + (b - a) * t; }
-inline float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
+inline float clamp01(float v) { return std::min(std::max(v, 0.f), 1.f); }
 inline float smoothstep(float e0, float e1, float x) {
     if (e0 == e1) return x < e0 ? 0.f : 1.f;
     float t = clamp01((x - e0) / (e1 - e0));
