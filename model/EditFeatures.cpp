@@ -30,7 +30,54 @@ void store(const std::string& key, const EditFeatures::List& list) {
     defaults.synchronize();
 }
 
+using Items = std::vector<std::pair<const char*, const char*>>;  // title, icon
+
+void addAll(uint64_t type, const Items& items) {
+    for (const auto& [title, icon] : items) EditFeatures::addNewMenuTo(type, title, icon);
+}
+
 }  // namespace
+
+EditFeatures::List EditFeatures::addDefaultMenusForType(uint64_t type, int barTag) {
+    auto key = keyForType(type);
+    if (!key) return {};
+    auto& defaults = foundation::UserDefaults::standard();
+    switch (type) {
+        case 0:
+            defaults.removeObjectForKey(*key);
+            addAll(0, {{"Change", "addImage"}, {"Filter", "filter"}, {"Cutout", "cut"}, {"Mirror", "editMirror"},
+                       {"Color Pop", "Splash"}, {"Doodle", "draw"}, {"Mosaic", "editBrush"}, {"Size", "Canvas"},
+                       {"Background", "Background"}, {"Crop", "Crop"}, {"Rotate", "Rotate"}});
+            addNewMenuTo(0, 4, "Bg Eraser", "editRemoveBg");
+            addNewMenuTo(0, 6, "Eraser", "eraserBrush");
+            addAll(0, {{"Sticker", "Stickers"}, {"Text", "Text"}, {"Frame", "Frame"}, {"Meme", "NewMeme"},
+                       {"QuickText", "Meme"}, {"Watermark", "Watermark"}, {"Adjust", "Adjust"},
+                       {"Overlay", "editBlend"}, {"Retouch", "editBeauty"}});
+            break;
+        case 1:
+            defaults.removeObjectForKey(*key);
+            if (barTag == 1) {
+                addAll(1, {{"Edit", "EditVideo"}, {"Adjust", "Adjust"}, {"Filter", "filter"}});
+            } else if (barTag == 2) {
+                addAll(1, {{"Music", "Music"}, {"Sticker", "Stickers"}, {"Text", "Text"}, {"QuickText", "Meme"}});
+            } else {
+                addAll(1, {{"Size", "Canvas"}, {"Background", "Background"}, {"Alignment", "Alignment"},
+                           {"Rotate", "Rotate"}});
+            }
+            break;
+        case 2:
+            addAll(2, {{"Add Photos", "addImage"}, {"Canvas", "SquareRatio"}, {"Background", "Background"},
+                       {"Sticker", "Stickers"}, {"Text", "Text"}});
+            break;
+        case 3:
+            addAll(3, {{"Ratio", "Canvas"}, {"Background", "Background"}, {"Adjust", "Adjust"}, {"Layout", "layout"},
+                       {"Sticker", "Stickers"}, {"Text", "Text"}, {"Music", "Music"}, {"Filter", "filter"}});
+            removeMenuWithName("GIF", 3);
+            removeMenuWithName("Filter", 3);
+            break;
+    }
+    return getMenuArrayForType(type);
+}
 
 std::optional<std::string> EditFeatures::keyForType(uint64_t type) {
     switch (type) {

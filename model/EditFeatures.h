@@ -52,6 +52,14 @@ public:
     // Drops every item with that title from the stored list.
     static void removeMenuWithName(std::string_view title, uint64_t type);
 
+    // Sets up an editor's strip as the editor does: the photo editor (0)
+    // and the video editor (1) first drop their stored list, so they start
+    // from the defaults every time; the collages (2, 3) keep the user's
+    // order and only gain missing items. `barTag` picks the video editor's
+    // set (1 edit, 2 music and layers, other: canvas). Returns the visible
+    // items. Types above 3 get nothing.
+    static List addDefaultMenusForType(uint64_t type, int barTag = 0);
+
     // ---- Tiles (never stored).
     static std::shared_ptr<EditFeatures> editFeatureWithMainTitle(std::string_view mainTitle, std::string_view title,
                                                                   std::string_view imageName);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,46 @@ TEST_F(EditFeaturesTest, ArchivedItemsKeepTheirFieldsButNoSectionTitle) {
     auto counted = EditFeatures::editFeatureWithTitle("Store", "store", 7);
     EXPECT_EQ(counted->updateCount, 7u);
     EXPECT_EQ(counted->strEditFeatureMainTitle, std::nullopt);
+}
+
+struct DefaultsCase {
+    uint64_t type;
+    int barTag;
+    Titles expected;
+};
+
+TEST_F(EditFeaturesTest, EditorStripsStartFromTheirDefaultItems) {
+    const DefaultsCase cases[] = {
+        {0, 0, {"Change", "Filter", "Cutout", "Mirror", "Bg Eraser", "Color Pop", "Eraser", "Doodle", "Mosaic", "Size",
+                "Background", "Crop", "Rotate", "Sticker", "Text", "Frame", "Meme", "QuickText", "Watermark", "Adjust",
+                "Overlay", "Retouch"}},
+        {1, 0, {"Size", "Background", "Alignment", "Rotate"}},
+        {1, 7, {"Size", "Background", "Alignment", "Rotate"}},
+        {1, 1, {"Edit", "Adjust", "Filter"}},
+        {1, 2, {"Music", "Sticker", "Text", "QuickText"}},
+        {2, 0, {"Add Photos", "Canvas", "Background", "Sticker", "Text"}},
+        {3, 0, {"Ratio", "Background", "Adjust", "Layout", "Sticker", "Text", "Music"}},
+        {4, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " tag " << c.barTag);
+        auto visible = EditFeatures::addDefaultMenusForType(c.type, c.barTag);
+        EXPECT_EQ(titles(visible), c.expected);
+        EXPECT_EQ(titles(EditFeatures::storedMenuArrayForType(c.type)), c.expected) << "the video editor keeps one set";
+    }
+    EXPECT_EQ(EditFeatures::getMenuArrayForType(0)[4]->strEditFeatureImage, "editRemoveBg");
+}
+
+TEST_F(EditFeaturesTest, CollagesKeepTheUsersOrderWhileThePhotoEditorStartsAfresh) {
+    for (uint64_t type : {0, 2}) {
+        auto list = EditFeatures::addDefaultMenusForType(type);
+        std::reverse(list.begin(), list.end());
+        list.front()->hideMenu();
+        EditFeatures::updateMenuForArray(list, type);
+    }
+    EXPECT_EQ(titles(EditFeatures::addDefaultMenusForType(2)), (Titles{"Sticker", "Background", "Canvas", "Add Photos"}));
+    EXPECT_EQ(EditFeatures::addDefaultMenusForType(0).front()->strEditFeatureTitle, "Change");
+    EXPECT_EQ(EditFeatures::getMenuArrayForType(0).size(), 22u);
 }
 
 TEST_F(EditFeaturesTest, UnreadableStoredListIsKeptAsideNotOverwritten) {
