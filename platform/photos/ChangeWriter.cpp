@@ -156,6 +156,7 @@ bool ChangeWriter::copyMovie(const AssetCreationRequest& request, const fs::path
 }
 
 bool ChangeWriter::commit(LibraryChanges& changes, std::string* error) {
+    auto indexLock = index_.lock();
     std::string reason;
     bool ok = makeAlbumFolders(changes, &reason);
     for (auto it = changes.assetRequests().begin(); ok && it != changes.assetRequests().end(); ++it) {

@@ -173,10 +173,12 @@ bool LibraryIndex::upsert(int root, const std::string& relpath, const FileState&
     double created = creation ? creation->timeIntervalSinceReferenceDate
                               : (p.taken ? p.taken->timeIntervalSinceReferenceDate : modified);
     auto st = db_->prepare(
-        "INSERT INTO assets(uuid, root, relpath, album, size, mtime, media_type, width, height, duration, creation, "
-        "modification) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(root, relpath) DO UPDATE SET size=excluded.size, "
-        "mtime=excluded.mtime, media_type=excluded.media_type, width=excluded.width, height=excluded.height, "
-        "duration=excluded.duration, creation=excluded.creation, modification=excluded.modification");
+        std::string("INSERT INTO assets(uuid, root, relpath, album, size, mtime, media_type, width, height, duration, "
+                    "creation, modification) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(root, relpath) DO UPDATE SET ") +
+        (creation ? "uuid=excluded.uuid, " : "") +
+        "size=excluded.size, mtime=excluded.mtime, media_type=excluded.media_type, width=excluded.width, "
+        "height=excluded.height, duration=excluded.duration, creation=excluded.creation, "
+        "modification=excluded.modification");
     if (!st) return false;
     st->bindText(1, identifier);
     st->bindInt(2, root);

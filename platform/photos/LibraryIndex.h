@@ -68,6 +68,10 @@ public:
 
     bool setMark(const std::string& localIdentifier, AssetMark mark, bool on);
 
+    // Held by a change while it writes, so that no rescan indexes its files
+    // before they are recorded under their placeholder identifiers.
+    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(mutex_); }
+
     // What the scan reads of a file (defined in the .cpp).
     struct FileState;
     struct Probe;
@@ -77,6 +81,8 @@ private:
     void scanRoot(int root, const std::filesystem::path& folder);
     void scanAlbums();
     Probe probe(const std::filesystem::path& file) const;
+    // A known path keeps its identifier unless `creation` is given (a file
+    // the library wrote itself, recorded under its placeholder).
     bool upsert(int root, const std::string& relpath, const FileState& state, const Probe& probe,
                 const std::string& identifier, std::optional<foundation::Date> creation);
     AssetPtr assetFromRow(storage::Statement& st) const;

@@ -197,6 +197,29 @@ TEST_F(LibraryChangesTest, OneFailingItemUndoesTheWholeChange) {
     EXPECT_TRUE(library->fetchAssets().empty());
 }
 
+TEST_F(LibraryChangesTest, FetchesDuringAChangeDoNotTakeTheNewItemsIdentifiers) {
+    auto library = openLibrary();
+    auto movie = writeMovie(tempDir_ / "outside" / "clip.mov", 64, 48, 30);
+    std::vector<std::string> ids;
+    std::atomic<int> result{-1};
+    library->performChanges(
+        [&](LibraryChanges& changes) {
+            auto& album = changes.creationRequestForAssetCollectionWithTitle(kAlbum);
+            for (int i = 0; i < 4; ++i) {
+                auto& item = i == 2 ? changes.creationRequestForAssetFromVideo(movie)
+                                    : changes.creationRequestForAssetFromImage(
+                                          graphics::Image::filled(300, 200, graphics::Color::rgba(0, 0, 1)));
+                ids.push_back(item.placeholderForCreatedAsset().localIdentifier);
+                album.addAssets({item.placeholderForCreatedAsset()});
+            }
+        },
+        [&](bool ok, const std::string&) { result = ok ? 1 : 0; });
+    while (result == -1) library->fetchAssets();  // rescans while the change writes
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(library->fetchAssetsWithLocalIdentifiers(ids).size(), 4u);
+    EXPECT_EQ(library->fetchAssets().size(), 4u);
+}
+
 TEST_F(LibraryChangesTest, SmartAlbumsCannotBeChanged) {
     auto library = openLibrary();
     auto smart = library->fetchAssetCollectionsWithType(photos::CollectionType::SmartAlbum);

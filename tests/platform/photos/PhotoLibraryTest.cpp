@@ -242,7 +242,9 @@ TEST(PictureInfoTest, ReadsSizesOrientationAndDateFromHeaders) {
         EXPECT_EQ(info->pixelHeight, c.height) << c.name;
         EXPECT_EQ(info->orientation, c.orientation) << c.name;
         ASSERT_EQ(info->dateTimeOriginal.has_value(), c.unixDate.has_value()) << c.name;
-        if (c.unixDate) EXPECT_EQ(info->dateTimeOriginal->unixTime(), *c.unixDate) << c.name;
+        if (c.unixDate) {
+            EXPECT_EQ(info->dateTimeOriginal->unixTime(), *c.unixDate) << c.name;
+        }
     }
     if (savedTz) {
         setenv("TZ", saved.c_str(), 1);
