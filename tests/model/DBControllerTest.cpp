@@ -257,7 +257,9 @@ TEST_F(CatalogueTest, StickerCategoriesStartWithRecentAndCustomUnderTheirConditi
         fs::path custom = foundation::Container::current().documents() / "CUSTOM STICKER";
         fs::create_directories(custom);
         ASSERT_TRUE(foundation::writeFileAtomically(custom / ".DS_Store", "x"));
-        if (c.customSticker) ASSERT_TRUE(foundation::writeFileAtomically(custom / "1.png", "png"));
+        if (c.customSticker) {
+            ASSERT_TRUE(foundation::writeFileAtomically(custom / "1.png", "png"));
+        }
         auto& defaults = foundation::UserDefaults::standard();
         if (c.recentStickers) {
             defaults.setObject("recentStickers", foundation::PropertyList::Array{std::string("EMOJI|3")});
