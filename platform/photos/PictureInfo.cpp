@@ -10,6 +10,7 @@
 namespace photos {
 namespace {
 
+constexpr size_t kFirstBytes = 64 << 10;
 constexpr size_t kHeadBytes = 1 << 20;
 
 uint32_t be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
@@ -159,11 +160,16 @@ std::optional<PictureInfo> PictureInfo::fromBytes(const uint8_t* data, size_t si
 std::optional<PictureInfo> PictureInfo::fromFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> head(kHeadBytes);
-    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-    head.resize(size_t(in.gcount()));
-    if (auto info = fromBytes(head.data(), head.size())) return info;
-    if (head.size() < kHeadBytes) return std::nullopt;
+    // Most headers fit in the first 64 KB; large EXIF blocks need more.
+    std::vector<uint8_t> head;
+    for (size_t want : {kFirstBytes, kHeadBytes}) {
+        size_t had = head.size();
+        head.resize(want);
+        in.read(reinterpret_cast<char*>(head.data() + had), std::streamsize(want - had));
+        head.resize(had + size_t(in.gcount()));
+        if (auto info = fromBytes(head.data(), head.size())) return info;
+        if (head.size() < want) return std::nullopt;
+    }
     // A JPEG whose frame header comes after a megabyte of other segments.
     auto decoded = graphics::ImageCodec::decodeFile(path);
     if (!decoded) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "platform/photos/Authorization.h"
 #include "platform/photos/PictureInfo.h"
 #include "tests/platform/photos/PhotosFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace photostest {
 namespace {
@@ -252,6 +253,27 @@ TEST(PictureInfoTest, ReadsSizesOrientationAndDateFromHeaders) {
         unsetenv("TZ");
     }
     tzset();
+}
+
+TEST(PictureInfoTest, FindsTheFrameHeaderBehindLargeSegmentsInAFile) {
+    testsupport::TempDir dir;
+    auto image = graphics::Image::filled(40, 30, graphics::Color::rgba(1, 1, 0));
+    auto jpeg = graphics::ImageCodec::encodeJPEG(*image, 0.8).bytes;
+    for (int copies : {0, 2, 20}) {  // nothing, 120 KB, 1.2 MB of application data before the frame
+        auto bytes = jpeg;
+        for (int i = 0; i < copies; ++i) {
+            std::vector<uint8_t> segment = {0xFF, 0xE2, 0xEA, 0x62};  // length 60002
+            segment.resize(60004, 0x55);
+            bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
+        }
+        auto path = dir / ("big" + std::to_string(copies) + ".jpg");
+        ASSERT_TRUE(foundation::writeFileAtomically(path, std::string(bytes.begin(), bytes.end())));
+        auto info = photos::PictureInfo::fromFile(path);
+        ASSERT_TRUE(info) << copies;
+        EXPECT_EQ(info->pixelWidth, 40) << copies;
+        EXPECT_EQ(info->pixelHeight, 30) << copies;
+    }
+    EXPECT_FALSE(photos::PictureInfo::fromFile(dir / "missing.jpg"));
 }
 
 TEST(LibraryFoldersTest, ReadsUserDirectoriesFromTheXdgFile) {
