@@ -8,7 +8,7 @@ kind=${1:-app}
 shift || true
 case "$kind" in
   app)  dir="$root/build/app";  flags=(-DCMAKE_BUILD_TYPE=Release -DVELTA_TESTS=OFF) ;;
-  test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVELTA_SANITIZE=ON -DVELTA_TESTS=ON) ;;
+  test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELTA_SANITIZE=ON -DVELTA_TESTS=ON) ;;
   bench) dir="$root/build/bench"; flags=(-DCMAKE_BUILD_TYPE=Release -DVELTA_TESTS=OFF -DVELTA_BENCH=ON) ;;
   *) echo "usage: $0 app|test|bench" >&2; exit 2 ;;
 esac
