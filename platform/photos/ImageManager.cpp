@@ -34,19 +34,6 @@ struct ImageManager::Request {
 
 namespace {
 
-void answer(const std::shared_ptr<ImageManager::Request>& request, graphics::ImagePtr image, media::AssetPtr movie,
-            UserInfo info, bool final, bool synchronous) {
-    info[kImageResultRequestIDKey] = request->id;
-    auto give = [request, image = std::move(image), movie = std::move(movie), info = std::move(info), final] {
-        if (!request->claim(final)) return;
-        if (request->imageHandler) request->imageHandler(image, info);
-        if (request->videoHandler) request->videoHandler(movie, info);
-    };
-    if (synchronous) give();
-    else if (request->answersOnMain) foundation::dispatchMain(std::move(give));
-    else foundation::dispatchBackground(std::move(give));
-}
-
 UserInfo errorInfo(const std::string& message) {
     UserInfo info;
     info[kImageErrorKey] = message;
@@ -60,6 +47,20 @@ UserInfo cancelledInfo() {
 }
 
 }  // namespace
+
+void ImageManager::answer(const std::shared_ptr<Request>& request, graphics::ImagePtr image, media::AssetPtr movie,
+                          UserInfo info, bool final, bool synchronous) {
+    info[kImageResultRequestIDKey] = request->id;
+    auto give = [request, image = std::move(image), movie = std::move(movie), info = std::move(info), final] {
+        if (!request->claim(final)) return;
+        if (final) defaultManager().finish(request);
+        if (request->imageHandler) request->imageHandler(image, info);
+        if (request->videoHandler) request->videoHandler(movie, info);
+    };
+    if (synchronous) give();
+    else if (request->answersOnMain) foundation::dispatchMain(std::move(give));
+    else foundation::dispatchBackground(std::move(give));
+}
 
 ImageManager& ImageManager::defaultManager() {
     static ImageManager manager;
@@ -89,7 +90,16 @@ void ImageManager::cancelImageRequest(ImageRequestID requestID) {
         requests_.erase(it);
     }
     request->cancelled = true;
-    answer(request, nullptr, nullptr, cancelledInfo(), true, false);
+    // Closed now: answers the worker has already queued are dropped.
+    if (!request->claim(true)) return;
+    UserInfo info = cancelledInfo();
+    info[kImageResultRequestIDKey] = request->id;
+    auto give = [request, info] {
+        if (request->imageHandler) request->imageHandler(nullptr, info);
+        if (request->videoHandler) request->videoHandler(nullptr, info);
+    };
+    if (request->answersOnMain) foundation::dispatchMain(std::move(give));
+    else foundation::dispatchBackground(std::move(give));
 }
 
 bool ImageManager::download(const Asset& asset, bool networkAllowed, const ProgressHandler& progress,
@@ -158,15 +168,16 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, foundation::Size t
         UserInfo failure;
         if (!download(asset, options.networkAccessAllowed, options.progressHandler, *request, &failure)) {
             answer(request, nullptr, nullptr, failure, true, sync);
-            return finish(request);
+            return;
         }
+        if (request->cancelled) return;
         std::string error;
         auto picture = loadPicture(asset, &error);
         auto final = picture ? resized(*picture, targetSize, contentMode, options.resizeMode) : nullptr;
         if (!final) {
             foundation::logf("Photo library: no picture for %s: %s", asset.localIdentifier.c_str(), error.c_str());
             answer(request, nullptr, nullptr, errorInfo(error.empty() ? "The picture cannot be made" : error), true, sync);
-            return finish(request);
+            return;
         }
         if (!sync && options.deliveryMode == DeliveryMode::Opportunistic) {
             foundation::Size small{std::max(1.0, std::round(final->pixelWidth() / 4.0)),
@@ -181,7 +192,6 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, foundation::Size t
         info[kImageResultIsDegradedKey] = false;
         if (asset.isImage()) info[kImageFileURLKey] = asset.filePath.string();
         answer(request, final, nullptr, info, true, sync);
-        finish(request);
     };
     ImageRequestID id = request->id;
     if (sync) work();
@@ -220,7 +230,6 @@ ImageRequestID ImageManager::requestAVAsset(const Asset& asset, const VideoReque
         } else {
             answer(request, nullptr, nullptr, failure, true, true);
         }
-        finish(request);
     });
     return request->id;
 }

@@ -57,6 +57,10 @@ public:
 
 private:
     std::shared_ptr<Request> makeRequest();
+    // Gives one answer (on the main queue, a background queue, or at once);
+    // a final answer closes the request.
+    static void answer(const std::shared_ptr<Request>& request, graphics::ImagePtr image, media::AssetPtr movie,
+                       foundation::UserInfo info, bool final, bool synchronous);
     void finish(const std::shared_ptr<Request>& request);
     static bool download(const Asset& asset, bool networkAllowed, const ProgressHandler& progress, Request& request,
                          foundation::UserInfo* failure);

@@ -129,13 +129,18 @@ TEST(ImageManagerSizeTest, ResultSizesFollowModeAndResizing) {
 }
 
 TEST_F(ImageManagerTest, CancelledRequestsAnswerOnceWithTheCancelledKey) {
-    Answers answers;
-    auto id = manager().requestImage(*picture_, {100, 100}, ContentMode::AspectFit, {}, answers.handler());
-    manager().cancelImageRequest(id);
-    settle();
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_FALSE(answers.list[0].image);
-    EXPECT_TRUE(photos::infoFlag(answers.list[0].info, photos::kImageCancelledKey));
+    // Cancelled at once, and cancelled after the decoder has queued its
+    // answers but before the main loop has given them.
+    for (bool afterDecoding : {false, true}) {
+        Answers answers;
+        auto id = manager().requestImage(*picture_, {100, 100}, ContentMode::AspectFit, {}, answers.handler());
+        if (afterDecoding) foundation::waitForBackgroundIdle();
+        manager().cancelImageRequest(id);
+        settle();
+        ASSERT_EQ(answers.size(), 1u) << afterDecoding;
+        EXPECT_FALSE(answers.list[0].image);
+        EXPECT_TRUE(photos::infoFlag(answers.list[0].info, photos::kImageCancelledKey));
+    }
 
     // Cancelling after the final answer changes nothing.
     Answers done;
