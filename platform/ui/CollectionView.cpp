@@ -124,17 +124,29 @@ std::shared_ptr<T> takeWaiting(std::vector<std::shared_ptr<CollectionReusableVie
 
 }  // namespace
 
-std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, IndexPath) {
+std::shared_ptr<CollectionViewCell> CollectionView::takeReusableCell(const std::string& identifier) {
     std::string key = cellPoolKey(identifier);
     if (auto cell = takeWaiting<CollectionViewCell>(pool_[key])) return cell;
     std::shared_ptr<CollectionViewCell> cell;
     if (auto f = cellFactories_.find(identifier); f != cellFactories_.end() && f->second) cell = f->second();
-    if (!cell) {
-        foundation::logf("CollectionView: no cell registered for the reuse identifier \"%s\"", identifier.c_str());
-        cell = std::make_shared<CollectionViewCell>();
-    }
+    if (!cell) return nullptr;
     cell->reuseIdentifier_ = identifier;
     cell->poolKey_ = key;
+    return cell;
+}
+
+void CollectionView::enqueueReusableView(const std::shared_ptr<CollectionReusableView>& view) {
+    if (!view || view->poolKey_.empty()) return;
+    view->removeFromSuperview();
+    pool_[view->poolKey_].push_back(view);
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, IndexPath) {
+    if (auto cell = takeReusableCell(identifier)) return cell;
+    foundation::logf("CollectionView: no cell registered for the reuse identifier \"%s\"", identifier.c_str());
+    auto cell = std::make_shared<CollectionViewCell>();
+    cell->reuseIdentifier_ = identifier;
+    cell->poolKey_ = cellPoolKey(identifier);
     return cell;
 }
 

@@ -128,6 +128,11 @@ public:
     static constexpr double updateAnimationDuration = 0.3;
 
 protected:
+    // Puts a view made by a dequeue back to wait for reuse (one a subclass
+    // only measured, say).
+    void enqueueReusableView(const std::shared_ptr<CollectionReusableView>& view);
+    // A waiting or newly made cell, or nullptr when the identifier has neither.
+    std::shared_ptr<CollectionViewCell> takeReusableCell(const std::string& identifier);
     foundation::Point targetContentOffset(foundation::Point proposed, foundation::Point velocity) override;
     void contentOffsetDidChange() override;
     void layoutSubviews() override;
