@@ -1,0 +1,84 @@
+#pragma once
+// A push button: title, attributed title, title colour, image and
+// background image per control state, content and title/image insets.
+// It highlights while a finger is on it; actions hang on the Control events
+// (TouchUpInside for a tap).
+//
+// State lookup: the exact state, then (for highlighted + selected) the
+// selected state, then the normal state.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/AttributedString.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Control.h"
+
+namespace ui {
+
+enum class ContentHorizontalAlignment { Center, Left, Right, Fill };
+
+class Button : public Control {
+public:
+    explicit Button(foundation::Rect frame = {}) : Control(frame) {}
+    const char* className() const override { return "Button"; }
+    // The title shown now.
+    std::string title() const override { return currentTitle(); }
+
+    void setTitle(const std::string& title, unsigned state = StateNormal);
+    void setAttributedTitle(std::optional<graphics::AttributedString> title, unsigned state = StateNormal);
+    void setTitleColor(graphics::Color color, unsigned state = StateNormal);
+    void setImage(graphics::ImagePtr image, unsigned state = StateNormal);
+    void setBackgroundImage(graphics::ImagePtr image, unsigned state = StateNormal);
+
+    std::string titleForState(unsigned state) const;
+    std::optional<graphics::AttributedString> attributedTitleForState(unsigned state) const;
+    graphics::Color titleColorForState(unsigned state) const;
+    graphics::ImagePtr imageForState(unsigned state) const;
+    graphics::ImagePtr backgroundImageForState(unsigned state) const;
+    std::string currentTitle() const { return titleForState(state()); }
+    graphics::ImagePtr currentImage() const { return imageForState(state()); }
+
+    const graphics::Font& titleFont() const { return font_; }
+    void setTitleFont(const graphics::Font& font) { font_ = font; setNeedsDisplay(); }
+    foundation::EdgeInsets contentEdgeInsets() const { return contentInsets_; }
+    void setContentEdgeInsets(foundation::EdgeInsets insets) { contentInsets_ = insets; setNeedsDisplay(); }
+    foundation::EdgeInsets titleEdgeInsets() const { return titleInsets_; }
+    void setTitleEdgeInsets(foundation::EdgeInsets insets) { titleInsets_ = insets; setNeedsDisplay(); }
+    foundation::EdgeInsets imageEdgeInsets() const { return imageInsets_; }
+    void setImageEdgeInsets(foundation::EdgeInsets insets) { imageInsets_ = insets; setNeedsDisplay(); }
+    ContentHorizontalAlignment contentHorizontalAlignment() const { return horizontal_; }
+    void setContentHorizontalAlignment(ContentHorizontalAlignment a) { horizontal_ = a; setNeedsDisplay(); }
+
+    // Where the image and the title are drawn now (bounds coordinates).
+    foundation::Rect imageRect() const;
+    foundation::Rect titleRect() const;
+    foundation::Size sizeThatFits(foundation::Size size) const override;
+
+    bool drawsContent() const override { return true; }
+    void draw(graphics::Context& context, const foundation::Rect& rect) override;
+
+private:
+    struct Content {
+        std::optional<std::string> title;
+        std::optional<graphics::AttributedString> attributedTitle;
+        std::optional<graphics::Color> titleColor;
+        graphics::ImagePtr image;
+        graphics::ImagePtr backgroundImage;
+    };
+    template <typename Get>
+    auto lookup(unsigned state, Get get) const -> decltype(get(Content{}));
+    // The title as drawn in the current state (empty text when none).
+    graphics::AttributedString displayedTitle() const;
+    foundation::Size contentSize(foundation::Size* imageSize, foundation::Size* titleSize) const;
+
+    std::map<unsigned, Content> content_;
+    graphics::Font font_ = graphics::Font::systemFont(15);
+    foundation::EdgeInsets contentInsets_, titleInsets_, imageInsets_;
+    ContentHorizontalAlignment horizontal_ = ContentHorizontalAlignment::Center;
+};
+
+using ButtonPtr = std::shared_ptr<Button>;
+
+}  // namespace ui
