@@ -1,6 +1,8 @@
 #include "platform/imaging/BlendFilter.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 
 #include "platform/imaging/Parallel.h"
@@ -29,7 +31,8 @@ void setSat(const float* c, float s, float* out) {
 
 float hardLight(float b, float s) { return s <= 0.5f ? b * 2.f * s : b + (2.f * s - 1.f) - b * (2.f * s - 1.f); }
 
-float separable(BlendMode mode, float b, float s) {
+template <BlendMode mode>
+inline float separable(float b, float s) {
     switch (mode) {
     case BlendMode::Darken: return std::min(b, s);
     case BlendMode::Multiply: return b * s;
@@ -62,8 +65,11 @@ BlendFilter::BlendFilter(BlendMode mode, double mix) : Filter(2), mode_(mode) { 
 
 void BlendFilter::setMix(double value) { mix_ = std::clamp(value, 0.0, 1.0); }
 
-void BlendFilter::blendPixel(BlendMode mode, float mixAmount, const float* b, const float* s, float* out) {
-    if (mode == BlendMode::Dissolve) {
+namespace {
+
+template <BlendMode mode>
+inline void blendOne(float mixAmount, const float* b, const float* s, float* out) {
+    if constexpr (mode == BlendMode::Dissolve) {
         float pb[4] = {b[0] * b[3], b[1] * b[3], b[2] * b[3], b[3]};
         float ps[4] = {s[0] * s[3], s[1] * s[3], s[2] * s[3], s[3]};
         float a = imaging::mix(pb[3], ps[3], mixAmount);
@@ -74,16 +80,16 @@ void BlendFilter::blendPixel(BlendMode mode, float mixAmount, const float* b, co
     float B[3];
     float cb[3] = {clamp01(b[0]), clamp01(b[1]), clamp01(b[2])};
     float cs[3] = {clamp01(s[0]), clamp01(s[1]), clamp01(s[2])};
-    if (mode == BlendMode::Hue || mode == BlendMode::Saturation) {
+    if constexpr (mode == BlendMode::Hue || mode == BlendMode::Saturation) {
         float t[3];
         const float* shaped = mode == BlendMode::Hue ? cs : cb;
         const float* satFrom = mode == BlendMode::Hue ? cb : cs;
         setSat(shaped, std::max({satFrom[0], satFrom[1], satFrom[2]}) - std::min({satFrom[0], satFrom[1], satFrom[2]}), t);
         setLum(t, lum(cb), B);
-    } else if (mode == BlendMode::Luminosity) {
+    } else if constexpr (mode == BlendMode::Luminosity) {
         setLum(cb, lum(cs), B);
     } else {
-        for (int k = 0; k < 3; ++k) B[k] = separable(mode, cb[k], cs[k]);
+        for (int k = 0; k < 3; ++k) B[k] = separable<mode>(cb[k], cs[k]);
     }
     float ab = b[3], as = s[3];
     float ao = as + ab * (1.f - as);
@@ -94,20 +100,43 @@ void BlendFilter::blendPixel(BlendMode mode, float mixAmount, const float* b, co
     }
 }
 
+// One row with the mode fixed at compile time.
+template <BlendMode mode>
+void blendRow(float mixAmount, const float* b, const float* s, float* out, int count) {
+    for (int x = 0; x < count; ++x) blendOne<mode>(mixAmount, b + 4 * x, s + 4 * x, out + 4 * x);
+}
+
+using RowBlend = void (*)(float, const float*, const float*, float*, int);
+
+template <size_t... I>
+constexpr std::array<RowBlend, sizeof...(I)> rowBlends(std::index_sequence<I...>) {
+    return {&blendRow<static_cast<BlendMode>(I)>...};
+}
+
+// Indexed by BlendMode.
+constexpr auto kRowBlends = rowBlends(std::make_index_sequence<static_cast<size_t>(BlendMode::Luminosity) + 1>());
+
+}  // namespace
+
+void BlendFilter::blendPixel(BlendMode mode, float mixAmount, const float* b, const float* s, float* out) {
+    kRowBlends[static_cast<size_t>(mode)](mixAmount, b, s, out, 1);
+}
+
 graphics::ImagePtr BlendFilter::render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) {
     const auto& base = inputs[0];
     const auto& over = inputs[1];
     auto out = outputLike(*base, reuse);
     if (!out) return nullptr;
     const int w = base->pixelWidth();
-    const BlendMode mode = mode_;
+    const RowBlend blend = kRowBlends[static_cast<size_t>(mode_)];
     const float m = static_cast<float>(mix_);
+    const RowReader baseRows = inputRows(base);
     parallelRows(base->pixelHeight(), [&](int y0, int y1) {
         std::vector<float> rb(static_cast<size_t>(w) * 4), rs(static_cast<size_t>(w) * 4);
         for (int y = y0; y < y1; ++y) {
-            unpackRow(base->row(y), rb.data(), w);
+            baseRows.read(y, rb.data());
             unpackRow(over->row(y), rs.data(), w);
-            for (int x = 0; x < w; ++x) blendPixel(mode, m, &rb[4 * x], &rs[4 * x], &rb[4 * x]);
+            blend(m, rb.data(), rs.data(), rb.data(), w);
             packRow(rb.data(), out->row(y), w);
         }
     });

@@ -41,6 +41,7 @@ public:
     static void blendPixel(BlendMode mode, float mix, const float* backdrop, const float* source, float* out);
 
 protected:
+    bool readsInputRows() const override { return true; }
     graphics::ImagePtr render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) override;
 
 private:

@@ -50,11 +50,21 @@ bool Filter::canHandOn() const {
     return dynamic_cast<Filter*>(targets().front().input.get()) != nullptr;
 }
 
+bool Filter::roundReadyWith(int index) const {
+    for (size_t i = 0; i < inputs_.size(); ++i)
+        if (static_cast<int>(i) != index && (inputs_[i].empty() || (!fresh_[i] && received_[i] > 1))) return false;
+    return true;
+}
+
 bool Filter::gather(std::vector<graphics::ImagePtr>& pictures) {
     for (size_t i = 0; i < inputs_.size(); ++i) {
         const Frame& f = inputs_[i];
         graphics::ImagePtr p = f.image;
-        if (!f.pending.empty()) {
+        if (!f.pending.empty() && i == 0 && readsInputRows()) {
+            // Read through inputRows(): the kernels run as rows are read.
+            if (!f.lockKernels(fused_)) return false;
+            fusedImage_ = p;
+        } else if (!f.pending.empty()) {
             if (scratch_[i] == f.image || scratch_[i] == buffer_) scratch_[i] = nullptr;
             p = scratch_[i] = f.materialize(scratch_[i]);
         }
@@ -72,11 +82,27 @@ bool Filter::gather(std::vector<graphics::ImagePtr>& pictures) {
     return true;
 }
 
+RowReader Filter::inputRows(const graphics::ImagePtr& first) const {
+    if (first && first == fusedImage_) return RowReader(*first, fused_);
+    return RowReader(*first);
+}
+
+Frame Filter::handedOn(Frame next) {
+    if (!next.pending.empty() && !canHandOn()) {
+        if (buffer_ == next.image) buffer_ = nullptr;
+        buffer_ = next.materialize(buffer_);
+        next.image = buffer_;
+        next.pending.clear();
+    }
+    return next;
+}
+
 void Filter::receiveFrame(const Frame& frame, int index) {
     if (index < 0 || index >= inputCount() || frame.empty()) return;
     auto& slot = inputs_[static_cast<size_t>(index)];
     slot = frame;
-    if (inputCount() > 1 && !slot.pending.empty()) {
+    const bool readNow = index == 0 && readsInputRows() && roundReadyWith(index);
+    if (inputCount() > 1 && !slot.pending.empty() && !readNow) {
         // Kept for later rounds: written out now, while its stages exist.
         auto& scratch = scratch_[static_cast<size_t>(index)];
         if (scratch == slot.image || scratch == buffer_) scratch = nullptr;
@@ -94,29 +120,33 @@ void Filter::receiveFrame(const Frame& frame, int index) {
 
     Frame next;
     next.time = inputs_.front().time;
+    next.rotation = inputs_.front().rotation;
     auto op = inputCount() == 1 ? pointOp() : nullptr;
     if (inputCount() == 1 && isNeutral()) {
         next = inputs_.front();
     } else if (op) {
         next = inputs_.front();
         next.pending.push_back(std::move(op));
-        if (!canHandOn()) {
-            if (buffer_ == next.image) buffer_ = nullptr;
-            buffer_ = next.materialize(buffer_);
-            next.image = buffer_;
-            next.pending.clear();
-        }
+        next = handedOn(std::move(next));
     } else {
         std::vector<graphics::ImagePtr> pictures;
-        if (!gather(pictures)) return;
+        bool gathered = gather(pictures);
         for (const auto& p : pictures)
             if (p == buffer_) buffer_ = nullptr;
-        auto out = render(pictures, buffer_);
+        auto out = gathered ? render(pictures, buffer_) : nullptr;
+        const bool fused = !fused_.empty();
+        fused_.clear();
+        fusedImage_ = nullptr;
         if (!out) return;
-        // A filter may answer with an input unchanged; only its own
-        // pictures become the buffer it writes into next time.
-        if (std::find(pictures.begin(), pictures.end(), out) == pictures.end()) buffer_ = out;
-        next.image = out;
+        if (fused && out == pictures.front()) {
+            // The input passed on unchanged: its kernels still have to run.
+            next = handedOn(inputs_.front());
+        } else {
+            // A filter may answer with an input unchanged; only its own
+            // pictures become the buffer it writes into next time.
+            if (std::find(pictures.begin(), pictures.end(), out) == pictures.end()) buffer_ = out;
+            next.image = out;
+        }
     }
     captureNext_ = false;
     current_ = next;

@@ -46,10 +46,18 @@ protected:
     // outputLike().
     virtual graphics::ImagePtr render(const std::vector<graphics::ImagePtr>& inputs,
                                       const graphics::ImagePtr& reuse);
+    // Whole-picture filters that read their first input only through
+    // inputRows() say so: per-pixel kernels pending on that input are then
+    // applied as its rows are read, instead of in a pass of their own.
+    virtual bool readsInputRows() const { return false; }
+    // The rows of inputs[0] during render, with the kernels pending on it.
+    RowReader inputRows(const graphics::ImagePtr& first) const;
 
 private:
     bool canHandOn() const;
+    bool roundReadyWith(int index) const;
     bool gather(std::vector<graphics::ImagePtr>& pictures);
+    Frame handedOn(Frame next);
     std::vector<Frame> inputs_;
     std::vector<int> received_;
     std::vector<bool> fresh_;
@@ -58,6 +66,10 @@ private:
     int nextIndex_ = 0;
     Frame current_;
     graphics::ImagePtr buffer_;
+    // Kernels pending on input 0 while render reads its rows (held only
+    // during render: they are earlier stages of the chain).
+    std::vector<std::shared_ptr<const PointOp>> fused_;
+    graphics::ImagePtr fusedImage_;
 };
 
 // A filter made of one per-pixel kernel: subclasses implement processRow.

@@ -57,9 +57,13 @@ cv::Mat straightLuma(const graphics::Image& image) {
 }
 
 void neighbourhoodRows(const graphics::Image& input, graphics::Image& output, int radius, const RowKernel& kernel) {
-    const int w = input.pixelWidth(), h = input.pixelHeight();
+    neighbourhoodRows(RowReader(input), output, radius, kernel);
+}
+
+void neighbourhoodRows(const RowReader& input, graphics::Image& output, int radius, const RowKernel& kernel) {
+    const int w = input.image().pixelWidth(), h = input.image().pixelHeight();
     const int padded = w + 2 * radius;
-    cairo_surface_flush(input.surface());
+    cairo_surface_flush(input.image().surface());
     parallelRows(h, [&](int y0, int y1) {
         const int span = 2 * radius + 1;
         // A ring of unpacked rows: the row for picture row yy sits in slot yy mod span.
@@ -72,7 +76,7 @@ void neighbourhoodRows(const graphics::Image& input, graphics::Image& output, in
             size_t slot = static_cast<size_t>(((yy % span) + span) % span);
             if (held[slot] != yy) {
                 float* r = ring[slot].data();
-                unpackRow(input.row(clamped), r + 4 * radius, w);
+                input.read(clamped, r + 4 * radius);
                 for (int x = 0; x < radius; ++x) {
                     std::memcpy(r + 4 * x, r + 4 * radius, 4 * sizeof(float));
                     std::memcpy(r + 4 * (radius + w + x), r + 4 * (radius + w - 1), 4 * sizeof(float));

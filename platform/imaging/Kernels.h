@@ -8,6 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include "platform/graphics/Image.h"
+#include "platform/imaging/Frame.h"
 
 namespace imaging {
 
@@ -26,6 +27,8 @@ cv::Mat straightLuma(const graphics::Image& image);
 // (it starts as a copy of the input row). Bands run across threads.
 using RowKernel = std::function<void(const float* const* rows, float* out, int y)>;
 void neighbourhoodRows(const graphics::Image& input, graphics::Image& output, int radius, const RowKernel& kernel);
+// The same over rows read through `input` (kernels pending on it applied).
+void neighbourhoodRows(const RowReader& input, graphics::Image& output, int radius, const RowKernel& kernel);
 
 // Gaussian blur of premultiplied pixels with standard deviation sigma
 // (pixels), edges clamped; bands run across threads. sigma <= 0 copies.

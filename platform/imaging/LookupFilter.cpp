@@ -79,10 +79,11 @@ graphics::ImagePtr LookupFilter::render(const std::vector<graphics::ImagePtr>& i
     const int w = input->pixelWidth();
     const float intensity = static_cast<float>(intensity_);
     const float* table = table_.data();
+    const RowReader rows = inputRows(input);
     parallelRows(input->pixelHeight(), [&](int y0, int y1) {
         std::vector<float> row(static_cast<size_t>(w) * 4);
         for (int y = y0; y < y1; ++y) {
-            unpackRow(input->row(y), row.data(), w);
+            rows.read(y, row.data());
             lookupRow(table, intensity, row.data(), w);
             packRow(row.data(), out->row(y), w);
         }

@@ -33,6 +33,7 @@ public:
 
 protected:
     bool stretchesInput(int) const override { return false; }
+    bool readsInputRows() const override { return true; }
     graphics::ImagePtr render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) override;
 
 private:

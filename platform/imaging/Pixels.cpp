@@ -1,45 +1,93 @@
 #include "platform/imaging/Pixels.h"
 
-#include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace imaging {
 namespace {
 
-const std::array<float, 256>& reciprocals() {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
-        t[0] = 0.f;
-        for (int a = 1; a < 256; ++a) t[a] = 1.f / static_cast<float>(a);
-        return t;
-    }();
-    return table;
+// One pixel, scalar: the reference the vector paths match bit for bit.
+inline void unpackPixel(uint32_t word, float* dst) {
+    int32_t px = static_cast<int32_t>(word);
+    int32_t a = (px >> 24) & 0xff;
+    float k = a ? 1.f / static_cast<float>(a) : 0.f;
+    dst[0] = static_cast<float>((px >> 16) & 0xff) * k;
+    dst[1] = static_cast<float>((px >> 8) & 0xff) * k;
+    dst[2] = static_cast<float>(px & 0xff) * k;
+    dst[3] = static_cast<float>(a) * (1.f / 255.f);
+}
+
+inline uint32_t packPixel(const float* src) {
+    int32_t ai = static_cast<int32_t>(clamp01(src[3]) * 255.f + 0.5f);
+    float af = static_cast<float>(ai);
+    int32_t r = static_cast<int32_t>(clamp01(src[0]) * af + 0.5f);
+    int32_t g = static_cast<int32_t>(clamp01(src[1]) * af + 0.5f);
+    int32_t b = static_cast<int32_t>(clamp01(src[2]) * af + 0.5f);
+    return static_cast<uint32_t>((ai << 24) | (r << 16) | (g << 8) | b);
 }
 
 }  // namespace
 
-// Signed conversions throughout: they vectorise, unsigned ones do not.
+// The vector paths work on four pixels at a time, one pixel per 4-float
+// register, with the same operations in the same order as the scalar
+// pixel functions (1 / a by division, then one multiply), so results are
+// identical.
 void unpackRow(const uint32_t* src, float* dst, int count) {
-    const float* inv = reciprocals().data();
-    for (int i = 0; i < count; ++i) {
-        int32_t px = static_cast<int32_t>(src[i]);
-        int32_t a = (px >> 24) & 0xff;
-        float k = inv[a];
-        dst[4 * i + 0] = static_cast<float>((px >> 16) & 0xff) * k;
-        dst[4 * i + 1] = static_cast<float>((px >> 8) & 0xff) * k;
-        dst[4 * i + 2] = static_cast<float>(px & 0xff) * k;
-        dst[4 * i + 3] = static_cast<float>(a) * (1.f / 255.f);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 one = _mm_set1_ps(1.f);
+    const __m128 inv255 = _mm_set1_ps(1.f / 255.f);
+    const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    for (; i + 4 <= count; i += 4) {
+        __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128 alphas = _mm_cvtepi32_ps(_mm_srli_epi32(words, 24));
+        // 1 / a, and 0 where a = 0.
+        __m128 k = _mm_and_ps(_mm_div_ps(one, alphas), _mm_cmpneq_ps(alphas, _mm_setzero_ps()));
+        __m128i lo = _mm_unpacklo_epi8(words, zero), hi = _mm_unpackhi_epi8(words, zero);
+        __m128i px[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero), _mm_unpacklo_epi16(hi, zero),
+                         _mm_unpackhi_epi16(hi, zero)};
+        __m128 ks[4] = {_mm_shuffle_ps(k, k, 0x00), _mm_shuffle_ps(k, k, 0x55), _mm_shuffle_ps(k, k, 0xaa),
+                        _mm_shuffle_ps(k, k, 0xff)};
+        for (int p = 0; p < 4; ++p) {
+            __m128 bgra = _mm_cvtepi32_ps(px[p]);
+            __m128 rgba = _mm_shuffle_ps(bgra, bgra, _MM_SHUFFLE(3, 0, 1, 2));
+            // Colour lanes times 1 / a, the alpha lane times 1 / 255.
+            __m128 scale = _mm_or_ps(_mm_andnot_ps(alphaLane, ks[p]), _mm_and_ps(alphaLane, inv255));
+            _mm_storeu_ps(dst + 4 * (i + p), _mm_mul_ps(rgba, scale));
+        }
     }
+#endif
+    for (; i < count; ++i) unpackPixel(src[i], dst + 4 * i);
 }
 
 void packRow(const float* src, uint32_t* dst, int count) {
-    for (int i = 0; i < count; ++i) {
-        int32_t ai = static_cast<int32_t>(clamp01(src[4 * i + 3]) * 255.f + 0.5f);
-        float af = static_cast<float>(ai);
-        int32_t r = static_cast<int32_t>(clamp01(src[4 * i + 0]) * af + 0.5f);
-        int32_t g = static_cast<int32_t>(clamp01(src[4 * i + 1]) * af + 0.5f);
-        int32_t b = static_cast<int32_t>(clamp01(src[4 * i + 2]) * af + 0.5f);
-        dst[i] = static_cast<uint32_t>((ai << 24) | (r << 16) | (g << 8) | b);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f), half = _mm_set1_ps(0.5f);
+    const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    const __m128 full = _mm_set1_ps(255.f);
+    for (; i + 4 <= count; i += 4) {
+        __m128i bgra[4];
+        for (int p = 0; p < 4; ++p) {
+            __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(src + 4 * (i + p)), zero), one);
+            __m128 a = _mm_shuffle_ps(v, v, 0xff);
+            __m128 af = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(a, full), half)));
+            // Colour lanes times the 8-bit alpha, the alpha lane times 255.
+            __m128 scale = _mm_or_ps(_mm_andnot_ps(alphaLane, af), _mm_and_ps(alphaLane, full));
+            __m128i levels = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, scale), half));
+            bgra[p] = _mm_shuffle_epi32(levels, _MM_SHUFFLE(3, 0, 1, 2));
+        }
+        __m128i words = _mm_packus_epi16(_mm_packs_epi32(bgra[0], bgra[1]), _mm_packs_epi32(bgra[2], bgra[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), words);
     }
+#endif
+    for (; i < count; ++i) dst[i] = packPixel(src + 4 * i);
+}
+
+void clampRow(float* values, int count) {
+    for (int i = 0; i < count; ++i) values[i] = clamp01(values[i]);
 }
 
 graphics::ImagePtr outputLike(const graphics::Image& input, const graphics::ImagePtr& reuse) {

@@ -17,6 +17,8 @@ inline constexpr float kLumaR = 0.2125f, kLumaG = 0.7154f, kLumaB = 0.0721f;
 
 void unpackRow(const uint32_t* src, float* dst, int count);
 void packRow(const float* src, uint32_t* dst, int count);
+// Clamps `count` floats to 0..1 in place.
+void clampRow(float* values, int count);
 
 // mix(a, b, t) = a + (b - a) * t: exactly a at t = 0.
 inline float mix(float a, float b, float t) { return a + (b - a) * t; }

@@ -14,7 +14,7 @@ graphics::ImagePtr SharpenFilter::render(const std::vector<graphics::ImagePtr>& 
     if (!out) return nullptr;
     const float s = static_cast<float>(sharpness_), centre = 1.f + 4.f * s;
     const int w = inputs[0]->pixelWidth();
-    neighbourhoodRows(*inputs[0], *out, 1, [&](const float* const* rows, float* o, int) {
+    neighbourhoodRows(inputRows(inputs[0]), *out, 1, [&](const float* const* rows, float* o, int) {
         const float *t = rows[0] + 4, *m = rows[1] + 4, *b = rows[2] + 4;
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) {

@@ -16,6 +16,7 @@ public:
 
 protected:
     bool isNeutral() const override { return sharpness_ == 0; }
+    bool readsInputRows() const override { return true; }
     graphics::ImagePtr render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) override;
 
 private:

@@ -25,7 +25,8 @@ void ViewTarget::receiveFrame(const Frame& frame, int) {
     auto out = graphics::Image::create(w, h);
     if (!out) return;
 
-    const bool quarter = rotation_ == InputRotation::Left || rotation_ == InputRotation::Right;
+    const InputRotation rotation = combinedRotation(frame.rotation, rotation_);
+    const bool quarter = rotation == InputRotation::Left || rotation == InputRotation::Right;
     const double pw = quarter ? picture->pixelHeight() : picture->pixelWidth();
     const double ph = quarter ? picture->pixelWidth() : picture->pixelHeight();
     double sx = w / pw, sy = h / ph;
@@ -37,9 +38,7 @@ void ViewTarget::receiveFrame(const Frame& frame, int) {
     cairo_paint(cr);
     cairo_translate(cr, w / 2.0, h / 2.0);
     cairo_scale(cr, sx, sy);
-    double angle = rotation_ == InputRotation::Right ? M_PI / 2
-                 : rotation_ == InputRotation::Left  ? -M_PI / 2
-                 : rotation_ == InputRotation::Rotate180 ? M_PI : 0.0;
+    double angle = quarterTurns(rotation) * M_PI / 2;
     cairo_rotate(cr, angle);
     cairo_translate(cr, -picture->pixelWidth() / 2.0, -picture->pixelHeight() / 2.0);
     cairo_set_source_surface(cr, picture->surface(), 0, 0);

@@ -1,6 +1,6 @@
 #pragma once
-// The end of a chain that a view shows: each frame is turned by the input
-// rotation, then drawn into a picture of the view's pixel size with the
+// The end of a chain that a view shows: each frame is turned by its own
+// rotation (a camera's), then by the input rotation, then drawn into a picture of the view's pixel size with the
 // fill mode (stretch, aspect fit with the background colour in the bars,
 // or aspect fill, cropping the overflow equally on both sides).
 //
@@ -17,8 +17,6 @@
 namespace imaging {
 
 enum class FillMode { Stretch, AspectFit, AspectFill };
-// Right and Left turn the picture a quarter clockwise and counter-clockwise.
-enum class InputRotation { None, Left, Right, Rotate180 };
 
 class ViewTarget : public Input {
 public:
