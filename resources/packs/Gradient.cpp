@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 namespace packs {
 
 namespace {
@@ -42,13 +44,18 @@ void Gradient::linear(graphics::Context& context, const foundation::Rect& area, 
 
 void Gradient::radial(graphics::Context& context, const foundation::Rect& area, foundation::Point centre,
                       double radius, const std::vector<GradientStop>& stops, GradientMix mix, double squash) {
+    // Beyond the radius the gradient is transparent: only its bounds need filling.
+    foundation::Rect reach(centre.x - radius, centre.y - radius * squash, 2 * radius, 2 * radius * squash);
+    double x0 = std::max(area.minX(), reach.minX()), y0 = std::max(area.minY(), reach.minY());
+    double x1 = std::min(area.maxX(), reach.maxX()), y1 = std::min(area.maxY(), reach.maxY());
+    if (x1 <= x0 || y1 <= y0) return;
     cairo_pattern_t* pattern = cairo_pattern_create_radial(0, 0, 0, 0, 0, radius);
     addStops(pattern, stops);
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, 1, 1 / squash);
     cairo_matrix_translate(&m, -centre.x, -centre.y);
     cairo_pattern_set_matrix(pattern, &m);
-    fillWith(context, area, pattern, mix);
+    fillWith(context, foundation::Rect(x0, y0, x1 - x0, y1 - y0), pattern, mix);
 }
 
 }  // namespace packs

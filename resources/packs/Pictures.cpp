@@ -15,6 +15,15 @@ std::unique_ptr<graphics::Context> Pictures::canvas(int width, int height, bool 
     return context;
 }
 
+void Pictures::fillPixels(graphics::Context& context, const std::function<graphics::Color(int, int)>& colorAt) {
+    graphics::Image& picture = *context.image();
+    for (int y = 0; y < picture.pixelHeight(); ++y) {
+        uint32_t* row = picture.row(y);
+        for (int x = 0; x < picture.pixelWidth(); ++x) row[x] = colorAt(x, y).premultipliedPixel();
+    }
+    picture.markDirty();
+}
+
 graphics::ImagePtr Pictures::thumbnail(const graphics::Image& picture, int width, int height) {
     auto out = graphics::ImageOps::resize(picture, {double(width), double(height)}, graphics::ResizeMode::Fill,
                                           graphics::ResizeQuality::High);
