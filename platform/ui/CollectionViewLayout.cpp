@@ -28,6 +28,7 @@ void CollectionViewLayout::setElements(std::vector<LayoutAttributes> elements, S
     elements_ = std::move(elements);
     contentSize_ = contentSize;
     runBounds_.clear();
+    groupBounds_.clear();
     items_.clear();
     supplementary_.clear();
     for (size_t i = 0; i < elements_.size(); ++i) {
@@ -44,15 +45,23 @@ void CollectionViewLayout::setElements(std::vector<LayoutAttributes> elements, S
             supplementary_[{e.kind, e.indexPath}] = i;
         }
     }
+    for (size_t r = 0; r < runBounds_.size(); ++r) {
+        if (r % runLength == 0) groupBounds_.push_back(runBounds_[r]);
+        else groupBounds_.back() = rectUnion(groupBounds_.back(), runBounds_[r]);
+    }
 }
 
 std::vector<LayoutAttributes> CollectionViewLayout::layoutAttributesForElements(const Rect& rect) const {
     std::vector<LayoutAttributes> found;
-    for (size_t run = 0; run < runBounds_.size(); ++run) {
-        if (!rectsIntersect(runBounds_[run], rect)) continue;
-        size_t end = std::min(elements_.size(), (run + 1) * runLength);
-        for (size_t i = run * runLength; i < end; ++i)
-            if (rectsIntersect(elements_[i].frame, rect)) found.push_back(elements_[i]);
+    for (size_t group = 0; group < groupBounds_.size(); ++group) {
+        if (!rectsIntersect(groupBounds_[group], rect)) continue;
+        size_t lastRun = std::min(runBounds_.size(), (group + 1) * runLength);
+        for (size_t run = group * runLength; run < lastRun; ++run) {
+            if (!rectsIntersect(runBounds_[run], rect)) continue;
+            size_t end = std::min(elements_.size(), (run + 1) * runLength);
+            for (size_t i = run * runLength; i < end; ++i)
+                if (rectsIntersect(elements_[i].frame, rect)) found.push_back(elements_[i]);
+        }
     }
     return found;
 }

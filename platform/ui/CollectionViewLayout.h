@@ -5,8 +5,9 @@
 // collection view only makes views for what is in sight.
 //
 // Subclasses either hand their elements to setElements() in prepare() and
-// let this base answer the queries (in time proportional to the elements
-// found, through bounding boxes of runs of elements), or answer them
+// let this base answer the queries (through bounding boxes of runs of 32
+// elements and of groups of 32 runs, so a query on a list of n elements
+// costs about n / 1024 box tests plus the runs it meets), or answer them
 // themselves.
 
 #include <map>
@@ -59,12 +60,13 @@ private:
     void attach(CollectionView* view) { collectionView_ = view; valid_ = false; }
     void markValid() { valid_ = true; }
 
-    static constexpr size_t runLength = 32;
+    static constexpr size_t runLength = 32;  // elements per run, and runs per group
     CollectionView* collectionView_ = nullptr;
     bool valid_ = false;
     foundation::Size contentSize_;
     std::vector<LayoutAttributes> elements_;
     std::vector<foundation::Rect> runBounds_;
+    std::vector<foundation::Rect> groupBounds_;  // of runLength runs each
     std::vector<std::vector<size_t>> items_;  // section, item -> element
     std::map<std::pair<std::string, IndexPath>, size_t> supplementary_;
 };
