@@ -1,0 +1,103 @@
+#include "platform/ui/Overlay.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Device.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+using foundation::Rect;
+using foundation::Size;
+using graphics::Color;
+
+Overlay::Overlay(OverlayPlacement placement)
+    : placement_(placement),
+      box_(std::make_shared<View>()),
+      label_(std::make_shared<Label>()),
+      spinner_(std::make_shared<ActivityIndicatorView>(ActivityIndicatorStyle::Large)),
+      ring_(std::make_shared<CircularProgressView>(Rect{0, 0, 40, 40})) {
+    box_->setBackgroundColor(Color::rgba(0, 0, 0, 0.8));
+    box_->setCornerRadius(10);
+    box_->setUserInteractionEnabled(false);
+    label_->setTextColor(Color::whiteColor());
+    label_->setFont(graphics::Font::systemFont(15));
+    label_->setNumberOfLines(0);
+    label_->setTextAlignment(graphics::TextAlignment::Center);
+    spinner_->color = Color::whiteColor();
+    ring_->setHidden(true);
+    ring_->progressColor = Color::whiteColor();
+    ring_->trackColor = Color::white(1, 0.25);
+    box_->addSubview(spinner_);
+    box_->addSubview(ring_);
+    box_->addSubview(label_);
+    addSubview(box_);
+}
+
+void Overlay::setText(const std::string& text) {
+    text_ = text;
+    label_->setText(text);
+    setNeedsLayout();
+}
+
+void Overlay::setSpinning(bool on) {
+    if (on) spinner_->startAnimating();
+    else spinner_->stopAnimating();
+    setNeedsLayout();
+}
+
+void Overlay::setProgress(std::optional<double> progress) {
+    progress_ = progress;
+    ring_->setHidden(!progress);
+    if (progress) ring_->setProgress(*progress, true);
+    setNeedsLayout();
+}
+
+void Overlay::layoutSubviews() {
+    Rect b = bounds();
+    double maxText = std::min(260.0, b.width() - 80);
+    Size text = text_.empty() ? Size{} : label_->sizeThatFits({maxText, 0});
+    View* icon = !ring_->isHidden() ? static_cast<View*>(ring_.get()) : spinner_->isAnimating() ? spinner_.get() : nullptr;
+    Size iconSize = icon ? icon->bounds().size : Size{};
+    double gap = icon && !text_.empty() ? 10 : 0;
+    double w = std::max(text.width, iconSize.width) + 32, h = iconSize.height + gap + text.height + 28;
+    if (icon) w = std::max(w, 100.0);
+    double y = placement_ == OverlayPlacement::Center
+                   ? b.midY() - h / 2
+                   : b.maxY() - foundation::Device::current().safeAreaInsets.bottom - 60 - h;
+    box_->setFrame({b.midX() - w / 2, y, w, h});
+    if (icon) icon->setFrame({w / 2 - iconSize.width / 2, 14, iconSize.width, iconSize.height});
+    label_->setFrame({16, 14 + iconSize.height + gap, w - 32, text.height});
+}
+
+void Overlay::showIn(Window& window) {
+    leaving_ = false;
+    setUserInteractionEnabled(blocks_);
+    setFrame(window.bounds());
+    setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    if (superview() != &window) {
+        setAlpha(0);
+        window.addSubview(shared_from_this());
+    } else {
+        window.bringSubviewToFront(this);
+    }
+    layoutIfNeeded();
+    animate(kFadeDuration, [this] { setAlpha(1); });
+}
+
+void Overlay::hide() {
+    if (leaving_ || !superview()) return;
+    leaving_ = true;
+    setUserInteractionEnabled(false);
+    auto self = std::static_pointer_cast<Overlay>(shared_from_this());
+    animate(kFadeDuration, [self] { self->setAlpha(0); }, [self](bool) {
+        if (self->leaving_) {
+            self->spinner_->stopAnimating();
+            self->removeFromSuperview();
+            self->leaving_ = false;
+        }
+    });
+}
+
+}  // namespace ui

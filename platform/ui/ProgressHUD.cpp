@@ -1,0 +1,88 @@
+#include "platform/ui/ProgressHUD.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Overlay.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+struct State {
+    std::shared_ptr<Overlay> overlay;
+    std::shared_ptr<foundation::Timer> dismissTimer;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void onMain(foundation::Task task) {
+    auto& loop = foundation::RunLoop::main();
+    if (loop.isMainThread()) task();
+    else loop.async(std::move(task));
+}
+
+void cancelTimer() {
+    auto& s = state();
+    if (s.dismissTimer) s.dismissTimer->invalidate();
+    s.dismissTimer.reset();
+}
+
+void present(const std::string& text, std::optional<double> progress, bool blocksTouches) {
+    Window* window = Window::keyWindow();
+    if (!window) return;
+    auto& s = state();
+    cancelTimer();
+    if (!s.overlay || s.overlay->isLeaving() || s.overlay->window() != window)
+        s.overlay = std::make_shared<Overlay>(OverlayPlacement::Center);
+    s.overlay->setText(text);
+    s.overlay->setBlocksTouches(blocksTouches);
+    s.overlay->setProgress(progress);
+    s.overlay->setSpinning(!progress);
+    s.overlay->showIn(*window);
+}
+
+}  // namespace
+
+void ProgressHUD::show(const std::string& text, bool blocksTouches) {
+    onMain([=] { present(text, std::nullopt, blocksTouches); });
+}
+
+void ProgressHUD::showProgress(double progress, const std::string& text, bool blocksTouches) {
+    double p = std::isfinite(progress) ? std::clamp(progress, 0.0, 1.0) : 0;
+    onMain([=] { present(text, p, blocksTouches); });
+}
+
+void ProgressHUD::dismiss() {
+    onMain([] {
+        cancelTimer();
+        if (auto o = state().overlay) o->hide();
+    });
+}
+
+void ProgressHUD::dismissAfter(double seconds) {
+    onMain([seconds] {
+        cancelTimer();
+        state().dismissTimer = foundation::RunLoop::main().after(std::max(seconds, 0.0), [] {
+            state().dismissTimer.reset();
+            if (auto o = state().overlay) o->hide();
+        });
+    });
+}
+
+bool ProgressHUD::isVisible() {
+    auto& o = state().overlay;
+    return o && o->superview() && !o->isLeaving();
+}
+
+std::string ProgressHUD::text() { return isVisible() ? state().overlay->text() : std::string(); }
+
+std::optional<double> ProgressHUD::progress() { return isVisible() ? state().overlay->progress() : std::nullopt; }
+
+}  // namespace ui

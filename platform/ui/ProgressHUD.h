@@ -1,0 +1,28 @@
+#pragma once
+// The progress indicator: a box in the middle of the key window with a
+// spinner (or a progress ring) and an optional text ("Processing..",
+// "Loading.." ... are the callers'), blocking touches by default while it
+// shows. One indicator at a time: showing again updates it. Dismissal
+// fades it out on the run loop's clock, at once or after a delay. Callable
+// from any thread (the work happens on the main thread).
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+class ProgressHUD {
+public:
+    static void show(const std::string& text = "", bool blocksTouches = true);
+    // A ring at `progress` (0..1) instead of the spinner.
+    static void showProgress(double progress, const std::string& text = "", bool blocksTouches = true);
+    static void dismiss();
+    static void dismissAfter(double seconds);
+
+    // On the main thread: whether it shows (not leaving), its text and progress.
+    static bool isVisible();
+    static std::string text();
+    static std::optional<double> progress();
+};
+
+}  // namespace ui

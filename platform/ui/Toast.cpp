@@ -1,0 +1,64 @@
+#include "platform/ui/Toast.h"
+
+#include <memory>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Overlay.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+struct State {
+    std::shared_ptr<Overlay> overlay;
+    std::shared_ptr<foundation::Timer> timer;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void onMain(foundation::Task task) {
+    auto& loop = foundation::RunLoop::main();
+    if (loop.isMainThread()) task();
+    else loop.async(std::move(task));
+}
+
+void hideNow() {
+    auto& s = state();
+    if (s.timer) s.timer->invalidate();
+    s.timer.reset();
+    if (s.overlay) s.overlay->hide();
+}
+
+}  // namespace
+
+void Toast::show(const std::string& text, double duration, bool blocksTouches) {
+    onMain([text, duration, blocksTouches] {
+        Window* window = Window::keyWindow();
+        if (!window) return;
+        auto& s = state();
+        hideNow();
+        s.overlay = std::make_shared<Overlay>(OverlayPlacement::Bottom);
+        s.overlay->setText(text);
+        s.overlay->setBlocksTouches(blocksTouches);
+        s.overlay->showIn(*window);
+        std::weak_ptr<Overlay> shown = s.overlay;
+        s.timer = foundation::RunLoop::main().after(std::max(duration, 0.0), [shown] {
+            if (auto o = shown.lock(); o && o == state().overlay) hideNow();
+        });
+    });
+}
+
+void Toast::dismiss() { onMain(hideNow); }
+
+bool Toast::isVisible() {
+    auto& o = state().overlay;
+    return o && o->superview() && !o->isLeaving();
+}
+
+std::string Toast::text() { return isVisible() ? state().overlay->text() : std::string(); }
+
+}  // namespace ui

@@ -1,0 +1,172 @@
+#include "platform/ui/ImageView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/graphics/Context.h"
+#include "platform/graphics/ImageCodec.h"
+#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/TestHttpServer.h"
+
+using foundation::Rect;
+using graphics::Color;
+using graphics::Image;
+using graphics::ImagePtr;
+using ui::ContentMode;
+using ui::ImageView;
+
+namespace {
+
+const Color red = Color::rgba(1, 0, 0), blue = Color::rgba(0, 0, 1), green = Color::rgba(0, 1, 0),
+            grey = Color::white(0.5);
+
+// 20 x 10 points: the left half red, the right half blue.
+ImagePtr halves() {
+    auto ctx = graphics::Context::create({20, 10}, 1);
+    ctx->setFillColor(red);
+    ctx->fillRect({0, 0, 10, 10});
+    ctx->setFillColor(blue);
+    ctx->fillRect({10, 0, 10, 10});
+    return ctx->image();
+}
+
+class ImageViewTest : public controltest::ScreenTest {
+protected:
+    std::shared_ptr<ImageView> placed(ImagePtr image) {
+        auto view = add(std::make_shared<ImageView>(Rect{0, 0, 100, 100}));
+        view->setBackgroundColor(grey);
+        view->setClipsToBounds(true);
+        view->setImage(std::move(image));
+        return view;
+    }
+};
+
+}  // namespace
+
+TEST_F(ImageViewTest, ContentModesPlaceThePictureAsSampledOnScreen) {
+    auto view = placed(halves());
+    struct Sample {
+        int x, y;
+        Color color;
+    };
+    struct Case {
+        ContentMode mode;
+        Rect rect;
+        std::vector<Sample> samples;
+    } cases[] = {
+        {ContentMode::ScaleToFill, {0, 0, 100, 100}, {{10, 5, red}, {90, 95, blue}}},
+        {ContentMode::ScaleAspectFit, {0, 25, 100, 50}, {{10, 10, grey}, {25, 50, red}, {75, 50, blue}, {50, 90, grey}}},
+        {ContentMode::ScaleAspectFill, {-50, 0, 200, 100}, {{10, 5, red}, {25, 95, red}, {75, 50, blue}}},
+        {ContentMode::Center, {40, 45, 20, 10}, {{45, 50, red}, {55, 50, blue}, {30, 50, grey}, {50, 40, grey}}},
+        {ContentMode::TopLeft, {0, 0, 20, 10}, {{5, 5, red}, {15, 5, blue}, {30, 5, grey}}},
+        {ContentMode::BottomRight, {80, 90, 20, 10}, {{85, 95, red}, {95, 95, blue}, {85, 85, grey}}},
+        {ContentMode::Top, {40, 0, 20, 10}, {{45, 5, red}, {55, 5, blue}, {50, 50, grey}}},
+        {ContentMode::Left, {0, 45, 20, 10}, {{5, 50, red}, {15, 50, blue}, {5, 40, grey}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        view->setContentMode(c.mode);
+        EXPECT_EQ(ImageView::imageRect(c.mode, {20, 10}, view->bounds()), c.rect);
+        auto shot = ui->screenshot();
+        for (auto& s : c.samples) controltest::expectColor(*shot, s.x, s.y, s.color);
+    }
+}
+
+TEST_F(ImageViewTest, TemplatePicturesAreFilledWithTheTint) {
+    auto view = placed(halves());
+    view->setRenderingMode(ui::ImageRenderingMode::Template);
+    view->setTintColor(green);
+    auto shot = ui->screenshot();
+    controltest::expectColor(*shot, 10, 50, green);
+    controltest::expectColor(*shot, 90, 50, green);
+    view->setRenderingMode(ui::ImageRenderingMode::Original);
+    shot = ui->screenshot();
+    controltest::expectColor(*shot, 10, 50, red);
+}
+
+TEST_F(ImageViewTest, AnimatedPictureFramesAdvanceWithTheClock) {
+    auto frames = std::vector<ImagePtr>{Image::filled(4, 4, red), Image::filled(4, 4, green), Image::filled(4, 4, blue)};
+    auto view = placed(Image::animated(frames, {0.1, 0.2, 0.1}));
+    EXPECT_TRUE(view->isAnimating());
+    struct Step {
+        double advance;
+        size_t frame;
+        Color color;
+    } steps[] = {{0, 0, red}, {0.05, 0, red}, {0.1, 1, green}, {0.1, 1, green}, {0.1, 2, blue}, {0.1, 0, red}};
+    double t = 0;
+    for (const Step& s : steps) {
+        ui->advance(s.advance);
+        t += s.advance;
+        SCOPED_TRACE(t);
+        EXPECT_EQ(view->currentFrameIndex(), s.frame);
+        controltest::expectColor(*ui->screenshot(), 50, 50, s.color);
+    }
+    view->stopAnimating();
+    controltest::expectColor(*ui->screenshot(), 50, 50, red);  // the still picture is the first frame
+}
+
+TEST_F(ImageViewTest, FrameListPlaysItsCountOfTimesThenShowsTheStillPicture) {
+    auto view = placed(Image::filled(4, 4, grey));
+    view->setAnimationImages({Image::filled(4, 4, red), Image::filled(4, 4, blue)});
+    view->setAnimationDuration(0.4);
+    view->setAnimationRepeatCount(2);
+    view->startAnimating();
+    ui->advance(0.25);
+    controltest::expectColor(*ui->screenshot(), 50, 50, blue);
+    ui->advance(0.2);
+    controltest::expectColor(*ui->screenshot(), 50, 50, red);  // the second round
+    ui->advance(0.5);
+    EXPECT_FALSE(view->isAnimating());
+    controltest::expectColor(*ui->screenshot(), 50, 50, grey);
+}
+
+TEST_F(ImageViewTest, AddressLoadingShowsThePlaceholderThenThePictureOnTheMainThread) {
+    testsupport::TestHttpServer server;
+    auto png = graphics::ImageCodec::encodePNG(*Image::filled(8, 8, blue));
+    ASSERT_TRUE(png);
+    server.setFile("pic.png", std::string(png.bytes.begin(), png.bytes.end()));
+    server.setFile("junk.png", "not a picture");
+
+    auto view = placed(nullptr);
+    view->setContentMode(ContentMode::ScaleToFill);
+    auto placeholder = Image::filled(4, 4, red);
+    struct Case {
+        std::string path;
+        bool loads;
+    } cases[] = {{"/files/pic.png", true}, {"/files/missing.png", false}, {"/files/junk.png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        bool done = false, onMain = false;
+        ImagePtr delivered;
+        std::string error;
+        view->setImageWithURL(server.url(c.path), placeholder, [&](const ImagePtr& image, const std::string& e) {
+            done = true;
+            onMain = loop().isMainThread();
+            delivered = image;
+            error = e;
+        });
+        EXPECT_EQ(view->image(), placeholder);
+        controltest::expectColor(*ui->screenshot(), 50, 50, red);
+        ASSERT_TRUE(loop().runUntil([&] { return done; }, 10));
+        EXPECT_TRUE(onMain);
+        EXPECT_EQ(bool(delivered), c.loads);
+        EXPECT_EQ(error.empty(), c.loads);
+        controltest::expectColor(*ui->screenshot(), 50, 50, c.loads ? blue : red);
+    }
+}
+
+TEST_F(ImageViewTest, ALaterPictureSupersedesAnAddressStillLoading) {
+    testsupport::TestHttpServer server;
+    auto png = graphics::ImageCodec::encodePNG(*Image::filled(8, 8, blue));
+    server.setFile("pic.png", std::string(png.bytes.begin(), png.bytes.end()));
+    auto view = placed(nullptr);
+    bool done = false;
+    view->setImageWithURL(server.url("/files/pic.png?delayMs=100"), nullptr,
+                          [&](const ImagePtr&, const std::string&) { done = true; });
+    auto chosen = Image::filled(4, 4, green);
+    view->setImage(chosen);
+    ASSERT_TRUE(loop().runUntil([&] { return done; }, 10));
+    EXPECT_EQ(view->image(), chosen);
+    controltest::expectColor(*ui->screenshot(), 50, 50, green);
+}
