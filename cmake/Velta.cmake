@@ -17,6 +17,15 @@ function(velta_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Test programs are compiled without optimisation in the sanitised build:
+# GCC with AddressSanitizer at -O1 takes minutes on large table-driven test
+# functions, while the code under test keeps its own flags.
+function(velta_test_compile_options target)
+  if(VELTA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # velta_library(<name> DIR <folder> [DEPS <targets...>])
 # A static library of every .cpp under <folder> (recursively). Headers are
 # included from the repository root: #include "platform/foundation/Log.h".
@@ -44,6 +53,7 @@ function(velta_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velta_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   velta_warnings(${name})
+  velta_test_compile_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VELTA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
