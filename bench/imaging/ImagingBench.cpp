@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +41,14 @@ double seconds(const std::function<void()>& f) {
     auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Processor time of the whole process (every thread), seconds: on a
+// loaded machine it shows the work done where wall time shows the wait.
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
 double median(std::vector<double> v) {
@@ -166,6 +175,7 @@ void editorChain() {
     source->processImage();
     overlaySource->processImage();  // warm-up; the overlay stays
     std::vector<double> times;
+    double cpu0 = cpuSeconds();
     for (int i = 0; i < 9; ++i) {
         saturation->setSaturation(1.1 + 0.02 * i);  // a slider move
         times.push_back(seconds([&] {
@@ -175,14 +185,23 @@ void editorChain() {
             if (!result) std::fprintf(stderr, "no result\n");
         }));
     }
-    std::printf("editor chain 2048x2048 (lookup, ten adjustments, overlay blend): median %.1f ms, best %.1f ms (target under 60 ms)\n",
-                median(times) * 1e3, *std::min_element(times.begin(), times.end()) * 1e3);
+    double cpu = (cpuSeconds() - cpu0) / static_cast<double>(times.size());
+    std::printf("editor chain 2048x2048 (lookup, ten adjustments, overlay blend): median %.1f ms, best %.1f ms (target under 60 ms); "
+                "processor time %.1f ms a run over all threads\n",
+                median(times) * 1e3, *std::min_element(times.begin(), times.end()) * 1e3, cpu * 1e3);
 }
 
 }  // namespace
 
-int main() {
-    lookupAgainstFfmpeg();
-    editorChain();
+// Arguments pick the measurements ("lookup", "editor"); none runs both.
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* name) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]) == name) return true;
+        return false;
+    };
+    if (wanted("lookup")) lookupAgainstFfmpeg();
+    if (wanted("editor")) editorChain();
     return 0;
 }

@@ -117,6 +117,7 @@ void Filter::receiveFrame(const Frame& frame, int index) {
     for (size_t i = 0; i < inputs_.size(); ++i)
         if (inputs_[i].empty() || (!fresh_[i] && received_[i] > 1)) return;
     std::fill(fresh_.begin(), fresh_.end(), false);
+    reclaimHandedOut();
 
     Frame next;
     next.time = inputs_.front().time;
@@ -163,9 +164,17 @@ graphics::ImagePtr Filter::imageFromCurrentFramebuffer() {
     // A picture this filter passed on untouched belongs to an earlier stage,
     // which may write into it again: hand out a copy.
     if (current_.image != buffer_) return current_.image->copy();
-    // Handed out: the next run renders into a fresh buffer.
-    buffer_ = nullptr;
+    // Handed out: the next run renders into a fresh buffer unless the
+    // caller has let go of this one by then.
+    handedOut_ = std::move(buffer_);
     return current_.image;
+}
+
+void Filter::reclaimHandedOut() {
+    if (!handedOut_) return;
+    const long ours = 1 + (current_.image == handedOut_ ? 1 : 0);
+    if (!buffer_ && handedOut_.use_count() == ours) buffer_ = std::move(handedOut_);
+    handedOut_ = nullptr;
 }
 
 graphics::ImagePtr Filter::render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr&) {

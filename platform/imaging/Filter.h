@@ -14,7 +14,8 @@
 // untouched. Output pictures are reused from run to run while no one else
 // holds them, so re-running a chain after a parameter change allocates
 // nothing. A picture handed out by imageFromCurrentFramebuffer is the
-// caller's: the filter renders into a new buffer after that.
+// caller's: the filter renders into a new buffer after that, or into the
+// same one again once the caller has let go of it.
 
 #include <memory>
 #include <vector>
@@ -58,6 +59,7 @@ private:
     bool roundReadyWith(int index) const;
     bool gather(std::vector<graphics::ImagePtr>& pictures);
     Frame handedOn(Frame next);
+    void reclaimHandedOut();
     std::vector<Frame> inputs_;
     std::vector<int> received_;
     std::vector<bool> fresh_;
@@ -66,6 +68,9 @@ private:
     int nextIndex_ = 0;
     Frame current_;
     graphics::ImagePtr buffer_;
+    // The picture imageFromCurrentFramebuffer handed out: written into
+    // again only once nobody but this filter holds it.
+    graphics::ImagePtr handedOut_;
     // Kernels pending on input 0 while render reads its rows (held only
     // during render: they are earlier stages of the chain).
     std::vector<std::shared_ptr<const PointOp>> fused_;

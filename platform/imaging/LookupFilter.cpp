@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/foundation/Log.h"
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
@@ -40,6 +44,23 @@ void LookupFilter::lookupRow(const float* table, float intensity, float* p, int 
         int r0 = static_cast<int>(r), g0 = static_cast<int>(g), b0 = static_cast<int>(b);
         float fr = r - r0, fg = g - g0, fb = b - b0;
         int r1 = std::min(r0 + 1, 63), g1 = std::min(g0 + 1, 63), b1 = std::min(b0 + 1, 63);
+#if defined(__SSE2__)
+        // Entries are (r, g, b, 0): one register per corner, the same
+        // arithmetic as the scalar form below.
+        auto tile = [&](int q) {
+            const float* t = table + static_cast<size_t>(q) * 64 * 64 * 4;
+            __m128 t00 = _mm_loadu_ps(t + (g0 * 64 + r0) * 4), t01 = _mm_loadu_ps(t + (g0 * 64 + r1) * 4);
+            __m128 t10 = _mm_loadu_ps(t + (g1 * 64 + r0) * 4), t11 = _mm_loadu_ps(t + (g1 * 64 + r1) * 4);
+            __m128 vr = _mm_set1_ps(fr), vg = _mm_set1_ps(fg);
+            __m128 top = _mm_add_ps(t00, _mm_mul_ps(_mm_sub_ps(t01, t00), vr));
+            __m128 bottom = _mm_add_ps(t10, _mm_mul_ps(_mm_sub_ps(t11, t10), vr));
+            return _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), vg));
+        };
+        __m128 looked = _mm_mul_ps(_mm_set1_ps(1.f - fb), tile(b0));
+        if (fb != 0.f) looked = _mm_add_ps(looked, _mm_mul_ps(_mm_set1_ps(fb), tile(b1)));
+        float out[4];
+        _mm_storeu_ps(out, looked);
+#else
         float out[3] = {0, 0, 0};
         const int bs[2] = {b0, b1};
         const float bw[2] = {1.f - fb, fb};
@@ -55,6 +76,7 @@ void LookupFilter::lookupRow(const float* table, float intensity, float* p, int 
                 out[c] += bw[k] * mix(top, bottom, fg);
             }
         }
+#endif
         q[0] = mix(q[0], out[0], intensity);
         q[1] = mix(q[1], out[1], intensity);
         q[2] = mix(q[2], out[2], intensity);

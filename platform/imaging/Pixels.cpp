@@ -87,7 +87,14 @@ void packRow(const float* src, uint32_t* dst, int count) {
 }
 
 void clampRow(float* values, int count) {
-    for (int i = 0; i < count; ++i) values[i] = clamp01(values[i]);
+    int i = 0;
+#if defined(__SSE2__)
+    // max with 0, then min with 1: clamp01 for every number (a NaN becomes 0).
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f);
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(values + i, _mm_min_ps(_mm_max_ps(_mm_loadu_ps(values + i), zero), one));
+#endif
+    for (; i < count; ++i) values[i] = clamp01(values[i]);
 }
 
 graphics::ImagePtr outputLike(const graphics::Image& input, const graphics::ImagePtr& reuse) {
