@@ -1,7 +1,8 @@
 // Archives and unarchives 100 draft-like records, each holding 20 text and
 // 20 sticker records, and prints the times beside the time Python's
 // plistlib takes to parse the same bytes. Target: a full round trip under
-// 16 ms.
+// 16 ms. On a shared machine the processor time of the round trip is
+// printed too: it leaves out the time other processes held the cores.
 //
 //   bench_archive [iterations]
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/foundation/ArchiveClassRegistry.h"
@@ -168,6 +170,12 @@ ArchiveValue::Array makeDrafts() {
 
 double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Stats {
     std::vector<double> samples;
     double median() {
@@ -186,14 +194,16 @@ int main(int argc, char** argv) {
     ArchiveClassRegistry::registerClass<BenchSticker>("Sticker");
 
     ArchiveValue::Array drafts = makeDrafts();
-    Stats archive, unarchive, roundTrip;
+    Stats archive, unarchive, roundTrip, roundTripCpu;
     std::string bytes;
     for (int i = 0; i < iterations; ++i) {
+        double c0 = cpuMs();
         auto t0 = std::chrono::steady_clock::now();
         auto data = KeyedArchiver::archivedData(drafts);
         auto t1 = std::chrono::steady_clock::now();
         auto back = data ? KeyedUnarchiver::unarchivedValue(*data) : std::nullopt;
         auto t2 = std::chrono::steady_clock::now();
+        double c2 = cpuMs();
         const auto* list = back ? back->get<ArchiveValue::Array>() : nullptr;
         if (!list || list->size() != drafts.size() || !(*list)[99].object<BenchDraft>() ||
             (*list)[99].object<BenchDraft>()->stickers.size() != 20) {
@@ -203,6 +213,7 @@ int main(int argc, char** argv) {
         archive.samples.push_back(ms(t1 - t0));
         unarchive.samples.push_back(ms(t2 - t1));
         roundTrip.samples.push_back(ms(t2 - t0));
+        roundTripCpu.samples.push_back(c2 - c0);
         bytes = std::move(*data);
     }
 
@@ -211,6 +222,8 @@ int main(int argc, char** argv) {
     std::printf("  unarchive   median %7.2f ms   min %7.2f ms\n", unarchive.median(), unarchive.min());
     std::printf("  round trip  median %7.2f ms   min %7.2f ms   (target < 16 ms)\n", roundTrip.median(),
                 roundTrip.min());
+    std::printf("  round trip  median %7.2f ms   min %7.2f ms   processor time\n", roundTripCpu.median(),
+                roundTripCpu.min());
 
     auto file = std::filesystem::temp_directory_path() / ("velta-bench-archive-" + std::to_string(getpid()) + ".plist");
     if (!writeFileAtomically(file, bytes)) return 1;

@@ -109,6 +109,10 @@ public:
     const T* get() const {
         return std::get_if<T>(&value_);
     }
+    template <class T>
+    T* get() {
+        return std::get_if<T>(&value_);
+    }
     // The record when it is one of class T (or derived), else nullptr.
     template <class T>
     std::shared_ptr<T> object() const {

@@ -5,17 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/BigEndian.h"
+
 namespace foundation {
 namespace {
 
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kTrailerSize = 32;
-
-uint64_t readBigEndian(const uint8_t* p, size_t size) {
-    uint64_t v = 0;
-    for (size_t i = 0; i < size; ++i) v = (v << 8) | p[i];
-    return v;
-}
 
 class Checker {
 public:
@@ -33,10 +29,12 @@ private:
         int depth = 0;
         uint64_t values = 0;
     };
+    // A container on the walk; its references lie at `refs` in the bytes.
     struct Frame {
         uint64_t object;
-        std::vector<uint64_t> children;
-        size_t next = 0;
+        uint64_t refs = 0;
+        uint64_t count = 0;
+        uint64_t next = 0;
         int depth = 0;
         uint64_t values = 1;
     };
@@ -74,10 +72,10 @@ private:
         return offset;
     }
 
-    // The children of a container (keys then values for a dictionary).
-    bool children(uint64_t object, std::vector<uint64_t>& out) {
-        out.clear();
-        auto offset = objectOffset(object);
+    // Where the children of a container lie (keys then values for a
+    // dictionary), each checked to name an object; none for other objects.
+    bool children(Frame& frame) {
+        auto offset = objectOffset(frame.object);
         if (!offset) return refuse("object offset outside the data");
         uint64_t pos = *offset;
         uint8_t marker = bytes_[pos++];
@@ -96,21 +94,24 @@ private:
         uint64_t refs = kind == 0xD ? n * 2 : n;
         if (kind == 0xD && refs / 2 != n) return refuse("bad container length");
         if (refs > (tableOffset_ - pos) / refSize_) return refuse("container runs past the data");
-        out.reserve(static_cast<size_t>(refs));
         for (uint64_t i = 0; i < refs; ++i) {
-            uint64_t ref = readBigEndian(bytes_.data() + pos + i * refSize_, refSize_);
-            if (ref >= count_) return refuse("reference to a missing object");
-            out.push_back(ref);
+            if (child(pos, i) >= count_) return refuse("reference to a missing object");
         }
+        frame.refs = pos;
+        frame.count = refs;
         return true;
+    }
+
+    uint64_t child(uint64_t refs, uint64_t i) const {
+        return readBigEndian(bytes_.data() + refs + i * refSize_, refSize_);
     }
 
     bool enter(uint64_t object, std::vector<Frame>& stack) {
         if (static_cast<int>(stack.size()) >= limits_.maxDepth) return refuse("nested too deeply");
-        Frame frame{object, {}};
-        if (!children(object, frame.children)) return false;
+        Frame frame{object};
+        if (!children(frame)) return false;
         infos_[object].state = 1;
-        stack.push_back(std::move(frame));
+        stack.push_back(frame);
         return true;
     }
 
@@ -121,12 +122,12 @@ private:
         if (!enter(root, stack)) return false;
         while (!stack.empty()) {
             Frame& frame = stack.back();
-            if (frame.next < frame.children.size()) {
-                uint64_t child = frame.children[frame.next++];
-                Info& info = infos_[child];
+            if (frame.next < frame.count) {
+                uint64_t next = child(frame.refs, frame.next++);
+                Info& info = infos_[next];
                 if (info.state == 1) return refuse("an object contains itself");
                 if (info.state == 0) {
-                    if (!enter(child, stack)) return false;
+                    if (!enter(next, stack)) return false;
                     continue;
                 }
                 if (!add(frame, info)) return false;

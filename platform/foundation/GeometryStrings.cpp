@@ -3,16 +3,24 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 namespace foundation {
 namespace {
 
-std::string number(double v) {
+// Appends the shortest exact form of `v`. Whole numbers below 100000 are
+// written as plain digits, as the shortest form writes them anyway.
+void appendNumber(std::string& out, double v) {
     if (!std::isfinite(v)) v = 0;
     char buf[32];
-    auto result = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, result.ptr);
+    char* end;
+    if (v > -100000 && v < 100000 && v == static_cast<double>(static_cast<int32_t>(v)) && !(v == 0 && std::signbit(v))) {
+        end = std::to_chars(buf, buf + sizeof buf, static_cast<int32_t>(v)).ptr;
+    } else {
+        end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    }
+    out.append(buf, end);
 }
 
 bool startsNumber(std::string_view s, size_t i) {
@@ -44,16 +52,22 @@ std::array<double, N> numbers(std::string_view text) {
     return out;
 }
 
-// Joins the numbers as "<open>a, b, ...<close>".
-std::string joined(char open, std::initializer_list<double> values, char close) {
-    std::string out(1, open);
+// Appends the numbers as "<open>a, b, ...<close>".
+void appendJoined(std::string& out, char open, std::initializer_list<double> values, char close) {
+    out.push_back(open);
     bool first = true;
     for (double v : values) {
         if (!first) out.append(", ");
-        out.append(number(v));
+        appendNumber(out, v);
         first = false;
     }
     out.push_back(close);
+}
+
+std::string joined(char open, std::initializer_list<double> values, char close) {
+    std::string out;
+    out.reserve(16 * values.size());
+    appendJoined(out, open, values, close);
     return out;
 }
 
@@ -64,8 +78,13 @@ std::string stringFromPoint(const Point& p) { return joined('{', {p.x, p.y}, '}'
 std::string stringFromSize(const Size& s) { return joined('{', {s.width, s.height}, '}'); }
 
 std::string stringFromRect(const Rect& r) {
-    std::string out = "{";
-    out.append(stringFromPoint(r.origin)).append(", ").append(stringFromSize(r.size)).push_back('}');
+    std::string out;
+    out.reserve(64);
+    out.push_back('{');
+    appendJoined(out, '{', {r.origin.x, r.origin.y}, '}');
+    out.append(", ");
+    appendJoined(out, '{', {r.size.width, r.size.height}, '}');
+    out.push_back('}');
     return out;
 }
 

@@ -17,6 +17,7 @@
 // the record's own dictionary; everything else is an object reference.
 // The encode calls are meant for use inside encodeWithCoder.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,11 +25,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/foundation/ArchiveValue.h"
 #include "platform/foundation/Archivable.h"
+#include "platform/foundation/BinaryPlistBuilder.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -67,9 +68,12 @@ public:
 
     // ---- Objects, stored in $objects and referenced. Nil is stored as "$null".
     void encodeObject(std::string_view key, const ArchiveValue& value);
-    void encodeString(std::string_view key, std::string_view value) { encodeObject(key, std::string(value)); }
-    void encodeString(std::string_view key, const std::string& value) { encodeObject(key, value); }
-    void encodeString(std::string_view key, const char* value) { encodeObject(key, std::string(value)); }
+    void encodeString(std::string_view key, std::string_view value) { encodeText(key, value); }
+    void encodeString(std::string_view key, const std::string& value) { encodeText(key, value); }
+    // A null pointer encodes nil.
+    void encodeString(std::string_view key, const char* value) {
+        value ? encodeText(key, value) : encodeObject(key, ArchiveValue());
+    }
     // Nothing encodes nil.
     void encodeString(std::string_view key, const std::optional<std::string>& value);
     void encodeDate(std::string_view key, Date value) { encodeObject(key, value); }
@@ -94,27 +98,43 @@ public:
     void encodeTransform(std::string_view key, const AffineTransform& t);
 
 private:
+    using Ref = BinaryPlistBuilder::Ref;
+    static constexpr uint32_t kNone = UINT32_MAX;
+
     KeyedArchiver() = default;
     KeyedArchiver(const KeyedArchiver&) = delete;
 
-    PropertyList build(const ArchiveValue& root);
-    void put(std::string_view key, PropertyList value);
-    uint64_t append(PropertyList entry);
-    uint64_t reserve();
+    std::string build(const ArchiveValue& root);
+    void encodeText(std::string_view key, std::string_view value);
+    // The dictionary being written: members from `frame_` on in members_.
+    size_t openFrame();
+    Ref closeFrame(size_t outer);
+    void put(std::string_view key, Ref value);
+    void putMember(Ref key, Ref value);
+    Ref keyRef(std::string_view key);
+    uint64_t append(Ref entry);
     uint64_t refFor(const ArchiveValue& value);
-    uint64_t refForString(const std::string& s);
-    PlistUid classRef(std::string_view name, const std::vector<std::string>& hierarchy);
-    PlistUid builtinClass(std::string_view name);
-    PropertyList::Dictionary objectDictionary(const ArchiveValue& value);
-    PropertyList::Dictionary recordDictionary(const Archivable& record);
+    uint64_t refForString(std::string_view s);
+    uint64_t refForRecord(const Archivable& record);
+    uint64_t classRef(const std::string& name, const Archivable* record);
+    Ref objectEntry(const ArchiveValue& value);
+    Ref refsEntry(size_t first);
     void fail(std::string why);
 
-    std::vector<PropertyList> objects_;
-    std::unordered_map<std::string, uint64_t> strings_;
-    std::unordered_map<std::string, uint64_t> classes_;
-    std::unordered_map<const Archivable*, uint64_t> records_;
-    std::unordered_set<const Archivable*> inProgress_;
-    PropertyList::Dictionary* current_ = nullptr;
+    BinaryPlistBuilder plist_;
+    std::vector<Ref> objects_;  // $objects: each UID's plist object
+    std::vector<uint32_t> stringUids_;  // plist string -> its UID, or kNone
+    std::vector<uint32_t> classUids_;   // plist class name -> its class entry's UID, or kNone
+    struct RecordState {
+        uint64_t uid = 0;
+        bool done = false;
+    };
+    std::unordered_map<const Archivable*, RecordState> records_;
+    std::vector<BinaryPlistBuilder::Member> members_;
+    std::vector<Ref> items_;
+    size_t frame_ = 0;
+    bool inRecord_ = false;  // inside a record's encodeWithCoder
+    std::string scratch_, timeKey_;
     int depth_ = 0;
     std::string error_;
 };

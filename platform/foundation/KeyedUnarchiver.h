@@ -10,8 +10,9 @@
 //   }
 //
 // Bad bytes never crash: not a binary property list, another archiver,
-// references to missing objects, an object that contains itself, or
-// nesting deeper than kMaxDepth make the whole read fail with a reason.
+// references to missing objects, an object that contains itself, nesting
+// deeper than kMaxDepth, or references that expand past kMaxValues make the
+// whole read fail with a reason.
 //
 // Inside a record the absent-key rule holds: a key that is missing decodes
 // as nil / 0 / NO / zero geometry / the invalid time. A value of another
@@ -20,16 +21,20 @@
 // class name; a record of an unknown class decodes as nil, with a log line.
 // A record referenced from several places decodes to one shared object.
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/ArchiveValue.h"
 #include "platform/foundation/Archivable.h"
+#include "platform/foundation/BinaryPlistView.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
@@ -39,6 +44,9 @@ namespace foundation {
 class KeyedUnarchiver {
 public:
     static constexpr int kMaxDepth = 200;
+    // References followed in one read; past this the archive is refused
+    // (objects shared many times over would otherwise expand without bound).
+    static constexpr uint64_t kMaxValues = 1'000'000;
 
     // The root value, or nothing with the reason in `error` (also logged).
     static std::optional<ArchiveValue> unarchivedValue(std::string_view bytes, std::string* error = nullptr);
@@ -95,7 +103,7 @@ public:
         return out;
     }
 
-    std::optional<std::string> decodeString(std::string_view key) { return decodeAs<std::string>(key); }
+    std::optional<std::string> decodeString(std::string_view key);
     std::optional<Date> decodeDate(std::string_view key) { return decodeAs<Date>(key); }
     std::optional<ArchiveBytes> decodeData(std::string_view key) { return decodeAs<ArchiveBytes>(key); }
     std::optional<ArchiveURL> decodeURL(std::string_view key) { return decodeAs<ArchiveURL>(key); }
@@ -116,12 +124,27 @@ public:
     AffineTransform decodeTransform(std::string_view key);
 
 private:
-    struct Slot {
-        enum State : uint8_t { Unseen, Decoding, Done } state = Unseen;
-        ArchiveValue value;
+    using Object = BinaryPlistView::Object;
+    using Ref = BinaryPlistView::Ref;
+    static constexpr Ref kNoRef = UINT64_MAX;
+
+    enum class Builtin : uint8_t { None, Array, Dictionary, Date, String, Data, URL, Color, Font, Image, IndexPath, MediaItem };
+    struct ClassInfo {
+        std::vector<std::string> names;  // the stored class first, then its superclasses
+        Builtin builtin = Builtin::None;
+    };
+    struct Key {
+        std::string_view text;
+        uint32_t number = 0;  // the same for the same text
+    };
+    // A member of a dictionary entry being decoded.
+    struct Member {
+        std::string_view key;
+        uint32_t number = 0;
+        Ref value = 0;
     };
 
-    explicit KeyedUnarchiver(const PropertyList::Array& objects);
+    KeyedUnarchiver(const BinaryPlistView& plist, const Object& objects);
     KeyedUnarchiver(const KeyedUnarchiver&) = delete;
 
     template <class T>
@@ -139,30 +162,50 @@ private:
     std::optional<T> decodeAs(std::string_view key) {
         ArchiveValue v = decodeObject(key);
         if (v.isNull()) return std::nullopt;
-        if (const T* value = v.get<T>()) return *value;
+        if (T* value = v.get<T>()) return std::move(*value);
         unexpected(key, "a value of another kind");
         return std::nullopt;
     }
 
-    const PropertyList* entry(std::string_view key) const;
+    Ref entry(std::string_view key) const;
+    // The string a member refers to, when it is stored as plain bytes.
+    std::optional<std::string_view> textAt(std::string_view key) const;
     std::optional<double> number(std::string_view key) const;
     void unexpected(std::string_view key, std::string_view what) const;
     void fail(std::string why);
+    Object objectAt(Ref ref);
+    Ref member(const Object& dict, std::string_view key);
+    std::optional<Key> keyText(Ref key);
 
-    ArchiveValue valueForRef(const PropertyList& ref);
+    ArchiveValue valueForRef(Ref ref);
     ArchiveValue valueAt(uint64_t uid);
-    ArchiveValue decodeEntry(const PropertyList& entry);
-    ArchiveValue decodeClassed(const PropertyList::Dictionary& dict);
-    std::optional<std::vector<std::string>> classNames(const PropertyList& classRef);
-    ArchiveValue decodeBuiltin(std::string_view name, const PropertyList::Dictionary& dict, bool& handled);
-    ArchiveValue decodeRecord(const std::vector<std::string>& names, const PropertyList::Dictionary& dict);
-    ArchiveValue::Array decodeRefs(const PropertyList* refs);
+    ArchiveValue decodeEntry(const Object& entry);
+    ArchiveValue decodeClassed(const Object& dict);
+    const ClassInfo* classInfo(Ref classRef);
+    void pushMembers(const Object& dict);
+    Ref find(size_t frame, size_t& cursor, std::string_view key) const;
+    ArchiveValue decodeBuiltin(Builtin kind, size_t frame);
+    ArchiveValue decodeRecord(const ClassInfo& info, size_t frame);
+    ArchiveValue::Array decodeRefs(Ref refs);
 
-    const PropertyList::Array& objects_;
-    std::vector<Slot> slots_;
-    const PropertyList::Dictionary* current_ = nullptr;
+    const BinaryPlistView& plist_;
+    Object objects_;
+    // Per UID: 0 unseen, 1 being decoded, else 2 + its index in records_.
+    std::vector<uint32_t> slots_;
+    std::vector<ArchiveValue> records_;
+    std::unordered_map<uint64_t, ClassInfo> classes_;
+    std::vector<Member> members_;  // of the records being decoded, innermost last
+    size_t frame_ = 0;             // where the innermost record's members start
+    mutable size_t cursor_ = 0;    // where the next lookup starts (keys are usually asked in order)
+    bool inRecord_ = false;
+    bool madeRecord_ = false;  // the last decoded entry was a record (cached by UID)
+    std::vector<uint32_t> keySlots_;  // per plist object: its key number (1 + index in keys_), or 0
+    std::vector<std::string_view> keys_;
+    std::unordered_map<std::string_view, uint32_t> keyNumbers_;
+    std::deque<std::string> convertedKeys_;
     std::string currentClass_;
     int depth_ = 0;
+    uint64_t values_ = 0;
     std::string error_;
 };
 

@@ -534,6 +534,80 @@ TEST_F(KeyedArchiveTest, CorruptArchivesFailWithAReason) {
     }
 }
 
+namespace {
+
+// Keys read back in any order, keys outside ASCII, "$" keys, and a key
+// encoded twice (the last value counts).
+struct Keys : Archivable {
+    std::string className() const override { return "Keys"; }
+    void encodeWithCoder(KeyedArchiver& c) const override {
+        c.encodeInt32("first", 1);
+        c.encodeString("größe", "groß");
+        c.encodeString("$top", "not the archive's");
+        c.encodeInt32("twice", 1);
+        c.encodeDouble("last", 2.5);
+        c.encodeInt32("twice", 2);
+    }
+    void initWithCoder(KeyedUnarchiver& c) override {
+        last = c.decodeDouble("last");
+        twice = c.decodeInt32("twice");
+        size = c.decodeString("größe").value_or("");
+        dollar = c.decodeString("$top").value_or("");
+        first = c.decodeInt32("first");
+        hasMissing = c.containsValueForKey("missing");
+        hasFirst = c.containsValueForKey("first");
+    }
+    double last = 0;
+    int32_t first = 0, twice = 0;
+    std::string size, dollar;
+    bool hasMissing = true, hasFirst = false;
+};
+
+}  // namespace
+
+TEST_F(KeyedArchiveTest, RecordKeysAreFoundInAnyOrderAndTheLastOfARepeatedKeyCounts) {
+    ArchiveClassRegistry::registerClass<Keys>("Keys");
+    auto back = roundTrip<Keys>(std::make_shared<Keys>());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->last, 2.5);
+    EXPECT_EQ(back->twice, 2);
+    EXPECT_EQ(back->size, "groß");
+    EXPECT_EQ(back->dollar, "not the archive's");
+    EXPECT_EQ(back->first, 1);
+    EXPECT_FALSE(back->hasMissing);
+    EXPECT_TRUE(back->hasFirst);
+
+    // Two records side by side share key objects and keep their own values.
+    auto pair = roundTrip<Draft>([] {
+        auto d = std::make_shared<Draft>();
+        d->texts = {text("one"), text("two")};
+        return d;
+    }());
+    ASSERT_TRUE(pair);
+    ASSERT_EQ(pair->texts.size(), 2u);
+    EXPECT_EQ(pair->texts[0]->text, "one");
+    EXPECT_EQ(pair->texts[1]->text, "two");
+}
+
+TEST_F(KeyedArchiveTest, ReferencesThatExpandWithoutBoundAreRefused) {
+    // Each array holds the next one ten times: a few hundred bytes that
+    // would decode to 10^9 values.
+    PL::Array objects{"$null", PL::Dictionary{{"$classname", "NSArray"}, {"$classes", PL::Array{"NSArray", "NSObject"}}}};
+    const int levels = 9;
+    for (int i = 0; i < levels; ++i) {
+        PL::Array refs(10, PlistUid{static_cast<uint64_t>(objects.size() + 1)});
+        objects.push_back(PL::Dictionary{{"$class", PlistUid{1}}, {"NS.objects", std::move(refs)}});
+    }
+    objects.push_back(PL::Dictionary{{"$class", PlistUid{1}}, {"NS.objects", PL::Array{}}});
+    PL archive = PL::Dictionary{{"$archiver", "NSKeyedArchiver"},
+                                {"$version", 100000},
+                                {"$top", PL::Dictionary{{"root", PlistUid{2}}}},
+                                {"$objects", std::move(objects)}};
+    std::string error;
+    EXPECT_FALSE(KeyedUnarchiver::unarchivedValue(archive.toBinary().value(), &error));
+    EXPECT_NE(error.find("too many"), std::string::npos) << error;
+}
+
 TEST_F(KeyedArchiveTest, IndependentReadersSeeTheArchive) {
     testsupport::TempDir dir;
     auto draft = std::make_shared<Draft>();
