@@ -71,12 +71,23 @@ Context::Context(ImagePtr image) : image_(std::move(image)) {
     cairo_set_line_width(cr_, 1);
 }
 
-std::unique_ptr<Context> Context::create(Size pointSize, double scale, bool opaque) {
+std::unique_ptr<Context> Context::create(Size pointSize, double scale, bool opaque, ImagePtr reuse) {
     if (!(scale > 0) || !(pointSize.width > 0) || !(pointSize.height > 0)) return nullptr;
     double w = std::ceil(pointSize.width * scale - 1e-9), h = std::ceil(pointSize.height * scale - 1e-9);
     if (w > 1e6 || h > 1e6) return nullptr;
-    ImagePtr img = opaque ? Image::filled(static_cast<int>(w), static_cast<int>(h), Color::black(), scale)
-                          : Image::create(static_cast<int>(w), static_cast<int>(h), scale);
+    const int iw = static_cast<int>(w), ih = static_cast<int>(h);
+    ImagePtr img;
+    if (reuse && reuse.use_count() == 1 && reuse->pixelWidth() == iw && reuse->pixelHeight() == ih &&
+        reuse->scale() == scale && !reuse->isAnimated()) {
+        cairo_surface_flush(reuse->surface());
+        const uint32_t start = opaque ? Color::black().premultipliedPixel() : 0;
+        for (int y = 0; y < ih; ++y) std::fill_n(reuse->row(y), iw, start);
+        reuse->markDirty();
+        reuse->setOrientation(Orientation::Up);
+        img = std::move(reuse);
+    } else {
+        img = opaque ? Image::filled(iw, ih, Color::black(), scale) : Image::create(iw, ih, scale);
+    }
     if (!img) return nullptr;
     auto ctx = std::make_unique<Context>(std::move(img));
     ctx->opaque_ = opaque;
@@ -256,7 +267,15 @@ void Context::strokePath(const Path& path) {
 void Context::fillRect(const Rect& r) {
     Path p;
     p.addRect(r);
-    fillPath(p);
+    if (state_.fill.pattern) return fillPath(p);
+    DrawOp op;
+    op.shape = DrawOp::Shape::Fill;
+    op.path = &p;
+    op.source = paintSource(state_.fill, scale_, state_.interpolation);
+    op.rect = r;
+    op.pixels = DrawOp::PixelSource{};
+    op.pixels->color = state_.fill.color;
+    perform(op);
 }
 
 void Context::strokeRect(const Rect& r) {
@@ -338,6 +357,9 @@ void Context::drawImagePart(const Image& image, const Rect& part, const Rect& re
         cairo_pattern_destroy(pat);
         return false;
     };
+    op.rect = rect;
+    op.pixels = DrawOp::PixelSource{image.data() + static_cast<size_t>(sy0) * image.stride() + static_cast<size_t>(sx0) * 4,
+                                    static_cast<size_t>(image.stride()), sx1 - sx0, sy1 - sy0, toSlice, {}};
     perform(op);
     cairo_surface_destroy(slice);
 }
@@ -457,11 +479,9 @@ void Context::drawShadow(const DrawOp& op, const Shadow& shadow) {
     int w = static_cast<int>(std::ceil(std::min(x1, 1e7))) - ix0, h = static_cast<int>(std::ceil(std::min(y1, 1e7))) - iy0;
     if (w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 28)) return;
 
-    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(layer);
-        return;
-    }
+    ImagePtr layerImage = Image::create(w, h);
+    if (!layerImage) return;
+    cairo_surface_t* layer = layerImage->surface();
     cairo_surface_set_device_offset(layer, -ix0, -iy0);
     cairo_t* lc = cairo_create(layer);
     cairo_matrix_t m;
@@ -501,7 +521,6 @@ void Context::drawShadow(const DrawOp& op, const Shadow& shadow) {
     cairo_set_source_surface(cr_, layer, ix0 + dx, iy0 + dy);
     cairo_paint(cr_);
     cairo_restore(cr_);
-    cairo_surface_destroy(layer);
 }
 
 }  // namespace graphics

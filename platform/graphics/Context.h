@@ -64,7 +64,10 @@ public:
     // A new picture of `pointSize` at `scale` (pixel sides rounded up).
     // Opaque contexts start black and yield fully opaque pictures;
     // transparent ones start clear. nullptr when the size is unusable.
-    static std::unique_ptr<Context> create(foundation::Size pointSize, double scale = 1, bool opaque = false);
+    // `reuse` is drawn into instead of a new picture (after clearing it)
+    // when it has that pixel size and scale and nobody else holds it.
+    static std::unique_ptr<Context> create(foundation::Size pointSize, double scale = 1, bool opaque = false,
+                                           ImagePtr reuse = nullptr);
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;

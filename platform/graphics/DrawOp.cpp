@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/BlendKernels.h"
 
@@ -140,6 +141,7 @@ void DrawOp::draw(cairo_t* cr, double alpha) const {
 
 void DrawOp::composite(cairo_t* cr, BlendMode mode, double alpha) const {
     if (alpha <= 0 && mode != BlendMode::Copy && mode != BlendMode::Clear && isCairoBounded(mode)) return;
+    if (compositeAligned(cr, mode, alpha)) return;
     if (isCairoBounded(mode)) {
         cairo_save(cr);
         cairo_set_operator(cr, toCairo(mode));
@@ -209,6 +211,129 @@ void DrawOp::compositeMasked(cairo_t* cr, BlendMode mode, double alpha) const {
     cairo_pattern_destroy(src);
     cairo_pattern_destroy(coverage);
     cairo_restore(cr);
+}
+
+namespace {
+
+// v as a whole number when it is one (within rounding noise).
+bool wholePixel(double v, int& out) {
+    double r = std::round(v);
+    if (!(std::fabs(v - r) <= 1e-6) || std::fabs(r) > 1e8) return false;
+    out = static_cast<int>(r);
+    return true;
+}
+
+bool nearly(double v, double want) { return std::fabs(v - want) <= 1e-9; }
+
+// The byte Cairo hands to pixman for a colour component (through 16 bits).
+uint32_t cairoByte(double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5) >> 8; }
+
+uint32_t solidPixel(Color c, double alpha) {
+    if (!std::isfinite(c.r + c.g + c.b + c.a)) c = Color::clear();
+    double a = std::clamp(c.a * alpha, 0.0, 1.0);
+    auto channel = [&](double v) { return cairoByte(std::clamp(v, 0.0, 1.0) * a); };
+    return (cairoByte(a) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
+}
+
+struct PixelBox {
+    int x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelBox meet(const PixelBox& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// The current clip in device pixels as whole-pixel boxes, limited to
+// `limit`; false when it is not made of such boxes.
+bool clipBoxes(cairo_t* cr, const PixelBox& limit, std::vector<PixelBox>& boxes) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    // Without a clip Cairo lists nothing; the surface's own box makes one.
+    cairo_rectangle(cr, limit.x0, limit.y0, limit.x1 - limit.x0, limit.y1 - limit.y0);
+    cairo_clip(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool ok = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; ok && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        PixelBox b;
+        ok = wholePixel(r.x, b.x0) && wholePixel(r.y, b.y0) && wholePixel(r.x + r.width, b.x1) &&
+             wholePixel(r.y + r.height, b.y1);
+        if (ok && !b.empty()) boxes.push_back(b.meet(limit));
+    }
+    cairo_rectangle_list_destroy(list);
+    return ok;
+}
+
+}  // namespace
+
+bool DrawOp::compositeAligned(cairo_t* cr, BlendMode mode, double alpha) const {
+    if (shape != Shape::Fill || !rect || !pixels || !hasBlendKernel(mode) || !(alpha >= 0)) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return false;
+    PixelBox box;
+    if (!wholePixel(m.xx * rect->minX() + m.x0, box.x0) || !wholePixel(m.yy * rect->minY() + m.y0, box.y0) ||
+        !wholePixel(m.xx * rect->maxX() + m.x0, box.x1) || !wholePixel(m.yy * rect->maxY() + m.y0, box.y1))
+        return false;
+
+    const PixelSource& src = *pixels;
+    uint32_t alpha8 = cairoByte(alpha);
+    int srcX = 0, srcY = 0;  // picture pixel of device pixel (0, 0)
+    if (src.pixels) {
+        // Copy and Clear mix by a partial alpha in Cairo: left to it.
+        if (alpha8 < 255 && (mode == BlendMode::Copy || mode == BlendMode::Clear)) return false;
+        foundation::AffineTransform toPixel =
+            foundation::AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}.inverted().concat(src.userToPixel);
+        if (!nearly(toPixel.a, 1) || !nearly(toPixel.d, 1) || !nearly(toPixel.b, 0) || !nearly(toPixel.c, 0) ||
+            !wholePixel(toPixel.tx, srcX) || !wholePixel(toPixel.ty, srcY))
+            return false;
+    }
+
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    double scaleX = 1, scaleY = 1, offX = 0, offY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &offX, &offY);
+    int ox, oy;  // surface pixel = device pixel + (ox, oy)
+    if (scaleX != 1 || scaleY != 1 || !wholePixel(offX, ox) || !wholePixel(offY, oy)) return false;
+    cairo_surface_flush(target);
+    uint8_t* data = cairo_image_surface_get_data(target);
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(target));
+    if (!data) return false;
+    if (src.pixels && src.pixels < data + stride * height && data < src.pixels + src.stride * src.height)
+        return false;  // drawing a picture onto itself
+
+    std::vector<PixelBox> boxes;
+    if (!clipBoxes(cr, {-ox, -oy, width - ox, height - oy}, boxes)) return false;
+    std::vector<PixelBox> parts;
+    for (const PixelBox& clip : boxes) {
+        PixelBox b = clip.meet(box);
+        if (b.empty()) continue;
+        // Inside the picture only; Cairo pads past its edges.
+        if (src.pixels && (b.x0 + srcX < 0 || b.y0 + srcY < 0 || b.x1 + srcX > src.width || b.y1 + srcY > src.height))
+            return false;
+        parts.push_back(b);
+    }
+    std::vector<uint32_t> colorRow;
+    if (!src.pixels && !parts.empty())
+        colorRow.assign(static_cast<size_t>(box.x1 - box.x0), solidPixel(src.color, alpha));
+    for (const PixelBox& b : parts) {
+        uint8_t* d = data + static_cast<size_t>(b.y0 + oy) * stride + static_cast<size_t>(b.x0 + ox) * 4;
+        if (src.pixels) {
+            const uint8_t* s =
+                src.pixels + static_cast<size_t>(b.y0 + srcY) * src.stride + static_cast<size_t>(b.x0 + srcX) * 4;
+            compositeRows(mode, s, src.stride, d, stride, b.x1 - b.x0, b.y1 - b.y0, alpha8);
+        } else {
+            compositeRows(mode, reinterpret_cast<const uint8_t*>(colorRow.data()), 0, d, stride, b.x1 - b.x0,
+                          b.y1 - b.y0, 255);
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    return true;
 }
 
 void DrawOp::deviceExtents(cairo_t* cr, double& x0, double& y0, double& x1, double& y1) const {

@@ -3,9 +3,13 @@
 // source (what colour), composited with a blend mode and an alpha so that
 // every mode is bounded by the shape.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/graphics/BlendMode.h"
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Path.h"
 
 typedef struct _cairo cairo_t;
@@ -24,6 +28,21 @@ struct DrawOp {
     // was folded into it (solid colours), false when it is still to apply.
     std::function<bool(cairo_t*, double alpha)> source;
 
+    // Optional facts that let a draw skip Cairo: a Fill whose path is the
+    // user-space rectangle `rect`, with `pixels` saying what `source` sets.
+    // When the rectangle and the clip fall on whole device pixels and a
+    // picture is sampled one pixel for one, our kernels composite straight
+    // into the target.
+    struct PixelSource {
+        const uint8_t* pixels = nullptr;  // nullptr: the solid `color`
+        size_t stride = 0;
+        int width = 0, height = 0;
+        foundation::AffineTransform userToPixel;  // user space -> picture pixels
+        Color color;
+    };
+    std::optional<foundation::Rect> rect;
+    std::optional<PixelSource> pixels;
+
     // Draws with cr's current operator (the state of cr is kept).
     void draw(cairo_t* cr, double alpha) const;
     // Composites with `mode` at `alpha`, outside the shape nothing changes.
@@ -34,6 +53,9 @@ struct DrawOp {
 private:
     void emitShape(cairo_t* cr) const;
     void compositeMasked(cairo_t* cr, BlendMode mode, double alpha) const;
+    // Composites with our kernels when the draw is pixel-aligned; false
+    // (nothing drawn) when it is not.
+    bool compositeAligned(cairo_t* cr, BlendMode mode, double alpha) const;
 };
 
 // The Cairo operator for a mode; PlusDarker has none and maps to OVER.

@@ -5,18 +5,29 @@
 #include <cstring>
 #include <numeric>
 
+#include "platform/graphics/PixelBufferPool.h"
+
 namespace graphics {
 
 namespace {
 constexpr int kMaxSide = 32768;
 constexpr int64_t kMaxPixels = int64_t(1) << 28;  // 1 GiB of pixels
+const cairo_user_data_key_t kPoolKey{};
+void givePixels(void* pixels) { PixelBufferPool::shared().give(static_cast<uint8_t*>(pixels)); }
 }  // namespace
 
 ImagePtr Image::create(int w, int h, double scale) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+    if (stride <= 0) return nullptr;
+    uint8_t* pixels = PixelBufferPool::shared().take(static_cast<size_t>(stride) * h);
+    if (!pixels) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, stride);
+    // The memory goes back to the pool when Cairo lets go of the surface.
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kPoolKey, pixels, givePixels) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
+        PixelBufferPool::shared().give(pixels);
         return nullptr;
     }
     ImagePtr img(new Image());

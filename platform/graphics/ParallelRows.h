@@ -1,32 +1,31 @@
 #pragma once
-// Splits [0, count) into bands run on a few threads when the work is large
-// enough to pay for them; otherwise runs it on the caller's thread.
+// Splits [0, count) into bands run on the shared band pool when the work is
+// large enough to pay for it; otherwise runs it on the caller's thread.
 
 #include <algorithm>
-#include <thread>
-#include <vector>
+#include <type_traits>
+
+#include "platform/graphics/BandPool.h"
 
 namespace graphics {
 
 template <class Fn>
 void parallelBands(int count, long long workPerItem, Fn&& fn) {
-    constexpr long long kMinWorkPerThread = 1 << 16;
-    unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    constexpr long long kMinWorkPerBand = 1 << 17;  // below this, waking a thread costs more
+    if (count <= 0) return;
+    BandPool& pool = BandPool::shared();
     long long total = static_cast<long long>(count) * workPerItem;
-    int threads = static_cast<int>(std::min<long long>({hw, total / kMinWorkPerThread, count}));
-    if (threads <= 1) {
-        if (count > 0) fn(0, count);
+    // A few bands per thread, so a thread the system holds back does not
+    // hold up the whole job.
+    long long bands = std::min<long long>({4LL * pool.concurrency(), total / kMinWorkPerBand, count});
+    if (bands <= 1) {
+        fn(0, count);
         return;
     }
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    int band = (count + threads - 1) / threads;
-    for (int t = 1; t < threads; ++t) {
-        int begin = t * band, end = std::min(count, begin + band);
-        if (begin < end) pool.emplace_back([&fn, begin, end] { fn(begin, end); });
-    }
-    fn(0, std::min(count, band));
-    for (auto& th : pool) th.join();
+    using F = std::remove_reference_t<Fn>;
+    pool.run(count, static_cast<int>(bands),
+             [](void* context, int begin, int end) { (*static_cast<F*>(context))(begin, end); },
+             const_cast<void*>(static_cast<const void*>(&fn)));
 }
 
 }  // namespace graphics

@@ -1,0 +1,165 @@
+// Pictures and colours drawn into whole-pixel rectangles are composited by
+// our own kernels straight into the target. These tests hold them to
+// Cairo's own operators on the same pixels, and check where they land
+// under clips, layers and scales.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/graphics/BlendKernels.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/DrawOp.h"
+
+using namespace graphics;
+using foundation::Rect;
+
+namespace {
+
+// A picture of varied premultiplied pixels: clear, opaque and partial
+// alphas, channels at 0, at alpha and in between.
+ImagePtr variedPicture(int w, int h, uint32_t seed) {
+    ImagePtr img = Image::create(w, h);
+    uint32_t state = seed;
+    auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 24; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t pick = next() % 5;
+            uint32_t a = pick == 0 ? 0 : pick == 1 ? 255 : next();
+            auto ch = [&] {
+                uint32_t k = next() % 4;
+                return k == 0 ? 0 : k == 1 ? a : next() * a / 255;
+            };
+            uint32_t r = ch(), g = ch(), b = ch();
+            img->row(y)[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    img->markDirty();
+    return img;
+}
+
+int channelDistance(uint32_t p, uint32_t q) {
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
+    return worst;
+}
+
+// dst = plusDarker(src * alpha, dst) by its formula, one pixel.
+uint32_t plusDarkerPixel(uint32_t s, uint32_t d) {
+    int sa = s >> 24, da = d >> 24, ra = std::min(255, sa + da);
+    uint32_t out = static_cast<uint32_t>(ra) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
+        out |= static_cast<uint32_t>(std::max(0, ra - ((da - dc) + (sa - sc)))) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every mode with a kernel, at full and partial alpha, on a picture whose
+// width leaves a ragged end for the vector loops: the kernel's pixels are
+// Cairo's (or the formula's, for plus-darker) within 2/255, and pixels
+// outside the rectangle are untouched.
+TEST(AlignedComposite, KernelsAgreeWithCairoOperatorsForEveryMode) {
+    const int W = 24, H = 12;
+    const Rect area{3, 2, 13, 7};
+    ImagePtr top = variedPicture(13, 7, 7), bottom = variedPicture(W, H, 11);
+    const BlendMode modes[] = {
+        BlendMode::Normal, BlendMode::Multiply, BlendMode::Screen, BlendMode::Overlay, BlendMode::Darken,
+        BlendMode::Lighten, BlendMode::ColorDodge, BlendMode::ColorBurn, BlendMode::SoftLight, BlendMode::HardLight,
+        BlendMode::Difference, BlendMode::Exclusion, BlendMode::Clear, BlendMode::Copy, BlendMode::SourceIn,
+        BlendMode::SourceOut, BlendMode::SourceAtop, BlendMode::DestinationOver, BlendMode::DestinationIn,
+        BlendMode::DestinationOut, BlendMode::DestinationAtop, BlendMode::XOR, BlendMode::PlusDarker,
+        BlendMode::PlusLighter};
+    for (BlendMode mode : modes) {
+        ASSERT_TRUE(hasBlendKernel(mode));
+        for (double alpha : {1.0, 0.6}) {
+            SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + " alpha " + std::to_string(alpha));
+            ImagePtr ours = bottom->copy();
+            {
+                Context ctx(ours);
+                ctx.setBlendMode(mode);
+                ctx.setAlpha(alpha);
+                ctx.drawImage(*top, area);
+            }
+            ImagePtr want = bottom->copy();
+            if (mode == BlendMode::PlusDarker) {
+                uint32_t a8 = static_cast<uint32_t>(alpha * 65535 + 0.5) >> 8;
+                for (int y = 0; y < 7; ++y)
+                    for (int x = 0; x < 13; ++x) {
+                        uint32_t s = top->row(y)[x], scaled = 0;
+                        for (int shift = 0; shift < 32; shift += 8) {
+                            uint32_t t = ((s >> shift) & 0xff) * a8 + 128;
+                            scaled |= ((t + (t >> 8)) >> 8) << shift;
+                        }
+                        uint32_t& d = want->row(2 + y)[3 + x];
+                        d = plusDarkerPixel(scaled, d);
+                    }
+            } else {
+                cairo_t* cr = cairo_create(want->surface());
+                cairo_rectangle(cr, 3, 2, 13, 7);
+                cairo_clip(cr);
+                cairo_set_source_surface(cr, top->surface(), 3, 2);
+                cairo_set_operator(cr, static_cast<cairo_operator_t>(cairoOperatorFor(mode)));
+                cairo_paint_with_alpha(cr, alpha);
+                cairo_destroy(cr);
+                cairo_surface_flush(want->surface());
+            }
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    bool inside = area.contains({x + 0.5, y + 0.5});
+                    int tolerance = inside ? 2 : 0;
+                    ASSERT_LE(channelDistance(ours->row(y)[x], want->row(y)[x]), tolerance)
+                        << "at " << x << "," << y << std::hex << " ours " << ours->row(y)[x] << " want "
+                        << want->row(y)[x];
+                }
+        }
+    }
+}
+
+// Where aligned draws land: inside a whole-pixel clip only, at the right
+// place inside transparency layers (whose pixels start at the clip's
+// corner), and one picture pixel per device pixel at scale 2.
+TEST(AlignedComposite, DrawsLandWhereCairoPutsThemUnderClipsLayersAndScale) {
+    struct Case {
+        const char* name;
+        double scale;
+        Rect clip;
+        bool layer;
+    };
+    const Case cases[] = {
+        {"clip", 1, {5, 3, 6, 4}, false},
+        {"layer", 1, {4, 3, 9, 5}, true},
+        {"scale 2 in a layer", 2, {2.5, 1.5, 5, 3}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImagePtr top = variedPicture(static_cast<int>(10 * c.scale), static_cast<int>(6 * c.scale), 3);
+        top->setScale(c.scale);
+        ImagePtr bottom = variedPicture(static_cast<int>(16 * c.scale), static_cast<int>(10 * c.scale), 5);
+        bottom->setScale(c.scale);
+        auto draw = [&](ImagePtr target, bool shifted) {
+            Context ctx(target);
+            ctx.clipToRect(c.clip);
+            if (c.layer) ctx.beginTransparencyLayer();
+            ctx.setBlendMode(BlendMode::Multiply);
+            // A shift of a millionth of a pixel keeps the result and takes Cairo's path.
+            ctx.drawImage(*top, {2 + (shifted ? 1e-4 : 0), 1, 10, 6});
+            if (c.layer) ctx.endTransparencyLayer();
+        };
+        ImagePtr ours = bottom->copy(), cairo = bottom->copy();
+        draw(ours, false);
+        draw(cairo, true);
+        int changed = 0;
+        for (int y = 0; y < ours->pixelHeight(); ++y)
+            for (int x = 0; x < ours->pixelWidth(); ++x) {
+                ASSERT_LE(channelDistance(ours->row(y)[x], cairo->row(y)[x]), 2) << "at " << x << "," << y;
+                changed += ours->row(y)[x] != bottom->row(y)[x];
+            }
+        EXPECT_GT(changed, 0);
+    }
+}
