@@ -31,9 +31,9 @@ graphics::ImagePtr renderOne(const std::string& emoji, int side) {
     auto context = Pictures::canvas(canvasSide, canvasSide, false);
     graphics::AttributedString text(emoji, graphics::TextAttributes(graphics::Font(EmojiStickers::kFontName, kDrawSize)));
     graphics::TextRenderer::draw(*context, text, foundation::Rect(kDrawSize / 4, kDrawSize / 4, kDrawSize * 1.5, kDrawSize * 1.5));
-    auto drawn = context->makeImage();
-    if (!hasColour(*drawn)) throw std::runtime_error("emoji \"" + emoji + "\" has no colour glyph");
-    return Pictures::trimmedToSquare(*drawn, side, side * 0.04);
+    auto sticker = Pictures::trimmedToSquare(*context->makeImage(), side, side * 0.04);
+    if (!hasColour(*sticker)) throw std::runtime_error("emoji \"" + emoji + "\" has no colour glyph");
+    return sticker;
 }
 
 }  // namespace
