@@ -115,4 +115,12 @@ void waitForBackgroundIdle();
 // Shorthand for RunLoop::main().async(task).
 inline void dispatchMain(Task task) { RunLoop::main().async(std::move(task)); }
 
+// Runs `task` at once on the main thread, or hands it to the main loop from
+// any other thread.
+inline void performOnMain(Task task) {
+    auto& loop = RunLoop::main();
+    if (loop.isMainThread()) task();
+    else loop.async(std::move(task));
+}
+
 }  // namespace foundation

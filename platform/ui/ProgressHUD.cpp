@@ -22,12 +22,6 @@ State& state() {
     return s;
 }
 
-void onMain(foundation::Task task) {
-    auto& loop = foundation::RunLoop::main();
-    if (loop.isMainThread()) task();
-    else loop.async(std::move(task));
-}
-
 void cancelTimer() {
     auto& s = state();
     if (s.dismissTimer) s.dismissTimer->invalidate();
@@ -51,23 +45,23 @@ void present(const std::string& text, std::optional<double> progress, bool block
 }  // namespace
 
 void ProgressHUD::show(const std::string& text, bool blocksTouches) {
-    onMain([=] { present(text, std::nullopt, blocksTouches); });
+    foundation::performOnMain([=] { present(text, std::nullopt, blocksTouches); });
 }
 
 void ProgressHUD::showProgress(double progress, const std::string& text, bool blocksTouches) {
     double p = std::isfinite(progress) ? std::clamp(progress, 0.0, 1.0) : 0;
-    onMain([=] { present(text, p, blocksTouches); });
+    foundation::performOnMain([=] { present(text, p, blocksTouches); });
 }
 
 void ProgressHUD::dismiss() {
-    onMain([] {
+    foundation::performOnMain([] {
         cancelTimer();
         if (auto o = state().overlay) o->hide();
     });
 }
 
 void ProgressHUD::dismissAfter(double seconds) {
-    onMain([seconds] {
+    foundation::performOnMain([seconds] {
         cancelTimer();
         state().dismissTimer = foundation::RunLoop::main().after(std::max(seconds, 0.0), [] {
             state().dismissTimer.reset();

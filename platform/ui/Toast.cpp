@@ -20,12 +20,6 @@ State& state() {
     return s;
 }
 
-void onMain(foundation::Task task) {
-    auto& loop = foundation::RunLoop::main();
-    if (loop.isMainThread()) task();
-    else loop.async(std::move(task));
-}
-
 void hideNow() {
     auto& s = state();
     if (s.timer) s.timer->invalidate();
@@ -36,7 +30,7 @@ void hideNow() {
 }  // namespace
 
 void Toast::show(const std::string& text, double duration, bool blocksTouches) {
-    onMain([text, duration, blocksTouches] {
+    foundation::performOnMain([text, duration, blocksTouches] {
         Window* window = Window::keyWindow();
         if (!window) return;
         auto& s = state();
@@ -52,7 +46,7 @@ void Toast::show(const std::string& text, double duration, bool blocksTouches) {
     });
 }
 
-void Toast::dismiss() { onMain(hideNow); }
+void Toast::dismiss() { foundation::performOnMain(hideNow); }
 
 bool Toast::isVisible() {
     auto& o = state().overlay;
