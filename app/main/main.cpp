@@ -8,46 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "app/AppDelegate.h"
+#include "app/PhotoAccessPrompt.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/Context.h"
-#include "platform/graphics/TextRenderer.h"
+#include "platform/system/NotificationScheduler.h"
 #include "platform/ui/Host.h"
-#include "platform/ui/ViewController.h"
-
-namespace {
-
-// Stands in as the root screen until the app shell lands: the app's name.
-class PlaceholderView : public ui::View {
-public:
-    using View::View;
-    bool drawsContent() const override { return true; }
-    std::string title() const override { return "Velta"; }
-    void draw(graphics::Context& context, const foundation::Rect& rect) override {
-        graphics::ParagraphStyle paragraph;
-        paragraph.alignment = graphics::TextAlignment::Center;
-        graphics::AttributedString text(
-            "Velta", graphics::TextAttributes(graphics::Font::boldSystemFont(40), graphics::Color::white(0.15)),
-            paragraph);
-        graphics::TextDrawOptions options;
-        options.centreVertically = true;
-        graphics::TextRenderer::draw(context, text, rect, options);
-    }
-};
-
-class PlaceholderViewController : public ui::ViewController {
-public:
-    const char* className() const override { return "PlaceholderViewController"; }
-
-protected:
-    void loadView() override {
-        auto v = std::make_shared<PlaceholderView>(foundation::Rect{{0, 0}, ui::Window::defaultScreenSize()});
-        v->setBackgroundColor(graphics::Color::whiteColor());
-        setView(v);
-    }
-};
-
-}  // namespace
+#include "platform/ui/ScreenFactory.h"
 
 int main(int argc, char** argv) {
     std::filesystem::path container;
@@ -72,9 +39,18 @@ int main(int argc, char** argv) {
         std::printf("No display available: running headless; the screen goes to %s\n", options.screenshot.c_str());
         std::fflush(stdout);
     }
-    host.window()->setRootViewController(std::make_shared<PlaceholderViewController>());
+    if (!host.isHeadless()) velta::PhotoAccessPrompt::installFor(host.window());
+
+    auto app = velta::AppDelegate::shared();
+    velta::LaunchOptions launch;
+    launch.localNotification = sys::NotificationScheduler::shared()->launchNotification();
+    app->applicationDidFinishLaunchingWithOptions(launch);
+    host.window()->setRootViewController(ui::ScreenFactory::instantiate("Main", "RootNavigationViewController"));
+    app->applicationDidBecomeActive();
+
     int status = host.run();
     if (!options.screenshot.empty() && status == 0) std::printf("Screenshot written to %s\n", options.screenshot.c_str());
     std::fflush(stdout);
+    velta::AppDelegate::resetShared();
     return status;
 }

@@ -1,0 +1,101 @@
+#include "app/BuiltInPacks.h"
+
+#include <algorithm>
+
+#include "app/FontLoader.h"
+#include "model/DBController.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
+#include "platform/storage/ZipExtractor.h"
+
+namespace velta {
+
+namespace fs = std::filesystem;
+
+const BuiltInPacks::Kind& BuiltInPacks::borders() {
+    static const Kind kind{"BORDER", {"BASIC"}};
+    return kind;
+}
+const BuiltInPacks::Kind& BuiltInPacks::filters() {
+    static const Kind kind{"FILTER", {"COLOR", "BRIGHT"}};
+    return kind;
+}
+const BuiltInPacks::Kind& BuiltInPacks::stickers() {
+    static const Kind kind{"STICKER", {"SELFIE FUN", "EMOJI", "POP ART"}};
+    return kind;
+}
+const BuiltInPacks::Kind& BuiltInPacks::overlays() {
+    static const Kind kind{"OVERLAY", {"FREE"}};
+    return kind;
+}
+
+void BuiltInPacks::chcekForDefaultItems() {
+    DBController::addGifFieldInStickerTable();
+    chcekForDefaultBorder();
+    chcekFordefaultFilters();
+    chcekFordefaultSticker();
+    chcekFordefaultOverlay();
+    FontLoader::loadFont();
+}
+
+void BuiltInPacks::chcekForDefaultBorder() {
+    install(borders(), DBController::getCategoryBorders(),
+            [](const std::string& name) { DBController::addBorderCategoryWithName(name); });
+}
+
+void BuiltInPacks::chcekFordefaultFilters() {
+    install(filters(), DBController::getCategoryFilter(),
+            [](const std::string& name) { DBController::addFilterCategoryWithName(name); });
+}
+
+void BuiltInPacks::chcekFordefaultSticker() {
+    install(stickers(), DBController::getCategoryStickers(), [](const std::string& name) {
+        DBController::addStickerCategoryWithName(name, "1", name == "GIF" ? "1" : "0");
+    });
+}
+
+void BuiltInPacks::chcekFordefaultOverlay() {
+    DBController::createOverlayTable();
+    install(overlays(), DBController::getCategoryOverlay(),
+            [](const std::string& name) { DBController::addOverlayCategoryWithName(name); });
+}
+
+void BuiltInPacks::install(const Kind& kind, const std::vector<std::string>& installed,
+                           const std::function<void(const std::string&)>& addRow) {
+    auto kindFolder = foundation::Container::current().documents() / kind.folder;
+    auto resources = foundation::Bundle::resources();
+    for (const auto& name : kind.names) {
+        if (std::find(installed.begin(), installed.end(), name) != installed.end()) continue;
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(kindFolder / name, ec))) continue;
+        if (installPack(resources / (name + ".zip"), kindFolder, name)) addRow(name);
+    }
+}
+
+bool BuiltInPacks::installPack(const fs::path& bundleZip, const fs::path& kindFolder, const std::string& name) {
+    auto zip = kindFolder / (name + ".zip");
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(zip, ec))) {
+        foundation::logf("Built-in pack %s: %s is in the way", name.c_str(), zip.c_str());
+        return false;
+    }
+    auto bytes = foundation::readFile(bundleZip);
+    if (!bytes) {
+        foundation::logf("Built-in pack %s: cannot read %s", name.c_str(), bundleZip.c_str());
+        return false;
+    }
+    if (!foundation::writeFileAtomically(zip, *bytes)) return false;
+
+    storage::ZipOptions options;
+    options.expectedTopFolder = name;
+    auto result = storage::ZipExtractor::extract(zip, kindFolder, options);
+    if (!result || !fs::is_directory(kindFolder / name, ec)) {
+        foundation::logf("Built-in pack %s: unzip failed (%s)", name.c_str(), result.error.c_str());
+        fs::remove(zip, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velta

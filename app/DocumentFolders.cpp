@@ -1,0 +1,71 @@
+#include "app/DocumentFolders.h"
+
+#include "model/Draft.h"
+#include "model/DraftArchive.h"
+#include "model/VideoEditor.h"
+#include "model/VideoObject.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/Log.h"
+
+namespace velta {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& DocumentFolders::folders() {
+    static const std::vector<std::string> names = {
+        "VIDEOS", "TRIM",          "SLOMO",         "FILTER",         "OVERLAY", "BORDER",
+        "STICKER", "FONT",         "TEMPLATE",      "CUSTOM STICKER", "TEMPLATE/TEMPLATE_FONT",
+        "SELFIE_STICKER", "MUSIC", "MUSIC/TRENDING", "STICKER/GIPHY", "UNSPLASH", "MUSIC/RECORDING",
+    };
+    return names;
+}
+
+void DocumentFolders::appDocumentDirectoryManagement() {
+    auto documents = foundation::Container::current().documents();
+    for (const auto& name : folders()) {
+        auto folder = documents / name;
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(folder, ec))) continue;
+        fs::create_directory(folder, ec);  // parents come first in the list
+    }
+}
+
+std::optional<std::set<std::string>> DocumentFolders::videoFilesInUse() {
+    std::string error;
+    auto drafts = DraftArchive::loadDrafts(&error);
+    if (!drafts) return std::nullopt;
+    std::set<std::string> names;
+    auto keep = [&](const std::optional<fs::path>& url) {
+        if (url && url->generic_string().find("/VIDEOS/") != std::string::npos)
+            names.insert(url->filename().string());
+    };
+    for (const auto& draft : *drafts) {
+        if (!draft || draft->draftType != Draft::kTypeVideo || !draft->draftVideo) continue;
+        for (const auto& clip : draft->draftVideo->arrayVideos) {
+            if (!clip) continue;
+            keep(clip->mainURL);
+            keep(clip->originalURL);
+        }
+    }
+    return names;
+}
+
+void DocumentFolders::deleteExtraResources() {
+    auto documents = foundation::Container::current().documents();
+    std::error_code ec;
+    fs::remove_all(documents / "TRIM", ec);
+
+    auto inUse = videoFilesInUse();
+    if (!inUse) {
+        foundation::logLine("The draft list cannot be read: the VIDEOS folder is left as it is");
+        return;
+    }
+    auto videos = documents / "VIDEOS";
+    std::vector<fs::path> unused;
+    for (fs::directory_iterator it(videos, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!inUse->count(it->path().filename().string())) unused.push_back(it->path());
+    }
+    for (const auto& path : unused) fs::remove_all(path, ec);
+}
+
+}  // namespace velta

@@ -1,0 +1,70 @@
+#include "app/FontLoader.h"
+
+#include "model/DBController.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PathComponent.h"
+#include "platform/graphics/FontRegistry.h"
+
+namespace velta {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& FontLoader::defaultFontNames() {
+    static const std::vector<std::string> names = {
+        "Futura-Medium",      "LoveloBlack",        "American Typewriter",   "ChalkboardSE-Light",
+        "ChalkboardSE-Bold",  "Courier",            "Courier-Bold",          "ArialMT",
+        "Arial-BoldMT",       "Arial Hebrew",       "Arial Rounded MT Bold", "HelveticaNeue-Light",
+        "HelveticaNeue-Bold", "Helvetica-Light",    "Helvetica-Bold",        "MarkerFelt-Thin",
+    };
+    return names;
+}
+
+void FontLoader::loadFont() {
+    for (const auto& name : defaultFontNames()) DBController::addFontCategoryWithName(name, "DEFAULT", "");
+
+    auto fontFolder = foundation::Container::current().documents() / "FONT";
+    for (auto& row : DBController::getCategoryFullFonts()) {
+        // Pack and file names come from the store: each must stay one
+        // component under FONT. Built-in rows name no file.
+        auto pack = foundation::safeChildPath(fontFolder, row["fontPack"]);
+        auto file = pack ? foundation::safeChildPath(*pack, row["fullName"]) : std::nullopt;
+        if (!file) {
+            foundation::logLine("Failed to load font. Data at path is null");
+            continue;
+        }
+        addFontInApp(*file);
+    }
+    loadTemplateFont();
+}
+
+void FontLoader::loadTemplateFont() {
+    auto folder = foundation::Container::current().documents() / "TEMPLATE" / "TEMPLATE_FONT";
+    for (const auto& name : DBController::listFileAtPath(folder)) {
+        auto extension = fs::path(name).extension().string();
+        if (extension != ".ttc" && extension != ".ttf" && extension != ".otf" && extension != ".dfont") continue;
+        addFontInApp(folder / name, "TEMPALTE", name);
+    }
+}
+
+void FontLoader::addFontInApp(const fs::path& file, std::string_view fontPack, std::string_view fullName) {
+    registerFile(file, &fontPack, fullName);
+}
+
+void FontLoader::addFontInApp(const fs::path& file) { registerFile(file, nullptr, ""); }
+
+void FontLoader::registerFile(const fs::path& file, const std::string_view* fontPack, std::string_view fullName) {
+    auto registration = graphics::FontRegistry::shared().registerFile(file);
+    using Status = graphics::FontRegistration::Status;
+    if (registration.status == Status::Unreadable) {
+        foundation::logLine("Failed to load font. Data at path is null");
+        return;
+    }
+    if (registration.status == Status::NotAFont || registration.postScriptNames.empty()) return;
+    if (!registration.ok()) foundation::logf("Failed to load font: %s", registration.error.c_str());
+    const auto& postScriptName = registration.postScriptNames.front();
+    foundation::logf("*-*-*-*-*-*-*-*-* %s", postScriptName.c_str());
+    if (fontPack) DBController::addFontCategoryWithName(postScriptName, *fontPack, fullName);
+}
+
+}  // namespace velta

@@ -1,0 +1,340 @@
+#include "app/AppMigrations.h"
+#include "app/LaunchSettings.h"
+#include "app/OnboardingViewController.h"
+#include "app/PhotoAccessViewController.h"
+#include "app/PostReminderSheet.h"
+#include "app/ScheduledPostOpening.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/TestDriver.h"
+#include "tests/app/ShellTest.h"
+
+namespace velta::shelltest {
+namespace {
+
+// The post screen as far as the reminder needs it: it knows one post.
+class FakePostScreen : public ui::ViewController, public ScheduledPostOpening {
+public:
+    const char* className() const override { return "FakePostScreen"; }
+    bool setPostWithNotificationId(const std::string& id) override {
+        shownPost = id;
+        return id == "post-1";
+    }
+    std::string shownPost;
+};
+
+class ScreensTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        DBController::initWithDatabase();
+        LaunchSettings::appManagement();
+        driver_ = std::make_unique<ui::TestDriver>();
+    }
+    void TearDown() override {
+        driver_.reset();
+        ShellTest::TearDown();
+    }
+    std::shared_ptr<ui::NavigationController> showRoot() {
+        auto root = std::dynamic_pointer_cast<ui::NavigationController>(
+            ui::ScreenFactory::instantiate("Main", "RootNavigationViewController"));
+        EXPECT_NE(root, nullptr);
+        driver_->show(root);
+        return root;
+    }
+    static std::vector<std::string> stack(const ui::NavigationController& navigation) {
+        std::vector<std::string> names;
+        for (const auto& c : navigation.viewControllers()) names.push_back(c->className());
+        return names;
+    }
+    void allMigrationsDone() {
+        for (const auto& flag : LaunchSettings::migrationFlags()) defaults().setBool(flag, true);
+    }
+    // Lets a photo-library answer reach the main queue.
+    void waitFor(const std::function<bool()>& done) {
+        foundation::waitForBackgroundIdle();
+        EXPECT_TRUE(loop().runUntil(done, 10));
+    }
+    std::unique_ptr<ui::TestDriver> driver_;
+};
+
+TEST_F(ScreensTest, ReadyAppStartsOnTheHomeScreen) {
+    photos::Authorization::setStatus(photos::AuthorizationStatus::Authorized);
+    allMigrationsDone();
+    auto root = showRoot();
+    EXPECT_EQ(stack(*root), std::vector<std::string>{"HomePlaceholderViewController"});
+    EXPECT_EQ(AppDelegate::shared()->tabBarController, root->viewControllers().front());
+    EXPECT_TRUE(defaults().boolForKey("isFirstTime"));
+}
+
+TEST_F(ScreensTest, GateShowsForAnyMissingPiece) {
+    struct Case {
+        const char* name;
+        photos::AuthorizationStatus status;
+        const char* pendingFlag;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"access undecided", photos::AuthorizationStatus::NotDetermined, nullptr},
+        {"access limited", photos::AuthorizationStatus::Limited, nullptr},
+        {"access denied", photos::AuthorizationStatus::Denied, nullptr},
+        {"a migration pending", photos::AuthorizationStatus::Authorized, "IsAppUpToDateForVersion_3_3_02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        photos::Authorization::setStatus(c.status);
+        allMigrationsDone();
+        if (c.pendingFlag) defaults().setBool(c.pendingFlag, false);
+        photos::Authorization::setPrompter([](photos::Authorization::Callback) {});  // never answers
+        auto root = showRoot();
+        EXPECT_EQ(stack(*root), std::vector<std::string>{"PhotoAccessViewController"});
+        AppDelegate::shared()->tabBarController.reset();
+        driver_ = std::make_unique<ui::TestDriver>();
+    }
+}
+
+TEST_F(ScreensTest, FirstRunAsksRunsTheMigrationsAndShowsOnboarding) {
+    photos::Authorization::Callback pending;
+    photos::Authorization::setPrompter([&](photos::Authorization::Callback answer) { pending = std::move(answer); });
+    auto root = showRoot();
+    driver_->settle();
+    auto gate = std::dynamic_pointer_cast<PhotoAccessViewController>(root->topViewController());
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(pending);
+    EXPECT_FALSE(gate->btn->isHidden());  // shown while the question is asked
+    EXPECT_TRUE(gate->lblProcessing->isHidden());
+
+    pending(photos::AuthorizationStatus::Authorized);
+    waitFor([] { return !AppMigrations::anyPending(); });
+    driver_->advance(PhotoAccessViewController::kMoveOnDelay - 0.01);
+    EXPECT_EQ(stack(*root), std::vector<std::string>{"PhotoAccessViewController"});
+    driver_->advance(1);
+    EXPECT_EQ(stack(*root), (std::vector<std::string>{"PhotoAccessViewController", "OnboardingViewController"}));
+}
+
+TEST_F(ScreensTest, RefusedAccessWaitsForTheSettingsApp) {
+    defaults().setBool("isFirstTime", true);
+    photos::Authorization::setPrompter(
+        [](photos::Authorization::Callback answer) { answer(photos::AuthorizationStatus::Denied); });
+    auto root = showRoot();
+    foundation::waitForBackgroundIdle();
+    driver_->advance(2);
+    auto gate = std::dynamic_pointer_cast<PhotoAccessViewController>(root->topViewController());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->btn->isHidden());
+    EXPECT_TRUE(AppMigrations::anyPending());
+
+    driver_->tap(gate->btn);
+    EXPECT_FALSE(sys::EventRecorder::shared().events().empty());
+
+    // Back from the settings app with access granted.
+    photos::Authorization::setStatus(photos::AuthorizationStatus::Authorized);
+    foundation::NotificationCenter::defaultCenter().post(foundation::notifications::kApplicationWillEnterForeground);
+    EXPECT_TRUE(gate->btn->isHidden());
+    EXPECT_FALSE(gate->lblProcessing->isHidden());
+    EXPECT_EQ(gate->lblProcessing->text(), "Processing");
+    EXPECT_FALSE(AppMigrations::anyPending());
+    driver_->advance(2);
+    EXPECT_EQ(stack(*root), std::vector<std::string>{"HomePlaceholderViewController"});
+    EXPECT_EQ(AppDelegate::shared()->tabBarController, root->viewControllers().front());
+}
+
+TEST_F(ScreensTest, AnUpdateRunsOnlyTheNewMigration) {
+    defaults().setBool("isFirstTime", true);
+    photos::Authorization::setStatus(photos::AuthorizationStatus::Authorized);
+    allMigrationsDone();
+    defaults().setBool("IsAppUpToDateForVersion_3_1_11", false);
+    defaults().setInteger("ShareCount", 7);
+    defaults().setBool("saveImageToGalleryStatus", false);
+    auto root = showRoot();
+    EXPECT_EQ(defaults().integerForKey("ShareCount"), 1);
+    EXPECT_FALSE(defaults().boolForKey("saveImageToGalleryStatus"));
+    driver_->advance(2);
+    EXPECT_EQ(stack(*root), std::vector<std::string>{"HomePlaceholderViewController"});
+}
+
+class OnboardingTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        onboarding_ = std::dynamic_pointer_cast<OnboardingViewController>(
+            ui::ScreenFactory::instantiate("Main", "OnboardingViewController"));
+        ASSERT_NE(onboarding_, nullptr);
+        navigation_ = std::make_shared<ui::NavigationController>(onboarding_);
+        driver_->show(navigation_);
+    }
+    void swipe(bool forward) {
+        auto frame = onboarding_->pageViewController->view()->frame();
+        double y = frame.size.height / 2, left = 40, right = frame.size.width - 40;
+        driver_->swipe({forward ? right : left, y}, {forward ? left : right, y});
+        driver_->advance(1.5);
+    }
+    std::string title() { return onboarding_->titleLabel->text(); }
+    std::shared_ptr<OnboardingViewController> onboarding_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+};
+
+TEST_F(OnboardingTest, PagesTurnWithinTheirBounds) {
+    EXPECT_EQ(title(), "Welcome");
+    EXPECT_EQ(onboarding_->descriptionLabel->text(), "Your pocket photo studio. Swipe to unleash your creativity ");
+    swipe(false);  // nothing before the first page
+    EXPECT_EQ(title(), "Welcome");
+    EXPECT_EQ(onboarding_->currentIndex, 0u);
+    swipe(true);
+    EXPECT_EQ(title(), "Ridud Uvudar");
+    EXPECT_EQ(onboarding_->currentIndex, 1u);
+    auto& dots = onboarding_->pageControl->subviews();
+    EXPECT_EQ(dots[1]->backgroundColor(), graphics::Color::whiteColor());
+    EXPECT_NE(dots[0]->backgroundColor(), graphics::Color::whiteColor());
+    for (int i = 0; i < 5; ++i) swipe(true);
+    EXPECT_EQ(title(), "Set the Scene");
+    EXPECT_EQ(onboarding_->currentIndex, 5u);
+}
+
+TEST_F(OnboardingTest, AnAbandonedTurnChangesNothing) {
+    auto& pager = *onboarding_->pageViewController;
+    pager.setViewControllers({onboarding_->contentViewControllers[3]}, ui::PageViewControllerNavigationDirection::Forward,
+                             false);
+    onboarding_->didFinishAnimating(pager, true, {}, false);
+    EXPECT_EQ(title(), "Welcome");
+    EXPECT_EQ(onboarding_->currentIndex, 0u);
+    // A half swipe that falls back.
+    auto frame = pager.view()->frame();
+    double y = frame.size.height / 2;
+    driver_->drag({frame.size.width - 20, y}, {frame.size.width - 80, y}, 1.0, 10);
+    driver_->advance(1.5);
+    EXPECT_EQ(onboarding_->currentIndex, 0u);
+    EXPECT_EQ(title(), "Welcome");
+}
+
+TEST_F(OnboardingTest, SkipAppearsSevenSecondsAfterTheLastPageAndLeavesForHome) {
+    auto& pager = *onboarding_->pageViewController;
+    auto turnTo = [&](size_t index) {
+        pager.setViewControllers({onboarding_->contentViewControllers[index]},
+                                 ui::PageViewControllerNavigationDirection::Forward, false);
+        onboarding_->didFinishAnimating(pager, true, {}, true);
+    };
+    turnTo(5);
+    driver_->advance(OnboardingViewController::kSkipDelay - 0.1);
+    EXPECT_TRUE(onboarding_->skipButton->isHidden());
+    turnTo(4);  // swiping back does not hide it again
+    driver_->advance(0.2);
+    EXPECT_FALSE(onboarding_->skipButton->isHidden());
+    EXPECT_EQ(title(), "Custom Brushes");
+
+    driver_->tap(onboarding_->skipButton);
+    driver_->advance(1);
+    EXPECT_EQ(stack(*navigation_), std::vector<std::string>{"HomePlaceholderViewController"});
+    EXPECT_EQ(AppDelegate::shared()->tabBarController, navigation_->viewControllers().front());
+}
+
+class PostReminderTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        ui::ScreenFactory::registerScreen("Tools", "NewInstagramPostViewController", [this] {
+            lastPostScreen_ = std::make_shared<FakePostScreen>();
+            return lastPostScreen_;
+        });
+        photos::Authorization::setStatus(photos::AuthorizationStatus::Authorized);
+        allMigrationsDone();
+        root_ = showRoot();
+    }
+    void TearDown() override {
+        ui::ScreenFactory::registerScreen("Tools", "NewInstagramPostViewController", nullptr);
+        ScreensTest::TearDown();
+    }
+    static sys::LocalNotification postReminder(const std::string& uid) {
+        sys::LocalNotification n;
+        n.body = "It's time to post on Instagram";
+        n.userInfo = {{"uid", uid}};
+        return n;
+    }
+    std::shared_ptr<FakePostScreen> lastPostScreen_;
+    std::shared_ptr<ui::NavigationController> root_;
+};
+
+TEST_F(PostReminderTest, ViewPostOpensThePostASecondAfterTheSheetCloses) {
+    auto app = AppDelegate::shared();
+    sys::NotificationScheduler::shared()->setApplicationIconBadgeNumber(1);
+    app->applicationDidReceiveLocalNotification(postReminder("post-1"));
+    driver_->advance(0.5);
+    EXPECT_EQ(sys::NotificationScheduler::shared()->applicationIconBadgeNumber(), 0);
+    ASSERT_NE(driver_->findByTitle(PostReminderSheet::kTitle), nullptr);
+    driver_->tap(driver_->findByTitle("View Post"));
+    driver_->advance(0.9);
+    EXPECT_EQ(root_->viewControllers().size(), 1u);
+    driver_->advance(1);
+    EXPECT_EQ(stack(*root_), (std::vector<std::string>{"HomePlaceholderViewController", "FakePostScreen"}));
+    EXPECT_EQ(lastPostScreen_->shownPost, "post-1");
+}
+
+TEST_F(PostReminderTest, OtherRemindersOnlyClearTheBadge) {
+    auto app = AppDelegate::shared();
+    struct Case {
+        const char* name;
+        sys::LocalNotification notification;
+        const char* tap;  // button to tap on the sheet, if one shows
+    };
+    sys::LocalNotification usage;
+    usage.body = "We missed You!!";
+    const Case cases[] = {
+        {"usage reminder", usage, nullptr},
+        {"deleted post", postReminder("gone"), "View Post"},
+        {"dismissed", postReminder("post-1"), "Dismiss"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sys::NotificationScheduler::shared()->setApplicationIconBadgeNumber(1);
+        app->applicationDidReceiveLocalNotification(c.notification);
+        driver_->advance(0.5);
+        EXPECT_EQ(sys::NotificationScheduler::shared()->applicationIconBadgeNumber(), 0);
+        EXPECT_EQ(driver_->findByTitle(PostReminderSheet::kTitle) != nullptr, c.tap != nullptr);
+        if (c.tap) driver_->tap(driver_->findByTitle(c.tap));
+        driver_->advance(2);
+        EXPECT_EQ(root_->viewControllers().size(), 1u);
+        EXPECT_EQ(driver_->findByTitle(PostReminderSheet::kTitle), nullptr);
+    }
+}
+
+TEST_F(PostReminderTest, LaunchReplaysTheNotificationHalfASecondLater) {
+    AppDelegate::resetShared();
+    auto app = AppDelegate::shared();
+    LaunchOptions options;
+    options.localNotification = postReminder("post-1");
+    options.remoteNotification = foundation::Json{{"type", 3}, {"id", "7"}};
+    app->applicationDidFinishLaunchingWithOptions(options);
+    root_ = showRoot();
+    driver_->advance(0.4);
+    EXPECT_EQ(driver_->findByTitle(PostReminderSheet::kTitle), nullptr);
+    driver_->advance(0.2);
+    EXPECT_NE(driver_->findByTitle(PostReminderSheet::kTitle), nullptr);
+}
+
+TEST_F(PostReminderTest, OpeningAddresses) {
+    auto app = AppDelegate::shared();
+    EXPECT_TRUE(app->applicationOpenURLOptions("velta://open", {}));
+    EXPECT_TRUE(app->applicationOpenURLOptions("https://example.com", {}));
+    EXPECT_FALSE(app->applicationOpenURLOptions("fb1234://authorize", {}));
+}
+
+TEST_F(PostReminderTest, BecomingActiveClearsTheBadge) {
+    sys::NotificationScheduler::shared()->setApplicationIconBadgeNumber(3);
+    AppDelegate::shared()->applicationDidBecomeActive();
+    EXPECT_EQ(sys::NotificationScheduler::shared()->applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(PostReminderTest, ThePushTokenIsNeverLogged) {
+    auto& log = captureLog();
+    std::vector<uint8_t> token{0xde, 0xad, 0xbe, 0xef, 0x01, 0x02};
+    AppDelegate::shared()->applicationDidRegisterForRemoteNotificationsWithDeviceToken(token);
+    for (const auto& line : log) {
+        EXPECT_EQ(line.find("deadbeef"), std::string::npos) << line;
+        EXPECT_EQ(line.find("DEADBEEF"), std::string::npos) << line;
+    }
+    EXPECT_FALSE(log.empty());
+}
+
+}  // namespace
+}  // namespace velta::shelltest
