@@ -87,7 +87,7 @@ struct ShadowCache {
 struct DrawCache {
     uint64_t version = 0;
     double pixels = 0;
-    Rect bounds;
+    Rect bounds, area;  // area: bounds out to whole pixels, what `image` covers
     graphics::ImagePtr image;
 };
 
@@ -109,6 +109,17 @@ double uprightPixels(const graphics::Context& ctx) {
     return upright ? t.a * ctx.scale() : 0;
 }
 
+// `r` grown out to whole pixels of the context's picture (the context draws
+// upright). A kept picture of that area is drawn back pixel for pixel,
+// just as the drawing it holds would have landed, without resampling.
+Rect onPixelGrid(const graphics::Context& ctx, const Rect& r) {
+    foundation::AffineTransform t = ctx.transform();
+    const double s = ctx.scale();
+    const double x0 = std::floor((t.a * r.minX() + t.tx) * s + 1e-6), x1 = std::ceil((t.a * r.maxX() + t.tx) * s - 1e-6);
+    const double y0 = std::floor((t.d * r.minY() + t.ty) * s + 1e-6), y1 = std::ceil((t.d * r.maxY() + t.ty) * s - 1e-6);
+    return {(x0 / s - t.tx) / t.a, (y0 / s - t.ty) / t.d, (x1 - x0) / (t.a * s), (y1 - y0) / (t.d * s)};
+}
+
 void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds) {
     double pixels = uprightPixels(ctx);
     if (pixels <= 0 || bounds.isEmpty() || view.isAnimating()) {
@@ -116,17 +127,21 @@ void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds) {
         return;
     }
     DrawCache& cache = cachesOf(view).draw;
-    if (!cache.image || cache.version != view.contentVersion() || cache.pixels != pixels || !(cache.bounds == bounds)) {
-        auto own = graphics::Context::create(bounds.size, pixels, false);
+    Rect area = onPixelGrid(ctx, bounds);
+    if (!cache.image || cache.version != view.contentVersion() || cache.pixels != pixels || !(cache.bounds == bounds) ||
+        !(cache.area == area)) {
+        auto own = graphics::Context::create(area.size, pixels, false);
         if (!own) return;
-        own->translate(-bounds.origin.x, -bounds.origin.y);
+        own->translate(-area.origin.x, -area.origin.y);
+        own->clipToRect(bounds);
         const_cast<View&>(view).draw(*own, bounds);
         cache.image = own->image();
         cache.version = view.contentVersion();
         cache.pixels = pixels;
         cache.bounds = bounds;
+        cache.area = area;
     }
-    ctx.drawImage(*cache.image, bounds);
+    ctx.drawImage(*cache.image, area);
 }
 
 
@@ -167,7 +182,7 @@ const ShadowCache* cachedShadow(const View& view, const graphics::Context& ctx, 
     ShadowCache* cache = &cachesOf(view).shadow;
     const Shadow& s = view.shadow();
     Rect bounds = view.presentationBounds();
-    Rect area = growForShadow(extent, s, unit);
+    Rect area = onPixelGrid(ctx, growForShadow(extent, s, unit));
     if (cache->image && cache->version == view.contentVersion() && cache->unit == unit &&
         cache->contextScale == ctx.scale() && cache->bounds == bounds && cache->area == area && cache->shadow == s)
         return cache;
@@ -259,10 +274,12 @@ void ViewRenderer::drawOwnContent(const View& view, graphics::Context& ctx) {
     ctx.restore();
 }
 
-graphics::ImagePtr snapshot(const View& view, double scale) {
+graphics::ImagePtr snapshot(const View& view, double scale) { return snapshot(view, scale, nullptr); }
+
+graphics::ImagePtr snapshot(const View& view, double scale, graphics::ImagePtr reuse) {
     Rect b = view.presentationBounds();
     if (b.isEmpty() || scale <= 0) return nullptr;
-    auto ctx = graphics::Context::create(b.size, scale, false);
+    auto ctx = graphics::Context::create(b.size, scale, false, std::move(reuse));
     if (!ctx) return nullptr;
     ctx->translate(-b.origin.x, -b.origin.y);
     ViewRenderer::drawAsRoot(view, *ctx);

@@ -28,5 +28,9 @@ public:
 // A picture of `view` and its subviews, its bounds size at `scale` pixels
 // per point (nullptr for an empty view).
 graphics::ImagePtr snapshot(const View& view, double scale);
+// The same, drawn into `reuse` (cleared first) when it has the very pixel
+// size and scale and nobody else holds it: a screen drawn frame after frame
+// keeps one picture instead of allocating a new one each time.
+graphics::ImagePtr snapshot(const View& view, double scale, graphics::ImagePtr reuse);
 
 }  // namespace ui

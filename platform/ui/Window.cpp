@@ -181,7 +181,8 @@ void Window::deleteBackward() {
 
 graphics::ImagePtr Window::render(double scale) {
     layoutIfNeeded();
-    auto image = snapshot(*this, scale);
+    auto image = snapshot(*this, scale, std::move(lastFrame_));
+    lastFrame_ = image;
     needsDisplay_ = false;
     return image;
 }

@@ -53,7 +53,8 @@ public:
     bool needsDisplay() const { return needsDisplay_; }
     void setNeedsDisplay() { needsDisplay_ = true; }
     void clearNeedsDisplay() { needsDisplay_ = false; }
-    // Lays out and draws into a new picture at `scale` (what the screen shows).
+    // Lays out and draws into a picture at `scale` (what the screen shows):
+    // the last frame's picture again once the caller has let go of it.
     graphics::ImagePtr render(double scale);
     // Whether any view in the tree is animating (the host keeps drawing).
     bool hasAnimations() const;
@@ -68,6 +69,7 @@ private:
     bool keyboardShown_ = false;
     bool needsDisplay_ = true;
     bool visible_ = false;
+    graphics::ImagePtr lastFrame_;  // drawn into again when nobody else holds it
 };
 
 }  // namespace ui
