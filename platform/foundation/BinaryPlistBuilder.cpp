@@ -25,9 +25,54 @@ size_t bytesFor(uint64_t v) {
 
 }  // namespace
 
-BinaryPlistBuilder::Ref BinaryPlistBuilder::begin(uint64_t refCount) {
+struct BinaryPlistBuilder::Buffers {
+    std::string body, texts;
+    std::vector<Object> objects;
+    std::vector<Ref> refs, uids;
+    std::vector<StringEntry> strings;
+    std::vector<uint32_t> stringSlots;
+};
+
+namespace {
+constexpr size_t kKeptBytes = 16 << 20;
+}  // namespace
+
+// Buffers kept for the next builder on this thread.
+BinaryPlistBuilder::Buffers& BinaryPlistBuilder::spare() {
+    thread_local Buffers buffers;
+    return buffers;
+}
+
+BinaryPlistBuilder::BinaryPlistBuilder() { swapBuffers(spare()); }
+
+BinaryPlistBuilder::~BinaryPlistBuilder() {
+    size_t bytes = body_.capacity() + texts_.capacity() + objects_.capacity() * sizeof(Object) +
+                   (refs_.capacity() + uids_.capacity()) * sizeof(Ref) + strings_.capacity() * sizeof(StringEntry) +
+                   stringSlots_.capacity() * sizeof(uint32_t);
+    if (bytes > kKeptBytes) return;
+    body_.clear();
+    texts_.clear();
+    objects_.clear();
+    refs_.clear();
+    uids_.clear();
+    strings_.clear();
+    stringSlots_.clear();
+    swapBuffers(spare());
+}
+
+void BinaryPlistBuilder::swapBuffers(Buffers& other) {
+    body_.swap(other.body);
+    texts_.swap(other.texts);
+    objects_.swap(other.objects);
+    refs_.swap(other.refs);
+    uids_.swap(other.uids);
+    strings_.swap(other.strings);
+    stringSlots_.swap(other.stringSlots);
+}
+
+BinaryPlistBuilder::Ref BinaryPlistBuilder::begin() {
     auto ref = static_cast<Ref>(objects_.size());
-    objects_.push_back(Object{body_.size(), refs_.size(), refCount});
+    objects_.push_back(Object{body_.size(), refs_.size()});
     return ref;
 }
 
@@ -166,14 +211,14 @@ BinaryPlistBuilder::Ref BinaryPlistBuilder::uid(uint64_t value) {
 }
 
 BinaryPlistBuilder::Ref BinaryPlistBuilder::array(std::span<const Ref> items) {
-    Ref ref = begin(items.size());
+    Ref ref = begin();
     marker(0xA, items.size());
     refs_.insert(refs_.end(), items.begin(), items.end());
     return ref;
 }
 
 BinaryPlistBuilder::Ref BinaryPlistBuilder::dictionary(std::span<const Member> members) {
-    Ref ref = begin(members.size() * 2);
+    Ref ref = begin();
     marker(0xD, members.size());
     for (const Member& m : members) refs_.push_back(m.first);
     for (const Member& m : members) refs_.push_back(m.second);
@@ -194,12 +239,13 @@ std::string BinaryPlistBuilder::finish(Ref top) const {
     size_t run = 0;
     for (size_t i = 0; i < count; ++i) {
         const Object& o = objects_[i];
-        if (o.refCount == 0) continue;
+        size_t refsEnd = i + 1 < count ? objects_[i + 1].firstRef : refs_.size();
+        if (refsEnd == o.firstRef) continue;
         size_t end = i + 1 < count ? objects_[i + 1].begin : body_.size();
         std::memcpy(p, body_.data() + run, end - run);
         p += end - run;
         run = end;
-        for (uint64_t r = 0; r < o.refCount; ++r) p = writeBigEndian(p, refs_[o.firstRef + r], refSize);
+        for (size_t r = o.firstRef; r < refsEnd; ++r) p = writeBigEndian(p, refs_[r], refSize);
     }
     std::memcpy(p, body_.data() + run, body_.size() - run);
     p += body_.size() - run;

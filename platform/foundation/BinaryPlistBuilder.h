@@ -28,6 +28,13 @@ public:
     using Ref = uint32_t;
     using Member = std::pair<Ref, Ref>;  // key, value
 
+    // The working buffers of the last builder on this thread are taken over
+    // (up to a few megabytes), so archiving again touches no fresh memory.
+    BinaryPlistBuilder();
+    ~BinaryPlistBuilder();
+    BinaryPlistBuilder(const BinaryPlistBuilder&) = delete;
+    BinaryPlistBuilder& operator=(const BinaryPlistBuilder&) = delete;
+
     Ref string(std::string_view text);
     Ref boolean(bool value);
     Ref integer(int64_t value);
@@ -46,9 +53,8 @@ public:
 
 private:
     struct Object {
-        size_t begin = 0;       // its bytes in body_, up to the next object's
-        size_t firstRef = 0;    // its references in refs_
-        uint64_t refCount = 0;  // every earlier object's references come first
+        size_t begin = 0;     // its bytes in body_, up to the next object's
+        size_t firstRef = 0;  // its references in refs_, up to the next object's
     };
     struct StringEntry {
         size_t hash = 0;
@@ -57,7 +63,10 @@ private:
         Ref ref = 0;
     };
 
-    Ref begin(uint64_t refCount = 0);
+    Ref begin();
+    struct Buffers;
+    static Buffers& spare();
+    void swapBuffers(Buffers& other);
     void marker(uint8_t kind, uint64_t count);
     void bigEndian(uint64_t value, size_t size);
     void text(std::string_view utf8);

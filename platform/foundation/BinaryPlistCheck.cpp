@@ -15,7 +15,14 @@ constexpr size_t kTrailerSize = 32;
 
 class Checker {
 public:
-    Checker(std::span<const uint8_t> bytes, const BinaryPlistLimits& limits) : bytes_(bytes), limits_(limits) {}
+    // The per-object table of the last check on this thread is reused, so
+    // checking again touches no fresh memory.
+    Checker(std::span<const uint8_t> bytes, const BinaryPlistLimits& limits) : bytes_(bytes), limits_(limits) {
+        infos_.swap(spareInfos());
+    }
+    ~Checker() {
+        if (infos_.capacity() * sizeof(Info) <= kKeptBytes) infos_.swap(spareInfos());
+    }
 
     bool run(std::string* error) {
         if (!readTrailer()) return fail(error);
@@ -29,6 +36,11 @@ private:
         int depth = 0;
         uint64_t values = 0;
     };
+    static constexpr size_t kKeptBytes = 16 << 20;
+    static std::vector<Info>& spareInfos() {
+        thread_local std::vector<Info> infos;
+        return infos;
+    }
     // A container on the walk; its references lie at `refs` in the bytes.
     struct Frame {
         uint64_t object;
