@@ -44,6 +44,12 @@ inline void load(const uint8_t* p, V& lo, V& hi) {
     hi = {_mm_unpackhi_epi8(x, zero)};
 }
 inline void store(uint8_t* p, V lo, V hi) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo.v, hi.v)); }
+inline blend::Coverage coverageOf(const uint8_t* p, V*) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) return blend::Coverage::Opaque;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())) == 0xffff) return blend::Coverage::Clear;
+    return blend::Coverage::Mixed;
+}
 #else
 struct V {
     uint16_t v[8];
@@ -71,6 +77,14 @@ inline V alphaOf(V a) { return lanes([&](int i) { return a.v[i < 4 ? 3 : 7]; });
 inline void load(const uint8_t* p, V& lo, V& hi) {
     lo = lanes([&](int i) { return p[i]; });
     hi = lanes([&](int i) { return p[8 + i]; });
+}
+inline blend::Coverage coverageOf(const uint8_t* p, V*) {
+    bool opaque = true, clear = true;
+    for (int i = 0; i < 16; ++i) {
+        if (i % 4 == 3 && p[i] != 255) opaque = false;
+        if (p[i] != 0) clear = false;
+    }
+    return opaque ? blend::Coverage::Opaque : clear ? blend::Coverage::Clear : blend::Coverage::Mixed;
 }
 inline void store(uint8_t* p, V lo, V hi) {
     for (int i = 0; i < 8; ++i) {

@@ -46,6 +46,14 @@ inline void store(uint8_t* p, V lo, V hi) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo.v, hi.v));
 }
 
+inline Coverage coverageOf(const uint8_t* p, V*) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const unsigned opaque = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(-1))));
+    if ((opaque & 0x88888888u) == 0x88888888u) return Coverage::Opaque;
+    if (_mm256_testz_si256(x, x)) return Coverage::Clear;
+    return Coverage::Mixed;
+}
+
 }  // namespace
 
 RowFn avx2RowFor(BlendMode mode) { return vectorRowFor<V>(mode); }

@@ -3,7 +3,8 @@
 // (B G R A per pixel, premultiplied, 0..255), written once over the vector
 // type. Each instruction set's source file supplies the type V with
 // V::kPixels (pixels per load of two vectors), V::splat, V::alphaLanes and
-// the free functions + - * adds subs shr8 greater select alphaOf load store,
+// the free functions + - * adds subs shr8 greater select alphaOf load store
+// and coverageOf(bytes, V*),
 // then takes its rows from vectorRowFor<V>().
 
 #include <cstddef>
@@ -15,6 +16,9 @@
 namespace graphics::blend {
 
 using RowFn = void (*)(const uint8_t* s, uint8_t* d, int width);
+
+// What one load of source pixels holds: every alpha 255, every byte 0, or else.
+enum class Coverage { Opaque, Clear, Mixed };
 
 // round(x / 255) for x up to 255 * 255 (saturates above).
 template <class V>
@@ -95,11 +99,27 @@ void vectorRow(const uint8_t* __restrict s, uint8_t* __restrict d, int width) {
     }
 }
 
+// Source-over, with whole loads of opaque source pixels copied and wholly
+// clear ones skipped (pictures are mostly one or the other).
+template <class V>
+void normalRow(const uint8_t* __restrict s, uint8_t* __restrict d, int width) {
+    constexpr int n = V::kPixels;
+    int x = 0;
+    for (; x + n <= width; x += n) {
+        switch (coverageOf(s + 4 * x, static_cast<V*>(nullptr))) {
+            case Coverage::Opaque: std::memcpy(d + 4 * x, s + 4 * x, 4 * n); break;
+            case Coverage::Clear: break;
+            case Coverage::Mixed: vectorPixels<V, Ops<V>::normal>(s + 4 * x, d + 4 * x); break;
+        }
+    }
+    if (x < width) vectorRow<V, Ops<V>::normal>(s + 4 * x, d + 4 * x, width - x);
+}
+
 // The vector row for `mode`, nullptr for the modes these formulas do not cover.
 template <class V>
 RowFn vectorRowFor(BlendMode mode) {
     switch (mode) {
-        case BlendMode::Normal: return vectorRow<V, Ops<V>::normal>;
+        case BlendMode::Normal: return normalRow<V>;
         case BlendMode::Multiply: return vectorRow<V, Ops<V>::multiply>;
         case BlendMode::Screen: return vectorRow<V, Ops<V>::screen>;
         case BlendMode::Overlay: return vectorRow<V, Ops<V>::overlay>;

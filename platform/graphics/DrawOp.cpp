@@ -319,8 +319,10 @@ bool DrawOp::compositeAligned(cairo_t* cr, BlendMode mode, double alpha) const {
         parts.push_back(b);
     }
     std::vector<uint32_t> colorRow;
-    if (!src.pixels && !parts.empty())
+    if (!src.pixels && !parts.empty()) {
         colorRow.assign(static_cast<size_t>(box.x1 - box.x0), solidPixel(src.color, alpha));
+        if (mode == BlendMode::Normal && colorRow[0] >> 24 == 255) mode = BlendMode::Copy;  // a plain fill
+    }
     for (const PixelBox& b : parts) {
         uint8_t* d = data + static_cast<size_t>(b.y0 + oy) * stride + static_cast<size_t>(b.x0 + ox) * 4;
         if (src.pixels) {

@@ -20,14 +20,15 @@ using foundation::Rect;
 namespace {
 
 // A picture of varied premultiplied pixels: clear, opaque and partial
-// alphas, channels at 0, at alpha and in between.
+// alphas, channels at 0, at alpha and in between; every third row wholly
+// opaque and the next wholly clear (the runs kernels may take shortcuts on).
 ImagePtr variedPicture(int w, int h, uint32_t seed) {
     ImagePtr img = Image::create(w, h);
     uint32_t state = seed;
     auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 24; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint32_t pick = next() % 5;
+            uint32_t pick = y % 3 == 0 ? 1 : y % 3 == 1 ? 0 : next() % 5;
             uint32_t a = pick == 0 ? 0 : pick == 1 ? 255 : next();
             auto ch = [&] {
                 uint32_t k = next() % 4;
