@@ -37,9 +37,11 @@ void boxRows(const uint8_t* src, uint8_t* dst, int width, int stride, int y0, in
             for (int i = -r; i <= r; ++i) sum[c] += at(i, c);
         }
         for (int x = 0; x < width; ++x) {
+            const int add = x + r + 1, sub = x - r;
+            const bool inside = sub >= 0 && add < width;  // no edge to handle
             for (int c = 0; c < C; ++c) {
                 out[x * C + c] = static_cast<uint8_t>((sum[c] * inv + half) >> kShift);
-                sum[c] += at(x + r + 1, c) - at(x - r, c);
+                sum[c] += inside ? in[add * C + c] - in[sub * C + c] : at(add, c) - at(sub, c);
             }
         }
     }
