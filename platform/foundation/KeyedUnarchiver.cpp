@@ -527,11 +527,17 @@ std::optional<ArchiveBytes> KeyedUnarchiver::decodeBytes(std::string_view key) c
 }
 
 ArchiveTime KeyedUnarchiver::decodeTime(std::string_view key) const {
+    std::string sub(key);
+    auto with = [&](std::string_view suffix) -> std::string_view {
+        sub.resize(key.size());
+        sub.append(suffix);
+        return sub;
+    };
     ArchiveTime t;
-    t.value = decodeInt64(ka::subkey(key, ka::kTimeValue));
-    t.timescale = decodeInt32(ka::subkey(key, ka::kTimeTimescale));
-    t.flags = static_cast<uint32_t>(decodeInt64(ka::subkey(key, ka::kTimeFlags)));
-    t.epoch = decodeInt64(ka::subkey(key, ka::kTimeEpoch));
+    t.value = decodeInt64(with(ka::kTimeValue));
+    t.timescale = decodeInt32(with(ka::kTimeTimescale));
+    t.flags = static_cast<uint32_t>(decodeInt64(with(ka::kTimeFlags)));
+    t.epoch = decodeInt64(with(ka::kTimeEpoch));
     return t;
 }
 
