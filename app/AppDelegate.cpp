@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AlbumSaver.h"
+#include "app/AppUpdateCheck.h"
 #include "app/BuiltInPacks.h"
 #include "app/CaptionBadge.h"
 #include "app/ColorPalette.h"
@@ -19,8 +20,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Context.h"
+#include "platform/graphics/FontRegistry.h"
 #include "platform/system/Analytics.h"
 #include "platform/system/Application.h"
+#include "platform/system/FacebookClient.h"
 #include "platform/system/NotificationScheduler.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
@@ -36,6 +39,23 @@ std::shared_ptr<AppDelegate>& sharedSlot() {
 
 constexpr double kLaunchReplayDelay = 0.5;
 constexpr double kOpenPostDelay = 1.0;
+
+// The launch options as the Facebook client takes them.
+foundation::Json launchOptionsJson(const LaunchOptions& options) {
+    foundation::Json json = foundation::Json::object();
+    if (options.localNotification) json["localNotification"] = options.localNotification->userInfo;
+    if (options.remoteNotification) json["remoteNotification"] = *options.remoteNotification;
+    return json;
+}
+
+// One log line per font family: "<family>: (<name>, <name>, ...)".
+void logFontFamilies() {
+    for (const auto& family : graphics::FontRegistry::shared().families()) {
+        std::string names;
+        for (const auto& name : family.fontNames) names += (names.empty() ? "" : ", ") + name;
+        foundation::logf("%s: (%s)", family.name.c_str(), names.c_str());
+    }
+}
 
 }  // namespace
 
@@ -58,10 +78,11 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const LaunchOptions& 
     setApperence();
     chcekForDefaultItems();
     sys::Application::shared().setIdleTimerDisabled(true);
-    // This system has no Facebook client to hand the launch to, and its
-    // font families are the registry's: nothing to log for either.
+    sys::FacebookClient::shared().applicationDidFinishLaunching(launchOptionsJson(options));
+    logFontFamilies();
     preFetchStoreData();
-    // Analytics events stay on this machine: the client needs no set-up.
+    sys::Analytics::setLogLevel(sys::AnalyticsLogLevel::Error);
+    sys::Analytics::configure();
     reminderNotification();
     indexOfAlbumSelected = 0;
 
@@ -124,6 +145,8 @@ void AppDelegate::preFetchStoreData() {
 
 void AppDelegate::reminderNotification() { UsageReminders::reminderNotification(); }
 
+void AppDelegate::checkForAppUpdate() { AppUpdateCheck::checkForAppUpdate(); }
+
 void AppDelegate::loadFont() { FontLoader::loadFont(); }
 
 void AppDelegate::loadTemplateFont() { FontLoader::loadTemplateFont(); }
@@ -132,12 +155,16 @@ void AppDelegate::loadTemplateFont() { FontLoader::loadTemplateFont(); }
 
 void AppDelegate::applicationDidBecomeActive() { sys::NotificationScheduler::shared()->setApplicationIconBadgeNumber(0); }
 
-bool AppDelegate::applicationOpenURLOptions(const std::string& url, const foundation::Json&) {
-    if (sys::Application::schemeOf(url).find("fb") != std::string::npos) {
-        foundation::logf("No Facebook client handles %s", sys::Application::schemeOf(url).c_str());
-        return false;
+bool AppDelegate::applicationOpenURLOptions(const std::string& url, const foundation::Json& options) {
+    if (sys::Application::schemeOf(url).find("fb") == std::string::npos) return true;
+    std::string source;
+    foundation::Json annotation;
+    if (options.is_object()) {
+        if (auto it = options.find(kOpenURLSourceApplication); it != options.end() && it->is_string())
+            source = it->get<std::string>();
+        annotation = options.value(kOpenURLAnnotation, foundation::Json());
     }
-    return true;
+    return sys::FacebookClient::shared().applicationOpenURL(url, source, annotation);
 }
 
 // ---- Notifications

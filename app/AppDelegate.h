@@ -56,8 +56,11 @@ public:
     void applicationDidEnterBackground() {}
     void applicationWillEnterForeground() {}
     void applicationWillTerminate() {}
-    // Addresses of the Facebook client ("fb" in the scheme) go to its hook,
-    // which this system does not have: they are not handled. Others: true.
+    // Addresses with "fb" in their scheme go to the Facebook client's hook,
+    // whose answer is returned; any other address: true, nothing done.
+    // `options` may carry the opening app's identifier and an annotation.
+    static constexpr const char* kOpenURLSourceApplication = "sourceApplication";
+    static constexpr const char* kOpenURLAnnotation = "annotation";
     bool applicationOpenURLOptions(const std::string& url, const foundation::Json& options);
     bool tabBarControllerShouldSelectViewController() { return true; }
 
@@ -144,6 +147,9 @@ public:
     void chcekForDefaultItems();
     void preFetchStoreData();
     void reminderNotification();
+
+    // Offers a newer version from the store (nothing calls it yet).
+    void checkForAppUpdate();
 
 private:
     mutable std::mutex fontURLMutex_;

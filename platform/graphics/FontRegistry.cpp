@@ -222,6 +222,18 @@ const FontRegistry::Entry& FontRegistry::resolveLocked(std::string_view name, bo
     return fallback;
 }
 
+std::vector<FontFamily> FontRegistry::families() {
+    std::map<std::string, std::set<std::string>> byFamily;
+    {
+        std::lock_guard lock(mutex_);
+        if (!indexValid_) rebuildIndexLocked();
+        for (const auto& [name, entry] : index_) byFamily[entry.face.family].insert(name);
+    }
+    std::vector<FontFamily> out;
+    for (auto& [family, names] : byFamily) out.push_back({family, {names.begin(), names.end()}});
+    return out;
+}
+
 bool FontRegistry::contains(std::string_view name) {
     std::lock_guard lock(mutex_);
     return findLocked(name) != nullptr;

@@ -41,6 +41,13 @@ struct FontRegistration {
     bool ok() const { return status == Status::Registered; }
 };
 
+// A family and the PostScript names of its faces.
+struct FontFamily {
+    std::string name;
+    std::vector<std::string> fontNames;
+    bool operator==(const FontFamily&) const = default;
+};
+
 class FontRegistry {
 public:
     static FontRegistry& shared();
@@ -54,6 +61,9 @@ public:
     bool contains(std::string_view name);
     // The face a name resolves to, exactly; nothing when the name is unknown.
     std::optional<FontFace> face(std::string_view name);
+    // Every family of the real faces (registered and installed), sorted by
+    // name, each with its faces' PostScript names sorted.
+    std::vector<FontFamily> families();
     // The face unknown names fall back to (the system font's face).
     FontFace fallbackFace();
     // The face a name is drawn with: its own, or the fallback face (logged

@@ -9,8 +9,8 @@ EventRecorder& EventRecorder::shared() {
     return recorder;
 }
 
-void EventRecorder::record(std::string kind, foundation::Json detail) {
-    foundation::logLine("System " + kind + ": " + foundation::compactJson(detail));
+void EventRecorder::record(std::string kind, foundation::Json detail, bool log) {
+    if (log) foundation::logLine("System " + kind + ": " + foundation::compactJson(detail));
     std::lock_guard lock(mutex_);
     events_.push_back({std::move(kind), std::move(detail)});
 }

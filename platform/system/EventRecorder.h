@@ -25,8 +25,8 @@ class EventRecorder {
 public:
     static EventRecorder& shared();
 
-    // Keeps the event and logs "System <kind>: <detail>".
-    void record(std::string kind, foundation::Json detail = foundation::Json::object());
+    // Keeps the event and, unless told not to, logs "System <kind>: <detail>".
+    void record(std::string kind, foundation::Json detail = foundation::Json::object(), bool log = true);
     std::vector<SystemEvent> events() const;
     std::vector<SystemEvent> eventsOfKind(std::string_view kind) const;
     void clear();

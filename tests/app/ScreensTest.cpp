@@ -6,6 +6,7 @@
 #include "app/ScheduledPostOpening.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
+#include "platform/system/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TestDriver.h"
@@ -312,11 +313,48 @@ TEST_F(PostReminderTest, LaunchReplaysTheNotificationHalfASecondLater) {
     EXPECT_NE(driver_->findByTitle(PostReminderSheet::kTitle), nullptr);
 }
 
+TEST_F(PostReminderTest, LaunchHandsItsOptionsToTheClientsAndListsTheFonts) {
+    AppDelegate::resetShared();
+    auto& log = captureLog();
+    LaunchOptions options;
+    options.remoteNotification = foundation::Json{{"type", 3}, {"id", "7"}};
+    AppDelegate::shared()->applicationDidFinishLaunchingWithOptions(options);
+
+    EXPECT_TRUE(sys::Application::shared().isIdleTimerDisabled());
+    auto launch = sys::EventRecorder::shared().eventsOfKind("facebookLaunch");
+    ASSERT_EQ(launch.size(), 1u);
+    EXPECT_EQ(launch[0].detail["options"], foundation::Json::array({"remoteNotification"}));
+    EXPECT_TRUE(sys::Analytics::isConfigured());
+    EXPECT_EQ(sys::Analytics::logLevel(), sys::AnalyticsLogLevel::Error);
+    // One line per family, "<family>: (<names>)", after the packs and before the reminders.
+    auto line = [&](std::string_view part) {
+        return std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+    };
+    auto dejaVu = line("DejaVu Sans: (");
+    ASSERT_NE(dejaVu, log.end());
+    EXPECT_NE(dejaVu->find("DejaVuSans-Bold"), std::string::npos);
+    EXPECT_LT(line("Built-in pack"), dejaVu);
+}
+
 TEST_F(PostReminderTest, OpeningAddresses) {
+    foundation::Settings::setForTesting({{"facebookAppID", "1234"}});
+    sys::FacebookClient::shared().applicationDidFinishLaunching(foundation::Json::object());
     auto app = AppDelegate::shared();
-    EXPECT_TRUE(app->applicationOpenURLOptions("velta://open", {}));
-    EXPECT_TRUE(app->applicationOpenURLOptions("https://example.com", {}));
-    EXPECT_FALSE(app->applicationOpenURLOptions("fb1234://authorize", {}));
+    struct Case {
+        const char* url;
+        bool answer;
+    } cases[] = {
+        {"velta://open", true},
+        {"https://example.com", true},
+        {"fb1234://authorize", true},
+        {"fb999://authorize", false},
+        {"fbmessenger://share", false},
+    };
+    foundation::Json options{{AppDelegate::kOpenURLSourceApplication, "com.facebook.Facebook"}};
+    for (const auto& c : cases) EXPECT_EQ(app->applicationOpenURLOptions(c.url, options), c.answer) << c.url;
+    auto handed = sys::EventRecorder::shared().eventsOfKind("facebookOpenURL");
+    ASSERT_EQ(handed.size(), 3u) << "only addresses with fb in their scheme reach the client";
+    EXPECT_EQ(handed[0].detail["sourceApplication"], "com.facebook.Facebook");
 }
 
 TEST_F(PostReminderTest, BecomingActiveClearsTheBadge) {

@@ -21,7 +21,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/photos/Authorization.h"
 #include "platform/photos/PhotoLibrary.h"
+#include "platform/foundation/Settings.h"
+#include "platform/system/Analytics.h"
 #include "platform/system/EventRecorder.h"
+#include "platform/system/FacebookClient.h"
 #include "platform/system/NotificationScheduler.h"
 #include "tests/platform/storage/ZipFixture.h"
 #include "tests/support/AppTest.h"
@@ -53,6 +56,8 @@ protected:
         foundation::Device::reset();
         sys::NotificationScheduler::resetShared();
         sys::EventRecorder::shared().clear();
+        sys::Analytics::reset();
+        sys::FacebookClient::shared().reset();
         AppDelegate::resetShared();
     }
 
@@ -60,6 +65,7 @@ protected:
         AppDelegate::resetShared();
         photos::Authorization::setPrompter(nullptr);
         foundation::setLogSink(nullptr);
+        foundation::Settings::setForTesting(nullptr);
         AppTest::TearDown();
         sys::NotificationScheduler::resetShared();
         photos::PhotoLibrary::setSharedFolders(std::nullopt);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
@@ -118,6 +119,30 @@ TEST(FontRegistryTest, RegistersAFontFileOnceAndPangoUsesIt) {
         EXPECT_FALSE(second.error.empty());
         EXPECT_EQ(second.postScriptNames, std::vector<std::string>{"VeltaTestA-Bold"});
     }
+}
+
+TEST(FontRegistryTest, FamiliesListInstalledAndRegisteredFacesOnceEach) {
+    testsupport::TempDir dir;
+    fs::path file = dir / "Family.ttf";
+    writeAll(file, renamedFont(kDejaVuBold, "DejaVuSans-Bold", "VeltaTestF-Bold"));
+    ASSERT_TRUE(FontRegistry::shared().registerFile(file).ok());
+
+    std::vector<FontFamily> families = FontRegistry::shared().families();
+    ASSERT_FALSE(families.empty());
+    std::map<std::string, std::vector<std::string>> byName;
+    for (const FontFamily& f : families) {
+        EXPECT_TRUE(byName.emplace(f.name, f.fontNames).second) << "listed twice: " << f.name;
+        EXPECT_TRUE(std::is_sorted(f.fontNames.begin(), f.fontNames.end())) << f.name;
+        EXPECT_FALSE(f.fontNames.empty()) << f.name;
+    }
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end(),
+                               [](const FontFamily& a, const FontFamily& b) { return a.name < b.name; }));
+    std::string family = FontRegistry::shared().face("VeltaTestF-Bold")->family;
+    ASSERT_TRUE(byName.count(family)) << family;
+    const auto& names = byName[family];
+    EXPECT_NE(std::find(names.begin(), names.end(), "VeltaTestF-Bold"), names.end());
+    const auto& dejaVu = byName["DejaVu Sans"];
+    EXPECT_NE(std::find(dejaVu.begin(), dejaVu.end(), "DejaVuSans-Bold"), dejaVu.end());
 }
 
 TEST(FontRegistryTest, RegistersEveryKindOfFontFileWithAllItsFaces) {

@@ -1,9 +1,11 @@
 #include "tests/platform/system/SystemFixture.h"
 
 #include "platform/foundation/Settings.h"
+#include "platform/system/Analytics.h"
 #include "platform/system/Application.h"
 #include "platform/system/DocumentHandoff.h"
 #include "platform/system/EventRecorder.h"
+#include "platform/system/FacebookClient.h"
 #include "platform/system/NotificationScheduler.h"
 #include "platform/system/Pasteboard.h"
 #include "platform/system/ShareSheet.h"
@@ -21,6 +23,8 @@ void SystemTest::SetUp() {
         return launcherSucceeds_;
     });
     sys::EventRecorder::shared().clear();
+    sys::Analytics::reset();
+    sys::FacebookClient::shared().reset();
     sys::ShareSheet::shared().reset();
     sys::Application::shared().reset();
     sys::DocumentHandoff::clear();
