@@ -1,10 +1,12 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/Context.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/ui/TextEditing.h"
 
 namespace ui {
 
@@ -12,11 +14,52 @@ using foundation::EdgeInsets;
 using foundation::Rect;
 using foundation::Size;
 using graphics::AttributedString;
+using graphics::TextLayout;
 
 namespace {
 
 Rect inset(const Rect& r, const EdgeInsets& e) {
     return {r.origin.x + e.left, r.origin.y + e.top, r.size.width - e.left - e.right, r.size.height - e.top - e.bottom};
+}
+
+// The byte index where line `line` (from 0) of a layout begins, found from
+// the carets of the character starts; the text's length when it has fewer.
+size_t lineStart(const TextLayout& layout, int line) {
+    const std::string& text = layout.text().text();
+    int current = 0;
+    double top = layout.caretRect(0).minY();
+    for (size_t index : textedit::characterStarts(text)) {
+        double y = layout.caretRect(index).minY();
+        if (y <= top + 0.5) continue;
+        top = y;
+        if (++current == line) return index;
+    }
+    return text.size();
+}
+
+// The first `lines` lines of a text laid out at `width`, without the break
+// that ended the last of them (so it ends no earlier and no later).
+AttributedString firstLines(const AttributedString& text, double width, int lines) {
+    TextLayout layout(text, width);
+    if (lines <= 0 || layout.lineCount() <= lines) return text;
+    const std::string& chars = text.text();
+    size_t end = lineStart(layout, lines);
+    if (end > 0 && chars[end - 1] == '\n') {
+        --end;
+        if (end > 0 && chars[end - 1] == '\r') --end;
+    } else {
+        while (end > 0 && (chars[end - 1] == ' ' || chars[end - 1] == '\t')) --end;
+    }
+    return textedit::substring(text, {0, end});
+}
+
+double alignmentFactor(graphics::TextAlignment alignment) {
+    switch (alignment) {
+        case graphics::TextAlignment::Center: return 0.5;
+        case graphics::TextAlignment::Right: return 1;
+        case graphics::TextAlignment::Left: break;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -33,6 +76,16 @@ auto Button::lookup(unsigned state, Get get) const -> decltype(get(Content{})) {
         if (value) return value;
     }
     return {};
+}
+
+void Button::setTitleNumberOfLines(int lines) {
+    titleLines_ = std::max(lines, 0);
+    setNeedsDisplay();
+}
+
+void Button::setTitleTextAlignment(graphics::TextAlignment alignment) {
+    titleAlignment_ = alignment;
+    setNeedsDisplay();
 }
 
 void Button::setTitle(const std::string& title, unsigned state) {
@@ -83,24 +136,49 @@ graphics::ImagePtr Button::backgroundImageForState(unsigned state) const {
 
 AttributedString Button::displayedTitle() const {
     unsigned s = state();
-    if (auto a = attributedTitleForState(s)) return *a;
+    bool wraps = titleLines_ != 1;
+    if (auto a = attributedTitleForState(s)) {
+        if (wraps) {
+            graphics::ParagraphStyle style = a->paragraphStyle();
+            style.wraps = true;
+            a->setParagraphStyle(style);
+        }
+        return *a;
+    }
     graphics::ParagraphStyle style;
-    style.wraps = false;
+    style.alignment = titleAlignment_;
+    style.wraps = wraps;
     return AttributedString(titleForState(s), graphics::TextAttributes(font_, titleColorForState(s)), style);
 }
 
-Size Button::contentSize(Size* imageSize, Size* titleSize) const {
-    auto image = currentImage();
-    *imageSize = image ? image->size() : Size{};
-    AttributedString title = displayedTitle();
-    *titleSize = title.length() > 0 ? graphics::TextLayout::measure(title, {0, 0}) : Size{};
-    return {imageSize->width + titleSize->width, std::fmax(imageSize->height, titleSize->height)};
+Button::TitleLayout Button::layoutTitle(double contentWidth, Size imageSize) const {
+    TitleLayout title{displayedTitle(), 0, {}};
+    if (title.text.length() == 0) return title;
+    if (titleLines_ == 1) {
+        title.size = TextLayout::measure(title.text, {0, 0});
+        return title;
+    }
+    // A content width of 0 (nothing to fit in) leaves the title unwrapped.
+    if (contentWidth > 0) {
+        double taken = imageSize.width + imageInsets_.left + imageInsets_.right + titleInsets_.left + titleInsets_.right;
+        title.wrapWidth = std::fmax(1, contentWidth - taken);
+    }
+    title.text = firstLines(title.text, title.wrapWidth, titleLines_);
+    title.size = TextLayout(title.text, title.wrapWidth).size();
+    return title;
 }
 
-Rect Button::imageRect() const {
-    Size image, title;
-    Size total = contentSize(&image, &title);
-    Rect content = inset(bounds(), contentInsets_);
+Size Button::contentSize(double contentWidth, Size* imageSize, TitleLayout* title) const {
+    auto image = currentImage();
+    *imageSize = image ? image->size() : Size{};
+    *title = layoutTitle(contentWidth, *imageSize);
+    return {imageSize->width + title->size.width, std::fmax(imageSize->height, title->size.height)};
+}
+
+Rect Button::contentRect() const { return inset(bounds(), contentInsets_); }
+
+Rect Button::placeImage(Size total, Size image) const {
+    Rect content = contentRect();
     double x = content.minX();
     switch (horizontal_) {
         case ContentHorizontalAlignment::Center: x += (content.width() - total.width) / 2; break;
@@ -111,21 +189,34 @@ Rect Button::imageRect() const {
     return inset(r, imageInsets_);
 }
 
-Rect Button::titleRect() const {
-    Size image, title;
-    contentSize(&image, &title);
-    Rect imageAt = imageRect();
+Rect Button::placeTitle(const Rect& imageAt, Size image, Size title) const {
     // The title follows the image (before the image's own insets moved it).
     double x = imageAt.minX() - imageInsets_.left + image.width + imageInsets_.right;
-    Rect content = inset(bounds(), contentInsets_);
+    Rect content = contentRect();
     double width = horizontal_ == ContentHorizontalAlignment::Fill ? content.maxX() - x : title.width;
     Rect r{x, content.midY() - title.height / 2, width, title.height};
     return inset(r, titleInsets_);
 }
 
-Size Button::sizeThatFits(Size) const {
-    Size image, title;
-    Size total = contentSize(&image, &title);
+Rect Button::imageRect() const {
+    Size image;
+    TitleLayout title;
+    Size total = contentSize(contentRect().width(), &image, &title);
+    return placeImage(total, image);
+}
+
+Rect Button::titleRect() const {
+    Size image;
+    TitleLayout title;
+    Size total = contentSize(contentRect().width(), &image, &title);
+    return placeTitle(placeImage(total, image), image, title.size);
+}
+
+Size Button::sizeThatFits(Size size) const {
+    double contentWidth = size.width > 0 ? size.width - contentInsets_.left - contentInsets_.right : 0;
+    Size image;
+    TitleLayout title;
+    Size total = contentSize(contentWidth, &image, &title);
     double w = total.width + contentInsets_.left + contentInsets_.right;
     double h = total.height + contentInsets_.top + contentInsets_.bottom;
     if (auto bg = backgroundImageForState(state())) {
@@ -138,12 +229,32 @@ Size Button::sizeThatFits(Size) const {
 void Button::draw(graphics::Context& context, const Rect&) {
     unsigned s = state();
     if (auto bg = backgroundImageForState(s)) context.drawImage(*bg, bounds());
-    if (auto image = imageForState(s)) context.drawImage(*image, imageRect());
-    AttributedString title = displayedTitle();
-    if (title.length() == 0) return;
+    Size imageSize;
+    TitleLayout title;
+    Size total = contentSize(contentRect().width(), &imageSize, &title);
+    Rect imageAt = placeImage(total, imageSize);
+    if (auto image = imageForState(s)) context.drawImage(*image, imageAt);
+    if (title.text.length() == 0) return;
+    Rect titleAt = placeTitle(imageAt, imageSize, title.size);
+    if (titleLines_ != 1) {
+        drawWrappedTitle(context, title, titleAt);
+        return;
+    }
     graphics::TextDrawOptions options;
     options.centreVertically = true;
-    graphics::TextRenderer::draw(context, title, titleRect(), options);
+    graphics::TextRenderer::draw(context, title.text, titleAt, options);
+}
+
+// Draws the layout that was measured (not one redone for titleRect's width,
+// which could break differently), its lines' box aligned within `at` as the
+// paragraph says and centred vertically.
+void Button::drawWrappedTitle(graphics::Context& context, const TitleLayout& title, const Rect& at) const {
+    TextLayout layout(title.text, title.wrapWidth);
+    Rect lines = layout.bounds();
+    double factor = alignmentFactor(title.text.paragraphStyle().alignment);
+    foundation::Point origin{at.minX() + (at.width() - lines.width()) * factor - lines.minX(),
+                             at.midY() - lines.height() / 2 - lines.minY()};
+    graphics::TextRenderer::draw(context, layout, origin);
 }
 
 }  // namespace ui

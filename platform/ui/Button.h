@@ -4,6 +4,12 @@
 // It highlights while a finger is on it; actions hang on the Control events
 // (TouchUpInside for a tap).
 //
+// The title stays on one line by default, however long. With another line
+// limit it wraps at the width left for it (the content rect less the image
+// and the title and image insets), is measured and placed at that width
+// (imageRect, titleRect and sizeThatFits see its wrapped height) and is
+// drawn centred vertically in titleRect; lines beyond the limit are left out.
+//
 // State lookup: the exact state, then (for highlighted + selected) the
 // selected state, then the normal state.
 
@@ -40,6 +46,16 @@ public:
     std::string currentTitle() const { return titleForState(state()); }
     graphics::ImagePtr currentImage() const { return imageForState(state()); }
 
+    // At most this many title lines: 1 (the default) keeps one unbroken
+    // line, 0 wraps without a limit. Negative values count as 0.
+    int titleNumberOfLines() const { return titleLines_; }
+    void setTitleNumberOfLines(int lines);
+    // Where a plain title's lines sit within its box (attributed titles keep
+    // their own paragraph alignment). It shows when the title wraps or the
+    // content fills the width.
+    graphics::TextAlignment titleTextAlignment() const { return titleAlignment_; }
+    void setTitleTextAlignment(graphics::TextAlignment alignment);
+
     const graphics::Font& titleFont() const { return font_; }
     void setTitleFont(const graphics::Font& font) { font_ = font; setNeedsDisplay(); }
     foundation::EdgeInsets contentEdgeInsets() const { return contentInsets_; }
@@ -67,16 +83,31 @@ private:
         graphics::ImagePtr image;
         graphics::ImagePtr backgroundImage;
     };
+    // The title laid out for a content width: the text drawn (cut to the
+    // line limit), the width it wraps at (0: no wrapping) and its size.
+    struct TitleLayout {
+        graphics::AttributedString text;
+        double wrapWidth = 0;
+        foundation::Size size;
+    };
     template <typename Get>
     auto lookup(unsigned state, Get get) const -> decltype(get(Content{}));
-    // The title as drawn in the current state (empty text when none).
+    // The title in the current state (empty text when none), before cutting.
     graphics::AttributedString displayedTitle() const;
-    foundation::Size contentSize(foundation::Size* imageSize, foundation::Size* titleSize) const;
+    TitleLayout layoutTitle(double contentWidth, foundation::Size imageSize) const;
+    foundation::Size contentSize(double contentWidth, foundation::Size* imageSize, TitleLayout* title) const;
+    foundation::Rect contentRect() const;
+    foundation::Rect placeImage(foundation::Size total, foundation::Size imageSize) const;
+    foundation::Rect placeTitle(const foundation::Rect& imageAt, foundation::Size imageSize,
+                                foundation::Size titleSize) const;
+    void drawWrappedTitle(graphics::Context& context, const TitleLayout& title, const foundation::Rect& at) const;
 
     std::map<unsigned, Content> content_;
     graphics::Font font_ = graphics::Font::systemFont(15);
     foundation::EdgeInsets contentInsets_, titleInsets_, imageInsets_;
     ContentHorizontalAlignment horizontal_ = ContentHorizontalAlignment::Center;
+    int titleLines_ = 1;
+    graphics::TextAlignment titleAlignment_ = graphics::TextAlignment::Center;
 };
 
 using ButtonPtr = std::shared_ptr<Button>;

@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/TextLayout.h"
 #include "tests/platform/ui/ControlTestSupport.h"
 
 using foundation::EdgeInsets;
 using foundation::Point;
 using foundation::Rect;
+using foundation::Size;
+using graphics::AttributedString;
 using graphics::Color;
+using graphics::Font;
 using graphics::Image;
+using graphics::TextAlignment;
+using graphics::TextAttributes;
 using ui::Button;
 using ui::ControlEvent;
 
@@ -42,6 +49,41 @@ struct EventLog {
 };
 
 class ButtonTest : public controltest::ScreenTest {};
+
+// A bold heading, an empty line and a long sentence, centred as a paragraph.
+AttributedString settingsTitle() {
+    graphics::ParagraphStyle centred;
+    centred.alignment = TextAlignment::Center;
+    AttributedString title("Open Settings", TextAttributes(Font::boldSystemFont(32), red), centred);
+    title.append("\n\nAccess to photos is needed to provide the main feature of application.",
+                 TextAttributes(Font::systemFont(16), red));
+    return title;
+}
+
+// The box around the pixels of a snapshot that are not white, within `area`
+// (an empty rect at the origin when there are none).
+Rect inkBox(const Image& shot, const Rect& area) {
+    int x0 = std::max(0, int(area.minX())), x1 = std::min(shot.pixelWidth(), int(std::ceil(area.maxX())));
+    int y0 = std::max(0, int(area.minY())), y1 = std::min(shot.pixelHeight(), int(std::ceil(area.maxY())));
+    int minX = x1, minY = y1, maxX = -1, maxY = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (controltest::near(shot.colorAt(x, y), Color::whiteColor(), 0.25)) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    if (maxX < 0) return {};
+    return {double(minX), double(minY), double(maxX - minX + 1), double(maxY - minY + 1)};
+}
+
+void expectInside(const Rect& inner, const Rect& outer, double slack = 1.5) {
+    SCOPED_TRACE(testing::Message() << "inner " << inner.minX() << "," << inner.minY() << " " << inner.width() << "x"
+                                    << inner.height() << " outer " << outer.minX() << "," << outer.minY() << " "
+                                    << outer.width() << "x" << outer.height());
+    EXPECT_GE(inner.minX(), outer.minX() - slack);
+    EXPECT_LE(inner.maxX(), outer.maxX() + slack);
+    EXPECT_GE(inner.minY(), outer.minY() - slack);
+    EXPECT_LE(inner.maxY(), outer.maxY() + slack);
+}
 
 }  // namespace
 
@@ -185,4 +227,125 @@ TEST_F(ButtonTest, TitleIsDrawnInTheColourOfItsState) {
     Rect t = button->titleRect();
     EXPECT_NEAR(t.midX(), 100, 1);  // centred
     EXPECT_NEAR(t.midY(), 30, 1);
+}
+
+TEST_F(ButtonTest, LongTitleWrapsWithinTheContentUnlessItKeepsToOneLine) {
+    Button button(Rect{0, 0, 240, 300});
+    button.setContentEdgeInsets({10, 12, 10, 12});
+    AttributedString title = settingsTitle();
+    button.setAttributedTitle(title);
+    Size unwrapped = graphics::TextLayout::measure(title, {0, 0});
+
+    EXPECT_EQ(button.titleNumberOfLines(), 1);
+    EXPECT_EQ(button.titleRect().size, unwrapped);  // one unbroken line per paragraph, as before
+    EXPECT_GT(unwrapped.width, 240);
+
+    button.setTitleNumberOfLines(0);
+    Rect wrapped = button.titleRect();
+    EXPECT_GE(wrapped.minX(), 12);
+    EXPECT_LE(wrapped.maxX(), 228);
+    EXPECT_GT(wrapped.height(), unwrapped.height);
+    EXPECT_NEAR(wrapped.midY(), 150, 0.5);
+
+    // Two lines: the heading and the empty line after it.
+    button.setTitleNumberOfLines(2);
+    AttributedString heading("Open Settings\n", TextAttributes(Font::boldSystemFont(32), red));
+    EXPECT_NEAR(button.titleRect().height(), graphics::TextLayout::measure(heading).height, 0.5);
+
+    button.setTitleNumberOfLines(1);
+    EXPECT_EQ(button.titleRect().size, unwrapped);
+}
+
+TEST_F(ButtonTest, WrappedTitleIsDrawnInsideItsRectAndLinesBeyondTheLimitAreLeftOut) {
+    auto button = add(std::make_shared<Button>(Rect{30, 100, 240, 300}));
+    button->setBackgroundColor(Color::whiteColor());
+    button->setAttributedTitle(settingsTitle());
+    button->setTitleNumberOfLines(0);
+    Rect area = button->convertRectTo(button->bounds(), nullptr);
+    Rect all = button->convertRectTo(button->titleRect(), nullptr);
+    Rect ink = inkBox(*ui->screenshot(), area);
+    expectInside(ink, all);
+    EXPECT_GT(ink.maxY(), all.maxY() - 30);  // the last line is there
+
+    button->setTitleNumberOfLines(2);
+    Rect two = button->convertRectTo(button->titleRect(), nullptr);
+    ASSERT_LT(two.height(), all.height() - 30);
+    ink = inkBox(*ui->screenshot(), area);
+    EXPECT_GT(ink.height(), 10);
+    expectInside(ink, two);
+}
+
+TEST_F(ButtonTest, SizeThatFitsWrapsAtTheGivenWidthAndTheButtonDrawsTheSameLines) {
+    Button button;
+    button.setContentEdgeInsets({8, 10, 8, 10});
+    button.setTitleFont(Font::systemFont(18));
+    button.setTitle("Allow access to all photos so the editor can open them");
+    Size oneLine = button.sizeThatFits({0, 0});
+    EXPECT_EQ(button.sizeThatFits({200, 0}), oneLine);  // one line ignores the width
+
+    button.setTitleNumberOfLines(0);
+    Size narrow = button.sizeThatFits({200, 0}), wide = button.sizeThatFits({400, 0});
+    EXPECT_LE(narrow.width, 200);
+    EXPECT_GT(narrow.height, oneLine.height);
+    EXPECT_LT(wide.height, narrow.height);
+    EXPECT_EQ(button.sizeThatFits({0, 0}), oneLine);  // no width to wrap at
+
+    // Sized as it asked, it lays the title out in the same lines.
+    button.setFrame({{0, 0}, narrow});
+    EXPECT_NEAR(button.titleRect().height(), narrow.height - 16, 1);
+    expectInside(button.titleRect(), button.bounds(), 0);
+}
+
+TEST_F(ButtonTest, WrapWidthLeavesRoomForTheImageAndTheInsets) {
+    Button button(Rect{0, 0, 260, 200});
+    button.setImage(Image::filled(40, 40, green));
+    button.setTitleEdgeInsets({0, 8, 0, 0});
+    button.setTitle("A title long enough to need several lines in this button");
+    button.setTitleNumberOfLines(0);
+    Rect image = button.imageRect(), title = button.titleRect();
+    EXPECT_GE(title.minX(), image.maxX() + 8);
+    EXPECT_LE(title.maxX(), 260);
+    EXPECT_GT(title.height(), graphics::TextLayout::measure(AttributedString("x", TextAttributes(button.titleFont()))).height);
+}
+
+TEST_F(ButtonTest, WrappedLinesSitAsThePlainAlignmentOrTheAttributedParagraphSays) {
+    auto button = add(std::make_shared<Button>(Rect{20, 100, 280, 200}));
+    button->setBackgroundColor(Color::whiteColor());
+    button->setTitleColor(red);
+    button->setTitleFont(Font::systemFont(20));
+    button->setTitleNumberOfLines(0);
+    // A paragraph that wraps, then a short one.
+    const std::string text = "Several words that fill the first line and then wrap onto more\nTail";
+    button->setTitle(text);
+    graphics::ParagraphStyle rightAligned;
+    rightAligned.alignment = TextAlignment::Right;
+    struct Case {
+        const char* name;
+        TextAlignment plain;
+        bool attributedRight;  // an attributed title aligned right instead of the plain one
+        double want;           // where the short last line sits: 0 left, 0.5 centre, 1 right
+    } cases[] = {
+        {"default", TextAlignment::Center, false, 0.5},
+        {"left", TextAlignment::Left, false, 0},
+        {"right", TextAlignment::Right, false, 1},
+        {"attributed keeps its own", TextAlignment::Left, true, 1},
+    };
+    EXPECT_EQ(button->titleTextAlignment(), TextAlignment::Center);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->setTitleTextAlignment(c.plain);
+        button->setAttributedTitle(c.attributedRight ? std::optional(AttributedString(
+                                                           text, TextAttributes(Font::systemFont(20), red), rightAligned))
+                                                     : std::nullopt);
+        Rect title = button->convertRectTo(button->titleRect(), nullptr);
+        auto shot = ui->screenshot();
+        Rect whole = inkBox(*shot, {title.minX() - 2, title.minY() - 2, title.width() + 4, title.height() + 4});
+        double lineHeight = graphics::TextLayout::measure(AttributedString("x", TextAttributes(Font::systemFont(20)))).height;
+        Rect last = inkBox(*shot, {title.minX() - 2, title.maxY() - lineHeight + 3, title.width() + 4, lineHeight - 6});
+        ASSERT_GT(last.width(), 0);
+        ASSERT_GT(whole.height(), 2.5 * lineHeight);  // it wrapped
+        ASSERT_LT(last.width(), whole.width() * 0.5);
+        double at = (last.midX() - whole.minX() - last.width() / 2) / (whole.width() - last.width());
+        EXPECT_NEAR(at, c.want, 0.08);
+    }
 }
