@@ -10,6 +10,11 @@ namespace ui {
 using foundation::Point;
 using foundation::Rect;
 
+SliderAppearance& Slider::appearance() {
+    static SliderAppearance shared;
+    return shared;
+}
+
 void Slider::setMinimumValue(double value) {
     if (!std::isfinite(value)) return;
     min_ = value;

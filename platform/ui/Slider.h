@@ -8,16 +8,29 @@
 // each move while `continuous`, Ended when it lifts (also Cancelled). A
 // slider that is not continuous sends only the Ended one. onValueChange
 // hears the same sends with the value and phase.
+//
+// Slider::appearance() holds colours for every slider made from then on:
+// a new slider starts with the colours set there (the others keep their
+// defaults) and may assign its own afterwards. Sliders already made keep
+// theirs. Main thread only; `Slider::appearance() = {}` clears it.
 
 #include <functional>
+#include <optional>
 
 #include "platform/ui/Control.h"
 
 namespace ui {
 
+struct SliderAppearance {
+    std::optional<graphics::Color> minimumTrackTintColor;
+    std::optional<graphics::Color> maximumTrackTintColor;
+    std::optional<graphics::Color> thumbTintColor;
+};
+
 class Slider : public Control {
 public:
     explicit Slider(foundation::Rect frame = {}) : Control(frame) {}
+    static SliderAppearance& appearance();
     const char* className() const override { return "Slider"; }
 
     double minimumValue() const { return min_; }
@@ -35,9 +48,10 @@ public:
     bool isVertical() const { return vertical_; }
     void setVertical(bool on) { vertical_ = on; setNeedsDisplay(); }
 
-    graphics::Color minimumTrackTintColor = graphics::Color::rgba(0, 122.0 / 255, 1);
-    graphics::Color maximumTrackTintColor = graphics::Color::white(0.8);
-    graphics::Color thumbTintColor = graphics::Color::whiteColor();
+    graphics::Color minimumTrackTintColor =
+        appearance().minimumTrackTintColor.value_or(graphics::Color::rgba(0, 122.0 / 255, 1));
+    graphics::Color maximumTrackTintColor = appearance().maximumTrackTintColor.value_or(graphics::Color::white(0.8));
+    graphics::Color thumbTintColor = appearance().thumbTintColor.value_or(graphics::Color::whiteColor());
     double thumbDiameter = 28;
 
     std::function<void(double value, TouchPhase phase)> onValueChange;

@@ -169,3 +169,43 @@ TEST_F(SliderTest, DefaultValueIsClampedAndRestoredWithAnEndedChange) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].phase, TouchPhase::Ended);
 }
+
+namespace {
+
+// Leaves the shared slider appearance as it found it (empty).
+class SliderAppearanceTest : public SliderTest {
+protected:
+    void TearDown() override {
+        Slider::appearance() = {};
+        SliderTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(SliderAppearanceTest, NewSlidersStartWithTheColoursSetThereAndOlderOnesKeepTheirs) {
+    const graphics::Color orange = graphics::Color::rgba(1, 0.5, 0), purple = graphics::Color::rgba(0.5, 0, 0.5);
+    Slider before;
+    Slider::appearance().minimumTrackTintColor = orange;
+    Slider::appearance().thumbTintColor = purple;
+
+    ValueTrackingSlider made;
+    EXPECT_EQ(made.minimumTrackTintColor, orange);
+    EXPECT_EQ(made.thumbTintColor, purple);
+    EXPECT_EQ(made.maximumTrackTintColor, before.maximumTrackTintColor);  // not set there: the default
+    EXPECT_NE(before.minimumTrackTintColor, orange);
+    EXPECT_NE(before.thumbTintColor, purple);
+
+    // Drawn with them: the thumb halfway, the track left of it filled.
+    auto shown = add(std::make_shared<Slider>(Rect{20, 300, 228, 40}));
+    shown->setValue(0.5);
+    auto shot = ui->screenshot();
+    Rect thumb = shown->convertRectTo(shown->thumbRect(), nullptr);
+    controltest::expectColor(*shot, int(thumb.midX()), int(thumb.midY()), purple);
+    controltest::expectColor(*shot, int(thumb.minX()) - 20, int(thumb.midY()), orange);
+
+    Slider::appearance() = {};
+    Slider after;
+    EXPECT_EQ(after.minimumTrackTintColor, before.minimumTrackTintColor);
+    EXPECT_EQ(after.thumbTintColor, before.thumbTintColor);
+}
