@@ -160,7 +160,8 @@ Button::TitleLayout Button::layoutTitle(double contentWidth, Size imageSize) con
     }
     // A content width of 0 (nothing to fit in) leaves the title unwrapped.
     if (contentWidth > 0) {
-        double taken = imageSize.width + imageInsets_.left + imageInsets_.right + titleInsets_.left + titleInsets_.right;
+        double taken = imageSize.width + imageInsets_.left + imageInsets_.right + titleInsets_.left +
+                       titleInsets_.right;
         title.wrapWidth = std::fmax(1, contentWidth - taken);
     }
     title.text = firstLines(title.text, title.wrapWidth, titleLines_);

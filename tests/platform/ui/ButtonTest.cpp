@@ -75,6 +75,10 @@ Rect inkBox(const Image& shot, const Rect& area) {
     return {double(minX), double(minY), double(maxX - minX + 1), double(maxY - minY + 1)};
 }
 
+double lineHeight(const Font& font) {
+    return graphics::TextLayout::measure(AttributedString("x", TextAttributes(font))).height;
+}
+
 void expectInside(const Rect& inner, const Rect& outer, double slack = 1.5) {
     SCOPED_TRACE(testing::Message() << "inner " << inner.minX() << "," << inner.minY() << " " << inner.width() << "x"
                                     << inner.height() << " outer " << outer.minX() << "," << outer.minY() << " "
@@ -305,7 +309,7 @@ TEST_F(ButtonTest, WrapWidthLeavesRoomForTheImageAndTheInsets) {
     Rect image = button.imageRect(), title = button.titleRect();
     EXPECT_GE(title.minX(), image.maxX() + 8);
     EXPECT_LE(title.maxX(), 260);
-    EXPECT_GT(title.height(), graphics::TextLayout::measure(AttributedString("x", TextAttributes(button.titleFont()))).height);
+    EXPECT_GT(title.height(), lineHeight(button.titleFont()));
 }
 
 TEST_F(ButtonTest, WrappedLinesSitAsThePlainAlignmentOrTheAttributedParagraphSays) {
@@ -334,16 +338,15 @@ TEST_F(ButtonTest, WrappedLinesSitAsThePlainAlignmentOrTheAttributedParagraphSay
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         button->setTitleTextAlignment(c.plain);
-        button->setAttributedTitle(c.attributedRight ? std::optional(AttributedString(
-                                                           text, TextAttributes(Font::systemFont(20), red), rightAligned))
-                                                     : std::nullopt);
+        AttributedString attributed(text, TextAttributes(Font::systemFont(20), red), rightAligned);
+        button->setAttributedTitle(c.attributedRight ? std::optional(attributed) : std::nullopt);
         Rect title = button->convertRectTo(button->titleRect(), nullptr);
         auto shot = ui->screenshot();
         Rect whole = inkBox(*shot, {title.minX() - 2, title.minY() - 2, title.width() + 4, title.height() + 4});
-        double lineHeight = graphics::TextLayout::measure(AttributedString("x", TextAttributes(Font::systemFont(20)))).height;
-        Rect last = inkBox(*shot, {title.minX() - 2, title.maxY() - lineHeight + 3, title.width() + 4, lineHeight - 6});
+        double line = lineHeight(Font::systemFont(20));
+        Rect last = inkBox(*shot, {title.minX() - 2, title.maxY() - line + 3, title.width() + 4, line - 6});
         ASSERT_GT(last.width(), 0);
-        ASSERT_GT(whole.height(), 2.5 * lineHeight);  // it wrapped
+        ASSERT_GT(whole.height(), 2.5 * line);  // it wrapped
         ASSERT_LT(last.width(), whole.width() * 0.5);
         double at = (last.midX() - whole.minX() - last.width() / 2) / (whole.width() - last.width());
         EXPECT_NEAR(at, c.want, 0.08);
