@@ -18,21 +18,30 @@ Overlay::Overlay(OverlayPlacement placement)
       label_(std::make_shared<Label>()),
       spinner_(std::make_shared<ActivityIndicatorView>(ActivityIndicatorStyle::Large)),
       ring_(std::make_shared<CircularProgressView>(Rect{0, 0, 40, 40})) {
-    box_->setBackgroundColor(Color::rgba(0, 0, 0, 0.8));
     box_->setCornerRadius(10);
     box_->setUserInteractionEnabled(false);
-    label_->setTextColor(Color::whiteColor());
     label_->setFont(graphics::Font::systemFont(15));
     label_->setNumberOfLines(0);
     label_->setTextAlignment(graphics::TextAlignment::Center);
-    spinner_->color = Color::whiteColor();
     ring_->setHidden(true);
-    ring_->progressColor = Color::whiteColor();
-    ring_->trackColor = Color::white(1, 0.25);
+    applyStyle(style_);
     box_->addSubview(spinner_);
     box_->addSubview(ring_);
     box_->addSubview(label_);
     addSubview(box_);
+}
+
+void Overlay::applyStyle(OverlayStyle style) {
+    style_ = style;
+    bool light = style == OverlayStyle::Light;
+    Color ink = light ? Color::white(0.2) : Color::whiteColor();
+    box_->setBackgroundColor(light ? Color::white(0.95) : Color::rgba(0, 0, 0, 0.8));
+    label_->setTextColor(light ? Color::black() : Color::whiteColor());
+    spinner_->color = ink;
+    spinner_->setNeedsDisplay();
+    ring_->progressColor = ink;
+    ring_->trackColor = ink.withAlpha(0.25);
+    ring_->setNeedsDisplay();
 }
 
 void Overlay::setText(const std::string& text) {
@@ -73,6 +82,7 @@ void Overlay::layoutSubviews() {
 
 void Overlay::showIn(Window& window) {
     leaving_ = false;
+    applyStyle(defaultStyle());
     setUserInteractionEnabled(blocks_);
     setFrame(window.bounds());
     setAutoresizingMask(FlexibleWidth | FlexibleHeight);

@@ -1,10 +1,16 @@
 #pragma once
 // What toasts and the progress indicator show: a view over the whole key
-// window with a dark rounded box holding an optional spinner or progress
-// ring and a text. While blocking, it takes every touch so nothing beneath
-// can be tapped; it fades in and out on the run loop's clock and stops
+// window with a rounded box holding an optional spinner or progress ring
+// and a text. While blocking, it takes every touch so nothing beneath can
+// be tapped; it fades in and out on the run loop's clock and stops
 // blocking the moment it starts to leave.
+//
+// Style: Dark (the default) is a dark box with white text, spinner and
+// ring; Light a white box with black text and a dark spinner and ring. An
+// overlay takes the default style each time it is shown, so a change shows
+// from the next showIn() on (toasts and the progress indicator alike).
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,11 +25,17 @@ namespace ui {
 class Window;
 
 enum class OverlayPlacement { Center, Bottom };
+enum class OverlayStyle { Light, Dark };
 
 class Overlay : public View {
 public:
     explicit Overlay(OverlayPlacement placement);
     const char* className() const override { return "Overlay"; }
+
+    // The style overlays take when shown (any thread may set it).
+    static void setDefaultStyle(OverlayStyle style) { defaultStyle_.store(style); }
+    static OverlayStyle defaultStyle() { return defaultStyle_.load(); }
+    OverlayStyle style() const { return style_; }
     std::string title() const override { return label_->text(); }
 
     void setText(const std::string& text);
@@ -47,7 +59,11 @@ protected:
     void layoutSubviews() override;
 
 private:
+    void applyStyle(OverlayStyle style);
+
+    static inline std::atomic<OverlayStyle> defaultStyle_{OverlayStyle::Dark};
     OverlayPlacement placement_;
+    OverlayStyle style_ = OverlayStyle::Dark;
     std::string text_;
     bool blocks_ = true;
     bool leaving_ = false;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/Overlay.h"
+
 namespace ui {
 
 class ProgressHUD {
@@ -18,6 +20,9 @@ public:
     static void showProgress(double progress, const std::string& text = "", bool blocksTouches = true);
     static void dismiss();
     static void dismissAfter(double seconds);
+    // The style shown from the next show on; the toasts share it
+    // (Overlay::setDefaultStyle). Dark unless set.
+    static void setDefaultStyle(OverlayStyle style) { Overlay::setDefaultStyle(style); }
 
     // On the main thread: whether it shows (not leaving), its text and progress.
     static bool isVisible();

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/ui/Overlay.h"
+
 namespace ui {
 
 class Toast {
@@ -14,6 +16,9 @@ public:
 
     static void show(const std::string& text, double duration = kDefaultDuration, bool blocksTouches = true);
     static void dismiss();
+    // The style shown from the next show on; the progress indicator shares it
+    // (Overlay::setDefaultStyle). Dark unless set.
+    static void setDefaultStyle(OverlayStyle style) { Overlay::setDefaultStyle(style); }
     // On the main thread: whether a toast shows (not leaving) and its text.
     static bool isVisible();
     static std::string text();

@@ -9,6 +9,7 @@
 #include "tests/platform/ui/ControlTestSupport.h"
 
 using foundation::Rect;
+using graphics::Color;
 
 namespace {
 
@@ -23,11 +24,36 @@ protected:
         ui::Toast::dismiss();
         ui::ProgressHUD::dismiss();
         ui->advance(1);
+        ui::Overlay::setDefaultStyle(ui::OverlayStyle::Dark);
         ScreenTest::TearDown();
+    }
+    // The overlay on screen showing `text`.
+    std::shared_ptr<ui::Overlay> overlayShowing(const std::string& text) {
+        auto found = ui->findAll(
+            [&](const ui::View& v) { return std::string(v.className()) == "Overlay" && v.title() == text; });
+        return found.size() == 1 ? std::static_pointer_cast<ui::Overlay>(found.front()) : nullptr;
     }
     std::shared_ptr<ui::Button> button;
     int taps = 0;
 };
+
+template <typename T>
+T* descendantOf(ui::View& view, const std::string& className) {
+    for (auto& sub : view.subviews()) {
+        if (sub->className() == className) return static_cast<T*>(sub.get());
+        if (T* found = descendantOf<T>(*sub, className)) return found;
+    }
+    return nullptr;
+}
+
+// How many pixels of a snapshot within `area` are close to `color`.
+int pixelsNear(const graphics::Image& shot, const Rect& area, Color color) {
+    int n = 0;
+    for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+        for (int x = int(area.minX()); x < int(area.maxX()); ++x)
+            n += controltest::near(shot.colorAt(x, y), color, 0.1);
+    return n;
+}
 
 }  // namespace
 
@@ -94,4 +120,51 @@ TEST_F(OverlayTest, ProgressIndicatorBlocksUntilDismissedFromAnyThread) {
     std::thread([] { ui::ProgressHUD::dismiss(); }).join();
     ui->settle();
     EXPECT_FALSE(ui::ProgressHUD::isVisible());
+}
+
+TEST_F(OverlayTest, ToastsAndTheIndicatorShowInTheStyleSetBeforeTheyAreShown) {
+    EXPECT_EQ(ui::Overlay::defaultStyle(), ui::OverlayStyle::Dark);
+    struct Case {
+        const char* name;
+        void (*setStyle)(ui::OverlayStyle);
+        ui::OverlayStyle style;
+        Color box;  // over the white screen
+        Color text;
+        bool darkSpinner;
+    };
+    const auto light = ui::OverlayStyle::Light, dark = ui::OverlayStyle::Dark;
+    const Color lightBox = Color::white(0.95), darkBox = Color::white(0.2), black = Color::black(),
+                white = Color::whiteColor();
+    const Case cases[] = {
+        {"light, set for toasts", ui::Toast::setDefaultStyle, light, lightBox, black, true},
+        {"dark, set for the indicator", ui::ProgressHUD::setDefaultStyle, dark, darkBox, white, false},
+        {"light again", ui::ProgressHUD::setDefaultStyle, light, lightBox, black, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setStyle(c.style);
+        // The indicator stays from the case before: showing it again restyles it.
+        ui::ProgressHUD::show("Processing..");
+        ui::Toast::show("Sticker Saved.", 10);
+        ui->advance(0.5);
+        auto shot = ui->screenshot();
+        for (const char* text : {"Sticker Saved.", "Processing.."}) {
+            SCOPED_TRACE(text);
+            auto overlay = overlayShowing(text);
+            ASSERT_TRUE(overlay);
+            EXPECT_EQ(overlay->style(), c.style);
+            auto* label = descendantOf<ui::Label>(*overlay, "Label");
+            ASSERT_TRUE(label && label->superview());
+            Rect box = label->superview()->convertRectTo(label->superview()->bounds(), nullptr);
+            controltest::expectColor(*shot, int(box.minX()) + 6, int(box.midY()), c.box);
+            EXPECT_GT(pixelsNear(*shot, label->convertRectTo(label->bounds(), nullptr), c.text), 10);
+        }
+        auto hud = overlayShowing("Processing..");
+        ASSERT_TRUE(hud);
+        auto* spinner = descendantOf<ui::ActivityIndicatorView>(*hud, "ActivityIndicatorView");
+        ASSERT_TRUE(spinner);
+        EXPECT_EQ(spinner->color.r < 0.5, c.darkSpinner);
+        ui::Toast::dismiss();
+        ui->advance(0.5);
+    }
 }
