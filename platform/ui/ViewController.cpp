@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -26,6 +27,14 @@ const ViewPtr& ViewController::view() {
         viewDidLoad();
     }
     return view_;
+}
+
+const std::shared_ptr<TabBarItem>& ViewController::tabBarItem() {
+    if (!tabBarItem_) {
+        tabBarItem_ = std::make_shared<TabBarItem>();
+        tabBarItem_->setTitle(title_);
+    }
+    return tabBarItem_;
 }
 
 void ViewController::loadView() {

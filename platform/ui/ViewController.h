@@ -23,6 +23,7 @@
 namespace ui {
 
 class NavigationController;
+class TabBarItem;
 
 enum class ModalPresentationStyle { FullScreen, OverFullScreen, OverCurrentContext };
 enum class ModalTransitionStyle { CoverVertical, CrossDissolve };
@@ -42,6 +43,10 @@ public:
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
     virtual const char* className() const { return "ViewController"; }
+    // What a tab container shows for this controller, made on first use
+    // (titled with the controller's title at that moment).
+    const std::shared_ptr<TabBarItem>& tabBarItem();
+    void setTabBarItem(std::shared_ptr<TabBarItem> item) { tabBarItem_ = std::move(item); }
 
     // ---- Containment
     ViewController* parent() const { return parent_; }
@@ -107,6 +112,7 @@ private:
 
     ViewPtr view_;
     std::string title_;
+    std::shared_ptr<TabBarItem> tabBarItem_;
     ViewController* parent_ = nullptr;
     std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;
