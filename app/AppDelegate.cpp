@@ -26,6 +26,9 @@
 #include "platform/system/FacebookClient.h"
 #include "platform/system/NotificationScheduler.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/ui/ScreenFactory.h"
 
 namespace velta {
@@ -120,9 +123,14 @@ void AppDelegate::appManagement() {
     LaunchSettings::appManagement();
 }
 
-// The shared controls take their looks from the ui layer's defaults, which
-// already are the app's (dark toasts, white and black slider tracks).
-void AppDelegate::setApperence() {}
+void AppDelegate::setApperence() {
+    ui::ProgressHUD::setDefaultStyle(ui::OverlayStyle::Dark);
+    ui::Slider::appearance().minimumTrackTintColor = graphics::Color::whiteColor();
+    ui::Slider::appearance().maximumTrackTintColor = graphics::Color::black();
+    // The tab titles' font; their colours are the tab bar's tints.
+    ui::TabBarItem::appearance().setTitleTextAttributes(graphics::TextAttributes(graphics::Font("CircularStd-Bold", 10)),
+                                                        ui::StateNormal);
+}
 
 void AppDelegate::chcekForDefaultItems() {
     arrayDefaultBorder = BuiltInPacks::borders().names;
@@ -146,6 +154,8 @@ void AppDelegate::preFetchStoreData() {
 void AppDelegate::reminderNotification() { UsageReminders::reminderNotification(); }
 
 void AppDelegate::checkForAppUpdate() { AppUpdateCheck::checkForAppUpdate(); }
+
+void AppDelegate::manageTabBarItemCount(ui::TabBarItem& item) { LaunchSettings::manageTabBarItemCount(item); }
 
 void AppDelegate::loadFont() { FontLoader::loadFont(); }
 

@@ -26,6 +26,7 @@
 #include "platform/photos/Asset.h"
 #include "platform/system/LocalNotification.h"
 #include "platform/system/NotificationSchedulerDelegate.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/ui/ViewController.h"
 
 namespace velta {
@@ -150,6 +151,8 @@ public:
 
     // Offers a newer version from the store (nothing calls it yet).
     void checkForAppUpdate();
+    // The "1" badge on the first start after an update (nothing calls it yet).
+    void manageTabBarItemCount(ui::TabBarItem& item);
 
 private:
     mutable std::mutex fontURLMutex_;

@@ -150,4 +150,10 @@ foundation::PropertyList::Array LaunchSettings::extensionHashTagGroups() {
     };
 }
 
+void LaunchSettings::manageTabBarItemCount(ui::TabBarItem& item) {
+    auto& defaults = foundation::UserDefaults::standard();
+    auto installed = defaults.arrayForKey("VersionInstalled").value_or(foundation::PropertyList::Array{});
+    if (defaults.integerForKey("VersionUsed") == 1 && installed.size() > 1) item.setBadgeValue("1");
+}
+
 }  // namespace velta

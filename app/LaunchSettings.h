@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/PropertyList.h"
+#include "platform/ui/TabBarItem.h"
 
 namespace velta {
 
@@ -22,6 +23,10 @@ public:
     static void setLanguageFromDevice();
     // Launch counters, registered defaults and hashtag groups.
     static void appManagement();
+
+    // Badges the item "1" on the first start after an update ("VersionUsed"
+    // 1 with more than one version in "VersionInstalled"); else leaves it.
+    static void manageTabBarItemCount(ui::TabBarItem& item);
 
     // The seeded hashtag groups and the groups appended to them once.
     static foundation::PropertyList::Array seededHashTagGroups();

@@ -65,6 +65,8 @@ void PhotoAccessViewController::viewDidLoad() {
     title.setAttributes({0, std::string("Open Settings").size()},
                         graphics::TextAttributes(graphics::Font("CircularStd-Bold", 32), graphics::Color::whiteColor()));
     btn->setAttributedTitle(title);
+    btn->setTitleNumberOfLines(0);
+    btn->setTitleTextAlignment(graphics::TextAlignment::Center);
     std::weak_ptr<PhotoAccessViewController> weak =
         std::static_pointer_cast<PhotoAccessViewController>(shared_from_this());
     btn->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {

@@ -101,6 +101,21 @@ TEST_F(AppServicesTest, AnalyticsEventsCarryOnlyTheirName) {
     EXPECT_TRUE(events[0].detail["parameters"].empty());
 }
 
+TEST_F(AppServicesTest, AppearanceReachesSlidersTabTitlesAndTheProgressIndicator) {
+    ui::ProgressHUD::setDefaultStyle(ui::OverlayStyle::Light);
+    ui::TabBarItem madeBefore;
+    AppDelegate::shared()->setApperence();
+    ui::Slider slider;
+    EXPECT_EQ(slider.minimumTrackTintColor, graphics::Color::whiteColor());
+    EXPECT_EQ(slider.maximumTrackTintColor, graphics::Color::black());
+    EXPECT_EQ(ui::Overlay::defaultStyle(), ui::OverlayStyle::Dark);
+    auto attributes = madeBefore.titleTextAttributesForState(ui::StateNormal);
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(attributes->font.name(), "CircularStd-Bold");
+    EXPECT_EQ(attributes->font.pointSize(), 10);
+    EXPECT_FALSE(madeBefore.titleTextAttributesForState(ui::StateSelected));
+}
+
 TEST_F(AppServicesTest, ExportSettingsAreReadOnEveryCall) {
     auto app = AppDelegate::shared();
     defaults().setInteger("ImageQuality", 3);

@@ -125,5 +125,27 @@ TEST_F(LaunchSettingsTest, LanguageComesFromTheDeviceOnce) {
     }
 }
 
+TEST_F(LaunchSettingsTest, TabBadgeMarksOnlyTheFirstStartAfterAnUpdate) {
+    struct Case {
+        const char* name;
+        std::optional<int64_t> versionUsed;
+        PropertyList::Array installed;
+        std::optional<std::string> badge;
+    } cases[] = {
+        {"first start after an update", 1, {"3.3.1", "3.3.2"}, "1"},
+        {"first start ever", 1, {"3.3.2"}, std::nullopt},
+        {"second start after an update", 2, {"3.3.1", "3.3.2"}, std::nullopt},
+        {"nothing stored", std::nullopt, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (c.versionUsed) defaults().setInteger("VersionUsed", *c.versionUsed);
+        else defaults().removeObjectForKey("VersionUsed");
+        defaults().setObject("VersionInstalled", c.installed);
+        ui::TabBarItem item;
+        LaunchSettings::manageTabBarItemCount(item);
+        EXPECT_EQ(item.badgeValue(), c.badge) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace velta::shelltest

@@ -105,6 +105,11 @@ TEST_F(ScreensTest, FirstRunAsksRunsTheMigrationsAndShowsOnboarding) {
     ASSERT_TRUE(pending);
     EXPECT_FALSE(gate->btn->isHidden());  // shown while the question is asked
     EXPECT_TRUE(gate->lblProcessing->isHidden());
+    // The whole explanation shows, wrapped within the button.
+    auto title = gate->btn->titleRect();
+    EXPECT_GE(title.minX(), 0);
+    EXPECT_LE(title.maxX(), gate->btn->bounds().width());
+    EXPECT_GT(title.height(), 32 + 2 * 16) << "the bold line, the empty one and more than one line of text";
 
     pending(photos::AuthorizationStatus::Authorized);
     waitFor([] { return !AppMigrations::anyPending(); });

@@ -26,6 +26,9 @@
 #include "platform/system/EventRecorder.h"
 #include "platform/system/FacebookClient.h"
 #include "platform/system/NotificationScheduler.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TabBarItem.h"
 #include "tests/platform/storage/ZipFixture.h"
 #include "tests/support/AppTest.h"
 
@@ -66,6 +69,9 @@ protected:
         photos::Authorization::setPrompter(nullptr);
         foundation::setLogSink(nullptr);
         foundation::Settings::setForTesting(nullptr);
+        ui::Slider::appearance() = {};
+        ui::TabBarItem::appearance() = {};
+        ui::ProgressHUD::setDefaultStyle(ui::OverlayStyle::Dark);
         AppTest::TearDown();
         sys::NotificationScheduler::resetShared();
         photos::PhotoLibrary::setSharedFolders(std::nullopt);
