@@ -26,18 +26,26 @@ void PhotoAccessPrompt::loadView() {
     auto size = ui::Window::defaultScreenSize();
     auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
     root->setBackgroundColor(graphics::Color::rgba(0, 0, 0, 0.4));
-    double width = 270, height = 150;
+    double width = 270, height = 190;
     auto box = std::make_shared<ui::View>(foundation::Rect{(size.width - width) / 2, (size.height - height) / 2, width, height});
     box->setBackgroundColor(graphics::Color::white(0.95));
     box->setCornerRadius(14);
     root->addSubview(box);
 
-    auto message = std::make_shared<ui::Label>(foundation::Rect{16, 16, width - 32, 70});
+    auto message = std::make_shared<ui::Label>(foundation::Rect{16, 16, width - 32, 56});
     message->setText(kMessage);
     message->setNumberOfLines(0);
     message->setFont(graphics::Font("CircularStd-Bold", 17));
     message->setTextAlignment(graphics::TextAlignment::Center);
     box->addSubview(message);
+
+    auto detail = std::make_shared<ui::Label>(foundation::Rect{16, 74, width - 32, 56});
+    detail->setText(kDetail);
+    detail->setNumberOfLines(0);
+    detail->setFont(graphics::Font("CircularStd-Book", 13));
+    detail->setTextColor(graphics::Color::white(0.2));
+    detail->setTextAlignment(graphics::TextAlignment::Center);
+    box->addSubview(detail);
 
     std::weak_ptr<PhotoAccessPrompt> weak = std::static_pointer_cast<PhotoAccessPrompt>(shared_from_this());
     auto addChoice = [&](const char* title, double x, photos::AuthorizationStatus status) {

@@ -16,6 +16,8 @@ namespace velta {
 class PhotoAccessPrompt : public ui::ViewController {
 public:
     static constexpr const char* kMessage = "\u201cVelta\u201d Would Like to Access Your Photos";
+    static constexpr const char* kDetail =
+        "Velta opens your photos and videos and saves what you make in your Pictures and Videos folders.";
 
     // Makes the window's top screen ask whenever the photo layer needs an answer.
     static void installFor(const std::shared_ptr<ui::Window>& window);
