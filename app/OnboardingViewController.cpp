@@ -16,8 +16,6 @@ namespace {
 
 constexpr double kPagerHeightFactor = 0.8;
 constexpr double kPictureHeightFactor = 0.77;
-constexpr double kDotSize = 7;
-constexpr double kDotSpacing = 16;
 const graphics::Color kOtherPages = graphics::Color::rgba(70 / 255.0, 70 / 255.0, 70 / 255.0, 1);
 
 }  // namespace
@@ -102,16 +100,16 @@ void OnboardingViewController::buildPanel(foundation::Size size, double pagerHei
     skipButton->setHidden(true);
     bottomView->addSubview(skipButton);
 
+    // The dots sit in the middle of the control; its frame, offset to the
+    // left by a third of the panel and scaled, brings them under the texts.
     double panelWidth = bottomView->bounds().size.width;
-    pageControl = std::make_shared<ui::View>(foundation::Rect{32 - panelWidth / 3.3, 169, panelWidth, 20});
-    for (size_t i = 0; i < pages().size(); ++i) {
-        auto dot = std::make_shared<ui::View>(
-            foundation::Rect{i * kDotSpacing, (20 - kDotSize) / 2, kDotSize, kDotSize});
-        dot->setCornerRadius(kDotSize / 2);
-        pageControl->addSubview(dot);
-    }
+    pageControl = std::make_shared<ui::PageControl>(foundation::Rect{32 - panelWidth / 3.3, 169, panelWidth, 20});
+    pageControl->setNumberOfPages(static_cast<int>(pages().size()));
+    pageControl->currentPageIndicatorTintColor = graphics::Color::whiteColor();
+    pageControl->pageIndicatorTintColor = kOtherPages;
     pageControl->setTransform(foundation::AffineTransform::scale(1.5, 1.5));
     pageControl->setUserInteractionEnabled(false);
+    pageControl->setCurrentPage(0);
     bottomView->addSubview(pageControl);
 }
 
@@ -119,9 +117,7 @@ void OnboardingViewController::updateNextButtonTitle() {
     const auto& page = pages()[currentIndex];
     titleLabel->setText(page.title);
     descriptionLabel->setText(page.description);
-    const auto& dots = pageControl->subviews();
-    for (size_t i = 0; i < dots.size(); ++i)
-        dots[i]->setBackgroundColor(i == currentIndex ? graphics::Color::whiteColor() : kOtherPages);
+    pageControl->setCurrentPage(static_cast<int>(currentIndex));
     if (currentIndex + 1 != pages().size()) return;
     std::weak_ptr<OnboardingViewController> weak =
         std::static_pointer_cast<OnboardingViewController>(shared_from_this());

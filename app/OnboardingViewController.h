@@ -11,6 +11,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/PageViewController.h"
 #include "platform/ui/ViewController.h"
 
@@ -51,7 +52,7 @@ public:
     std::shared_ptr<ui::Label> titleLabel;
     std::shared_ptr<ui::Label> descriptionLabel;
     std::shared_ptr<ui::Button> skipButton;
-    std::shared_ptr<ui::View> pageControl;  // one dot a page
+    std::shared_ptr<ui::PageControl> pageControl;
 
 protected:
     void viewDidLoad() override;

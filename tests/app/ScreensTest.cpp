@@ -190,9 +190,14 @@ TEST_F(OnboardingTest, PagesTurnWithinTheirBounds) {
     swipe(true);
     EXPECT_EQ(title(), "Ridud Uvudar");
     EXPECT_EQ(onboarding_->currentIndex, 1u);
-    auto& dots = onboarding_->pageControl->subviews();
-    EXPECT_EQ(dots[1]->backgroundColor(), graphics::Color::whiteColor());
-    EXPECT_NE(dots[0]->backgroundColor(), graphics::Color::whiteColor());
+    EXPECT_EQ(onboarding_->pageControl->currentPage(), 1);
+    // Every dot shows inside the panel, at its left.
+    const auto& panel = *onboarding_->bottomView;
+    for (int page : {0, 5}) {
+        auto dot = onboarding_->pageControl->convertRectTo(onboarding_->pageControl->dotFrame(page), &panel);
+        EXPECT_GE(dot.minX(), 0) << page;
+        EXPECT_LT(dot.maxX(), panel.bounds().width() / 2) << page;
+    }
     for (int i = 0; i < 5; ++i) swipe(true);
     EXPECT_EQ(title(), "Set the Scene");
     EXPECT_EQ(onboarding_->currentIndex, 5u);
