@@ -15,6 +15,12 @@ endif()
 # Warnings apply to our own code only; third-party headers come in as SYSTEM.
 function(velta_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 at -O2 reports -Wrestrict inside libstdc++'s string concatenation
+  # (GCC bug 105651), a false positive in the library's own code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # Test programs are compiled without optimisation in the sanitised build:

@@ -142,7 +142,8 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
     }
 
     foundation::Date now = foundation::Date::now();
-    std::optional<size_t> matchIndex;
+    // The opened draft's place in the list; the list's size when it has none.
+    size_t matchIndex = drafts->size();
     std::string name;
     if (openedDraft && openedDraft->draftDate) {
         for (size_t i = 0; i < drafts->size(); ++i) {
@@ -151,11 +152,13 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
                 break;
             }
         }
-        if (matchIndex && !StoragePaths::draftFolder(openedDraft->draftName.value_or(""))) {
+        bool matched = matchIndex < drafts->size();
+        if (matched && !StoragePaths::draftFolder(openedDraft->draftName.value_or(""))) {
             // A name that is no single folder gets a folder of its own.
-            matchIndex.reset();
+            matchIndex = drafts->size();
+        } else if (matched) {
+            name = *openedDraft->draftName;
         }
-        if (matchIndex) name = *openedDraft->draftName;
     }
     if (name.empty()) name = secondsName(now);
     auto folder = StoragePaths::draftFolder(name);
@@ -178,8 +181,8 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
         why = "the editor's files were not written";
     }
     if (written) {
-        if (matchIndex) {
-            (*drafts)[*matchIndex] = draft;
+        if (matchIndex < drafts->size()) {
+            (*drafts)[matchIndex] = draft;
         } else {
             drafts->push_back(draft);
         }
