@@ -16,10 +16,7 @@ namespace {
 
 constexpr double kLookupTimeout = 30;
 
-std::string settingText(const char* key) {
-    auto value = foundation::Settings::value(key);
-    return value.is_string() ? value.get<std::string>() : "";
-}
+std::string settingText(const char* key) { return foundation::Settings::text(key).value_or(""); }
 
 }  // namespace
 

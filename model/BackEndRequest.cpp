@@ -40,8 +40,7 @@ const std::map<std::string, BackEndRequest::Endpoint, std::less<>>& endpoints() 
 }  // namespace
 
 std::string BackEndRequest::baseAddress() {
-    foundation::Json setting = foundation::Settings::value("backEnd");
-    std::string origin = setting.is_string() ? setting.get<std::string>() : std::string(kDefaultOrigin);
+    std::string origin = foundation::Settings::text("backEnd").value_or(std::string(kDefaultOrigin));
     while (!origin.empty() && origin.back() == '/') origin.pop_back();
     return origin + "/velta/api/";
 }

@@ -152,12 +152,10 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
                 break;
             }
         }
-        bool matched = matchIndex < drafts->size();
-        if (matched && !StoragePaths::draftFolder(openedDraft->draftName.value_or(""))) {
+        if (matchIndex < drafts->size()) {
             // A name that is no single folder gets a folder of its own.
-            matchIndex = drafts->size();
-        } else if (matched) {
-            name = *openedDraft->draftName;
+            if (StoragePaths::draftFolder(openedDraft->draftName.value_or(""))) name = *openedDraft->draftName;
+            else matchIndex = drafts->size();
         }
     }
     if (name.empty()) name = secondsName(now);

@@ -47,6 +47,12 @@ Json Settings::value(std::string_view key) {
     return it == settings.end() ? Json() : *it;
 }
 
+std::optional<std::string> Settings::text(std::string_view key) {
+    Json setting = value(key);
+    if (!setting.is_string()) return std::nullopt;
+    return setting.get<std::string>();
+}
+
 void Settings::reload() {
     std::lock_guard lock(gMutex);
     gLoaded.reset();

@@ -5,6 +5,8 @@
 // by key (JSON merge patch: objects merge, null removes, anything else
 // replaces). Unreadable files are logged and skipped.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/foundation/Json.h"
@@ -15,6 +17,8 @@ class Settings {
 public:
     // The value at `key` (a top-level key), or null when absent.
     static Json value(std::string_view key);
+    // The value at `key` when it is text; nothing when absent or not text.
+    static std::optional<std::string> text(std::string_view key);
     // Everything, merged.
     static Json all();
     // Forgets what was read; the next call reads the files again.

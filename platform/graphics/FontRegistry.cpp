@@ -223,14 +223,15 @@ const FontRegistry::Entry& FontRegistry::resolveLocked(std::string_view name, bo
 }
 
 std::vector<FontFamily> FontRegistry::families() {
-    std::map<std::string, std::set<std::string>> byFamily;
+    // The index is keyed by PostScript name, so each family's names come in sorted.
+    std::map<std::string, std::vector<std::string>> byFamily;
     {
         std::lock_guard lock(mutex_);
         if (!indexValid_) rebuildIndexLocked();
-        for (const auto& [name, entry] : index_) byFamily[entry.face.family].insert(name);
+        for (const auto& [name, entry] : index_) byFamily[entry.face.family].push_back(name);
     }
     std::vector<FontFamily> out;
-    for (auto& [family, names] : byFamily) out.push_back({family, {names.begin(), names.end()}});
+    for (auto& [family, names] : byFamily) out.push_back({family, std::move(names)});
     return out;
 }
 

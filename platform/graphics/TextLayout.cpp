@@ -99,6 +99,12 @@ TextLayout::~TextLayout() {
 
 int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_); }
 
+size_t TextLayout::lineStart(int line) const {
+    if (line < 0 || line >= lineCount()) return text_.length();
+    PangoLayoutLine* at = pango_layout_get_line_readonly(layout_, line);
+    return at ? std::min(static_cast<size_t>(at->start_index), text_.length()) : text_.length();
+}
+
 size_t TextLayout::indexAt(foundation::Point point) const {
     int index = 0, trailing = 0;
     pango_layout_xy_to_index(layout_, pangoUnits(point.x - offsetX_), pangoUnits(point.y), &index, &trailing);

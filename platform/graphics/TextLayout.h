@@ -36,6 +36,9 @@ public:
     // Where the glyphs' ink lies (outlines and shadows not included).
     const foundation::Rect& inkBounds() const { return ink_; }
     int lineCount() const;
+    // The byte index where line `line` (from 0) begins; the text's length
+    // when the layout has no such line.
+    size_t lineStart(int line) const;
     double width() const { return width_; }
     const AttributedString& text() const { return text_; }
 

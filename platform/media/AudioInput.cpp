@@ -110,8 +110,7 @@ private:
 
 std::string configuredSource() {
     if (const char* env = std::getenv("VELTA_MICROPHONE_SOURCE"); env && *env) return env;
-    auto setting = foundation::Settings::value("microphoneSource");
-    return setting.is_string() ? setting.get<std::string>() : std::string();
+    return foundation::Settings::text("microphoneSource").value_or("");
 }
 
 std::unique_ptr<AudioInput> openDevice(AudioFormat format) {

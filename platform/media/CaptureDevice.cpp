@@ -18,8 +18,7 @@ namespace {
 
 std::string configured(const char* env, const char* setting) {
     if (const char* v = std::getenv(env); v && *v) return v;
-    auto value = foundation::Settings::value(setting);
-    return value.is_string() ? value.get<std::string>() : std::string();
+    return foundation::Settings::text(setting).value_or("");
 }
 
 // A JPEG, PNG or GIF file, by its first bytes.

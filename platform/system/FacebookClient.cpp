@@ -35,9 +35,8 @@ bool FacebookClient::hasLaunched() const {
 }
 
 std::string FacebookClient::callbackScheme() {
-    auto id = foundation::Settings::value("facebookAppID");
-    if (!id.is_string() || id.get<std::string>().empty()) return "";
-    const std::string& digits = id.get_ref<const std::string&>();
+    std::string digits = foundation::Settings::text("facebookAppID").value_or("");
+    if (digits.empty()) return "";
     for (char c : digits)
         if (c < '0' || c > '9') return "";
     return "fb" + digits;

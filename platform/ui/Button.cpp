@@ -22,28 +22,13 @@ Rect inset(const Rect& r, const EdgeInsets& e) {
     return {r.origin.x + e.left, r.origin.y + e.top, r.size.width - e.left - e.right, r.size.height - e.top - e.bottom};
 }
 
-// The byte index where line `line` (from 0) of a layout begins, found from
-// the carets of the character starts; the text's length when it has fewer.
-size_t lineStart(const TextLayout& layout, int line) {
-    const std::string& text = layout.text().text();
-    int current = 0;
-    double top = layout.caretRect(0).minY();
-    for (size_t index : textedit::characterStarts(text)) {
-        double y = layout.caretRect(index).minY();
-        if (y <= top + 0.5) continue;
-        top = y;
-        if (++current == line) return index;
-    }
-    return text.size();
-}
-
 // The first `lines` lines of a text laid out at `width`, without the break
 // that ended the last of them (so it ends no earlier and no later).
 AttributedString firstLines(const AttributedString& text, double width, int lines) {
     TextLayout layout(text, width);
     if (lines <= 0 || layout.lineCount() <= lines) return text;
     const std::string& chars = text.text();
-    size_t end = lineStart(layout, lines);
+    size_t end = layout.lineStart(lines);
     if (end > 0 && chars[end - 1] == '\n') {
         --end;
         if (end > 0 && chars[end - 1] == '\r') --end;

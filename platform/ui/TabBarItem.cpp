@@ -2,23 +2,14 @@
 
 namespace ui {
 
-namespace {
-
-std::optional<graphics::TextAttributes> find(const std::map<unsigned, graphics::TextAttributes>& byState,
-                                             unsigned state) {
-    auto it = byState.find(state);
-    if (it == byState.end()) return std::nullopt;
-    return it->second;
-}
-
-}  // namespace
-
 void TabBarItemAppearance::setTitleTextAttributes(graphics::TextAttributes attributes, unsigned state) {
     titleAttributes_[state] = std::move(attributes);
 }
 
 std::optional<graphics::TextAttributes> TabBarItemAppearance::titleTextAttributesForState(unsigned state) const {
-    return find(titleAttributes_, state);
+    auto it = titleAttributes_.find(state);
+    if (it == titleAttributes_.end()) return std::nullopt;
+    return it->second;
 }
 
 TabBarItem::TabBarItem(std::string title, graphics::ImagePtr image, int tag)
@@ -30,11 +21,11 @@ TabBarItemAppearance& TabBarItem::appearance() {
 }
 
 void TabBarItem::setTitleTextAttributes(graphics::TextAttributes attributes, unsigned state) {
-    titleAttributes_[state] = std::move(attributes);
+    own_.setTitleTextAttributes(std::move(attributes), state);
 }
 
 std::optional<graphics::TextAttributes> TabBarItem::titleTextAttributesForState(unsigned state) const {
-    if (auto own = find(titleAttributes_, state)) return own;
+    if (auto own = own_.titleTextAttributesForState(state)) return own;
     return appearance().titleTextAttributesForState(state);
 }
 

@@ -58,7 +58,7 @@ private:
     graphics::ImagePtr image_, selectedImage_;
     int tag_ = 0;
     std::optional<std::string> badge_;
-    std::map<unsigned, graphics::TextAttributes> titleAttributes_;
+    TabBarItemAppearance own_;  // this item's attributes, asked before the shared ones
 };
 
 using TabBarItemPtr = std::shared_ptr<TabBarItem>;

@@ -63,6 +63,19 @@ TEST(TextLayoutTest, WordsLongerThanALineBreakAndUnwrappedTextDoesNot) {
     EXPECT_GT(unwrapped.size().width, 300);
 }
 
+TEST(TextLayoutTest, LinesStartAfterBreaksAndWraps) {
+    // "ab\n\nwordy words": an empty second line, then wrapping in a narrow box.
+    const std::string s = "ab\n\nwordy words";
+    TextLayout layout(text(s), 60);
+    ASSERT_GE(layout.lineCount(), 4);
+    EXPECT_EQ(layout.lineStart(0), 0u);
+    EXPECT_EQ(layout.lineStart(1), 3u);
+    EXPECT_EQ(layout.lineStart(2), 4u);
+    EXPECT_EQ(layout.lineStart(3), s.find("words")) << "the wrapped line starts after the space";
+    EXPECT_EQ(layout.lineStart(layout.lineCount()), s.size());
+    EXPECT_EQ(layout.lineStart(-1), s.size());
+}
+
 TEST(TextLayoutTest, LineSpacingMovesLinesApartOrTogether) {
     auto heightWith = [](double spacing) {
         ParagraphStyle p;
