@@ -2,6 +2,7 @@
 # Configures and builds one of Velta's two builds:
 #   scripts/build.sh app    optimised build of the app   (build/app)
 #   scripts/build.sh test   sanitised build of the tests (build/test)
+# VELTA_JOBS sets how many compile jobs run at once (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-app}
@@ -17,4 +18,4 @@ command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$dir" "${gen[@]}" "${flags[@]}"
 fi
-cmake --build "$dir" --parallel "$(nproc)" "$@"
+cmake --build "$dir" --parallel "${VELTA_JOBS:-$(nproc)}" "$@"
