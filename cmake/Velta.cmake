@@ -60,29 +60,27 @@ function(velta_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velta_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   velta_warnings(${name})
   velta_test_compile_options(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Listing a sanitised program's tests can take a while on a busy machine.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "VELTA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
 # velta_shared_variant(<target>)
 # Call it in the layer's own folder, after velta_library (imported
 # dependencies are visible only there). A shared-library twin <target>_shared of a platform layer, built from the
-# same sources, for deliverables that load plug-ins: the host and its
+# same objects, for deliverables that load plug-ins: the host and its
 # plug-ins must share one copy of the run loop and its queues. Dependencies
 # on other velta_* layers are replaced by their shared twins.
 function(velta_shared_variant target)
   if(TARGET ${target}_shared OR NOT TARGET ${target})
     return()
   endif()
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(defs ${target} COMPILE_DEFINITIONS)
   get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
-  add_library(${target}_shared SHARED ${sources})
+  # The static library's objects are position independent already: the
+  # shared twin links them instead of compiling the sources again.
+  add_library(${target}_shared SHARED $<TARGET_OBJECTS:${target}>)
   set_target_properties(${target}_shared PROPERTIES OUTPUT_NAME ${target})
   target_include_directories(${target}_shared PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-  if(defs)
-    target_compile_definitions(${target}_shared PRIVATE ${defs})
-  endif()
   set(shared_deps)
   foreach(dep IN LISTS deps)
     if(dep MATCHES "^velta_")

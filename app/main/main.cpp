@@ -9,12 +9,11 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/AppLaunch.h"
 #include "app/PhotoAccessPrompt.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/system/NotificationScheduler.h"
 #include "platform/ui/Host.h"
-#include "platform/ui/ScreenFactory.h"
 
 int main(int argc, char** argv) {
     std::filesystem::path container;
@@ -41,12 +40,7 @@ int main(int argc, char** argv) {
     }
     if (!host.isHeadless()) velta::PhotoAccessPrompt::installFor(host.window());
 
-    auto app = velta::AppDelegate::shared();
-    velta::LaunchOptions launch;
-    launch.localNotification = sys::NotificationScheduler::shared()->launchNotification();
-    app->applicationDidFinishLaunchingWithOptions(launch);
-    host.window()->setRootViewController(ui::ScreenFactory::instantiate("Main", "RootNavigationViewController"));
-    app->applicationDidBecomeActive();
+    velta::launchApp(host.window());
 
     int status = host.run();
     if (!options.screenshot.empty() && status == 0) std::printf("Screenshot written to %s\n", options.screenshot.c_str());

@@ -21,7 +21,9 @@ std::shared_ptr<ViewController> ScreenFactory::instantiate(const std::string& st
                          identifier.c_str());
         return nullptr;
     }
-    return it->second();
+    auto screen = it->second();
+    if (screen) screen->setStoryboardNames(storyboard, identifier);
+    return screen;
 }
 
 bool ScreenFactory::isRegistered(const std::string& storyboard, const std::string& identifier) {

@@ -24,6 +24,8 @@ bool shown(const View& v) {
 TestDriver::TestDriver(foundation::Size screen)
     : window_(std::make_shared<Window>(foundation::Rect{{0, 0}, screen})) {}
 
+TestDriver::TestDriver(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+
 TestDriver::~TestDriver() {
     window_->cancelAllTouches();
     window_->setRootViewController(nullptr);
@@ -189,7 +191,9 @@ void TestDriver::typeText(const std::string& text) {
 // ---- Clock and screen
 
 void TestDriver::advance(double seconds) {
-    foundation::RunLoop::main().advance(seconds);
+    auto& loop = foundation::RunLoop::main();
+    if (loop.usesVirtualClock()) loop.advance(seconds);
+    else loop.runUntil([] { return false; }, seconds);
     window_->layoutIfNeeded();
 }
 

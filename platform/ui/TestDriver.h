@@ -26,6 +26,9 @@ class TestDriver {
 public:
     // A window of the screen size; the run loop should be on its virtual clock.
     explicit TestDriver(foundation::Size screen = Window::defaultScreenSize());
+    // Drives a window someone else shows (a host's). On the real clock,
+    // advance() lets that much real time pass while the loop runs.
+    explicit TestDriver(std::shared_ptr<Window> window);
     ~TestDriver();
 
     const std::shared_ptr<Window>& window() const { return window_; }

@@ -43,6 +43,14 @@ public:
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
     virtual const char* className() const { return "ViewController"; }
+    // The storyboard and identifier the screen factory made this controller
+    // under (empty for controllers made directly).
+    const std::string& storyboardName() const { return storyboardName_; }
+    const std::string& storyboardIdentifier() const { return storyboardIdentifier_; }
+    void setStoryboardNames(std::string storyboard, std::string identifier) {
+        storyboardName_ = std::move(storyboard);
+        storyboardIdentifier_ = std::move(identifier);
+    }
     // What a tab container shows for this controller, made on first use
     // (titled with the controller's title at that moment).
     const std::shared_ptr<TabBarItem>& tabBarItem();
@@ -112,6 +120,7 @@ private:
 
     ViewPtr view_;
     std::string title_;
+    std::string storyboardName_, storyboardIdentifier_;
     std::shared_ptr<TabBarItem> tabBarItem_;
     ViewController* parent_ = nullptr;
     std::vector<std::shared_ptr<ViewController>> children_;

@@ -1,0 +1,94 @@
+#include "devtools/walk/WalkRunner.h"
+
+#include <filesystem>
+
+#include "platform/foundation/Device.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/ui/NavigationController.h"
+
+namespace walk {
+
+using foundation::Point;
+
+std::string WalkRunner::run(const std::vector<Step>& steps) {
+    for (auto& step : steps) {
+        std::string reason = runStep(step);
+        if (!reason.empty()) return std::to_string(step.line) + ": " + reason;
+    }
+    return {};
+}
+
+std::string WalkRunner::runStep(const Step& step) {
+    const auto& n = step.numbers;
+    switch (step.kind) {
+        case StepKind::Tap: return tap(step.text);
+        case StepKind::TapAt: driver_.tap(Point{n[0], n[1]}); break;
+        case StepKind::Drag: driver_.drag({n[0], n[1]}, {n[2], n[3]}); break;
+        case StepKind::Pinch: driver_.pinch({n[0], n[1]}, n[2]); break;
+        case StepKind::Type: driver_.typeText(step.text); break;
+        case StepKind::Wait: pass(n[0]); return {};
+        case StepKind::WaitFor: return waitFor(step.text);
+        case StepKind::Pick: return "pick: no media picker is showing (on top: " + topScreenName(*driver_.window()) + ")";
+        case StepKind::Screenshot: return screenshot(step.text);
+    }
+    pass(kStepPause);
+    return {};
+}
+
+std::string WalkRunner::tap(const std::string& text) {
+    auto view = driver_.findByTitle(text);
+    if (!view) return "tap: nothing titled \"" + text + "\" is showing (on top: " + topScreenName(*driver_.window()) + ")";
+    driver_.tap(view);
+    pass(kStepPause);
+    return {};
+}
+
+std::string WalkRunner::waitFor(const std::string& name) {
+    for (double waited = 0;; waited += 0.1) {
+        if (topScreenName(*driver_.window()) == name) return {};
+        if (waited >= kWaitForLimit) break;
+        pass(0.1);
+    }
+    return "wait-for: " + name + " did not come on top within " + std::to_string(int(kWaitForLimit)) +
+           " s (on top: " + topScreenName(*driver_.window()) + ")";
+}
+
+std::string WalkRunner::screenshot(const std::string& file) {
+    std::filesystem::path path(file);
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    auto image = driver_.screenshot(foundation::Device::current().scale);
+    if (!image) return "screenshot: nothing to draw";
+    std::string error;
+    if (!graphics::ImageCodec::writePNG(*image, path, &error)) return "screenshot: " + file + ": " + error;
+    return {};
+}
+
+void WalkRunner::pass(double seconds) {
+    auto& loop = foundation::RunLoop::main();
+    if (!loop.usesVirtualClock()) {
+        driver_.advance(seconds);
+        return;
+    }
+    for (double left = seconds; left > 1e-9; left -= 0.1) {
+        loop.runUntil([] { return false; }, 0.01);  // background answers come back
+        driver_.advance(std::min(0.1, left));
+    }
+    driver_.settle();
+}
+
+std::string WalkRunner::topScreenName(const ui::Window& window) {
+    auto top = window.topViewController();
+    while (auto* nav = dynamic_cast<ui::NavigationController*>(top.get())) {
+        auto inner = nav->topViewController();
+        if (!inner) break;
+        top = inner;
+        while (top->presentedViewController()) top = top->presentedViewController();
+    }
+    if (!top) return "nothing";
+    if (top->storyboardName().empty()) return top->className();
+    return top->storyboardName() + "/" + top->storyboardIdentifier();
+}
+
+}  // namespace walk

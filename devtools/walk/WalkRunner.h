@@ -1,0 +1,41 @@
+#pragma once
+// Plays a walk script against a window through the ui test driver. Every
+// finger step (tap, tap-at, drag, pinch, type) lets half a second pass after
+// it so transitions finish the way a person waits for them; `wait` lets
+// time pass in slices of 0.1 s, giving background work a moment of real
+// time in each so its answers reach the main loop.
+
+#include <string>
+#include <vector>
+
+#include "devtools/walk/WalkScript.h"
+#include "platform/ui/TestDriver.h"
+
+namespace walk {
+
+class WalkRunner {
+public:
+    static constexpr double kStepPause = 0.5;
+    static constexpr double kWaitForLimit = 30;  // seconds a wait-for may take
+
+    explicit WalkRunner(ui::TestDriver& driver) : driver_(driver) {}
+
+    // Runs the steps in order, stopping at the first that fails. Returns
+    // empty on success, else "LINE: reason".
+    std::string run(const std::vector<Step>& steps);
+
+    // "Storyboard/Identifier" of the screen on top (inside navigation
+    // controllers), or its class name when no factory made it.
+    static std::string topScreenName(const ui::Window& window);
+
+private:
+    std::string runStep(const Step& step);
+    std::string tap(const std::string& text);
+    std::string waitFor(const std::string& name);
+    std::string screenshot(const std::string& file);
+    void pass(double seconds);
+
+    ui::TestDriver& driver_;
+};
+
+}  // namespace walk

@@ -1,0 +1,42 @@
+#pragma once
+// A walk script: one step a line, `#` starts a comment, words separated by
+// blanks, "quoted text" for words with blanks (\" and \\ inside quotes).
+//
+//   tap "TEXT"                a view by accessibility label or title
+//   tap-at X Y                window points
+//   drag X1 Y1 X2 Y2
+//   pinch X Y SCALE
+//   type "TEXT"               to the first responder
+//   wait SECONDS              lets that much time pass
+//   wait-for Storyboard/Identifier
+//   pick PATH...              answers the media picker
+//   screenshot FILE           PNG at the device scale
+
+#include <string>
+#include <vector>
+
+namespace walk {
+
+enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, Pick, Screenshot };
+
+struct Step {
+    StepKind kind = StepKind::Tap;
+    int line = 0;
+    std::string text;                  // tap, type, wait-for, screenshot
+    std::vector<double> numbers;       // tap-at, drag, pinch, wait
+    std::vector<std::string> paths;    // pick
+};
+
+struct ParsedScript {
+    std::vector<Step> steps;
+    std::string error;  // "LINE: reason" for the first bad line; empty when good
+    bool ok() const { return error.empty(); }
+};
+
+ParsedScript parseScript(const std::string& text);
+
+// Splits a line into words (quotes group, `#` outside quotes ends it).
+// Returns false for an unterminated quote.
+bool splitWords(const std::string& line, std::vector<std::string>& words);
+
+}  // namespace walk

@@ -1,0 +1,150 @@
+// velta-walk: starts the app headless through the ui test driver and plays
+// a walk script against it (see WalkScript.h for the steps).
+//
+//   velta-walk --container DIR [--open Storyboard/Identifier]
+//              [--grant-photo-access] [--window] SCRIPT
+//
+// The app starts as velta starts it; with --open the named screen replaces
+// the one start-up routes to. Headless, time is virtual: `wait 7` takes a
+// moment. --window shows the walk in velta's window on the real clock and
+// leaves the window open for a person once the script is done.
+// Exit status: 0 when every step succeeded, 1 when a step failed (its line
+// is printed), 2 for bad usage, a bad script or an unknown --open screen.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/AppLaunch.h"
+#include "app/PhotoAccessPrompt.h"
+#include "devtools/walk/WalkRunner.h"
+#include "devtools/walk/WalkScript.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/photos/Authorization.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+
+namespace {
+
+struct Options {
+    std::filesystem::path container, script;
+    std::string open;
+    bool grantPhotoAccess = false, window = false;
+};
+
+constexpr const char* kUsage =
+    "usage: velta-walk --container DIR [--open Storyboard/Identifier] [--grant-photo-access] [--window] SCRIPT\n";
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "velta-walk: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+// Returns 0 to go on, else the exit status.
+int parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--help" || a == "-h") return std::printf("%s", kUsage), -1;
+        if (a == "--container" && hasValue) o.container = argv[++i];
+        else if (a == "--open" && hasValue) o.open = argv[++i];
+        else if (a == "--grant-photo-access") o.grantPhotoAccess = true;
+        else if (a == "--window") o.window = true;
+        else if (a.rfind("--", 0) == 0) return usage("unknown or incomplete option " + a);
+        else if (o.script.empty()) o.script = a;
+        else return usage("one script only");
+    }
+    if (o.container.empty()) return usage("--container DIR is required");
+    if (o.script.empty()) return usage("a SCRIPT is required");
+    return 0;
+}
+
+bool readFile(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+std::pair<std::string, std::string> splitName(const std::string& name) {
+    auto slash = name.find('/');
+    if (slash == std::string::npos) return {name, ""};
+    return {name.substr(0, slash), name.substr(slash + 1)};
+}
+
+bool isRegistered(const std::string& name) {
+    auto [storyboard, identifier] = splitName(name);
+    return ui::ScreenFactory::isRegistered(storyboard, identifier);
+}
+
+// The screen --open names, inside a navigation controller unless it is one.
+std::shared_ptr<ui::ViewController> openedScreen(const std::string& name) {
+    auto [storyboard, identifier] = splitName(name);
+    auto screen = ui::ScreenFactory::instantiate(storyboard, identifier);
+    if (!screen || dynamic_cast<ui::NavigationController*>(screen.get())) return screen;
+    auto nav = std::make_shared<ui::NavigationController>(screen);
+    nav->setNavigationBarHidden(true);
+    return nav;
+}
+
+void answerPhotoAccess(const Options& o, const std::shared_ptr<ui::Window>& window) {
+    if (o.grantPhotoAccess)
+        photos::Authorization::setPrompter([](photos::Authorization::Callback answer) {
+            answer(photos::AuthorizationStatus::Authorized);
+        });
+    else
+        velta::PhotoAccessPrompt::installFor(window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int status = parseOptions(argc, argv, o)) return status < 0 ? 0 : status;
+    std::string text;
+    if (!readFile(o.script, text)) return usage("cannot read the script " + o.script.string());
+    auto script = walk::parseScript(text);
+    if (!script.ok()) {
+        std::fprintf(stderr, "%s:%s\n", o.script.c_str(), script.error.c_str());
+        return 2;
+    }
+    if (!o.open.empty() && !isRegistered(o.open)) return usage("no screen is registered as " + o.open);
+    if (!foundation::Container::configure(o.container)) return usage("cannot use the container " + o.container.string());
+
+    auto& loop = foundation::RunLoop::main();
+    loop.bindToCurrentThread();
+    ui::HostOptions hostOptions;
+    hostOptions.headless = !o.window;
+    ui::Host host(hostOptions);
+    if (o.window && !host.open()) return usage("--window needs a display");
+    if (!o.window) loop.useVirtualClock(true);
+
+    ui::TestDriver driver(host.window());
+    answerPhotoAccess(o, host.window());
+    velta::launchApp(host.window());
+    if (!o.open.empty()) driver.show(openedScreen(o.open));
+    driver.settle();
+
+    walk::WalkRunner runner(driver);
+    std::string failure;
+    auto play = [&] {
+        failure = runner.run(script.steps);
+        if (!failure.empty()) std::fprintf(stderr, "%s:%s\n", o.script.c_str(), failure.c_str());
+    };
+    if (o.window) {
+        loop.async(play);
+        host.run();  // until the window is closed
+    } else {
+        play();
+    }
+    velta::AppDelegate::resetShared();
+    return failure.empty() ? 0 : 1;
+}

@@ -1,0 +1,70 @@
+// The walk script reader: every step form, and the lines it refuses.
+
+#include <gtest/gtest.h>
+
+#include "devtools/walk/WalkScript.h"
+
+namespace walk {
+namespace {
+
+TEST(WalkScriptTest, ReadsEveryStepFormSkippingBlanksAndComments) {
+    auto script = parseScript(
+        "# start-up\n"
+        "\n"
+        "tap \"Skip For Now\"   # the last page\n"
+        "tap OK\n"
+        "tap-at 10 20.5\n"
+        "drag 350 400 40 400\n"
+        "pinch 195 422 1.5\n"
+        "type \"say \\\"hi\\\" \\\\ there\"\n"
+        "wait 7\n"
+        "wait-for Home/HomeSelectionViewController\n"
+        "pick /a/one.jpg \"/b/two words.mov\"\n"
+        "screenshot out/home.png\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.steps.size(), 10u);
+    const auto& s = script.steps;
+    EXPECT_EQ(s[0].kind, StepKind::Tap);
+    EXPECT_EQ(s[0].text, "Skip For Now");
+    EXPECT_EQ(s[0].line, 3);
+    EXPECT_EQ(s[1].text, "OK");
+    EXPECT_EQ(s[2].numbers, (std::vector<double>{10, 20.5}));
+    EXPECT_EQ(s[3].numbers, (std::vector<double>{350, 400, 40, 400}));
+    EXPECT_EQ(s[4].kind, StepKind::Pinch);
+    EXPECT_EQ(s[5].text, "say \"hi\" \\ there");
+    EXPECT_EQ(s[6].numbers, std::vector<double>{7});
+    EXPECT_EQ(s[7].text, "Home/HomeSelectionViewController");
+    EXPECT_EQ(s[8].paths, (std::vector<std::string>{"/a/one.jpg", "/b/two words.mov"}));
+    EXPECT_EQ(s[9].kind, StepKind::Screenshot);
+    EXPECT_EQ(s[9].line, 12);
+}
+
+TEST(WalkScriptTest, RefusesBadLinesNamingTheFirst) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"tap OK\nfly away\n", "2: unknown step: fly"},
+        {"tap \"OK\n", "1: unterminated quote"},
+        {"tap-at 10\n", "1: tap-at takes 2 numbers"},
+        {"drag 1 2 3 x\n", "1: not a number: x"},
+        {"wait nan\n", "1: not a number: nan"},
+        {"wait -1\n", "1: wait takes seconds of zero or more"},
+        {"pinch 1 2 0\n", "1: pinch takes a scale above zero"},
+        {"tap\n", "1: tap takes one word or one \"quoted text\""},
+        {"tap Skip For Now\n", "1: tap takes one word or one \"quoted text\""},
+        {"tap \"\"\n", "1: tap takes a non-empty text"},
+        {"wait-for Home\n", "1: wait-for takes Storyboard/Identifier"},
+        {"wait-for /Home\n", "1: wait-for takes Storyboard/Identifier"},
+        {"pick\n", "1: pick takes one or more paths"},
+    };
+    for (const auto& c : cases) {
+        auto script = parseScript(c.script);
+        EXPECT_EQ(script.error, c.error) << c.script;
+        EXPECT_FALSE(script.ok()) << c.script;
+    }
+}
+
+}  // namespace
+}  // namespace walk
