@@ -45,6 +45,22 @@ std::optional<std::u32string> utf8ToCodePoints(std::string_view text) {
     return out;
 }
 
+std::u32string utf8ToCodePointsReplacingInvalid(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp;
+        if (decodeOne(text, i, cp)) {
+            out.push_back(cp);
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+        }
+    }
+    return out;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

@@ -152,6 +152,25 @@ TEST(PropertyListTest, HostileBytesFailWithoutCrashing) {
     EXPECT_TRUE(PL::fromBinary(handMadeChain(50, 1)));
 }
 
+TEST(PropertyListTest, TextThatIsNotUtf8KeepsItsValidCharacters) {
+    // Only the bytes that are not UTF-8 become U+FFFD.
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"a\xff", "a\uFFFD"},
+        {"b\xff", "b\uFFFD"},
+        {"caf\xc3\xa9 \xc3", "caf\u00e9 \uFFFD"},
+        {"\xe2\x82 ok \xf0\x9f\x98\x80", "\uFFFD\uFFFD ok \U0001F600"},
+        {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate is not UTF-8
+        {"\xc0\xaf", "\uFFFD\uFFFD"},              // nor an overlong form
+    };
+    for (const auto& c : cases) {
+        auto back = PL::fromBinary(PL(PL::Array{c.in}).toBinary().value());
+        ASSERT_TRUE(back && back->array() && back->array()->size() == 1) << c.in;
+        EXPECT_EQ(back->array()->front(), PL(c.out)) << c.in;
+    }
+}
+
 TEST(PropertyListTest, FilesAreWrittenAndReadBack) {
     testsupport::TempDir dir;
     PL value = PL::Dictionary{{"when", Date{1000.5}}, {"list", PL::Array{"a", "b"}}};
