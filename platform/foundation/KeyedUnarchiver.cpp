@@ -96,6 +96,7 @@ std::optional<ArchiveValue> KeyedUnarchiver::unarchivedValue(std::string_view by
     if (!root || root->type() != BinaryPlistView::Type::Uid) return refuse("no root object");
 
     KeyedUnarchiver unarchiver(*plist, *objects);
+    unarchiver.maxBytes_ = kByteAllowance + 4 * static_cast<uint64_t>(bytes.size());
     ArchiveValue value = unarchiver.valueAt(root->uid());
     if (!unarchiver.error_.empty()) return refuse(unarchiver.error_);
     return value;
@@ -140,8 +141,8 @@ bool KeyedUnarchiver::countValue() {
 
 bool KeyedUnarchiver::countBytes(uint64_t bytes) {
     bytes_ += bytes;
-    if (bytes_ <= kMaxBytes) return true;
-    fail("expands to too many bytes of text and data (more than " + std::to_string(kMaxBytes) + ")");
+    if (bytes_ <= maxBytes_) return true;
+    fail("expands to too many bytes of text and data (more than " + std::to_string(maxBytes_) + ")");
     return false;
 }
 

@@ -12,8 +12,8 @@
 // Bad bytes never crash: not a binary property list, another archiver,
 // references to missing objects, an object that contains itself, nesting
 // deeper than kMaxDepth, or references that expand past kMaxValues values
-// or kMaxBytes bytes of text and data make the whole read fail with a
-// reason.
+// or past kByteAllowance bytes of text and data (beyond four times the
+// archive's size) make the whole read fail with a reason.
 //
 // Inside a record the absent-key rule holds: a key that is missing decodes
 // as nil / 0 / NO / zero geometry / the invalid time. A value of another
@@ -51,8 +51,9 @@ public:
     // without bound).
     static constexpr uint64_t kMaxValues = 1'000'000;
     // Bytes of strings and data decoded in one read (a shared string is
-    // copied wherever it is referenced).
-    static constexpr uint64_t kMaxBytes = uint64_t{256} << 20;
+    // copied wherever it is referenced): this much more than four times the
+    // archive's own size.
+    static constexpr uint64_t kByteAllowance = uint64_t{64} << 20;
 
     // The root value, or nothing with the reason in `error` (also logged).
     static std::optional<ArchiveValue> unarchivedValue(std::string_view bytes, std::string* error = nullptr);
@@ -217,6 +218,7 @@ private:
     int depth_ = 0;
     uint64_t values_ = 0;
     uint64_t bytes_ = 0;
+    uint64_t maxBytes_ = kByteAllowance;
     std::string error_;
 };
 

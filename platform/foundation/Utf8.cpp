@@ -30,7 +30,12 @@ bool decodeOne(std::string_view text, size_t& i, char32_t& out) {
 }  // namespace
 
 bool isValidUtf8(std::string_view text) {
-    return utf8ToCodePoints(text).has_value();
+    size_t i = 0;
+    char32_t cp;
+    while (i < text.size()) {
+        if (!decodeOne(text, i, cp)) return false;
+    }
+    return true;
 }
 
 std::optional<std::u32string> utf8ToCodePoints(std::string_view text) {

@@ -132,6 +132,32 @@ TEST_F(UserDefaultsTest, KeysThatAreNotUtf8AreRefusedAndNothingIsLost) {
     EXPECT_EQ(onDisk().size(), 2u);
 }
 
+TEST_F(UserDefaultsTest, KeysOfADamagedFileThatAreNotUtf8StayApart) {
+    // Single-byte text with bytes that are not UTF-8, as a damaged file holds it.
+    std::string bytes = PL(PL::Dictionary{{"a?", "one"}, {"b?", "two"}, {"c!", "x?y"}}).toBinary().value();
+    auto patch = [&](std::string_view from, std::string_view to) {
+        auto at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size(), to);
+    };
+    patch("a?", "a\xff");
+    patch("b?", "b\xff");
+    patch("c!", "a\xfe");
+    patch("x?y", "x\xc3y");
+    fs::create_directories(file().parent_path());
+    std::ofstream(file(), std::ios::binary) << bytes;
+
+    UserDefaults::resetStandard();
+    ASSERT_TRUE(UserDefaults::standard().setString("new", "value"));
+    UserDefaults::resetStandard();
+    auto& again = UserDefaults::standard();
+    EXPECT_EQ(again.dictionaryRepresentation().size(), 4u);
+    EXPECT_EQ(again.stringForKey("a\u00ff"), "one");
+    EXPECT_EQ(again.stringForKey("b\u00ff"), "two");
+    EXPECT_EQ(again.stringForKey("a\u00fe"), "x\u00c3y");
+    EXPECT_EQ(again.stringForKey("new"), "value");
+}
+
 TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerReadsButAreNeverWritten) {
     auto& d = UserDefaults::standard();
     d.registerDefaults({{"volume", 0.5}, {"firstRun", true}});
