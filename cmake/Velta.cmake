@@ -6,6 +6,17 @@ if(VELTA_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${VELTA_CCACHE})
 endif()
 
+# Fuzzing: every library gets libFuzzer's coverage hooks and the
+# sanitizers; the fuzz programs link libFuzzer itself (tests/fuzz).
+if(VELTA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VELTA_FUZZ needs clang: configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(VELTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)

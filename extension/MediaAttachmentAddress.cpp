@@ -77,8 +77,9 @@ std::optional<std::string> attachmentFileName(const std::string& address) {
     std::string name;
     for (unsigned char c : component)
         if (std::isalnum(c) || c == '-' || c == '_' || c == '.') name += static_cast<char>(c);
-    name.erase(0, name.find_first_not_of('.'));
+    // Cut first: what is left may then start with a dot, which would hide the file.
     if (name.size() > kMaxNameLength) name.erase(0, name.size() - kMaxNameLength);
+    name.erase(0, name.find_first_not_of('.'));
     size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return std::nullopt;
     if (!isPictureOrMovie(notifications::NotificationAttachment::typeForExtension(name.substr(dot + 1))))

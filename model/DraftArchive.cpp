@@ -59,7 +59,6 @@ bool setAsideUnreadable(std::string* error) {
 }  // namespace
 
 std::optional<DraftArchive::DraftList> DraftArchive::loadDrafts(std::string* error) {
-    ArchivedRecords::registerClasses();
     auto bytes = foundation::UserDefaults::standard().objectForKey(kDefaultsKey);
     if (!bytes) return DraftList{};
     const auto* data = bytes->data();
@@ -67,9 +66,13 @@ std::optional<DraftArchive::DraftList> DraftArchive::loadDrafts(std::string* err
         setError(error, "the stored draft list is not data");
         return std::nullopt;
     }
+    return draftsFromData(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), error);
+}
+
+std::optional<DraftArchive::DraftList> DraftArchive::draftsFromData(std::string_view bytes, std::string* error) {
+    ArchivedRecords::registerClasses();
     std::string why;
-    auto root = foundation::KeyedUnarchiver::unarchivedValue(
-        std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), &why);
+    auto root = foundation::KeyedUnarchiver::unarchivedValue(bytes, &why);
     if (!root) {
         setError(error, "the stored draft list cannot be read: " + why);
         return std::nullopt;

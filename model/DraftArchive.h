@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Draft.h"
@@ -36,6 +37,10 @@ public:
     // The list in storage order; empty when nothing is stored. Nothing (with
     // the reason) when stored data cannot be read as a list of drafts.
     static std::optional<DraftList> loadDrafts(std::string* error = nullptr);
+    // The list a stored draft archive holds (what loadDrafts reads); entries
+    // that are not drafts are left out. Nothing (with the reason) when the
+    // bytes are not a keyed archive of a list.
+    static std::optional<DraftList> draftsFromData(std::string_view bytes, std::string* error = nullptr);
     // The first draft whose draftDate equals `date`.
     static std::shared_ptr<Draft> findDraft(const DraftList& drafts, const foundation::Date& date);
     // The list sorted by draftDate, newest first; with `types`, only drafts

@@ -37,7 +37,8 @@ private:
         auto o = view_.object(ref);
         switch (o.type()) {
         case Type::Bad: return refuse(o.problem());
-        case Type::Null: return {};
+        // A tree with a null could never be written again.
+        case Type::Null: return refuse("a null or fill object, which a property list cannot hold");
         case Type::Boolean: return o.boolean();
         case Type::Integer: return o.integer();
         case Type::Real: return o.real();

@@ -101,9 +101,8 @@ void BinaryPlistBuilder::text(std::string_view utf8) {
         body_.append(utf8);
         return;
     }
-    std::u32string points = utf8ToCodePoints(utf8).value_or(std::u32string());
-    // Not UTF-8: each byte becomes U+FFFD rather than being dropped.
-    if (points.empty()) points.assign(utf8.size(), U'\uFFFD');
+    // Bytes that are not UTF-8 become U+FFFD each; the valid text around them is kept.
+    std::u32string points = utf8ToCodePointsReplacingInvalid(utf8);
     uint64_t units = 0;
     for (char32_t c : points) units += c >= 0x10000 ? 2 : 1;
     marker(0x6, units);

@@ -11,8 +11,8 @@
 //   std::string bytes = plist.finish(top);
 //
 // Strings, UIDs and booleans are stored once per distinct value; strings
-// that are not ASCII are stored as UTF-16 (malformed UTF-8 as U+FFFD per
-// byte). Integers are signed 64-bit; dates and reals are 8-byte reals.
+// that are not ASCII are stored as UTF-16 (each byte of malformed UTF-8 as
+// U+FFFD, the valid characters around it as they are). Integers are signed 64-bit; dates and reals are 8-byte reals.
 
 #include <cstdint>
 #include <span>

@@ -29,7 +29,13 @@ std::optional<std::string_view> BinaryPlistView::Object::byteString() const {
 
 std::string BinaryPlistView::Object::string() const {
     if (type_ != Type::String) return {};
-    if (!utf16_) return std::string(reinterpret_cast<const char*>(p_), static_cast<size_t>(count_));
+    if (!utf16_) {
+        std::string_view bytes(reinterpret_cast<const char*>(p_), static_cast<size_t>(count_));
+        if (isValidUtf8(bytes)) return std::string(bytes);
+        std::string out;
+        for (unsigned char c : bytes) appendUtf8(out, c);
+        return out;
+    }
     std::string out;
     out.reserve(static_cast<size_t>(count_));
     for (uint64_t i = 0; i < count_; ++i) {

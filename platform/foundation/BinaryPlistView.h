@@ -44,7 +44,10 @@ public:
         std::span<const uint8_t> data() const { return {p_, static_cast<size_t>(count_)}; }
         // A string stored as single bytes, as it stands; nothing for UTF-16.
         std::optional<std::string_view> byteString() const;
-        // Any string as UTF-8 (unpaired surrogates become U+FFFD).
+        // Any string as UTF-8 (unpaired surrogates become U+FFFD). Single-byte
+        // text that is not UTF-8 (a damaged file: writers store only ASCII
+        // that way) reads each byte as its own character, U+0000..U+00FF, so
+        // different stored keys stay different.
         std::string string() const;
 
         // Items of an array, members of a dictionary.

@@ -1,6 +1,7 @@
 #include "platform/foundation/ColorStrings.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -45,7 +46,8 @@ std::optional<ColorComponents> parseColorComponentsString(std::string_view text)
         while (i < text.size() && !isSpace(text[i])) ++i;
         if (start == i) break;
         auto v = parseDecimal(text.substr(start, i - start));
-        if (!v) return std::nullopt;
+        // A number too large for a double would be written back as "inf", which no reader takes.
+        if (!v || !std::isfinite(*v)) return std::nullopt;
         values.push_back(*v);
     }
     if (values.size() != 3 && values.size() != 4) return std::nullopt;

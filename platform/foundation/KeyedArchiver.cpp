@@ -157,7 +157,7 @@ uint64_t KeyedArchiver::refFor(const ArchiveValue& value) {
     if (auto* i = std::get_if<int64_t>(&v)) return append(plist_.integer(*i));
     if (auto* d = std::get_if<double>(&v)) return append(plist_.real(*d));
     if (auto* bytes = std::get_if<ArchiveBytes>(&v)) return append(plist_.data(*bytes));
-    if (auto* o = std::get_if<ArchiveValue::Object>(&v)) return *o ? refForRecord(**o) : 0;
+    if (auto* o = std::get_if<ArchiveValue::Object>(&v)) return *o ? refForRecord(*o) : 0;
     if (depth_ >= kMaxDepth) {
         fail("objects nested too deeply");
         return 0;
@@ -170,7 +170,8 @@ uint64_t KeyedArchiver::refFor(const ArchiveValue& value) {
     return uid;
 }
 
-uint64_t KeyedArchiver::refForRecord(const Archivable& record) {
+uint64_t KeyedArchiver::refForRecord(const ArchiveValue::Object& object) {
+    const Archivable& record = *object;
     if (auto it = records_.find(&record); it != records_.end()) {
         if (it->second.done) return it->second.uid;
         fail("a " + record.className() + " contains itself");
@@ -188,6 +189,7 @@ uint64_t KeyedArchiver::refForRecord(const Archivable& record) {
     ++depth_;
     uint64_t uid = append(0);
     records_.emplace(&record, RecordState{uid, false});
+    kept_.push_back(object);
     size_t outer = openFrame();
     putMember(plist_.string(ka::kClassKey), plist_.uid(classRef(name, &record)));
     bool outerInRecord = inRecord_;

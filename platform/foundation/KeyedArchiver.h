@@ -115,7 +115,7 @@ private:
     uint64_t append(Ref entry);
     uint64_t refFor(const ArchiveValue& value);
     uint64_t refForString(std::string_view s);
-    uint64_t refForRecord(const Archivable& record);
+    uint64_t refForRecord(const ArchiveValue::Object& record);
     uint64_t classRef(const std::string& name, const Archivable* record);
     Ref objectEntry(const ArchiveValue& value);
     Ref refsEntry(size_t first);
@@ -129,7 +129,11 @@ private:
         uint64_t uid = 0;
         bool done = false;
     };
+    // Records by address. Each one written is kept alive in kept_ until the
+    // archive is done, so a temporary freed during encoding cannot hand its
+    // address (and so its UID) to a later record.
     std::unordered_map<const Archivable*, RecordState> records_;
+    std::vector<ArchiveValue::Object> kept_;
     std::vector<BinaryPlistBuilder::Member> members_;
     std::vector<Ref> items_;
     size_t frame_ = 0;

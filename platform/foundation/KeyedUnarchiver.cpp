@@ -96,6 +96,7 @@ std::optional<ArchiveValue> KeyedUnarchiver::unarchivedValue(std::string_view by
     if (!root || root->type() != BinaryPlistView::Type::Uid) return refuse("no root object");
 
     KeyedUnarchiver unarchiver(*plist, *objects);
+    unarchiver.maxBytes_ = kByteAllowance + 4 * static_cast<uint64_t>(bytes.size());
     ArchiveValue value = unarchiver.valueAt(root->uid());
     if (!unarchiver.error_.empty()) return refuse(unarchiver.error_);
     return value;
@@ -130,6 +131,19 @@ KeyedUnarchiver::KeyedUnarchiver(const BinaryPlistView& plist, const Object& obj
 
 void KeyedUnarchiver::fail(std::string why) {
     if (error_.empty()) error_ = std::move(why);
+}
+
+bool KeyedUnarchiver::countValue() {
+    if (++values_ <= kMaxValues) return true;
+    fail("expands to too many values (more than " + std::to_string(kMaxValues) + ")");
+    return false;
+}
+
+bool KeyedUnarchiver::countBytes(uint64_t bytes) {
+    bytes_ += bytes;
+    if (bytes_ <= maxBytes_) return true;
+    fail("expands to too many bytes of text and data (more than " + std::to_string(maxBytes_) + ")");
+    return false;
 }
 
 void KeyedUnarchiver::unexpected(std::string_view key, std::string_view what) const {
@@ -192,10 +206,6 @@ ArchiveValue KeyedUnarchiver::valueAt(uint64_t uid) {
         fail("objects nested too deeply");
         return {};
     }
-    if (++values_ > kMaxValues) {
-        fail("expands to too many values");
-        return {};
-    }
     slots_[uid] = 1;
     ++depth_;
     Object entry = objectAt(objects_.item(uid));
@@ -212,7 +222,7 @@ ArchiveValue KeyedUnarchiver::valueAt(uint64_t uid) {
 
 // A stored reference, or a plain value stored in place of one.
 ArchiveValue KeyedUnarchiver::valueForRef(Ref ref) {
-    if (!error_.empty()) return {};
+    if (!error_.empty() || !countValue()) return {};
     Object o = objectAt(ref);
     if (o.type() == BinaryPlistView::Type::Uid) return valueAt(o.uid());
     if (o.type() == BinaryPlistView::Type::Array || o.type() == BinaryPlistView::Type::Dictionary) return {};
@@ -225,8 +235,10 @@ ArchiveValue KeyedUnarchiver::decodeEntry(const Object& entry) {
     case BinaryPlistView::Type::Boolean: return entry.boolean();
     case BinaryPlistView::Type::Integer: return entry.integer();
     case BinaryPlistView::Type::Real: return entry.real();
-    case BinaryPlistView::Type::String: return entry.string();
-    case BinaryPlistView::Type::Data: return ArchiveBytes(entry.data().begin(), entry.data().end());
+    case BinaryPlistView::Type::String: return countBytes(entry.count()) ? ArchiveValue(entry.string()) : ArchiveValue();
+    case BinaryPlistView::Type::Data:
+        if (!countBytes(entry.data().size())) return {};
+        return ArchiveBytes(entry.data().begin(), entry.data().end());
     case BinaryPlistView::Type::Date: return Date{entry.real()};
     case BinaryPlistView::Type::Dictionary: return decodeClassed(entry);
     default: return {};

@@ -11,8 +11,9 @@
 //
 // Bad bytes never crash: not a binary property list, another archiver,
 // references to missing objects, an object that contains itself, nesting
-// deeper than kMaxDepth, or references that expand past kMaxValues make the
-// whole read fail with a reason.
+// deeper than kMaxDepth, or references that expand past kMaxValues values
+// or past kByteAllowance bytes of text and data (beyond four times the
+// archive's size) make the whole read fail with a reason.
 //
 // Inside a record the absent-key rule holds: a key that is missing decodes
 // as nil / 0 / NO / zero geometry / the invalid time. A value of another
@@ -44,9 +45,15 @@ namespace foundation {
 class KeyedUnarchiver {
 public:
     static constexpr int kMaxDepth = 200;
-    // References followed in one read; past this the archive is refused
-    // (objects shared many times over would otherwise expand without bound).
+    // Values decoded in one read, each array element, dictionary entry and
+    // member counted wherever it is stored; past this the archive is
+    // refused (objects shared many times over would otherwise expand
+    // without bound).
     static constexpr uint64_t kMaxValues = 1'000'000;
+    // Bytes of strings and data decoded in one read (a shared string is
+    // copied wherever it is referenced): this much more than four times the
+    // archive's own size.
+    static constexpr uint64_t kByteAllowance = uint64_t{64} << 20;
 
     // The root value, or nothing with the reason in `error` (also logged).
     static std::optional<ArchiveValue> unarchivedValue(std::string_view bytes, std::string* error = nullptr);
@@ -173,6 +180,10 @@ private:
     std::optional<double> number(std::string_view key) const;
     void unexpected(std::string_view key, std::string_view what) const;
     void fail(std::string why);
+    // Counts one decoded value, or `bytes` of decoded text or data; false
+    // (and the read failed) past the limits.
+    bool countValue();
+    bool countBytes(uint64_t bytes);
     Object objectAt(Ref ref);
     Ref member(const Object& dict, std::string_view key);
     std::optional<Key> keyText(Ref key);
@@ -206,6 +217,8 @@ private:
     std::string currentClass_;
     int depth_ = 0;
     uint64_t values_ = 0;
+    uint64_t bytes_ = 0;
+    uint64_t maxBytes_ = kByteAllowance;
     std::string error_;
 };
 

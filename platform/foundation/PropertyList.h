@@ -5,8 +5,9 @@
 //
 // Integers are signed 64-bit; an unsigned value above INT64_MAX read from a
 // file keeps its bit pattern. Dates are seconds since 2001-01-01 and keep
-// their full double. Null exists only in memory: it cannot be written, and
-// toBinary() fails on a tree that holds one.
+// their full double. Null exists only in memory: it cannot be written,
+// toBinary() fails on a tree that holds one, and fromBinary() refuses a file
+// with a null (or fill) object, so whatever is read can be written again.
 //
 // Reading is hardened against hostile bytes: the structure is checked
 // (offsets, references, nesting depth, the number of values the tree

@@ -8,6 +8,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Utf8.h"
 
 namespace foundation {
 namespace fs = std::filesystem;
@@ -24,6 +25,29 @@ struct Standard {
 Standard& standardState() {
     static Standard s;
     return s;
+}
+
+// The first dictionary key inside `value` that is not UTF-8, if any: the
+// file stores keys as Unicode text, where such keys could collide.
+const std::string* keyNotUtf8(const PropertyList& value) {
+    if (const auto* dict = value.dictionary()) {
+        for (const auto& [k, v] : *dict) {
+            if (!isValidUtf8(k)) return &k;
+            if (const auto* inner = keyNotUtf8(v)) return inner;
+        }
+    }
+    if (const auto* array = value.array()) {
+        for (const auto& v : *array)
+            if (const auto* inner = keyNotUtf8(v)) return inner;
+    }
+    return nullptr;
+}
+
+// A key for a log line, its invalid bytes shown as U+FFFD.
+std::string printable(std::string_view key) {
+    std::string out;
+    for (char32_t c : utf8ToCodePointsReplacingInvalid(key)) appendUtf8(out, c);
+    return out;
 }
 
 fs::path standardFile() {
@@ -187,6 +211,15 @@ PropertyList::Dictionary UserDefaults::dictionaryRepresentation() const {
 
 bool UserDefaults::setObject(std::string_view key, PropertyList value) {
     if (value.isNull()) return removeObjectForKey(key);
+    if (!isValidUtf8(key)) {
+        logLine("User defaults: refusing the key \"" + printable(key) + "\": it is not UTF-8 text");
+        return false;
+    }
+    if (const auto* bad = keyNotUtf8(value)) {
+        logLine("User defaults: cannot store a value for \"" + std::string(key) + "\": its key \"" + printable(*bad) +
+                "\" is not UTF-8 text");
+        return false;
+    }
     std::string why;
     if (!PropertyList(PropertyList::Array{value}).toBinary(&why)) {
         logLine("User defaults: cannot store a value for \"" + std::string(key) + "\": " + why);

@@ -60,8 +60,9 @@ public:
     PropertyList::Dictionary dictionaryRepresentation() const;
 
     // ---- Writing. Each returns whether the file now holds the change; a
-    // value that cannot be stored (it holds a null) is refused and changes
-    // nothing. Setting a null removes the key.
+    // value that cannot be stored (it holds a null) and a key that is not
+    // UTF-8 (at the top or inside the value) are refused with a log line
+    // and change nothing. Setting a null removes the key.
     bool setObject(std::string_view key, PropertyList value);
     bool setBool(std::string_view key, bool value) { return setObject(key, value); }
     bool setInteger(std::string_view key, int64_t value) { return setObject(key, value); }

@@ -30,7 +30,12 @@ bool decodeOne(std::string_view text, size_t& i, char32_t& out) {
 }  // namespace
 
 bool isValidUtf8(std::string_view text) {
-    return utf8ToCodePoints(text).has_value();
+    size_t i = 0;
+    char32_t cp;
+    while (i < text.size()) {
+        if (!decodeOne(text, i, cp)) return false;
+    }
+    return true;
 }
 
 std::optional<std::u32string> utf8ToCodePoints(std::string_view text) {
@@ -41,6 +46,22 @@ std::optional<std::u32string> utf8ToCodePoints(std::string_view text) {
         char32_t cp;
         if (!decodeOne(text, i, cp)) return std::nullopt;
         out.push_back(cp);
+    }
+    return out;
+}
+
+std::u32string utf8ToCodePointsReplacingInvalid(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp;
+        if (decodeOne(text, i, cp)) {
+            out.push_back(cp);
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+        }
     }
     return out;
 }

@@ -14,6 +14,10 @@ bool isValidUtf8(std::string_view text);
 // The code points of well-formed UTF-8, or nothing.
 std::optional<std::u32string> utf8ToCodePoints(std::string_view text);
 
+// The code points of `text` with each byte that is not part of a
+// well-formed sequence read as U+FFFD; valid sequences are kept.
+std::u32string utf8ToCodePointsReplacingInvalid(std::string_view text);
+
 // Appends the UTF-8 form of one code point (a Unicode scalar value).
 void appendUtf8(std::string& out, char32_t codePoint);
 

@@ -8,9 +8,17 @@
 #include "platform/graphics/BlendMode.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+
+// Every function from here on, the shared formulas of BlendOps.h included,
+// is compiled for AVX2 through the target attribute. Clang takes it from its
+// attribute pragma (it ignores GCC's target pragma); GCC from its own.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
-#include <immintrin.h>
+#endif
 
 #include "platform/graphics/BlendOps.h"
 
@@ -59,7 +67,12 @@ inline Coverage coverageOf(const uint8_t* p, V*) {
 RowFn avx2RowFor(BlendMode mode) { return vectorRowFor<V>(mode); }
 
 }  // namespace graphics::blend
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 #include "platform/graphics/BlendOps.h"

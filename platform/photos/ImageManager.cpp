@@ -164,7 +164,7 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, foundation::Size t
     auto request = makeRequest();
     request->imageHandler = std::move(handler);
     bool sync = options.synchronous;
-    auto work = [this, request, asset, targetSize, contentMode, options, sync] {
+    auto work = [request, asset, targetSize, contentMode, options, sync] {
         UserInfo failure;
         if (!download(asset, options.networkAccessAllowed, options.progressHandler, *request, &failure)) {
             answer(request, nullptr, nullptr, failure, true, sync);
@@ -218,7 +218,7 @@ ImageRequestID ImageManager::requestAVAsset(const Asset& asset, const VideoReque
     auto request = makeRequest();
     request->videoHandler = std::move(handler);
     request->answersOnMain = false;
-    foundation::dispatchBackground([this, request, asset, options] {
+    foundation::dispatchBackground([request, asset, options] {
         UserInfo failure;
         if (!asset.isVideo()) {
             answer(request, nullptr, nullptr, errorInfo("The item is not a movie"), true, true);

@@ -62,4 +62,18 @@ TEST(MediaAttachmentAddress, LongNamesKeepTheirExtension) {
     ASSERT_TRUE(name);
     EXPECT_LE(name->size(), 100u);
     EXPECT_EQ(name->substr(name->size() - 4), ".png");
+
+    // Cut where dots begin: the name must not start with one (a hidden file).
+    const std::string cutAtDots[] = {
+        "https://h/" + std::string(200, 'a') + std::string(10, '.') + std::string(86, 'b') + ".jpg",
+        "https://h/" + std::string(200, 'a') + "." + std::string(95, 'b') + ".gif",
+        "https://h/" + std::string(150, '.') + std::string(96, 'c') + ".mp4",
+    };
+    for (const auto& a : cutAtDots) {
+        auto cut = attachmentFileName(a);
+        ASSERT_TRUE(cut) << a;
+        EXPECT_NE(cut->front(), '.') << *cut;
+        EXPECT_LE(cut->size(), 100u) << *cut;
+        EXPECT_EQ(cut->substr(cut->size() - 4), a.substr(a.size() - 4)) << *cut;
+    }
 }

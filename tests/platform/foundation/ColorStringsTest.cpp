@@ -31,7 +31,8 @@ TEST(ColorStringsTest, ComponentsStringPrintsShortestAndReadsBack) {
 TEST(ColorStringsTest, ComponentsStringShapes) {
     EXPECT_EQ(parseColorComponentsString("[0.5 0.7 0.3 1.0]"), (ColorComponents{0.5, 0.7, 0.3, 1}));
     EXPECT_EQ(parseColorComponentsString("  0.5\t0.7  0.3 "), (ColorComponents{0.5, 0.7, 0.3, 1}));
-    for (const char* bad : {"", "[]", "1 0", "1 0 0 1 1", "1 0 zero 1", "[1 0 0 1", "1,0,0,1", "1 0 0 1x"})
+    for (const char* bad : {"", "[]", "1 0", "1 0 0 1 1", "1 0 zero 1", "[1 0 0 1", "1,0,0,1", "1 0 0 1x",
+                            " 1e161121 1e161 1e12"})  // the last would read as infinity
         EXPECT_FALSE(parseColorComponentsString(bad).has_value()) << bad;
 }
 

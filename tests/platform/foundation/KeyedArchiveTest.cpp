@@ -589,23 +589,107 @@ TEST_F(KeyedArchiveTest, RecordKeysAreFoundInAnyOrderAndTheLastOfARepeatedKeyCou
     EXPECT_EQ(pair->texts[1]->text, "two");
 }
 
-TEST_F(KeyedArchiveTest, ReferencesThatExpandWithoutBoundAreRefused) {
-    // Each array holds the next one ten times: a few hundred bytes that
-    // would decode to 10^9 values.
+namespace {
+
+// An archive whose root is an array holding the next array `fanOut` times,
+// `levels` arrays deep; the innermost array holds `leaves`.
+std::string nestedArrays(int levels, size_t fanOut, const PL::Array& leaves) {
     PL::Array objects{"$null", PL::Dictionary{{"$classname", "NSArray"}, {"$classes", PL::Array{"NSArray", "NSObject"}}}};
-    const int levels = 9;
-    for (int i = 0; i < levels; ++i) {
-        PL::Array refs(10, PlistUid{static_cast<uint64_t>(objects.size() + 1)});
+    for (int i = 0; i < levels - 1; ++i) {
+        PL::Array refs(fanOut, PlistUid{static_cast<uint64_t>(objects.size() + 1)});
         objects.push_back(PL::Dictionary{{"$class", PlistUid{1}}, {"NS.objects", std::move(refs)}});
     }
-    objects.push_back(PL::Dictionary{{"$class", PlistUid{1}}, {"NS.objects", PL::Array{}}});
+    objects.push_back(PL::Dictionary{{"$class", PlistUid{1}}, {"NS.objects", leaves}});
     PL archive = PL::Dictionary{{"$archiver", "NSKeyedArchiver"},
                                 {"$version", 100000},
                                 {"$top", PL::Dictionary{{"root", PlistUid{2}}}},
                                 {"$objects", std::move(objects)}};
-    std::string error;
-    EXPECT_FALSE(KeyedUnarchiver::unarchivedValue(archive.toBinary().value(), &error));
-    EXPECT_NE(error.find("too many"), std::string::npos) << error;
+    return archive.toBinary().value();
+}
+
+}  // namespace
+
+TEST_F(KeyedArchiveTest, ReferencesThatExpandWithoutBoundAreRefused) {
+    // A few hundred bytes to a few kilobytes each, that would decode to
+    // millions of values or gigabytes of text.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::string longText(2000, 'x');
+    const Case cases[] = {
+        {"shared arrays, ten deep", nestedArrays(10, 10, {}), "too many values"},
+        {"plain values in three arrays of 400", nestedArrays(3, 400, PL::Array(400, PL(int64_t{7}))),
+         "too many values"},
+        {"one long string referenced 160000 times", [&] {
+             PL::Array objects{"$null",
+                               PL::Dictionary{{"$classname", "NSArray"}, {"$classes", PL::Array{"NSArray", "NSObject"}}},
+                               longText};
+             objects.push_back(PL::Dictionary{{"$class", PlistUid{1}}, {"NS.objects", PL::Array(400, PlistUid{2})}});
+             objects.push_back(PL::Dictionary{{"$class", PlistUid{1}}, {"NS.objects", PL::Array(400, PlistUid{3})}});
+             PL archive = PL::Dictionary{{"$archiver", "NSKeyedArchiver"},
+                                         {"$version", 100000},
+                                         {"$top", PL::Dictionary{{"root", PlistUid{4}}}},
+                                         {"$objects", std::move(objects)}};
+             return archive.toBinary().value();
+         }(),
+         "too many bytes"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LT(c.bytes.size(), 8000u) << c.name;
+        std::string error;
+        EXPECT_FALSE(KeyedUnarchiver::unarchivedValue(c.bytes, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+
+    // Just under the limits still reads: two arrays of 400 plain values.
+    auto fine = KeyedUnarchiver::unarchivedValue(nestedArrays(2, 400, PL::Array(400, PL(int64_t{7}))));
+    ASSERT_TRUE(fine);
+    const auto* outer = fine->get<ArchiveValue::Array>();
+    ASSERT_TRUE(outer);
+    ASSERT_EQ(outer->size(), 400u);
+    const auto* inner = outer->back().get<ArchiveValue::Array>();
+    ASSERT_TRUE(inner);
+    ASSERT_EQ(inner->size(), 400u);
+    EXPECT_EQ(inner->back(), ArchiveValue(7));
+}
+
+namespace {
+
+// Encodes records made on the spot and dropped right after their encode
+// call, so the next one is likely to be allocated where the last one was.
+struct Temporaries : Archivable {
+    static constexpr int kCount = 64;
+    std::vector<std::string> texts;
+    std::string className() const override { return "Temporaries"; }
+    void encodeWithCoder(KeyedArchiver& c) const override {
+        for (int i = 0; i < kCount; ++i) {
+            c.encodeObject("t" + std::to_string(i), text("text " + std::to_string(i)));
+            c.encodeArray("a" + std::to_string(i), {text("in array " + std::to_string(i))});
+        }
+    }
+    void initWithCoder(KeyedUnarchiver& c) override {
+        for (int i = 0; i < kCount; ++i) {
+            auto t = c.decodeObjectOfClass<Text>("t" + std::to_string(i));
+            texts.push_back(t ? t->text : "(missing)");
+            auto a = c.decodeArrayOfObjects<Text>("a" + std::to_string(i));
+            texts.push_back(a.size() == 1 ? a[0]->text : "(missing)");
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(KeyedArchiveTest, RecordsFreedWhileEncodingKeepTheirOwnContent) {
+    ArchiveClassRegistry::registerClass<Temporaries>("Temporaries");
+    auto back = roundTrip<Temporaries>(std::make_shared<Temporaries>());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->texts.size(), 2u * Temporaries::kCount);
+    for (int i = 0; i < Temporaries::kCount; ++i) {
+        EXPECT_EQ(back->texts[2 * i], "text " + std::to_string(i));
+        EXPECT_EQ(back->texts[2 * i + 1], "in array " + std::to_string(i));
+    }
 }
 
 TEST_F(KeyedArchiveTest, IndependentReadersSeeTheArchive) {

@@ -133,6 +133,12 @@ TEST(PropertyListTest, HostileBytesFailWithoutCrashing) {
     std::string badTop = good;
     badTop[badTop.size() - 9] = 0x7F;  // top object far past the count
     cases.push_back({"bad top", badTop});
+    // A null object: the tree could never be written back.
+    std::string withNull = PL(PL::Array{true, 2}).toBinary().value();
+    size_t trueMarker = withNull.find('\x09', 8);
+    ASSERT_NE(trueMarker, std::string::npos);
+    withNull[trueMarker] = 0x00;
+    cases.push_back({"null object", withNull});
 
     for (const auto& c : cases) {
         std::string error;
@@ -141,15 +147,37 @@ TEST(PropertyListTest, HostileBytesFailWithoutCrashing) {
     }
     // Every truncation and every single-byte change either parses or fails cleanly.
     for (size_t n = 0; n < good.size(); ++n) EXPECT_FALSE(PL::fromBinary(good.substr(0, n))) << n;
+    // What parses can be written again.
     for (size_t i = 0; i < good.size(); ++i) {
         for (int bit = 0; bit < 8; ++bit) {
             std::string bad = good;
             bad[i] = static_cast<char>(bad[i] ^ (1 << bit));
-            (void)PL::fromBinary(bad);
+            if (auto read = PL::fromBinary(bad)) {
+                EXPECT_TRUE(read->toBinary()) << i << ":" << bit;
+            }
         }
     }
     // A chain within the limits still reads.
     EXPECT_TRUE(PL::fromBinary(handMadeChain(50, 1)));
+}
+
+TEST(PropertyListTest, TextThatIsNotUtf8KeepsItsValidCharacters) {
+    // Only the bytes that are not UTF-8 become U+FFFD.
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"a\xff", "a\uFFFD"},
+        {"b\xff", "b\uFFFD"},
+        {"caf\xc3\xa9 \xc3", "caf\u00e9 \uFFFD"},
+        {"\xe2\x82 ok \xf0\x9f\x98\x80", "\uFFFD\uFFFD ok \U0001F600"},
+        {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate is not UTF-8
+        {"\xc0\xaf", "\uFFFD\uFFFD"},              // nor an overlong form
+    };
+    for (const auto& c : cases) {
+        auto back = PL::fromBinary(PL(PL::Array{c.in}).toBinary().value());
+        ASSERT_TRUE(back && back->array() && back->array()->size() == 1) << c.in;
+        EXPECT_EQ(back->array()->front(), PL(c.out)) << c.in;
+    }
 }
 
 TEST(PropertyListTest, FilesAreWrittenAndReadBack) {

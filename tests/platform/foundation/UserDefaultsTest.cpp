@@ -111,6 +111,53 @@ TEST_F(UserDefaultsTest, PresenceIsToldApartFromEmptyValues) {
     EXPECT_EQ(d.objectForKey("flag"), PL(false));
 }
 
+TEST_F(UserDefaultsTest, KeysThatAreNotUtf8AreRefusedAndNothingIsLost) {
+    auto& d = UserDefaults::standard();
+    ASSERT_TRUE(d.setString("kept", "caf\xc3\xa9 \xff"));
+    // Both keys would be stored as the same Unicode text.
+    EXPECT_FALSE(d.setString("a\xff", "one"));
+    EXPECT_FALSE(d.setString("b\xff", "two"));
+    EXPECT_FALSE(d.setObject("nested", PL::Array{PL::Dictionary{{"x\xfe", 1}, {"x\xff", 2}}}));
+    EXPECT_FALSE(d.hasObjectForKey("a\xff"));
+    EXPECT_FALSE(d.hasObjectForKey("nested"));
+    bool toldWhy = false;
+    for (const auto& line : logs_) toldWhy = toldWhy || line.find("not UTF-8") != std::string::npos;
+    EXPECT_TRUE(toldWhy);
+
+    EXPECT_TRUE(d.setString("b", "two"));
+    UserDefaults::resetStandard();  // the file holds each key once, its valid text kept
+    auto& again = UserDefaults::standard();
+    EXPECT_EQ(again.stringForKey("kept"), "caf\xc3\xa9 \uFFFD");
+    EXPECT_EQ(again.stringForKey("b"), "two");
+    EXPECT_EQ(onDisk().size(), 2u);
+}
+
+TEST_F(UserDefaultsTest, KeysOfADamagedFileThatAreNotUtf8StayApart) {
+    // Single-byte text with bytes that are not UTF-8, as a damaged file holds it.
+    std::string bytes = PL(PL::Dictionary{{"a?", "one"}, {"b?", "two"}, {"c!", "x?y"}}).toBinary().value();
+    auto patch = [&](std::string_view from, std::string_view to) {
+        auto at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size(), to);
+    };
+    patch("a?", "a\xff");
+    patch("b?", "b\xff");
+    patch("c!", "a\xfe");
+    patch("x?y", "x\xc3y");
+    fs::create_directories(file().parent_path());
+    std::ofstream(file(), std::ios::binary) << bytes;
+
+    UserDefaults::resetStandard();
+    ASSERT_TRUE(UserDefaults::standard().setString("new", "value"));
+    UserDefaults::resetStandard();
+    auto& again = UserDefaults::standard();
+    EXPECT_EQ(again.dictionaryRepresentation().size(), 4u);
+    EXPECT_EQ(again.stringForKey("a\u00ff"), "one");
+    EXPECT_EQ(again.stringForKey("b\u00ff"), "two");
+    EXPECT_EQ(again.stringForKey("a\u00fe"), "x\u00c3y");
+    EXPECT_EQ(again.stringForKey("new"), "value");
+}
+
 TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerReadsButAreNeverWritten) {
     auto& d = UserDefaults::standard();
     d.registerDefaults({{"volume", 0.5}, {"firstRun", true}});

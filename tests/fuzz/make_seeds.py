@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Writes the starting inputs of the fuzz targets into corpus/<target>/.
+
+Run it again after changing a seed here; inputs found by fuzzing that once
+broke a reader are added to the corpus by hand (named regression-*), and
+this script leaves them alone. Inputs named regression-expanding-* are
+archives built to expand past the readers' limits: slow by design, so
+scripts/fuzz.sh does not start from them (CTest still runs them).
+"""
+import io
+import json
+import os
+import plistlib
+import subprocess
+import tempfile
+import zipfile
+from plistlib import UID
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def put(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode()
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def bplist(value):
+    return plistlib.dumps(value, fmt=plistlib.FMT_BINARY, sort_keys=False)
+
+
+def archive(objects, root=1):
+    """A keyed archive; objects[0] is UID 1."""
+    return bplist({"$archiver": "NSKeyedArchiver", "$version": 100000,
+                   "$top": {"root": UID(root)}, "$objects": ["$null"] + objects})
+
+
+def cls(name, *supers):
+    return {"$classname": name, "$classes": [name, *supers, "NSObject"]}
+
+
+def nested_arrays(levels, fan_out, leaves):
+    objects = [cls("NSArray")]
+    for _ in range(levels - 1):
+        objects.append({"$class": UID(1), "NS.objects": [UID(len(objects) + 2)] * fan_out})
+    objects.append({"$class": UID(1), "NS.objects": leaves})
+    return archive(objects, root=2)
+
+
+def shared_long_string():
+    objects = [cls("NSArray"), "x" * 2000,
+               {"$class": UID(1), "NS.objects": [UID(2)] * 400},
+               {"$class": UID(1), "NS.objects": [UID(3)] * 400}]
+    return archive(objects, root=4)
+
+
+# ---- Keyed archives.
+put("keyed_archive", "string-root", archive(["hello"]))
+put("keyed_archive", "values", archive([
+    {"$class": UID(2), "NS.keys": [UID(3), UID(4), UID(5)], "NS.objects": [UID(6), UID(7), UID(9)]},
+    cls("NSDictionary"), "date", "colour", "list",
+    {"$class": UID(8), "NS.time": 700000000.5}, {"$class": UID(10), "UIRed": 1.0, "UIGreen": 0.5,
+                                                 "UIBlue": 0.0, "UIAlpha": 1.0},
+    cls("NSDate"),
+    {"$class": UID(11), "NS.objects": [UID(12), 42, 2.5, True]},
+    cls("UIColor"), cls("NSArray"), "text"]))
+put("keyed_archive", "record", archive([
+    {"$class": UID(2), "imageName": UID(3), "frame": UID(4), "count": 3},
+    cls("Sticker"), "heart", "{{1, 2}, {30, 40}}"]))
+put("keyed_archive", "regression-expanding-plain-values-in-nested-arrays", nested_arrays(3, 400, [7] * 400))
+put("keyed_archive", "regression-expanding-shared-long-string", shared_long_string())
+put("keyed_archive", "regression-expanding-shared-arrays", nested_arrays(10, 10, []))
+
+# ---- The draft list.
+def draft(name_uid, date_uid, kind):
+    return {"$class": UID(2), "draftName": UID(name_uid), "draftDate": UID(date_uid), "draftType": kind,
+            "draftImage": UID(0)}
+
+put("draft_list", "two-drafts", archive([
+    {"$class": UID(5), "NS.objects": [UID(3), UID(8)]},
+    cls("Draft"),
+    draft(4, 6, 0), "Draft 1",
+    cls("NSArray"),
+    {"$class": UID(7), "NS.time": 700000000.0}, cls("NSDate"),
+    draft(9, 6, 1), "Draft 2"], root=1))
+put("draft_list", "unsafe-folder-name", archive([
+    {"$class": UID(5), "NS.objects": [UID(3)]},
+    cls("Draft"), draft(4, 6, 0), "../../outside", cls("NSArray"),
+    {"$class": UID(7), "NS.time": 1.0}, cls("NSDate")]))
+put("draft_list", "regression-expanding-plain-values-in-nested-arrays", nested_arrays(3, 400, [7] * 400))
+put("draft_list", "regression-expanding-shared-long-string", shared_long_string())
+
+# ---- The defaults file.
+put("defaults_file", "typical", bplist({
+    "Draft": b"\x00\x01", "isFirstLaunch": True, "count": 12, "scale": 0.5, "name": "Velta \u00e9t\u00e9",
+    "list": ["a", 1, {"b": []}], "when": __import__("datetime").datetime(2024, 5, 1, 12, 0, 0)}))
+put("defaults_file", "empty", bplist({}))
+# Keys stored as single-byte text with bytes that are not UTF-8.
+keys = bplist({"a?": "one", "b?": "two", "c!": "x?y"})
+put("defaults_file", "regression-keys-not-utf8",
+    keys.replace(b"a?", b"a\xff").replace(b"b?", b"b\xff").replace(b"c!", b"a\xfe").replace(b"x?y", b"x\xc3y"))
+
+# ---- Binary property lists.
+put("binary_plist", "every-type", bplist({
+    "int8": 7, "int16": 300, "int32": 70000, "int64": -(2 ** 40), "real": 0.1, "bool": False,
+    "data": bytes(range(20)), "text": "plain", "unicode": "gr\u00f6\u00dfe \U0001F600",
+    "date": __import__("datetime").datetime(2001, 1, 1), "array": [1, [2, [3]]], "uid": UID(5)}))
+put("binary_plist", "array-of-strings", bplist(["x" * 20, "y", "x" * 20]))
+put("binary_plist", "regression-keys-not-utf8",
+    keys.replace(b"a?", b"a\xff").replace(b"b?", b"b\xff"))
+
+# ---- Zip packs.
+def zipped(entries, method=zipfile.ZIP_DEFLATED):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", method) as z:
+        for name, data in entries:
+            z.writestr(name, data)
+    return out.getvalue()
+
+put("zip_extraction", "pack", zipped([("pack/", b""), ("pack/a.png", b"\x89PNG" * 8),
+                                      ("pack/sub/b.txt", b"hello " * 50)]))
+put("zip_extraction", "stored", zipped([("one.txt", b"1"), ("two.txt", b"22")], zipfile.ZIP_STORED))
+put("zip_extraction", "escaping-name", zipped([("pack/../../evil.txt", b"no")]))
+put("zip_extraction", "macos-extras", zipped([("pack/x.txt", b"x"), ("__MACOSX/pack/._x.txt", b"y"),
+                                              ("pack/.DS_Store", b"z")]))
+
+# ---- Pictures, made by ffmpeg.
+def ffmpeg(args, suffix):
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "out" + suffix)
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", *args, path], check=True)
+        with open(path, "rb") as f:
+            return f.read()
+
+put("image_decoding", "small.jpg", ffmpeg(["-f", "lavfi", "-i", "testsrc=s=16x12", "-frames:v", "1"], ".jpg"))
+put("image_decoding", "small.png", ffmpeg(["-f", "lavfi", "-i", "testsrc=s=8x6", "-frames:v", "1",
+                                           "-pix_fmt", "rgba"], ".png"))
+put("image_decoding", "animated.gif", ffmpeg(["-f", "lavfi", "-i", "testsrc=s=8x8:r=4", "-t", "0.5"], ".gif"))
+put("image_decoding", "grey.png", ffmpeg(["-f", "lavfi", "-i", "color=c=gray:s=5x3", "-frames:v", "1",
+                                          "-pix_fmt", "gray"], ".png"))
+
+# ---- Back-end answers.
+put("backend_answer", "sign-in", json.dumps({"Status": 1, "Message": "ok", "Result": {
+    "userID": 12, "userName": "ann", "userEmail": "a@b.c", "userProfilePhoto": None}}))
+put("backend_answer", "list", json.dumps([1, 2.5, "x", {"a": [None, True]}]))
+put("backend_answer", "not-json", "<html>502</html>")
+put("backend_answer", "not-utf8", b'{"a": "\xff"}')
+
+# ---- Text forms.
+for name, text in [("rect", "{{1, 2}, {3.5, -4}}"), ("point", "{1e3, 2}"), ("transform", "[1, 0, 0, 1, 10, 20]"),
+                   ("frame", "7_7_306_306|7_163_150_150|163_163_150_150"), ("hex", "#80FF8800"),
+                   ("components", "[1 0.5 0 1]"), ("cell-fractions", "7.25_7.5_305.75_0.1")]:
+    put("text_forms", name, text)
