@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Device.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -14,16 +15,6 @@ namespace {
 
 const Color kBlue = Color::rgba(0, 122.0 / 255, 1), kRed = Color::rgba(1, 59.0 / 255, 48.0 / 255);
 constexpr double kAlertWidth = 270, kButtonHeight = 44, kFieldHeight = 30, kMargin = 16;
-
-// The dimmed backdrop; on an action sheet a tap on it cancels.
-class Backdrop : public View {
-public:
-    using View::View;
-    std::function<void()> onTap;
-    void touchesEnded(const TouchSet& touches, const Event&) override {
-        if (onTap && !touches.empty() && touches.front()->view().get() == this) onTap();
-    }
-};
 
 LabelPtr makeLabel(const std::string& text, const graphics::Font& font, double width) {
     auto label = std::make_shared<Label>();
@@ -118,6 +109,7 @@ ButtonPtr AlertController::makeButton(const AlertActionPtr& action) {
 void AlertController::loadView() {
     auto root = std::make_shared<Backdrop>(Rect{{0, 0}, Window::defaultScreenSize()});
     root->setBackgroundColor(Color::rgba(0, 0, 0, 0.4));
+    // On an action sheet a tap on the backdrop cancels.
     if (style_ == AlertControllerStyle::ActionSheet) {
         root->onTap = [this] {
             auto cancel = std::find_if(actions_.begin(), actions_.end(),

@@ -1,6 +1,8 @@
 #include "platform/ui/Animation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -44,7 +46,15 @@ void finishAt(double delayFromNow, std::vector<std::weak_ptr<View>> views, std::
     });
 }
 
-void run(double duration, double delay, TimingCurve curve, const std::function<void()>& animations,
+// The plays the options and the block asked for.
+void applyRepeat(AnimationGroup& group, unsigned options) {
+    double asked = group.requestedRepeatCount;
+    if (asked > 0) group.repeatCount = asked;
+    else if (options & Repeat) group.repeatCount = std::numeric_limits<double>::infinity();
+    group.autoreverses = (options & Autoreverse) != 0;
+}
+
+void run(double duration, double delay, unsigned options, TimingCurve curve, const std::function<void()>& animations,
          Completion completion) {
     auto& loop = foundation::RunLoop::main();
     duration = std::max(duration, 0.0);
@@ -59,24 +69,39 @@ void run(double duration, double delay, TimingCurve curve, const std::function<v
     }
     Animator::Transaction tx{loop.now() + delay, duration, curve, group, {}};
     auto views = Animator::record(tx, animations);
-    finishAt(delay + duration, std::move(views), group, std::move(completion));
+    applyRepeat(*group, options);
+    if (group->repeatsForever() && !views.empty()) {
+        // Ends only when stopped: then the completion hears it was cut short.
+        group->onInterrupt = [completion = std::move(completion)] {
+            if (completion) completion(false);
+        };
+        return;
+    }
+    // (A block that changed nothing finishes after one play.)
+    double active = views.empty() ? duration : group->activeDuration(duration);
+    finishAt(delay + active, std::move(views), group, std::move(completion));
 }
 
 }  // namespace
 
 void animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
              Completion completion) {
-    run(duration, delay, curveFor(options), animations, std::move(completion));
+    run(duration, delay, options, curveFor(options), animations, std::move(completion));
 }
 
 void animate(double duration, const std::function<void()>& animations, Completion completion) {
-    run(duration, 0, curveFor(0), animations, std::move(completion));
+    run(duration, 0, 0, curveFor(0), animations, std::move(completion));
 }
 
-void animateSpring(double duration, double delay, double damping, double velocity, unsigned,
+void animateSpring(double duration, double delay, double damping, double velocity, unsigned options,
                    const std::function<void()>& animations, Completion completion) {
-    run(duration, delay, TimingCurve::spring(damping, velocity * std::max(duration, 0.0)), animations,
+    run(duration, delay, options, TimingCurve::spring(damping, velocity * std::max(duration, 0.0)), animations,
         std::move(completion));
+}
+
+void setAnimationRepeatCount(double count) {
+    Animator::Transaction* tx = Animator::current();
+    if (tx && tx->group && count > 0 && !std::isnan(count)) tx->group->requestedRepeatCount = count;
 }
 
 void animateKeyframes(double duration, double delay, unsigned, const std::function<void()>& animations,

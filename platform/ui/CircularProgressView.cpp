@@ -20,19 +20,32 @@ void CircularProgressView::setProgress(double progress, bool animated) {
     setNeedsDisplay();
 }
 
+void CircularProgressView::setValue(double value, bool animated) {
+    setProgress(maxValue > 0 && std::isfinite(maxValue) ? value / maxValue : 0, animated);
+}
+
+std::string CircularProgressView::valueText() const {
+    double shown = presentationProgress() * (std::isfinite(maxValue) ? std::max(maxValue, 0.0) : 0);
+    return std::to_string(std::llround(shown)) + unitString;
+}
+
 void CircularProgressView::draw(graphics::Context& context, const Rect&) {
     Rect b = bounds();
     Point c{b.midX(), b.midY()};
-    double radius = std::min(b.width(), b.height()) / 2 - lineWidth / 2;
+    double track = std::max(0.0, trackLineWidth.value_or(lineWidth));
+    double radius = std::min(b.width(), b.height()) / 2 - std::max(lineWidth, track) / 2;
     if (radius <= 0) return;
-    context.setLineWidth(lineWidth);
-    context.setStrokeColor(trackColor);
-    context.strokeEllipse({c.x - radius, c.y - radius, 2 * radius, 2 * radius});
+    if (track > 0) {
+        context.setLineWidth(track);
+        context.setStrokeColor(trackColor);
+        context.strokeEllipse({c.x - radius, c.y - radius, 2 * radius, 2 * radius});
+    }
     double shown = presentationProgress();
-    if (shown > 0) {
-        const double top = -std::numbers::pi / 2;
+    if (shown > 0 && lineWidth > 0) {
+        const double start = -std::numbers::pi / 2 + (std::isfinite(startRotation) ? startRotation : 0) * 2 * std::numbers::pi;
         graphics::Path arc;
-        arc.addArc(c, radius, top, top + shown * 2 * std::numbers::pi, true);
+        arc.addArc(c, radius, start, start + shown * 2 * std::numbers::pi, true);
+        context.setLineWidth(lineWidth);
         context.setLineCap(graphics::LineCap::Round);
         context.setStrokeColor(progressColor);
         context.strokePath(arc);
@@ -40,8 +53,9 @@ void CircularProgressView::draw(graphics::Context& context, const Rect&) {
     if (showsText) {
         graphics::ParagraphStyle style;
         style.alignment = graphics::TextAlignment::Center;
-        graphics::AttributedString text(std::to_string(int(std::lround(shown * 100))) + "%",
-                                        graphics::TextAttributes(graphics::Font::boldSystemFont(radius * 0.5), textColor),
+        double size = valueFontSize && *valueFontSize > 0 ? *valueFontSize : radius * 0.5;
+        graphics::AttributedString text(valueText(),
+                                        graphics::TextAttributes(graphics::Font::boldSystemFont(size), textColor),
                                         style);
         graphics::TextDrawOptions options;
         options.centreVertically = true;

@@ -112,7 +112,7 @@ int Host::run() {
 void Host::whenSettled(double started) {
     auto& loop = foundation::RunLoop::main();
     window_->layoutIfNeeded();
-    bool quiet = !window_->hasAnimations();
+    bool quiet = !window_->hasEndingAnimations();
     double waited = loop.now() - started;
     if ((!quiet || waited < options_.settleSeconds) && waited < options_.maximumSettleSeconds) {
         loop.after(0.1, [this, started] { whenSettled(started); });

@@ -17,16 +17,19 @@ Overlay::Overlay(OverlayPlacement placement)
       box_(std::make_shared<View>()),
       label_(std::make_shared<Label>()),
       spinner_(std::make_shared<ActivityIndicatorView>(ActivityIndicatorStyle::Large)),
-      ring_(std::make_shared<CircularProgressView>(Rect{0, 0, 40, 40})) {
+      ring_(std::make_shared<CircularProgressView>(Rect{0, 0, 40, 40})),
+      errorMark_(std::make_shared<ErrorMarkView>()) {
     box_->setCornerRadius(10);
     box_->setUserInteractionEnabled(false);
     label_->setFont(graphics::Font::systemFont(15));
     label_->setNumberOfLines(0);
     label_->setTextAlignment(graphics::TextAlignment::Center);
     ring_->setHidden(true);
+    errorMark_->setHidden(true);
     applyStyle(style_);
     box_->addSubview(spinner_);
     box_->addSubview(ring_);
+    box_->addSubview(errorMark_);
     box_->addSubview(label_);
     addSubview(box_);
 }
@@ -42,6 +45,8 @@ void Overlay::applyStyle(OverlayStyle style) {
     ring_->progressColor = ink;
     ring_->trackColor = ink.withAlpha(0.25);
     ring_->setNeedsDisplay();
+    errorMark_->color = ink;
+    errorMark_->setNeedsDisplay();
 }
 
 void Overlay::setText(const std::string& text) {
@@ -63,11 +68,19 @@ void Overlay::setProgress(std::optional<double> progress) {
     setNeedsLayout();
 }
 
+void Overlay::setShowsErrorMark(bool on) {
+    errorMark_->setHidden(!on);
+    setNeedsLayout();
+}
+
 void Overlay::layoutSubviews() {
     Rect b = bounds();
     double maxText = std::min(260.0, b.width() - 80);
     Size text = text_.empty() ? Size{} : label_->sizeThatFits({maxText, 0});
-    View* icon = !ring_->isHidden() ? static_cast<View*>(ring_.get()) : spinner_->isAnimating() ? spinner_.get() : nullptr;
+    View* icon = !errorMark_->isHidden() ? static_cast<View*>(errorMark_.get())
+                 : !ring_->isHidden()    ? static_cast<View*>(ring_.get())
+                 : spinner_->isAnimating() ? spinner_.get()
+                                           : nullptr;
     Size iconSize = icon ? icon->bounds().size : Size{};
     double gap = icon && !text_.empty() ? 10 : 0;
     double w = std::max(text.width, iconSize.width) + 32, h = iconSize.height + gap + text.height + 28;

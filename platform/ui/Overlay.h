@@ -5,8 +5,8 @@
 // be tapped; it fades in and out on the run loop's clock and stops
 // blocking the moment it starts to leave.
 //
-// Style: Dark (the default) is a dark box with white text, spinner and
-// ring; Light a white box with black text and a dark spinner and ring. An
+// Style: Dark (the default) is a dark box with white text, spinner, ring
+// and error mark; Light a white box with black text and dark marks. An
 // overlay takes the default style each time it is shown, so a change shows
 // from the next showIn() on (toasts and the progress indicator alike).
 
@@ -17,6 +17,7 @@
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/CircularProgressView.h"
+#include "platform/ui/ErrorMarkView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -46,6 +47,9 @@ public:
     // A ring showing `progress`; nothing hides the ring.
     void setProgress(std::optional<double> progress);
     std::optional<double> progress() const { return progress_; }
+    // The error mark instead of the spinner or ring.
+    void setShowsErrorMark(bool on);
+    bool showsErrorMark() const { return !errorMark_->isHidden(); }
 
     // Covers `window` (in front of everything) and fades in.
     void showIn(Window& window);
@@ -72,6 +76,7 @@ private:
     LabelPtr label_;
     std::shared_ptr<ActivityIndicatorView> spinner_;
     std::shared_ptr<CircularProgressView> ring_;
+    std::shared_ptr<ErrorMarkView> errorMark_;
 };
 
 }  // namespace ui

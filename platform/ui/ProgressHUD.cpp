@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/Window.h"
 
@@ -28,7 +29,7 @@ void cancelTimer() {
     s.dismissTimer.reset();
 }
 
-void present(const std::string& text, std::optional<double> progress, bool blocksTouches) {
+void present(const std::string& text, std::optional<double> progress, bool blocksTouches, bool error = false) {
     Window* window = Window::keyWindow();
     if (!window) return;
     auto& s = state();
@@ -38,8 +39,17 @@ void present(const std::string& text, std::optional<double> progress, bool block
     s.overlay->setText(text);
     s.overlay->setBlocksTouches(blocksTouches);
     s.overlay->setProgress(progress);
-    s.overlay->setSpinning(!progress);
+    s.overlay->setSpinning(!progress && !error);
+    s.overlay->setShowsErrorMark(error);
     s.overlay->showIn(*window);
+}
+
+void dismissLater(double seconds) {
+    cancelTimer();
+    state().dismissTimer = foundation::RunLoop::main().after(std::max(seconds, 0.0), [] {
+        state().dismissTimer.reset();
+        if (auto o = state().overlay) o->hide();
+    });
 }
 
 }  // namespace
@@ -53,6 +63,17 @@ void ProgressHUD::showProgress(double progress, const std::string& text, bool bl
     foundation::performOnMain([=] { present(text, p, blocksTouches); });
 }
 
+void ProgressHUD::showError(const std::string& message) {
+    foundation::performOnMain([message] {
+        present(message, std::nullopt, false, true);
+        if (ProgressHUD::isVisible()) dismissLater(errorDisplayDuration(message));
+    });
+}
+
+double ProgressHUD::errorDisplayDuration(const std::string& message) {
+    return std::clamp(0.5 + 0.06 * double(foundation::utf16Length(message)), 2.0, 5.0);
+}
+
 void ProgressHUD::dismiss() {
     foundation::performOnMain([] {
         cancelTimer();
@@ -61,13 +82,7 @@ void ProgressHUD::dismiss() {
 }
 
 void ProgressHUD::dismissAfter(double seconds) {
-    foundation::performOnMain([seconds] {
-        cancelTimer();
-        state().dismissTimer = foundation::RunLoop::main().after(std::max(seconds, 0.0), [] {
-            state().dismissTimer.reset();
-            if (auto o = state().overlay) o->hide();
-        });
-    });
+    foundation::performOnMain([seconds] { dismissLater(seconds); });
 }
 
 bool ProgressHUD::isVisible() {
@@ -78,5 +93,7 @@ bool ProgressHUD::isVisible() {
 std::string ProgressHUD::text() { return isVisible() ? state().overlay->text() : std::string(); }
 
 std::optional<double> ProgressHUD::progress() { return isVisible() ? state().overlay->progress() : std::nullopt; }
+
+bool ProgressHUD::isShowingError() { return isVisible() && state().overlay->showsErrorMark(); }
 
 }  // namespace ui

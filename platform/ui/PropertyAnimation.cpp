@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/foundation/RunLoop.h"
+
 namespace ui {
 namespace {
 
@@ -53,10 +55,34 @@ AnimatedValue interpolate(const AnimatedValue& from, const AnimatedValue& to, do
     return graphics::Color{lerp(c.r, d.r, f), lerp(c.g, d.g, f), lerp(c.b, d.b, f), lerp(c.a, d.a, f)};
 }
 
+void AnimationGroup::interrupt() {
+    if (interrupted) return;
+    interrupted = true;
+    if (auto completion = std::move(onInterrupt)) {
+        onInterrupt = nullptr;
+        foundation::RunLoop::main().after(0, std::move(completion));
+    }
+}
+
+bool AnimationGroup::repeatsForever() const { return std::isinf(repeatCount); }
+
+double AnimationGroup::activeDuration(double duration) const {
+    if (duration <= 0) return duration;
+    double plays = repeatCount > 0 ? repeatCount : 1;
+    return duration * plays * (autoreverses ? 2 : 1);
+}
+
+double PropertyAnimation::activeDuration() const { return group ? group->activeDuration(duration) : duration; }
+
 AnimatedValue PropertyAnimation::valueAt(double time) const {
     if (time <= begin) return from;
-    if (duration <= 0 || time >= end()) return to;
-    return interpolate(from, to, curve.progress((time - begin) / duration));
+    double elapsed = time - begin;
+    if (duration <= 0 || elapsed >= activeDuration()) return to;
+    bool reverses = group && group->autoreverses;
+    double play = reverses ? 2 * duration : duration;
+    double phase = std::fmod(elapsed, play);
+    double fraction = phase <= duration ? phase / duration : (play - phase) / duration;
+    return interpolate(from, to, curve.progress(fraction));
 }
 
 }  // namespace ui

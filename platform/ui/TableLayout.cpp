@@ -8,7 +8,7 @@ void TableLayout::prepare() {
     auto* table = dynamic_cast<TableView*>(collectionView());
     double width = viewSize().width;
     std::vector<LayoutAttributes> elements;
-    double y = 0;
+    double y = table ? table->tableHeaderHeight() : 0;
     int sections = numberOfSections();
     for (int s = 0; table && s < sections; ++s) {
         if (double h = table->headerHeight(s); h > 0) {

@@ -1,6 +1,6 @@
 #pragma once
-// The layout of a table view: full-width rows under each other, each
-// section being its header, its rows and its footer.
+// The layout of a table view: the table header view, then full-width rows
+// under each other, each section being its header, its rows and its footer.
 
 #include "platform/ui/CollectionViewLayout.h"
 

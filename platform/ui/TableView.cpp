@@ -112,6 +112,34 @@ void TableView::didMoveToSuperview() {
     addGestureRecognizer(swipe_);
 }
 
+void TableView::setTableHeaderView(ViewPtr view) {
+    if (tableHeader_ && tableHeader_ != view && tableHeader_->superview() == this) tableHeader_->removeFromSuperview();
+    tableHeader_ = std::move(view);
+    if (tableHeader_) {
+        if (tableHeader_->superview() != this) insertSubview(tableHeader_, 0);
+        foundation::Rect f = tableHeader_->frame();
+        tableHeader_->setFrame({0, 0, bounds().width(), f.height()});
+        laidOutHeader_ = tableHeader_->frame().size;
+    } else {
+        laidOutHeader_ = {};
+    }
+    collectionViewLayout()->invalidateLayout();
+    setNeedsLayout();
+}
+
+void TableView::layoutSubviews() {
+    if (tableHeader_) {
+        foundation::Rect f = tableHeader_->frame();
+        if (f.origin.x != 0 || f.origin.y != 0 || f.width() != bounds().width())
+            tableHeader_->setFrame({0, 0, bounds().width(), f.height()});
+        if (tableHeader_->frame().size != laidOutHeader_) {
+            laidOutHeader_ = tableHeader_->frame().size;
+            collectionViewLayout()->invalidateLayout();
+        }
+    }
+    CollectionView::layoutSubviews();
+}
+
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> source) {
     tableDataSource_ = std::move(source);
     reloadData();

@@ -12,7 +12,14 @@
 // control, commits the style to the data source. A swipe to the left on a
 // row offers the same confirmation outside editing. Dragging a reorder
 // control moves the row and ends in the data source's moveRow.
+//
+// A table header view sits above the first section, as wide as the table
+// and as high as its own frame, and scrolls with the rows. Its height is
+// read again when it is set and whenever the table lays out, so a header
+// whose frame changed shows at its new height after setNeedsLayout() on
+// the table (or after setting it again).
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +56,11 @@ public:
     void setSectionHeaderHeight(double h) { headerHeight_ = h; collectionViewLayout()->invalidateLayout(); }
     double sectionFooterHeight() const { return footerHeight_; }
     void setSectionFooterHeight(double h) { footerHeight_ = h; collectionViewLayout()->invalidateLayout(); }
+    // The view above every section (nullptr: none; setting nullptr removes it).
+    const ViewPtr& tableHeaderView() const { return tableHeader_; }
+    void setTableHeaderView(ViewPtr view);
     // What the layout uses.
+    double tableHeaderHeight() const { return tableHeader_ ? std::max(0.0, tableHeader_->frame().height()) : 0; }
     double heightForRow(IndexPath path);
     double headerHeight(int section);
     double footerHeight(int section);
@@ -86,6 +97,7 @@ public:
 
 protected:
     void didMoveToSuperview() override;
+    void layoutSubviews() override;
 
 private:
     class Adapter;
@@ -109,6 +121,8 @@ private:
     std::vector<std::function<void()>> pending_;
     std::shared_ptr<GestureRecognizer> swipe_;
     bool swipeAttached_ = false;
+    ViewPtr tableHeader_;
+    foundation::Size laidOutHeader_;  // the header size the layout last used
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "platform/graphics/Context.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/system/Application.h"
 #include "platform/ui/TextEditing.h"
 
 namespace ui {
@@ -78,6 +79,27 @@ size_t TextView::indexAt(Point point) const {
     return layout.indexAt({point.x - r.minX(), point.y - r.minY()});
 }
 
+std::optional<TextLink> TextView::linkAt(Point point) const {
+    Rect r = textRect();
+    graphics::TextLayout layout(text_, r.width());
+    Point local{point.x - r.minX(), point.y - r.minY()};
+    auto url = layout.linkAt(local);
+    if (!url) return std::nullopt;
+    size_t index = layout.indexAt(local);
+    // The run of neighbouring link ranges with this address that holds the index.
+    auto links = text_.links();
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (links[i].second != *url || index < links[i].first.location || index >= links[i].first.end()) continue;
+        size_t first = i, last = i;
+        while (first > 0 && links[first - 1].second == *url && links[first - 1].first.end() == links[first].first.location) --first;
+        while (last + 1 < links.size() && links[last + 1].second == *url && links[last].first.end() == links[last + 1].first.location)
+            ++last;
+        size_t from = links[first].first.location, to = links[last].first.end();
+        return TextLink{{from, to - from}, *url};
+    }
+    return std::nullopt;
+}
+
 Size TextView::sizeThatFits(Size size) const {
     double width = size.width > 0 ? size.width : bounds().width();
     double inner = std::max(0.0, width - inset_.left - inset_.right);
@@ -94,10 +116,23 @@ bool TextView::canBecomeFirstResponder() const {
     return !d || d->textViewShouldBeginEditing(const_cast<TextView&>(*this));
 }
 
+void TextView::touchesBegan(const TouchSet& touches, const Event&) {
+    pressedLink_.reset();
+    if (!touches.empty() && !editable_) pressedLink_ = linkAt(touches.front()->locationIn(this));
+}
+
+void TextView::touchesCancelled(const TouchSet&, const Event&) { pressedLink_.reset(); }
+
 void TextView::touchesEnded(const TouchSet& touches, const Event&) {
+    auto pressed = std::move(pressedLink_);
+    pressedLink_.reset();
     if (touches.empty()) return;
     Point p = touches.front()->locationIn(this);
     if (!bounds().contains(p)) return;
+    if (!editable_) {
+        if (pressed && linkAt(p) == pressed) interactWith(*pressed);
+        return;
+    }
     if (!isFirstResponder() && !becomeFirstResponder()) return;
     size_t index = indexAt(p);
     setSelectedRange({index, 0});
@@ -142,11 +177,26 @@ void TextView::deleteBackward() {
     if (replace(range, "")) selectionMoved();
 }
 
+void TextView::interactWith(const TextLink& link) {
+    auto self = std::static_pointer_cast<TextView>(shared_from_this());  // the delegate may drop the view
+    if (auto d = delegate(); d && !d->shouldInteractWithURL(*this, link.url, link.range)) return;
+    sys::Application::shared().openURL(link.url);
+}
+
 // ---- Drawing
+
+graphics::AttributedString TextView::drawnText() const {
+    auto links = text_.links();
+    if (links.empty()) return text_;
+    AttributedString shown = text_;
+    graphics::Color color = linkTextColor();
+    for (const auto& [range, url] : links) shown.setColor(range, color);
+    return shown;
+}
 
 void TextView::draw(graphics::Context& context, const Rect&) {
     Rect r = textRect();
-    graphics::TextLayout layout(text_, r.width());
+    graphics::TextLayout layout(drawnText(), r.width());
     context.save();
     context.clipToRect(bounds());
     graphics::TextRenderer::draw(context, layout, r.origin);

@@ -6,8 +6,15 @@
 // (textViewDidChange); setting the text in code asks and tells no one.
 // A tap makes it the first responder with the caret at the tapped
 // character; its input accessory bar rides on the keyboard meanwhile.
+//
+// Links: ranges of the attributed text that carry a link are drawn in the
+// link text colour (the tint colour unless set). When the text view is not
+// editable, a tap that starts and ends on the same link asks the delegate
+// (shouldInteractWithURL, yes by default) and, on yes, hands the address
+// to the system layer to open (sys::Application::openURL).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/AttributedString.h"
@@ -16,6 +23,13 @@
 #include "platform/ui/View.h"
 
 namespace ui {
+
+// A link in a text: its byte range and its address.
+struct TextLink {
+    graphics::TextRange range;
+    std::string url;
+    bool operator==(const TextLink&) const = default;
+};
 
 class TextView : public View, public TextInput {
 public:
@@ -45,6 +59,8 @@ public:
     void setTextContainerInset(foundation::EdgeInsets inset) { inset_ = inset; setNeedsDisplay(); }
     graphics::Color tintColor() const { return tint_; }
     void setTintColor(graphics::Color c) { tint_ = c; setNeedsDisplay(); }
+    graphics::Color linkTextColor() const { return linkColor_.value_or(tint_); }
+    void setLinkTextColor(std::optional<graphics::Color> color) { linkColor_ = color; setNeedsDisplay(); }
     ViewPtr inputAccessoryView() const override { return accessory_; }
     void setInputAccessoryView(ViewPtr view) { accessory_ = std::move(view); }
 
@@ -53,6 +69,9 @@ public:
 
     // The byte index of the character under a point (bounds coordinates).
     size_t indexAt(foundation::Point point) const;
+    // The link drawn under a point (bounds coordinates): the whole run of
+    // text carrying that address around the point.
+    std::optional<TextLink> linkAt(foundation::Point point) const;
     foundation::Size sizeThatFits(foundation::Size size) const override;
 
     // ---- Responder.
@@ -61,7 +80,9 @@ public:
     void deleteBackward() override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
+    void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
+    void touchesCancelled(const TouchSet& touches, const Event& event) override;
 
     bool drawsContent() const override { return true; }
     void draw(graphics::Context& context, const foundation::Rect& rect) override;
@@ -69,6 +90,8 @@ public:
 private:
     foundation::Rect textRect() const;
     bool replace(graphics::TextRange range, const std::string& text);
+    void interactWith(const TextLink& link);
+    graphics::AttributedString drawnText() const;
     void selectionMoved();
 
     graphics::AttributedString text_;
@@ -77,6 +100,8 @@ private:
     bool editable_ = true;
     foundation::EdgeInsets inset_{8, 5, 8, 5};
     graphics::Color tint_ = graphics::Color::rgba(0, 122.0 / 255, 1);
+    std::optional<graphics::Color> linkColor_;
+    std::optional<TextLink> pressedLink_;
     ViewPtr accessory_;
     std::weak_ptr<TextViewDelegate> delegate_;
 };

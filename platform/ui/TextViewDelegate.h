@@ -21,6 +21,8 @@ public:
     // After each edit made by typing.
     virtual void textViewDidChange(TextView&) {}
     virtual void textViewDidChangeSelection(TextView&) {}
+    // Asked when a link is tapped: true lets the system open `url`.
+    virtual bool shouldInteractWithURL(TextView&, const std::string& /*url*/, graphics::TextRange) { return true; }
 };
 
 }  // namespace ui

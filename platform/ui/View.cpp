@@ -393,7 +393,7 @@ void View::willChange(AnimatedProperty property, const AnimatedValue& oldValue, 
     for (auto& a : animations_) {
         if (a.property != property) continue;
         if (a.group == tx->group) sameGroup = true;
-        else a.group->interrupted = true;
+        else if (a.group) a.group->interrupt();
     }
     std::erase_if(animations_, [&](auto& a) { return a.property == property && a.group != tx->group; });
     if (sameGroup) from = oldValue;
@@ -408,7 +408,8 @@ void View::removeFinishedAnimations(double now) {
 }
 
 void View::removeAllAnimations() {
-    for (auto& a : animations_) a.group->interrupted = true;
+    for (auto& a : animations_)
+        if (a.group) a.group->interrupt();
     animations_.clear();
     setNeedsDisplay();
 }

@@ -155,6 +155,20 @@ ViewController* ViewController::presentationContext() {
     return top;
 }
 
+bool ViewController::hidesPresenter() const {
+    return presentationStyle_ == ModalPresentationStyle::FullScreen || presentationStyle_ == ModalPresentationStyle::Popover;
+}
+
+void ViewController::recordPopoverAnchor() {
+    popover_.presentedAnchor.reset();
+    auto source = popover_.sourceView.lock();
+    if (source && source->window()) {
+        popover_.presentedAnchor = source->convertRectTo(popover_.sourceRect, nullptr);
+    } else {
+        foundation::logf("%s is presented as a popover without a source view in a window", className());
+    }
+}
+
 void ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,
                              std::function<void()> completion) {
     if (!controller || controller.get() == this) return;
@@ -178,6 +192,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
         foundation::logf("Application tried to present %s, which is already shown", controller->className());
         return;
     }
+    if (controller->presentationStyle_ == ModalPresentationStyle::Popover) controller->recordPopoverAnchor();
     auto presenterRef = presenter->shared_from_this();
     presenter->presented_ = controller;
     controller->presenting_ = presenter;
@@ -193,7 +208,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     });
     window->addSubview(v);
 
-    bool hidesPresenter = controller->presentationStyle_ == ModalPresentationStyle::FullScreen;
+    bool hidesPresenter = controller->hidesPresenter();
     controller->beginAppearanceTransition(true, animated);
     if (hidesPresenter) presenter->beginAppearanceTransition(false, animated);
 
@@ -239,7 +254,7 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& pres
 
     auto self = shared_from_this();
     presented->beingDismissed_ = true;
-    bool hidesPresenter = presented->presentationStyle_ == ModalPresentationStyle::FullScreen;
+    bool hidesPresenter = presented->hidesPresenter();
     const ViewPtr& v = presented->view();
     Window* window = v->window();
     if (hidesPresenter && window && view_ && !view_->window()) window->insertSubviewBelow(view_, v.get());

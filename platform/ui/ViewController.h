@@ -10,7 +10,8 @@
 // Presentation: present() shows a controller over this one's context
 // (full screen, over full screen, over the current context; sliding up or
 // cross-dissolving). A controller that already presents one presents
-// nothing more: the attempt is logged. Animated transitions finish on the
+// nothing more: the attempt is logged. The popover style presents like
+// full screen and records its anchor (see PopoverPresentation). Animated transitions finish on the
 // run loop's clock; the completion runs after the last life-cycle call.
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/PopoverPresentation.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -25,7 +27,7 @@ namespace ui {
 class NavigationController;
 class TabBarItem;
 
-enum class ModalPresentationStyle { FullScreen, OverFullScreen, OverCurrentContext };
+enum class ModalPresentationStyle { FullScreen, OverFullScreen, OverCurrentContext, Popover };
 enum class ModalTransitionStyle { CoverVertical, CrossDissolve };
 
 class ViewController : public std::enable_shared_from_this<ViewController> {
@@ -71,6 +73,10 @@ public:
     // ---- Presentation
     ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle s) { presentationStyle_ = s; }
+    // The anchor of the popover style; nullptr in any other style.
+    PopoverPresentation* popoverPresentation() {
+        return presentationStyle_ == ModalPresentationStyle::Popover ? &popover_ : nullptr;
+    }
     ModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }
     void setModalTransitionStyle(ModalTransitionStyle s) { transitionStyle_ = s; }
     bool definesPresentationContext() const { return definesContext_; }
@@ -115,6 +121,8 @@ protected:
 
 private:
     ViewController* presentationContext();
+    bool hidesPresenter() const;
+    void recordPopoverAnchor();
     void finishDismissal(const std::shared_ptr<ViewController>& presented, bool animated,
                          std::function<void()> completion);
 
@@ -128,6 +136,7 @@ private:
     ViewController* presenting_ = nullptr;
     ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::FullScreen;
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
+    PopoverPresentation popover_;
     bool definesContext_ = false;
     bool beingPresented_ = false;
     bool beingDismissed_ = false;

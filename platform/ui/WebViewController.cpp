@@ -1,7 +1,6 @@
 #include "platform/ui/WebViewController.h"
 
 #include "platform/foundation/Device.h"
-#include "platform/system/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -37,26 +36,22 @@ void WebViewController::loadView() {
     heading->setText(title());
     heading->setFont(graphics::Font::boldSystemFont(17));
     heading->setTextAlignment(graphics::TextAlignment::Center);
-    auto address = std::make_shared<Label>(Rect{16, top + 60, screen.width() - 32, 80});
-    address->setNumberOfLines(3);
-    address->setLineBreakMode(LineBreakMode::TruncatingMiddle);
-    address->setTextColor(Color::white(0.4));
-    address->setText(url_);
-    address->setAccessibilityValue(url_);
+    web_ = std::make_shared<WebView>(Rect{0, top + 44, screen.width(), screen.height() - top - 44});
+    web_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    web_->onLoadFinished = [weak](WebView&, bool opened) {
+        if (auto self = std::static_pointer_cast<WebViewController>(weak.lock())) self->opened_ = opened;
+    };
     bar->addSubview(heading);
     bar->addSubview(done);
+    root->addSubview(web_);
     root->addSubview(bar);
-    root->addSubview(address);
     setView(root);
 }
 
 void WebViewController::viewDidAppear(bool) {
     if (asked_) return;
     asked_ = true;
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    sys::Application::shared().openURL(url_, [weak](bool success) {
-        if (auto self = std::static_pointer_cast<WebViewController>(weak.lock())) self->opened_ = success;
-    });
+    web_->loadRequest(url_);
 }
 
 void WebViewController::close() {

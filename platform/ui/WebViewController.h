@@ -1,13 +1,13 @@
 #pragma once
-// A web page screen. There is no browser engine here: on first appearing
-// it asks the system layer to open the address (sys::Application, which
-// records it and hands well-formed http(s) addresses to the desktop's
-// browser) and shows the address with a Done button that closes it.
+// A web page screen: a title bar with a Done button that closes it, over a
+// web view (see WebView) that loads the address when the screen first
+// appears.
 
 #include <optional>
 #include <string>
 
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 
 namespace ui {
 
@@ -19,6 +19,8 @@ public:
     const std::string& url() const { return url_; }
     // Whether the system opened the address (nothing until it answered).
     std::optional<bool> opened() const { return opened_; }
+    // The page (after the view loaded).
+    const WebViewPtr& webView() const { return web_; }
 
 protected:
     void loadView() override;
@@ -27,6 +29,7 @@ protected:
 private:
     void close();
     std::string url_;
+    WebViewPtr web_;
     std::optional<bool> opened_;
     bool asked_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -188,12 +189,17 @@ graphics::ImagePtr Window::render(double scale) {
 }
 
 namespace {
-bool animating(const View& v) {
-    if (v.isAnimating()) return true;
-    return std::any_of(v.subviews().begin(), v.subviews().end(), [](auto& s) { return animating(*s); });
+bool animating(const View& v, bool endingOnly) {
+    if (endingOnly ? std::any_of(v.animations().begin(), v.animations().end(),
+                                 [](const PropertyAnimation& a) { return std::isfinite(a.end()); })
+                   : v.isAnimating())
+        return true;
+    return std::any_of(v.subviews().begin(), v.subviews().end(), [&](auto& s) { return animating(*s, endingOnly); });
 }
 }  // namespace
 
-bool Window::hasAnimations() const { return animating(*this); }
+bool Window::hasAnimations() const { return animating(*this, false); }
+
+bool Window::hasEndingAnimations() const { return animating(*this, true); }
 
 }  // namespace ui

@@ -58,6 +58,9 @@ public:
     graphics::ImagePtr render(double scale);
     // Whether any view in the tree is animating (the host keeps drawing).
     bool hasAnimations() const;
+    // Whether an animation that ends by itself runs (one repeating for ever,
+    // such as a pulse, never lets the screen settle otherwise).
+    bool hasEndingAnimations() const;
 
 private:
     void deliverToRecognizers(const TouchSet& touches, TouchPhase phase, const Event& event);

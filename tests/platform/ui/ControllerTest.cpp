@@ -354,3 +354,46 @@ TEST_F(ControllerTest, FirstResponderTakesTypingAndTheKeyboardAnnouncesItself) {
     root->view()->addSubview(plain);
     EXPECT_FALSE(plain->becomeFirstResponder());
 }
+
+TEST_F(ControllerTest, PopoverPresentsLikeFullScreenAndRecordsItsAnchor) {
+    std::vector<std::string> logs;
+    auto previous = foundation::setLogSink([&](std::string_view line) { logs.emplace_back(line); });
+    ui::TestDriver ui;
+    auto root = make("root"), sheet = make("sheet"), other = make("other");
+    ui.show(root);
+    auto source = std::make_shared<ui::View>(Rect{20, 300, 100, 50});
+    auto holder = std::make_shared<ui::View>(Rect{0, 200, 390, 400});
+    holder->addSubview(source);
+    root->view()->addSubview(holder);
+    ui.settle();
+
+    EXPECT_EQ(sheet->popoverPresentation(), nullptr);  // only the popover style has an anchor
+    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    ASSERT_NE(sheet->popoverPresentation(), nullptr);
+    sheet->popoverPresentation()->sourceView = source;
+    sheet->popoverPresentation()->sourceRect = {50, 50, 0, 0};  // the bottom middle of the source, zero-sized
+    sheet->popoverPresentation()->permittedArrowDirections = ui::PopoverArrowAny;
+    take();
+    root->present(sheet, true);
+    ui.advance(ViewController::presentationDuration);
+    EXPECT_EQ(take(), (Journal{"sheet.load", "sheet.willAppear", "root.willDisappear", "root.didDisappear",
+                               "sheet.didAppear"}));
+    EXPECT_EQ(ui.topViewController(), sheet);
+    EXPECT_EQ(sheet->view()->frame(), ui.window()->bounds());
+    ASSERT_TRUE(sheet->popoverPresentation()->presentedAnchor);
+    EXPECT_EQ(*sheet->popoverPresentation()->presentedAnchor, (Rect{70, 550, 0, 0}));
+    sheet->dismiss(true);
+    ui.advance(ViewController::presentationDuration);
+    EXPECT_EQ(take(), (Journal{"sheet.willDisappear", "root.willAppear", "sheet.didDisappear", "root.didAppear"}));
+    EXPECT_TRUE(logs.empty());
+
+    // Without a source view in a window it still presents, and says so.
+    other->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    other->popoverPresentation()->sourceView = std::make_shared<ui::View>(Rect{0, 0, 10, 10});
+    root->present(other, false);
+    EXPECT_EQ(ui.topViewController(), other);
+    EXPECT_FALSE(other->popoverPresentation()->presentedAnchor);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("popover"), std::string::npos);
+    foundation::setLogSink(previous);
+}

@@ -168,3 +168,53 @@ TEST_F(OverlayTest, ToastsAndTheIndicatorShowInTheStyleSetBeforeTheyAreShown) {
         ui->advance(0.5);
     }
 }
+
+TEST_F(OverlayTest, AnErrorTakesThePlaceOfTheIndicatorUnblocksAndGoesByItself) {
+    const std::string message = "Please select different image to remove backgroud.";
+    ui::ProgressHUD::show("Removing Background..");
+    ui->settle();
+    ui->tap(button);
+    ASSERT_EQ(taps, 0);  // blocked while working
+
+    std::thread([&] { ui::ProgressHUD::showError(message); }).join();
+    ui->settle();
+    EXPECT_TRUE(ui::ProgressHUD::isShowingError());
+    EXPECT_EQ(ui::ProgressHUD::text(), message);
+    auto overlay = overlayShowing(message);
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlayShowing("Removing Background.."));
+    auto* mark = descendantOf<ui::View>(*overlay, "ErrorMarkView");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isHidden());
+    auto* spinner = descendantOf<ui::ActivityIndicatorView>(*overlay, "ActivityIndicatorView");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->isAnimating());
+    ui->advance(0.3);
+    auto shot = ui->screenshot();
+    // The mark is drawn in the style's ink (white on the dark box).
+    EXPECT_GT(pixelsNear(*shot, mark->convertRectTo(mark->bounds(), nullptr), Color::whiteColor()), 20);
+
+    ui->tap(button);
+    EXPECT_EQ(taps, 1);  // an error blocks nothing
+
+    double stays = ui::ProgressHUD::errorDisplayDuration(message);
+    EXPECT_NEAR(stays, 0.5 + 0.06 * double(message.size()), 1e-9);
+    ui->advance(stays - 0.5);
+    EXPECT_TRUE(ui::ProgressHUD::isShowingError());
+    ui->advance(0.5 + ui::Overlay::kFadeDuration + 0.1);
+    EXPECT_FALSE(ui::ProgressHUD::isVisible());
+    EXPECT_FALSE(ui::ProgressHUD::isShowingError());
+
+    // Short and long messages stay between two and five seconds.
+    EXPECT_EQ(ui::ProgressHUD::errorDisplayDuration("No"), 2.0);
+    EXPECT_EQ(ui::ProgressHUD::errorDisplayDuration(std::string(400, 'x')), 5.0);
+
+    // Showing the indicator again after an error brings back the spinner and no mark.
+    ui::ProgressHUD::showError("Failed");
+    ui::ProgressHUD::show("Loading..");
+    ui->settle();
+    EXPECT_FALSE(ui::ProgressHUD::isShowingError());
+    ui->advance(6);
+    EXPECT_TRUE(ui::ProgressHUD::isVisible());  // the error's own timer went with it
+    EXPECT_EQ(ui::ProgressHUD::text(), "Loading..");
+}

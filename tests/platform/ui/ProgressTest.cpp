@@ -80,3 +80,76 @@ TEST_F(ProgressTest, SpinnerTurnsWithTheClockAndHidesWhenStopped) {
     spinner->setHidesWhenStopped(false);
     EXPECT_FALSE(spinner->isHidden());
 }
+
+TEST_F(ProgressTest, RingStartsWhereTurnedTakesPercentValuesAndLabelsThem) {
+    auto ring = add(std::make_shared<ui::CircularProgressView>(Rect{0, 0, 100, 100}));
+    ring->lineWidth = 10;
+    ring->progressColor = red;
+    ring->trackColor = grey;
+    ring->startRotation = 0.5;  // starts at six o'clock
+    ring->setValue(25);
+    EXPECT_DOUBLE_EQ(ring->progress(), 0.25);
+    EXPECT_DOUBLE_EQ(ring->value(), 25);
+    auto shot = ui->screenshot();
+    controltest::expectColor(*shot, 50 - 32, 50 + 32, red);  // half past seven: covered from six
+    controltest::expectColor(*shot, 50 + 32, 50 - 32, grey); // half past one: not
+    controltest::expectColor(*shot, 95, 50, grey);          // three o'clock: not
+
+    // No track when its width is 0; a thinner track than the arc.
+    ring->trackLineWidth = 0;
+    ring->setNeedsDisplay();
+    shot = ui->screenshot();
+    controltest::expectColor(*shot, 95, 50, Color::whiteColor());
+    ring->trackLineWidth = 2;
+    ring->setNeedsDisplay();
+    shot = ui->screenshot();
+    controltest::expectColor(*shot, 95, 50, grey);           // the ring's middle line
+    controltest::expectColor(*shot, 98, 50, Color::whiteColor());  // outside the thin track
+
+    struct Row {
+        double value;
+        const char* unit;
+        const char* text;
+        double progress;
+    };
+    const Row rows[] = {{0, "%", "0%", 0}, {37.4, "%", "37%", 0.374}, {37.5, "", "38", 0.375},
+                        {100, "%", "100%", 1}, {250, "%", "100%", 1}, {-5, "%", "0%", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        ring->unitString = row.unit;
+        ring->setValue(row.value);
+        EXPECT_DOUBLE_EQ(ring->progress(), row.progress);
+        EXPECT_EQ(ring->valueText(), row.text);
+    }
+    ring->setValue(40, true);
+    EXPECT_EQ(ring->valueText(), "0%");  // the text follows what is shown
+    ui->advance(1);
+    EXPECT_EQ(ring->valueText(), "40%");
+}
+
+TEST_F(ProgressTest, RingValueTextIsDrawnAtItsSizeAndColour) {
+    auto ring = add(std::make_shared<ui::CircularProgressView>(Rect{0, 0, 100, 100}));
+    ring->setValue(88);
+    ring->showsText = true;
+    ring->textColor = red;
+    ring->trackLineWidth = 0;
+    ring->progressColor = Color::whiteColor();
+    auto redPixels = [&] {
+        auto shot = ui->screenshot();
+        int n = 0;
+        for (int y = 20; y < 80; ++y)
+            for (int x = 20; x < 80; ++x) n += controltest::near(shot->colorAt(x, y), red, 0.15);
+        return n;
+    };
+    ring->valueFontSize = 10;
+    ring->setNeedsDisplay();
+    int small = redPixels();
+    ring->valueFontSize = 24;
+    ring->setNeedsDisplay();
+    int large = redPixels();
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, 3 * small);
+    ring->showsText = false;
+    ring->setNeedsDisplay();
+    EXPECT_EQ(redPixels(), 0);
+}

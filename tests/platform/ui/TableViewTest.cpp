@@ -226,3 +226,54 @@ TEST_F(TableViewTest, GroupedUpdatesAndSelection) {
 }
 
 }  // namespace
+
+TEST_F(TableViewTest, TableHeaderViewSitsAboveTheSectionsAndScrollsWithThem) {
+    rows->data = {{"a", "b"}, {"c"}};
+    rows->headers = {"First", ""};
+    auto t = make();
+    auto banner = std::make_shared<ui::View>(Rect{30, 40, 120, 90});  // placed by the table, keeps its height
+    banner->setTag(7);
+    t->setTableHeaderView(banner);
+    driver->settle();
+    EXPECT_EQ(banner->superview(), t.get());
+    EXPECT_EQ(banner->frame(), (Rect{0, 0, 400, 90}));
+    EXPECT_EQ(t->headerView(0)->frame().origin.y, 90);
+    EXPECT_EQ(t->cellForRow({0, 0})->frame().origin.y, 90 + 28);
+    EXPECT_EQ(t->contentSize().height, 90 + 28 + 3 * 44);
+    expectRowsMatchData(*t);
+
+    // A row below the header is tapped where it shows, not where it would be without the header.
+    driver->tap(Point{200, 90 + 28 + 44 + 22});
+    EXPECT_EQ(rows->journal, std::vector<std::string>{"select b"});
+
+    // Scrolling moves the header with the rows.
+    t->setContentOffset({0, 50});
+    driver->settle();
+    EXPECT_EQ(banner->convertRectTo(banner->bounds(), t->superview()).origin.y, -50);
+
+    // A header whose frame changes shows at its new height once the table lays out.
+    t->setContentOffset({0, 0});
+    banner->setFrame({0, 0, 400, 200});
+    t->setNeedsLayout();
+    driver->settle();
+    EXPECT_EQ(t->cellForRow({0, 0})->frame().origin.y, 200 + 28);
+
+    // A wider table widens the header.
+    t->setFrame({0, 0, 300, 700});
+    driver->settle();
+    EXPECT_EQ(banner->frame().width(), 300);
+
+    // Taking it away puts the sections back at the top, and setting another replaces it.
+    t->setTableHeaderView(nullptr);
+    driver->settle();
+    EXPECT_EQ(banner->superview(), nullptr);
+    EXPECT_EQ(t->headerView(0)->frame().origin.y, 0);
+    EXPECT_EQ(t->contentSize().height, 28 + 3 * 44);
+    auto other = std::make_shared<ui::View>(Rect{0, 0, 10, 30});
+    t->setTableHeaderView(banner);
+    t->setTableHeaderView(other);
+    driver->settle();
+    EXPECT_EQ(banner->superview(), nullptr);
+    EXPECT_EQ(t->cellForRow({0, 0})->frame().origin.y, 30 + 28);
+    expectRowsMatchData(*t);
+}
