@@ -42,8 +42,10 @@ void AlbumSaver::createAlbumIfNotAvailable(const std::string& title,
                                .localIdentifier;
         },
         [placeholder, completion](bool success, const std::string& error) {
+            // The library answers on its own queue; the answer goes to the main one.
             if (!success) foundation::logf("Album not created: %s", error.c_str());
-            completion(success ? *placeholder : std::string());
+            std::string albumId = success ? *placeholder : std::string();
+            foundation::dispatchMain([completion, albumId] { completion(albumId); });
         });
 }
 

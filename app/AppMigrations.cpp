@@ -72,18 +72,27 @@ std::shared_ptr<T> legacyState(const char* key) {
     return state;
 }
 
-// Appends `draft` to the stored list. A list that cannot be read is left as
-// it is (the legacy keys stay too, so nothing is lost).
-void appendDraft(const std::shared_ptr<Draft>& draft) {
-    std::string error;
-    auto drafts = DraftArchive::loadDrafts(&error);
-    if (!drafts) {
-        foundation::logf("The draft list cannot be read; the legacy draft is not imported: %s", error.c_str());
-        return;
+// Moves the named legacy files of Documents/DRAFT into a new draft folder
+// (source name -> name in the folder). The moves, so they can be undone.
+using FileMoves = std::vector<std::pair<fs::path, fs::path>>;
+FileMoves moveLegacyFiles(const fs::path& folder, const std::vector<std::pair<std::string, std::string>>& names) {
+    FileMoves moves;
+    auto draftFolder = documents() / "DRAFT";
+    for (const auto& [from, to] : names) {
+        std::error_code ec;
+        fs::rename(draftFolder / from, folder / to, ec);
+        if (!ec) moves.emplace_back(draftFolder / from, folder / to);
     }
-    drafts->push_back(draft);
-    DraftArchive::storeDrafts(*drafts);
-    defaults().synchronize();
+    return moves;
+}
+
+// Puts moved files back and removes the draft folder made for them.
+void undoMoves(const FileMoves& moves, const fs::path& folder) {
+    for (const auto& [from, to] : moves) {
+        std::error_code ec;
+        fs::rename(to, from, ec);
+    }
+    removeQuietly(folder);
 }
 
 std::shared_ptr<Draft> newDraft(const std::string& name, uint64_t type) {
@@ -228,19 +237,32 @@ void AppMigrations::migrate3_1_02() {
 void AppMigrations::resetShareCount() { defaults().setInteger("ShareCount", 1); }
 
 void AppMigrations::migrate3_2_03() {
-    auto draftFolder = documents() / "DRAFT";
-    if (auto image = legacyState<ImageEditor>("DraftedImage")) {
+    auto image = legacyState<ImageEditor>("DraftedImage");
+    auto video = legacyState<VideoEditor>("DraftedVideo");
+    if (!image && !video) return;
+    // The list is read before any file moves: files moved into folders that
+    // no stored draft names would be lost to the user. The legacy keys and
+    // files stay where they are when the list cannot be read or stored.
+    std::string error;
+    auto drafts = DraftArchive::loadDrafts(&error);
+    if (!drafts) {
+        foundation::logf("The draft list cannot be read; the legacy drafts are not imported: %s", error.c_str());
+        return;
+    }
+    std::vector<std::pair<fs::path, FileMoves>> moved;
+    if (image) {
         if (auto folder = newDraftFolder()) {
-            for (const char* file : {"DraftThumb.png", "mainImage.jpg", "subImage.jpg", "backgroundImage.jpg"}) {
-                std::error_code ec;
-                fs::rename(draftFolder / file, folder->second / file, ec);
-            }
+            moved.emplace_back(folder->second,
+                               moveLegacyFiles(folder->second, {{"DraftThumb.png", "DraftThumb.png"},
+                                                                {"mainImage.jpg", "mainImage.jpg"},
+                                                                {"subImage.jpg", "subImage.jpg"},
+                                                                {"backgroundImage.jpg", "backgroundImage.jpg"}}));
             auto draft = newDraft(folder->first, Draft::kTypeImage);
             draft->draftImage = image;
-            appendDraft(draft);
+            drafts->push_back(draft);
         }
     }
-    if (auto video = legacyState<VideoEditor>("DraftedVideo")) {
+    if (video) {
         video->valueSaturation = 1;
         video->valueExposure = 0;
         video->valueSepia = 0;
@@ -252,13 +274,19 @@ void AppMigrations::migrate3_2_03() {
         video->valueHighlights = 1;
         video->valueShadow = 0;
         if (auto folder = newDraftFolder()) {
-            std::error_code ec;
-            fs::rename(draftFolder / "DraftVideoThumb.png", folder->second / Draft::kThumbName, ec);
+            moved.emplace_back(folder->second,
+                               moveLegacyFiles(folder->second, {{"DraftVideoThumb.png", Draft::kThumbName}}));
             auto draft = newDraft(folder->first, Draft::kTypeVideo);
             draft->draftVideo = video;
-            appendDraft(draft);
+            drafts->push_back(draft);
         }
     }
+    if (!DraftArchive::storeDrafts(*drafts, &error)) {
+        foundation::logf("The draft list cannot be stored; the legacy drafts stay as they were: %s", error.c_str());
+        for (const auto& [folder, moves] : moved) undoMoves(moves, folder);
+        return;
+    }
+    defaults().synchronize();
 }
 
 void AppMigrations::removeLegacyMenus() {

@@ -76,15 +76,21 @@ void BuiltInPacks::install(const Kind& kind, const std::vector<std::string>& ins
 bool BuiltInPacks::installPack(const fs::path& bundleZip, const fs::path& kindFolder, const std::string& name) {
     auto zip = kindFolder / (name + ".zip");
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(zip, ec))) {
+    // A zip without its folder or row is what an interrupted start leaves:
+    // the copy below replaces it. Only a folder of that name is in the way.
+    auto existing = fs::symlink_status(zip, ec);
+    if (fs::is_directory(existing)) {
         foundation::logf("Built-in pack %s: %s is in the way", name.c_str(), zip.c_str());
         return false;
     }
+    if (fs::exists(existing)) foundation::logf("Built-in pack %s: replacing the leftover %s", name.c_str(), zip.c_str());
     auto bytes = foundation::readFile(bundleZip);
     if (!bytes) {
         foundation::logf("Built-in pack %s: cannot read %s", name.c_str(), bundleZip.c_str());
         return false;
     }
+    // Written under a temporary name and renamed, so a zip at this name is
+    // always whole.
     if (!foundation::writeFileAtomically(zip, *bytes)) return false;
 
     storage::ZipOptions options;

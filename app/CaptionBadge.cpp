@@ -29,7 +29,7 @@ foundation::Size CaptionBadge::badgeSize(const std::string& text, const graphics
 }
 
 graphics::ImagePtr CaptionBadge::roundedCornerImageForText(const std::string& text, const graphics::Font& font) {
-    if (text.empty()) return nullptr;
+    if (text.empty()) return graphics::Image::empty();
     auto size = badgeSize(text, font);
     auto context = graphics::Context::create(size, foundation::Device::current().scale);
     if (!context) return nullptr;

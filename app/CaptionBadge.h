@@ -15,7 +15,7 @@ class CaptionBadge {
 public:
     // The badge's size in points for the text.
     static foundation::Size badgeSize(const std::string& text, const graphics::Font& font);
-    // nullptr for an empty text.
+    // The empty picture (0 x 0) for an empty text.
     static graphics::ImagePtr roundedCornerImageForText(const std::string& text, const graphics::Font& font);
 };
 

@@ -1,9 +1,6 @@
 #include "app/DocumentFolders.h"
 
-#include "model/Draft.h"
 #include "model/DraftArchive.h"
-#include "model/VideoEditor.h"
-#include "model/VideoObject.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Log.h"
 
@@ -31,22 +28,11 @@ void DocumentFolders::appDocumentDirectoryManagement() {
 }
 
 std::optional<std::set<std::string>> DocumentFolders::videoFilesInUse() {
-    std::string error;
-    auto drafts = DraftArchive::loadDrafts(&error);
-    if (!drafts) return std::nullopt;
+    auto files = DraftArchive::clipFilesInUse();
+    if (!files) return std::nullopt;
     std::set<std::string> names;
-    auto keep = [&](const std::optional<fs::path>& url) {
-        if (url && url->generic_string().find("/VIDEOS/") != std::string::npos)
-            names.insert(url->filename().string());
-    };
-    for (const auto& draft : *drafts) {
-        if (!draft || draft->draftType != Draft::kTypeVideo || !draft->draftVideo) continue;
-        for (const auto& clip : draft->draftVideo->arrayVideos) {
-            if (!clip) continue;
-            keep(clip->mainURL);
-            keep(clip->originalURL);
-        }
-    }
+    for (const auto& file : *files)
+        if (file.generic_string().find("/VIDEOS/") != std::string::npos) names.insert(file.filename().string());
     return names;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
+#include "platform/ui/ViewMask.h"
 
 namespace velta {
 
@@ -73,7 +74,7 @@ void OnboardingViewController::buildPanel(foundation::Size size, double pagerHei
     double w = size.width;
     bottomView = std::make_shared<ui::View>(foundation::Rect{0, pagerHeight - 70, w, size.height - pagerHeight + 70});
     bottomView->setBackgroundColor(graphics::Color::black());
-    bottomView->setCornerRadius(30);  // only the top corners show: the panel runs off the bottom
+    bottomView->setMask(ui::ViewMask::roundedRect(bottomView->bounds(), 30, ui::CornerTopLeft | ui::CornerTopRight));
     bottomView->setClipsToBounds(true);
     view()->addSubview(bottomView);
 

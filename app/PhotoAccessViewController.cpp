@@ -43,10 +43,9 @@ void PhotoAccessViewController::loadView() {
     lblProcessing = std::make_shared<ui::Label>(foundation::Rect{20, size.height * 0.58, size.width - 40, 50});
     root->addSubview(lblProcessing);
 
-    activity = std::make_shared<ui::View>(foundation::Rect{(size.width - 24) / 2, size.height * 0.58 + 70, 24, 24});
-    activity->setBorderWidth(3);
-    activity->setBorderColor(graphics::Color::white(1, 0.8));
-    activity->setCornerRadius(12);
+    activity = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::Large);
+    activity->setCenter({size.width / 2, size.height * 0.58 + 90});
+    activity->color = graphics::Color::whiteColor();
     root->addSubview(activity);
     setView(root);
 }
@@ -127,6 +126,8 @@ void PhotoAccessViewController::showProcessing(bool processing) {
     btn->setHidden(processing);
     lblProcessing->setHidden(!processing);
     activity->setHidden(!processing);
+    if (processing) activity->startAnimating();
+    else activity->stopAnimating();
 }
 
 void PhotoAccessViewController::manageApplicationIfNeededAndDismiss() {

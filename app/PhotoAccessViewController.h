@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -24,7 +25,7 @@ public:
     std::shared_ptr<ui::ImageView> imgLogo;
     std::shared_ptr<ui::Button> btn;  // "Open Settings"
     std::shared_ptr<ui::Label> lblProcessing;
-    std::shared_ptr<ui::View> activity;
+    std::shared_ptr<ui::ActivityIndicatorView> activity;  // spins while shown
 
     // Actions and steps.
     void Settings();

@@ -62,7 +62,11 @@ bool isPictureOrMovie(const std::string& type) {
 }  // namespace
 
 std::optional<std::string> mediaAddressFromUserInfo(const nlohmann::json& userInfo) {
-    if (auto video = textAt(userInfo, "video")) return video;
+    if (userInfo.is_object()) {
+        auto video = userInfo.find("video");
+        if (video != userInfo.end() && !video->is_null())
+            return video->is_string() ? video->get<std::string>() : std::string();
+    }
     if (userInfo.is_object()) {
         auto options = userInfo.find("fcm_options");
         if (options != userInfo.end()) return textAt(*options, "image");

@@ -10,8 +10,10 @@
 namespace alertwing {
 
 // The address of the media to attach: "video" when present and not null,
-// else "fcm_options" -> "image" when present and not null. A value that is
-// not text counts as absent.
+// else "fcm_options" -> "image" when present and not null. A "video" that
+// is not text is still the choice, and comes back as an empty text, which
+// makes no address (the notification goes out unchanged); an "image" that
+// is not text counts as absent.
 std::optional<std::string> mediaAddressFromUserInfo(const nlohmann::json& userInfo);
 
 // The name the downloaded file is given: the last path component of the

@@ -18,6 +18,7 @@ std::optional<std::filesystem::path> downloadDestination(const std::string& file
 }  // namespace
 
 NotificationService::~NotificationService() {
+    self_.reset();
     if (downloadTask) downloadTask->cancel();
 }
 
@@ -25,9 +26,12 @@ void NotificationService::didReceiveNotificationRequest(const notifications::Not
                                                         ContentHandler handler) {
     contentHandler = std::move(handler);
     bestAttemptContent = request.content;
-    carnivalRichNotificationAttachments(bestAttemptContent, [this](const NotificationContent& content) {
-        bestAttemptContent = content;
-        deliver(content);
+    std::weak_ptr<NotificationService> weak = self_;
+    carnivalRichNotificationAttachments(bestAttemptContent, [weak](const NotificationContent& content) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->bestAttemptContent = content;
+        self->deliver(content);
     });
 }
 

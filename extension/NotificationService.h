@@ -36,6 +36,11 @@ public:
 private:
     void deliver(const NotificationContent& content);
     bool delivered_ = false;
+    // A non-owning handle on this object: callbacks keep a weak reference
+    // to it, so a download completion queued after the system destroyed the
+    // extension finds it gone. Completions run on the extension's thread,
+    // as does the destructor.
+    std::shared_ptr<NotificationService> self_{this, [](NotificationService*) {}};
 };
 
 }  // namespace alertwing

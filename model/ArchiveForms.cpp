@@ -74,6 +74,16 @@ void encodeFileURL(foundation::KeyedArchiver& coder, std::string_view key,
     coder.encodeObject(key, value ? foundation::ArchiveValue(fileURL(*value)) : foundation::ArchiveValue());
 }
 
+void encodeMusic(foundation::KeyedArchiver& coder, const MusicFields& music) {
+    encodeFileURL(coder, "audioURL", music.audioURL);
+    if (!music.audioURL) return;
+    coder.encodeObject("audioItem",
+                       music.audioItem ? foundation::ArchiveValue(*music.audioItem) : foundation::ArchiveValue());
+    coder.encodeFloat("startTime", static_cast<float>(music.startTime));
+    coder.encodeFloat("musicVolume", static_cast<float>(music.musicVolume));
+    coder.encodeFloat("videoVolume", static_cast<float>(music.videoVolume));
+}
+
 void encodeWebURL(foundation::KeyedArchiver& coder, std::string_view key, const std::optional<std::string>& value) {
     coder.encodeObject(key, value ? foundation::ArchiveValue(foundation::ArchiveURL{*value, ""})
                                   : foundation::ArchiveValue());

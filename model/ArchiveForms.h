@@ -48,6 +48,15 @@ void encodeStrings(foundation::KeyedArchiver& coder, std::string_view key,
                    const std::optional<std::vector<std::string>>& value);
 void encodeNumbers(foundation::KeyedArchiver& coder, std::string_view key, const std::vector<int64_t>& value);
 void encodeMediaTime(foundation::KeyedArchiver& coder, std::string_view key, const media::Time& value);
+// The added music of a video editor or collage: "audioURL" (nil without
+// music), and only with music "audioItem", "startTime", "musicVolume" and
+// "videoVolume".
+struct MusicFields {
+    const std::optional<std::filesystem::path>& audioURL;
+    const std::optional<foundation::ArchiveMediaItem>& audioItem;
+    double startTime, musicVolume, videoVolume;
+};
+void encodeMusic(foundation::KeyedArchiver& coder, const MusicFields& music);
 // A double narrowed to the nearest 32-bit float.
 inline void encodeNarrowed(foundation::KeyedArchiver& coder, std::string_view key, double value) {
     coder.encodeFloat(key, static_cast<float>(value));

@@ -18,11 +18,7 @@ void Collage::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     encodeNarrowed(coder, "layoutRadius", layoutRadius);
     encodeNarrowed(coder, "layoutShadow", layoutShadow);
     coder.encodeInt64("layoutSpacing", static_cast<int64_t>(layoutSpacing));
-    encodeFileURL(coder, "audioURL", audioURL);
-    coder.encodeObject("audioItem", audioItem ? foundation::ArchiveValue(*audioItem) : foundation::ArchiveValue());
-    encodeNarrowed(coder, "startTime", startTime);
-    encodeNarrowed(coder, "musicVolume", musicVolume);
-    encodeNarrowed(coder, "videoVolume", videoVolume);
+    encodeMusic(coder, {audioURL, audioItem, startTime, musicVolume, videoVolume});
     encodeString(coder, "strFilterLUTPath", strFilterLUTPath);
     encodeNarrowed(coder, "filterIntensity", filterIntensity);
 }

@@ -224,7 +224,9 @@ std::optional<std::set<std::filesystem::path>> DraftArchive::clipFilesInUse(std:
     for (const auto& draft : *drafts) {
         if (draft->draftType != Draft::kTypeVideo || !draft->draftVideo) continue;
         for (const auto& clip : draft->draftVideo->arrayVideos) {
-            if (clip && clip->originalURL) files.insert(clip->originalURL->lexically_normal());
+            if (!clip) continue;
+            for (const auto& url : {clip->mainURL, clip->originalURL})
+                if (url) files.insert(url->lexically_normal());
         }
     }
     return files;

@@ -69,9 +69,9 @@ public:
     // not be read or stored; then nothing is removed.
     static bool deleteDraft(const Draft& draft, std::string* error = nullptr);
 
-    // The files the clips of the video drafts play (their originalURL), for
-    // the start-up clean-up. Nothing when the stored list cannot be read:
-    // then no file may be taken for unused.
+    // The files the clips of the video drafts use: each clip's source
+    // (mainURL) and the file it plays (originalURL). Nothing when the stored
+    // list cannot be read: then no file may be taken for unused.
     static std::optional<std::set<std::filesystem::path>> clipFilesInUse(std::string* error = nullptr);
 
     // Documents/DRAFT/<draftName>/DraftThumb.png, when the name is safe.

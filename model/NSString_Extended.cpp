@@ -1,8 +1,12 @@
 #include "model/NSString_Extended.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/foundation/NonLossyAscii.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/Regex.h"
+#include "platform/foundation/Utf8.h"
 
 namespace velta {
 
@@ -19,6 +23,12 @@ size_t utf16Length(std::string_view text) {
     return units;
 }
 
+// White space without line breaks: the tab and the space separators (Zs).
+bool isBlank(char32_t c) {
+    return c == 0x09 || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
 }  // namespace
 
 bool NSString_Extended::isValidEmail(std::string_view text) {
@@ -32,10 +42,13 @@ std::string NSString_Extended::urlencode(std::string_view text) {
 }
 
 std::optional<std::string> NSString_Extended::emojiEncode(std::string_view text) {
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return std::string();
-    size_t end = text.find_last_not_of(" \t");
-    return foundation::nonLossyAsciiEncode(text.substr(begin, end - begin + 1));
+    auto characters = foundation::utf8ToCodePoints(text);
+    if (!characters) return std::nullopt;
+    auto begin = std::find_if_not(characters->begin(), characters->end(), isBlank);
+    auto end = std::find_if_not(characters->rbegin(), std::make_reverse_iterator(begin), isBlank).base();
+    std::string trimmed;
+    for (auto it = begin; it != end; ++it) foundation::appendUtf8(trimmed, *it);
+    return foundation::nonLossyAsciiEncode(trimmed);
 }
 
 std::optional<std::string> NSString_Extended::emojiDecode(std::string_view text) {

@@ -17,7 +17,9 @@ public:
     // Each UTF-8 byte: letters, digits and "-._~" stay, a space becomes "+",
     // anything else "%XX" (upper-case hex).
     static std::string urlencode(std::string_view text);
-    // Spaces and tabs trimmed from both ends, then the non-lossy ASCII form
+    // White space without line breaks (tab and the Unicode space
+    // separators: U+0020, U+00A0, U+1680, U+2000..U+200A, U+202F, U+205F,
+    // U+3000) trimmed from both ends, then the non-lossy ASCII form
     // ("\uXXXX" per non-ASCII UTF-16 unit, "\\" for a backslash). Nothing
     // when the text is not UTF-8.
     static std::optional<std::string> emojiEncode(std::string_view text);

@@ -31,13 +31,7 @@ void VideoEditor::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     encodeNarrowed(coder, "memeY", memeY);
     coder.encodeObjects("arraySticker", arraySticker);
     coder.encodeObjects("arrayText", arrayText);
-    encodeFileURL(coder, "audioURL", audioURL);
-    if (audioURL) {
-        coder.encodeObject("audioItem", audioItem ? foundation::ArchiveValue(*audioItem) : foundation::ArchiveValue());
-        encodeNarrowed(coder, "startTime", startTime);
-        encodeNarrowed(coder, "musicVolume", musicVolume);
-        encodeNarrowed(coder, "videoVolume", videoVolume);
-    }
+    encodeMusic(coder, {audioURL, audioItem, startTime, musicVolume, videoVolume});
 }
 
 void VideoEditor::initWithCoder(foundation::KeyedUnarchiver& coder) {

@@ -104,7 +104,7 @@ net::MultipartForm WebNetworking::profileImageForm(const FormFields& parameters,
     for (const auto& [key, value] : parameters)
         if (key == "OrganizationID") organization = value;
     net::MultipartForm form = getHTTPBodyParamsFromDictionary({{"OrganizationID", organization}});
-    form.addFile("ProfileImage", imageName + ".jpg", "image/jpg", imageData);
+    form.addFile("ProfileImage", imageName + ".jpg", "image/jpg", imageData, {{"filetype", "image/jpg"}});
     return form;
 }
 

@@ -17,6 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "bench/support/BenchContainer.h"
 #include "platform/foundation/ArchiveClassRegistry.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -188,6 +189,7 @@ struct Stats {
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::BenchContainer container;
     int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     ArchiveClassRegistry::registerClass<BenchDraft>("Draft");
     ArchiveClassRegistry::registerClass<BenchText>("Text");

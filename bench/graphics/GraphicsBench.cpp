@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/BenchContainer.h"
+#include "platform/foundation/UsableCores.h"
 #include "platform/graphics/BlendKernels.h"
 #include "platform/graphics/Blur.h"
 #include "platform/graphics/Context.h"
@@ -108,7 +110,8 @@ void benchComposite() {
 }  // namespace
 
 int main() {
-    std::printf("threads available: %u; cv threads: %d\n", std::thread::hardware_concurrency(), cv::getNumThreads());
+    benchsupport::BenchContainer container;
+    std::printf("cores usable: %u; cv threads: %d\n", foundation::usableCoreCount(), cv::getNumThreads());
     benchBlur(10);
     benchBlur(20);
     benchComposite();

@@ -18,6 +18,7 @@
 
 #include <cairo.h>
 
+#include "bench/support/BenchContainer.h"
 #include "platform/imaging/BlendFilter.h"
 #include "platform/imaging/BrightnessFilter.h"
 #include "platform/imaging/ContrastFilter.h"
@@ -195,6 +196,7 @@ void editorChain() {
 
 // Arguments pick the measurements ("lookup", "editor"); none runs both.
 int main(int argc, char** argv) {
+    benchsupport::BenchContainer container;
     auto wanted = [&](const char* name) {
         if (argc < 2) return true;
         for (int i = 1; i < argc; ++i)

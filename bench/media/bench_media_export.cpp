@@ -20,6 +20,7 @@
 #include <future>
 #include <string>
 
+#include "bench/support/BenchContainer.h"
 #include "platform/media/Composition.h"
 #include "platform/media/ExportSession.h"
 
@@ -96,6 +97,7 @@ long peakMemoryOf(const char* self, const fs::path& source, const fs::path& out)
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::BenchContainer container;
     setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 4 && std::string(argv[1]) == "--export-one") return exportWhole(argv[2], argv[3]) ? 0 : 1;
     fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "velta-bench-media";

@@ -97,9 +97,7 @@ std::shared_ptr<ui::ViewController> openedScreen(const std::string& name) {
 
 void answerPhotoAccess(const Options& o, const std::shared_ptr<ui::Window>& window) {
     if (o.grantPhotoAccess)
-        photos::Authorization::setPrompter([](photos::Authorization::Callback answer) {
-            answer(photos::AuthorizationStatus::Authorized);
-        });
+        photos::Authorization::grantWhenAsked();
     else
         velta::PhotoAccessPrompt::installFor(window);
 }

@@ -2,6 +2,9 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -36,7 +39,55 @@ void readString(const Json& s, const char* key, std::string& out) {
     else wrongType(key);
 }
 
+// "hi_IN.UTF-8@euro" -> "hi-IN"; "" for the C locale or anything unusable.
+std::string languageTag(std::string_view locale) {
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale.empty() || locale == "C" || locale == "POSIX") return "";
+    std::string tag;
+    for (char c : locale) {
+        if (c == '_') c = '-';
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return "";
+        tag += c;
+    }
+    return tag;
+}
+
 }  // namespace
+
+std::vector<std::string> localeLanguages(const std::function<const char*(const char*)>& lookup) {
+    auto read = [&](const char* name) -> std::string_view {
+        const char* value = lookup(name);
+        return value ? std::string_view(value) : std::string_view();
+    };
+    std::vector<std::string> languages;
+    auto add = [&](std::string_view locale) {
+        std::string tag = languageTag(locale);
+        if (!tag.empty() && std::find(languages.begin(), languages.end(), tag) == languages.end())
+            languages.push_back(tag);
+    };
+    // The locale in force for messages: the first of these that is set.
+    std::string_view messages;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        messages = read(name);
+        if (!messages.empty()) break;
+    }
+    // LANGUAGE lists preferences, but only counts when messages are not in
+    // the C locale.
+    if (!languageTag(messages).empty()) {
+        std::string_view list = read("LANGUAGE");
+        while (!list.empty()) {
+            size_t colon = list.find(':');
+            add(list.substr(0, colon));
+            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+        }
+    }
+    add(messages);
+    return languages;
+}
+
+std::vector<std::string> localeLanguages() {
+    return localeLanguages([](const char* name) { return std::getenv(name); });
+}
 
 DeviceFacts DeviceFacts::fromSettings(const Json& s, DeviceFacts f) {
     if (f.machine.empty()) f.machine = kernelMachine();
@@ -80,7 +131,11 @@ DeviceFacts DeviceFacts::fromSettings(const Json& section) { return fromSettings
 
 DeviceFacts Device::current() {
     std::lock_guard lock(gMutex);
-    if (!gFacts) gFacts = DeviceFacts::fromSettings(Settings::value("device"));
+    if (!gFacts) {
+        DeviceFacts base;
+        if (auto languages = localeLanguages(); !languages.empty()) base.preferredLanguages = std::move(languages);
+        gFacts = DeviceFacts::fromSettings(Settings::value("device"), std::move(base));
+    }
     return *gFacts;
 }
 

@@ -7,7 +7,13 @@
 // "safeAreaInsets" {"top", "left", "bottom", "right"}, "idiom" ("phone" or
 // "tablet"), "model", "systemVersion", "machine", "preferredLanguages"
 // (array of language tags), "regionCode".
+//
+// Without "preferredLanguages" in the settings, the languages come from the
+// system locale: LANGUAGE (a colon-separated list), else LC_ALL, else
+// LC_MESSAGES, else LANG, as gettext reads them; "C" and "POSIX" name no
+// language. With none of them the list is ["en"].
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,13 @@ struct DeviceFacts {
     static DeviceFacts fromSettings(const Json& section, DeviceFacts base);
     static DeviceFacts fromSettings(const Json& section);
 };
+
+// The languages a locale environment names, as language tags ("hi_IN.UTF-8"
+// -> "hi-IN"), first preference first; `lookup` reads one variable
+// (nullptr when unset). Empty when the environment names none.
+std::vector<std::string> localeLanguages(const std::function<const char*(const char*)>& lookup);
+// The same for this process's environment.
+std::vector<std::string> localeLanguages();
 
 class Device {
 public:

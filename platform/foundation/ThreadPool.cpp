@@ -1,5 +1,5 @@
 // The shared pool behind dispatchBackground: two queues (high priority
-// first), as many workers as cores, at least two.
+// first), as many workers as the process may use cores, at least two.
 
 #include <algorithm>
 #include <condition_variable>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UsableCores.h"
 
 namespace foundation {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 class ThreadPool {
 public:
     ThreadPool() {
-        unsigned n = std::max(2u, std::thread::hardware_concurrency());
+        unsigned n = std::max(2u, usableCoreCount());
         for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
     }
     ~ThreadPool() {

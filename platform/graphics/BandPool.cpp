@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/foundation/UsableCores.h"
+
 namespace graphics {
 
 BandPool& BandPool::shared() {
-    static BandPool pool(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) - 1);
+    static BandPool pool(static_cast<int>(foundation::usableCoreCount()) - 1);
     return pool;
 }
 

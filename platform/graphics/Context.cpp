@@ -370,7 +370,7 @@ void Context::drawImage(const Image& image, const Rect& rect) {
 }
 
 void Context::drawTemplateImage(const Image& image, const Rect& rect, Color tint) {
-    if (rect.isEmpty()) return;
+    if (rect.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0) return;
     Size s = image.size();
     AffineTransform toStored =
         AffineTransform::translation(-rect.origin.x, -rect.origin.y)

@@ -39,6 +39,18 @@ ImagePtr Image::create(int w, int h, double scale) {
     return img;
 }
 
+ImagePtr Image::empty() {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    ImagePtr img(new Image());
+    img->surface_ = s;
+    img->stride_ = cairo_image_surface_get_stride(s);
+    return img;
+}
+
 ImagePtr Image::filled(int w, int h, Color color, double scale) {
     ImagePtr img = create(w, h, scale);
     if (!img) return nullptr;
@@ -81,6 +93,7 @@ Color Image::colorAt(int x, int y) const {
 }
 
 ImagePtr Image::copy() const {
+    if (width_ == 0 || height_ == 0) return empty();
     ImagePtr out = create(width_, height_, scale_);
     if (!out) return nullptr;
     cairo_surface_flush(surface_);

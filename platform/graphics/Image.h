@@ -38,6 +38,8 @@ public:
     // A transparent picture of the given pixel size (nullptr when the size is
     // not positive or too large to allocate).
     static ImagePtr create(int pixelWidth, int pixelHeight, double scale = 1.0);
+    // The empty picture: no pixels (0 x 0); drawing it draws nothing.
+    static ImagePtr empty();
     // A picture filled with one colour.
     static ImagePtr filled(int pixelWidth, int pixelHeight, Color color, double scale = 1.0);
     // An animated picture from its frames and per-frame delays (seconds).

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UsableCores.h"
 
 namespace imaging {
 namespace {
@@ -36,7 +37,7 @@ struct BandJob {
 
 void parallelRows(int rows, const std::function<void(int, int)>& body, int minRowsPerBand) {
     if (rows <= 0) return;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = static_cast<int>(foundation::usableCoreCount());
     minRowsPerBand = std::max(1, minRowsPerBand);
     if (threads == 1 || rows < 2 * minRowsPerBand) {
         body(0, rows);

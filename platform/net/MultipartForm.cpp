@@ -23,12 +23,13 @@ std::string randomToken(size_t length) {
 }  // namespace
 
 void MultipartForm::addField(std::string name, std::string value) {
-    parts_.push_back({std::move(name), std::move(value), false, {}, {}});
+    parts_.push_back({std::move(name), std::move(value), false, {}, {}, {}});
 }
 
-void MultipartForm::addFile(std::string name, std::string fileName, std::string contentType,
-                            std::string bytes) {
-    parts_.push_back({std::move(name), std::move(bytes), true, std::move(fileName), std::move(contentType)});
+void MultipartForm::addFile(std::string name, std::string fileName, std::string contentType, std::string bytes,
+                            Parameters parameters) {
+    parts_.push_back({std::move(name), std::move(bytes), true, std::move(fileName), std::move(contentType),
+                      std::move(parameters)});
 }
 
 std::optional<std::string> MultipartForm::refusal() const {
@@ -38,6 +39,10 @@ std::optional<std::string> MultipartForm::refusal() const {
             return "The form field name \"" + p.name + "\" holds a line break, NUL or quote.";
         if (p.isFile && (breaksHeader(p.fileName, true) || breaksHeader(p.contentType, true)))
             return "The file name or type of form field \"" + p.name + "\" holds a line break, NUL or quote.";
+        for (const auto& [key, value] : p.parameters)
+            if (key.empty() || breaksHeader(key, true) || key.find_first_of(" ;=") != std::string::npos ||
+                breaksHeader(value, true))
+                return "A disposition parameter of form field \"" + p.name + "\" is empty or holds a line break, NUL or quote.";
         if (!p.isFile && breaksHeader(p.value, false))
             return "The value of form field \"" + p.name + "\" holds a line break or NUL.";
     }
@@ -67,8 +72,11 @@ std::optional<MultipartForm::Body> MultipartForm::build(std::string* error) cons
         out += "--" + body.boundary + "\r\n";
         out += "Content-Disposition: form-data; name=\"" + p.name + "\"";
         if (p.isFile) {
-            out += "; filename=\"" + p.fileName + "\"\r\n";
-            out += "Content-Type: " + (p.contentType.empty() ? std::string("application/octet-stream") : p.contentType);
+            for (const auto& [key, value] : p.parameters) out += "; " + key + "=\"" + value + "\"";
+            out += "; filename=\"" + p.fileName + "\"";
+            if (!p.value.empty())
+                out += "\r\nContent-Type: " +
+                       (p.contentType.empty() ? std::string("application/octet-stream") : p.contentType);
         }
         out += "\r\n\r\n";
         out += p.value;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace net {
@@ -21,7 +22,13 @@ public:
     };
 
     void addField(std::string name, std::string value);
-    void addFile(std::string name, std::string fileName, std::string contentType, std::string bytes);
+    // A file part: `Content-Disposition: form-data; name="<name>"`, then each
+    // of `parameters` as `; <key>="<value>"`, then `; filename="<fileName>"`;
+    // a `Content-Type` line (application/octet-stream when none is given)
+    // unless the body is empty, in which case the part has no type line.
+    using Parameters = std::vector<std::pair<std::string, std::string>>;
+    void addFile(std::string name, std::string fileName, std::string contentType, std::string bytes,
+                 Parameters parameters = {});
 
     // The encoded body, or nothing with `error` set when a value is refused.
     std::optional<Body> build(std::string* error = nullptr) const;
@@ -34,6 +41,7 @@ private:
         bool isFile = false;
         std::string fileName;
         std::string contentType;
+        Parameters parameters;
     };
     std::optional<std::string> refusal() const;
     std::string chooseBoundary() const;

@@ -45,6 +45,10 @@ void Authorization::setPrompter(Prompter prompter) {
     gPrompter = std::move(prompter);
 }
 
+void Authorization::grantWhenAsked() {
+    setPrompter([](Callback answer) { answer(AuthorizationStatus::Authorized); });
+}
+
 void Authorization::requestAuthorization(Callback callback) {
     auto deliver = [callback](AuthorizationStatus s) {
         if (callback) foundation::dispatchBackground([callback, s] { callback(s); });

@@ -29,6 +29,10 @@ public:
     static void requestAuthorization(Callback callback);
     // The prompter is called on the main queue. nullptr removes it.
     static void setPrompter(Prompter prompter);
+    // Answers every question that comes with Allow, without showing it: for
+    // runs without a person at the window (velta --grant-photo-access, the
+    // walk program). A state already decided is left as it is.
+    static void grantWhenAsked();
 };
 
 }  // namespace photos

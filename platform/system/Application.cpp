@@ -76,7 +76,20 @@ void Application::openURL(std::string_view url, OpenCompletion completion) {
     finish(std::move(completion), opened);
 }
 
-void Application::openSettingsPage() { EventRecorder::shared().record("openSettings"); }
+void Application::openSettingsPage() {
+    EventRecorder::shared().record("openSettings");
+    std::function<void()> opener;
+    {
+        std::lock_guard lock(mutex_);
+        opener = settingsPageOpener_;
+    }
+    if (opener) foundation::dispatchMain(std::move(opener));
+}
+
+void Application::setSettingsPageOpener(std::function<void()> opener) {
+    std::lock_guard lock(mutex_);
+    settingsPageOpener_ = std::move(opener);
+}
 
 void Application::requestReview() { EventRecorder::shared().record("requestReview"); }
 

@@ -35,8 +35,13 @@ public:
     bool canOpenURL(std::string_view url) const;
     // The completion runs on the main queue.
     void openURL(std::string_view url, OpenCompletion completion = nullptr);
-    // The system settings page of the app.
+    // The system settings page of the app: shown by the opener the window
+    // layer installs (see setSettingsPageOpener); without one the request is
+    // only recorded.
     void openSettingsPage();
+    // Who shows the settings page. The ui layer installs one when a window
+    // becomes key; it is called on the main queue.
+    void setSettingsPageOpener(std::function<void()> opener);
     // Asks for a rating of the app.
     void requestReview();
 
@@ -62,6 +67,7 @@ private:
     bool statusBarHidden_ = false;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     std::string alternateIconName_;
+    std::function<void()> settingsPageOpener_;
 };
 
 }  // namespace sys

@@ -8,8 +8,10 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
+#include "platform/system/Application.h"
 #include "platform/ui/GestureArena.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/SettingsPageViewController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewRenderer.h"
 
@@ -49,6 +51,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 
 void Window::makeKeyAndVisible() {
     gKeyWindow = this;
+    sys::Application::shared().setSettingsPageOpener(&SettingsPageViewController::presentInKeyWindow);
     if (visible_) return;
     visible_ = true;
     if (root_) {

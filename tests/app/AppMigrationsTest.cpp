@@ -158,14 +158,25 @@ TEST_F(AppMigrationsTest, LegacyDraftsJoinTheDraftList) {
     EXPECT_TRUE(defaults().hasStoredValueForKey("DraftedImage"));
 }
 
-TEST_F(AppMigrationsTest, AnUnreadableDraftListIsNotReplaced) {
+TEST_F(AppMigrationsTest, AnUnreadableDraftListLeavesTheLegacyDraftsWhereTheyAre) {
     PropertyList::Bytes garbage{'g', 'a', 'r', 'b', 'a', 'g', 'e'};
     defaults().setData("Draft", garbage);
+    auto draftFolder = documents() / "DRAFT";
+    const std::vector<std::string> files = {"DraftThumb.png", "mainImage.jpg", "subImage.jpg", "backgroundImage.jpg",
+                                            "DraftVideoThumb.png"};
+    for (const auto& file : files) touch(draftFolder / file, file);
     storeLegacy("DraftedImage", std::make_shared<ImageEditor>());
+    storeLegacy("DraftedVideo", std::make_shared<VideoEditor>());
     onlyPending({"IsAppUpToDateForVersion_3_2_03"});
     AppMigrations::runPending();
+    EXPECT_FALSE(AppMigrations::anyPending()) << "the gate does not wait for it";
     EXPECT_EQ(defaults().dataForKey("Draft"), garbage);
     EXPECT_TRUE(defaults().hasStoredValueForKey("DraftedImage"));
+    EXPECT_TRUE(defaults().hasStoredValueForKey("DraftedVideo"));
+    // Every legacy file is where it was, and no draft folder was made.
+    for (const auto& file : files) EXPECT_EQ(foundation::readFile(draftFolder / file), file) << file;
+    for (const auto& entry : fs::directory_iterator(draftFolder))
+        EXPECT_FALSE(entry.is_directory()) << entry.path();
 }
 
 TEST_F(AppMigrationsTest, SingleStepsTouchOnlyWhatTheyOwn) {

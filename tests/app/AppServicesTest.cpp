@@ -1,10 +1,12 @@
 #include <algorithm>
 
+#include "app/AlbumSaver.h"
 #include "app/CaptionBadge.h"
 #include "app/ColorPalette.h"
 #include "app/HapticHelper.h"
 #include "app/UIColor_Ext.h"
 #include "model/User.h"
+#include "platform/graphics/Context.h"
 #include "tests/app/ShellTest.h"
 
 namespace velta::shelltest {
@@ -161,9 +163,60 @@ TEST_F(AppServicesTest, LightColours) {
     for (const auto& c : cases) EXPECT_EQ(colorIsLight(c.color), c.light) << c.color.r << c.color.g << c.color.b;
 }
 
+TEST_F(AppServicesTest, AlbumAnswersComeOnTheMainQueue) {
+    // Each answer notes whether it ran on the main thread.
+    struct Answer {
+        bool arrived = false, onMain = false;
+        std::string id;
+    };
+    auto ask = [&](const std::string& title) {
+        auto answer = std::make_shared<Answer>();
+        AlbumSaver::createAlbumIfNotAvailable(title, [this, answer](const std::string& id) {
+            answer->arrived = true;
+            answer->onMain = loop().isMainThread();
+            answer->id = id;
+        });
+        return answer;
+    };
+    auto waitFor = [&](const std::function<bool()>& done) {
+        foundation::waitForBackgroundIdle();
+        return loop().runUntil(done, 10);
+    };
+
+    auto made = ask("Velta");  // a new album
+    ASSERT_TRUE(waitFor([&] { return made->arrived; }));
+    EXPECT_TRUE(made->onMain);
+    EXPECT_FALSE(made->id.empty());
+    auto found = ask("Velta");  // the same album, found at once
+    EXPECT_TRUE(found->arrived);
+    EXPECT_TRUE(found->onMain);
+    EXPECT_EQ(found->id, made->id);
+
+    // A whole save ends on the main queue with the new item.
+    bool saved = false, savedOnMain = false;
+    std::string itemId;
+    AlbumSaver::saveMedia(graphics::Image::filled(8, 8, graphics::Color::rgba(1, 0, 0)), "Velta",
+                          [&](std::optional<fs::path> file, const std::string& id, photos::AssetPtr asset) {
+                              saved = true;
+                              savedOnMain = loop().isMainThread();
+                              itemId = id;
+                              EXPECT_TRUE(file && asset);
+                          });
+    ASSERT_TRUE(waitFor([&] { return saved; }));
+    EXPECT_TRUE(savedOnMain);
+    EXPECT_FALSE(itemId.empty());
+}
+
 TEST_F(AppServicesTest, CaptionBadge) {
     graphics::Font font("CircularStd-Bold", 14);
-    EXPECT_EQ(CaptionBadge::roundedCornerImageForText("", font), nullptr);
+    // An empty text gives the empty picture, which draws nothing.
+    auto empty = CaptionBadge::roundedCornerImageForText("", font);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->size(), foundation::Size(0, 0));
+    auto canvas = graphics::Context::create({4, 4}, 1);
+    ASSERT_TRUE(canvas);
+    canvas->drawImage(*empty, {0, 0, 4, 4});
+    EXPECT_EQ(canvas->makeImage()->colorAt(2, 2).a, 0);
     auto one = CaptionBadge::badgeSize("W", font);
     auto two = CaptionBadge::badgeSize("WW", font);
     EXPECT_GT(two.width, one.width);

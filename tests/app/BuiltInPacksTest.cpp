@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/FontLoader.h"
+#include "platform/foundation/FileUtil.h"
 #include "tests/app/ShellTest.h"
 
 namespace velta::shelltest {
@@ -114,6 +115,36 @@ TEST_F(BuiltInPacksTest, AFailedUnzipInstallsNothingAndIsTriedAgain) {
     writePackZip("COLOR");
     BuiltInPacks::chcekFordefaultFilters();
     EXPECT_EQ(DBController::getCategoryFilter(), (std::vector<std::string>{"COLOR", "BRIGHT"}));
+}
+
+TEST_F(BuiltInPacksTest, AZipLeftByAnInterruptedStartIsReplaced) {
+    writeAllPackZips();
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> leave;
+    };
+    const Case cases[] = {
+        {"a whole copy", [&](const fs::path& zip) { fs::copy_file(resources_ / "BASIC.zip", zip); }},
+        {"a cut-off copy", [](const fs::path& zip) { touch(zip, "PK\x03\x04 cut"); }},
+        {"an empty file", [](const fs::path& zip) { touch(zip, ""); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto zip = documents() / "BORDER" / "BASIC.zip";
+        c.leave(zip);
+        BuiltInPacks::chcekForDefaultBorder();
+        EXPECT_EQ(DBController::getCategoryBorders(), std::vector<std::string>{"BASIC"});
+        EXPECT_TRUE(fs::is_directory(documents() / "BORDER" / "BASIC"));
+        EXPECT_EQ(foundation::readFile(zip), foundation::readFile(resources_ / "BASIC.zip"));
+        DBController::removeBorderCategoryWithName("BASIC");
+        fs::remove_all(documents() / "BORDER");
+        fs::create_directories(documents() / "BORDER");
+    }
+    // A folder under the zip's name is not replaced.
+    fs::create_directories(documents() / "BORDER" / "BASIC.zip");
+    BuiltInPacks::chcekForDefaultBorder();
+    EXPECT_TRUE(DBController::getCategoryBorders().empty());
+    EXPECT_FALSE(fs::exists(documents() / "BORDER" / "BASIC"));
 }
 
 TEST_F(BuiltInPacksTest, AMissingBundleZipSkipsOnlyThatPack) {

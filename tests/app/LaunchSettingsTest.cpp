@@ -1,6 +1,7 @@
 #include "app/LaunchSettings.h"
 
 #include "tests/app/ShellTest.h"
+#include "tests/support/LocaleEnvironment.h"
 
 namespace velta::shelltest {
 namespace {
@@ -123,6 +124,23 @@ TEST_F(LaunchSettingsTest, LanguageComesFromTheDeviceOnce) {
         LaunchSettings::setLanguageFromDevice();
         EXPECT_EQ(defaults().stringForKey("AppLanguage"), c.expected);
     }
+}
+
+TEST_F(LaunchSettingsTest, LanguageFollowsTheSystemLocale) {
+    struct Case {
+        const char* locale;
+        std::string expected;
+    };
+    const Case cases[] = {{"hi_IN.UTF-8", "hi"}, {"fr_FR.UTF-8", "en"}, {"C", "en"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        testsupport::LocaleEnvironment locale(testsupport::LocaleEnvironment::Values{{"LANG", c.locale}});
+        foundation::Device::reset();
+        defaults().removeObjectForKey("AppLanguage");
+        LaunchSettings::setLanguageFromDevice();
+        EXPECT_EQ(defaults().stringForKey("AppLanguage"), c.expected);
+    }
+    foundation::Device::reset();
 }
 
 TEST_F(LaunchSettingsTest, TabBadgeMarksOnlyTheFirstStartAfterAnUpdate) {

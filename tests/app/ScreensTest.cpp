@@ -9,7 +9,9 @@
 #include "platform/system/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
+#include "platform/ui/SettingsPageViewController.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/ViewRenderer.h"
 #include "tests/app/ShellTest.h"
 
 namespace velta::shelltest {
@@ -105,6 +107,8 @@ TEST_F(ScreensTest, FirstRunAsksRunsTheMigrationsAndShowsOnboarding) {
     ASSERT_TRUE(pending);
     EXPECT_FALSE(gate->btn->isHidden());  // shown while the question is asked
     EXPECT_TRUE(gate->lblProcessing->isHidden());
+    EXPECT_TRUE(gate->activity->isHidden());
+    EXPECT_FALSE(gate->activity->isAnimating());
     // The whole explanation shows, wrapped within the button.
     auto title = gate->btn->titleRect();
     EXPECT_GE(title.minX(), 0);
@@ -119,8 +123,7 @@ TEST_F(ScreensTest, FirstRunAsksRunsTheMigrationsAndShowsOnboarding) {
     EXPECT_EQ(stack(*root), (std::vector<std::string>{"PhotoAccessViewController", "OnboardingViewController"}));
 }
 
-TEST_F(ScreensTest, RefusedAccessWaitsForTheSettingsApp) {
-    defaults().setBool("isFirstTime", true);
+TEST_F(ScreensTest, RefusedAccessComesBackThroughTheSettingsPage) {
     photos::Authorization::setPrompter(
         [](photos::Authorization::Callback answer) { answer(photos::AuthorizationStatus::Denied); });
     auto root = showRoot();
@@ -131,16 +134,60 @@ TEST_F(ScreensTest, RefusedAccessWaitsForTheSettingsApp) {
     EXPECT_FALSE(gate->btn->isHidden());
     EXPECT_TRUE(AppMigrations::anyPending());
 
-    driver_->tap(gate->btn);
-    EXPECT_FALSE(sys::EventRecorder::shared().events().empty());
+    // "Open Settings" shows the app's settings page in the window.
+    auto openSettings = [&] {
+        driver_->tap(gate->btn);
+        driver_->advance(1);
+        auto page = std::dynamic_pointer_cast<ui::SettingsPageViewController>(root->presentedViewController());
+        EXPECT_NE(page, nullptr);
+        if (page) EXPECT_EQ(driver_->findByTitle(ui::SettingsPageViewController::kPhotosTitle), page->photosLabel);
+        return page;
+    };
+    auto page = openSettings();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->noneButton->isSelected());
+    EXPECT_FALSE(page->allPhotosButton->isSelected());
 
-    // Back from the settings app with access granted.
-    photos::Authorization::setStatus(photos::AuthorizationStatus::Authorized);
-    foundation::NotificationCenter::defaultCenter().post(foundation::notifications::kApplicationWillEnterForeground);
+    // Back without a change: still waiting.
+    driver_->tap(page->backButton);
+    driver_->advance(2);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_FALSE(gate->btn->isHidden());
+    EXPECT_TRUE(gate->lblProcessing->isHidden());
+    EXPECT_EQ(stack(*root), std::vector<std::string>{"PhotoAccessViewController"});
+
+    // Allow, then Back: the gate sees the access as the app comes back.
+    page = openSettings();
+    ASSERT_NE(page, nullptr);
+    driver_->tap(page->allPhotosButton);
+    EXPECT_EQ(photos::Authorization::status(), photos::AuthorizationStatus::Authorized);
+    EXPECT_TRUE(page->allPhotosButton->isSelected());
+    EXPECT_EQ(stack(*root), std::vector<std::string>{"PhotoAccessViewController"});
+    driver_->tap(page->backButton);
+    driver_->advance(ui::ViewController::presentationDuration + 0.05);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_TRUE(gate->btn->isHidden());
     EXPECT_FALSE(gate->lblProcessing->isHidden());
     EXPECT_EQ(gate->lblProcessing->text(), "Processing");
+    EXPECT_FALSE(gate->activity->isHidden());
+    EXPECT_TRUE(gate->activity->isAnimating());
     EXPECT_FALSE(AppMigrations::anyPending());
+    driver_->advance(2);
+    EXPECT_EQ(stack(*root), (std::vector<std::string>{"PhotoAccessViewController", "OnboardingViewController"}));
+}
+
+TEST_F(ScreensTest, ReturningWithAccessGoesHomeOnceOnboardingWasSeen) {
+    defaults().setBool("isFirstTime", true);
+    photos::Authorization::setStatus(photos::AuthorizationStatus::Denied);
+    auto root = showRoot();
+    foundation::waitForBackgroundIdle();
+    driver_->advance(2);
+    auto gate = std::dynamic_pointer_cast<PhotoAccessViewController>(root->topViewController());
+    ASSERT_NE(gate, nullptr);
+    photos::Authorization::setStatus(photos::AuthorizationStatus::Authorized);
+    foundation::NotificationCenter::defaultCenter().post(foundation::notifications::kApplicationWillEnterForeground);
+    EXPECT_EQ(gate->lblProcessing->text(), "Processing");
+    EXPECT_FALSE(gate->lblProcessing->isHidden());
     driver_->advance(2);
     EXPECT_EQ(stack(*root), std::vector<std::string>{"HomePlaceholderViewController"});
     EXPECT_EQ(AppDelegate::shared()->tabBarController, root->viewControllers().front());
@@ -201,6 +248,30 @@ TEST_F(OnboardingTest, PagesTurnWithinTheirBounds) {
     for (int i = 0; i < 5; ++i) swipe(true);
     EXPECT_EQ(title(), "Set the Scene");
     EXPECT_EQ(onboarding_->currentIndex, 5u);
+}
+
+TEST_F(OnboardingTest, OnlyThePanelsTopCornersAreRounded) {
+    const auto& panel = *onboarding_->bottomView;
+    auto picture = ui::snapshot(panel, 1);
+    ASSERT_TRUE(picture);
+    int w = picture->pixelWidth(), h = picture->pixelHeight();
+    struct Corner {
+        const char* name;
+        int x, y;
+        bool rounded;
+    };
+    const Corner corners[] = {{"top left", 1, 1, true},
+                              {"top right", w - 2, 1, true},
+                              {"bottom left", 1, h - 2, false},
+                              {"bottom right", w - 2, h - 2, false}};
+    for (const auto& c : corners) {
+        SCOPED_TRACE(c.name);
+        if (c.rounded) EXPECT_LT(picture->colorAt(c.x, c.y).a, 0.1);
+        else EXPECT_GT(picture->colorAt(c.x, c.y).a, 0.9);
+    }
+    // Away from the corners the panel is solid along every edge.
+    EXPECT_GT(picture->colorAt(w / 2, 1).a, 0.9);
+    EXPECT_GT(picture->colorAt(w / 2, h - 2).a, 0.9);
 }
 
 TEST_F(OnboardingTest, AnAbandonedTurnChangesNothing) {

@@ -1,6 +1,7 @@
 // Starts the built velta program on a fresh container, the way a person
 // would, and looks at what the start-up left behind.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,8 @@
 #include "app/DocumentFolders.h"
 #include "app/FontLoader.h"
 #include "app/LaunchSettings.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/storage/Database.h"
@@ -35,6 +38,36 @@ int runVelta(const fs::path& container, const fs::path& screenshot) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Run {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs velta with `args`, its output kept in files beside `scratch`.
+Run runVeltaWith(const std::vector<std::string>& arguments, const fs::path& scratch) {
+    std::vector<std::string> args = {VELTA_EXECUTABLE};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Run run;
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = foundation::readFile(out).value_or("");
+    run.err = foundation::readFile(err).value_or("");
+    return run;
 }
 
 using Table = std::vector<std::vector<std::string>>;
@@ -146,6 +179,58 @@ TEST_F(VeltaProgramTest, AFreshContainerIsSetUpOnceAndShowsItsFirstScreen) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->find("VersionUsed")->integerValue(), 2);
     EXPECT_EQ(again->find("HashTagArray")->array()->size(), 13u);
+}
+
+TEST_F(VeltaProgramTest, HelpAndBadOptionsNeverStartTheApp) {
+    // Whatever the command line, the default container must stay untouched.
+    auto defaultContainer = tempDir_ / "default-container";
+    setenv("VELTA_CONTAINER", defaultContainer.c_str(), 1);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* outHas;  // in stdout
+        const char* errHas;  // in stderr
+    };
+    const Case cases[] = {
+        {"--help", {"--help"}, 0, "Usage: velta", nullptr},
+        {"-h after other options", {"--headless", "-h"}, 0, "--grant-photo-access", nullptr},
+        {"an unknown option", {"--headles"}, 2, nullptr, "unknown option \"--headles\""},
+        {"a stray argument", {"photo.jpg"}, 2, nullptr, "unknown option \"photo.jpg\""},
+        {"an option without its value", {"--headless", "--container"}, 2, nullptr, "--container needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = runVeltaWith(c.args, tempDir_.path());
+        EXPECT_EQ(run.status, c.status);
+        if (c.outHas) EXPECT_NE(run.out.find(c.outHas), std::string::npos) << run.out;
+        if (c.errHas) {
+            EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("Usage: velta"), std::string::npos) << run.err;
+        }
+        EXPECT_FALSE(fs::exists(defaultContainer));
+    }
+    unsetenv("VELTA_CONTAINER");
+}
+
+TEST_F(VeltaProgramTest, GrantingPhotoAccessRunsTheOneTimeSetUp) {
+    unsetenv("VELTA_RESOURCES");
+    auto container = tempDir_ / "granted";
+    auto run = runVeltaWith({"--headless", "--grant-photo-access", "--container", container.string()}, tempDir_.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto state = foundation::readFile(container / "Library" / "PhotoLibrary" / "Authorization.json");
+    ASSERT_TRUE(state);
+    auto json = foundation::parseJson(*state);
+    ASSERT_TRUE(json && json->is_object());
+    EXPECT_EQ((*json)["status"], int(photos::AuthorizationStatus::Authorized));
+    // Access granted, the gate ran the migrations.
+    auto defaultsFile = container / "Library" / "Preferences" / (foundation::Bundle::identifier() + ".plist");
+    auto stored = foundation::PropertyList::readFile(defaultsFile);
+    ASSERT_TRUE(stored);
+    for (const auto& flag : LaunchSettings::migrationFlags()) {
+        ASSERT_TRUE(stored->find(flag)) << flag;
+        EXPECT_TRUE(stored->find(flag)->boolValue()) << flag;
+    }
 }
 
 }  // namespace

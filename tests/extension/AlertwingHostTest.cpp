@@ -100,6 +100,8 @@ TEST_F(AlertwingHostTest, NothingToAttachDeliversUnchangedWithoutARequest) {
         payloadWith({{"video", server_.url("/files/clip")}}),              // no extension
         payloadWith({{"video", "file:///etc/hostname.mp4"}}),             // not http(s)
         payloadWith({{"fcm_options", {{"image", "not an address.jpg"}}}}),
+        // A video that is not text is the choice: no fallback to the image.
+        payloadWith({{"video", 12}, {"fcm_options", {{"image", server_.url("/files/photo.jpg")}}}}),
     };
     for (const auto& payload : payloads) {
         SCOPED_TRACE(payload.dump());

@@ -15,7 +15,10 @@ TEST(MediaAttachmentAddress, ChoosesVideoThenImageAndTreatsNullAsAbsent) {
         {R"({"video":"https://h/v.mp4","fcm_options":{"image":"https://h/i.jpg"}})", "https://h/v.mp4"},
         {R"({"video":null,"fcm_options":{"image":"https://h/i.jpg"}})", "https://h/i.jpg"},
         {R"({"fcm_options":{"image":"https://h/i.jpg"}})", "https://h/i.jpg"},
-        {R"({"video":12,"fcm_options":{"image":"https://h/i.jpg"}})", "https://h/i.jpg"},
+        // A video that is not text is still the choice; it makes no address.
+        {R"({"video":12,"fcm_options":{"image":"https://h/i.jpg"}})", ""},
+        {R"({"video":{"url":"https://h/v.mp4"},"fcm_options":{"image":"https://h/i.jpg"}})", ""},
+        {R"({"fcm_options":{"image":7}})", std::nullopt},
         {R"({"fcm_options":{"image":null}})", std::nullopt},
         {R"({"fcm_options":"https://h/i.jpg"})", std::nullopt},
         {R"({"image":"https://h/i.jpg"})", std::nullopt},

@@ -325,22 +325,27 @@ TEST_F(DraftArchiveTest, SavingOverUnreadableDataKeepsItAside) {
 
 TEST_F(DraftArchiveTest, ClipFilesInUseAreThoseOfVideoDrafts) {
     auto videos = StoragePaths::documents() / "VIDEOS";
-    auto clipAt = [](const std::filesystem::path& file) {
-        auto clip = std::make_shared<VideoObject>();
-        clip->originalURL = file;
-        clip->mainURL = file.parent_path() / "main.mov";
-        return clip;
+    // A clip plays its original file and keeps its source; either may be
+    // missing, and both are in use.
+    auto clip = [](std::optional<std::filesystem::path> main, std::optional<std::filesystem::path> original) {
+        auto c = std::make_shared<VideoObject>();
+        c->mainURL = std::move(main);
+        c->originalURL = std::move(original);
+        return c;
     };
     ASSERT_TRUE(DraftArchive::saveDraft(nullptr, Draft::kTypeVideo, [&](const std::filesystem::path&, Draft& d) {
         d.draftVideo = std::make_shared<VideoEditor>();
-        d.draftVideo->arrayVideos = {clipAt(videos / "a.mov"), clipAt(videos / "b.mov")};
+        d.draftVideo->arrayVideos = {clip(videos / "main.mov", videos / "a.mov"),
+                                     clip(videos / "source only.mov", std::nullopt),
+                                     clip(std::nullopt, videos / "./b.mov")};
         return true;
     }));
     now_ = now_.addingTimeInterval(1);
     ASSERT_TRUE(savePhoto(nullptr, "photo"));
     auto files = DraftArchive::clipFilesInUse();
     ASSERT_TRUE(files);
-    EXPECT_EQ(*files, (std::set<std::filesystem::path>{videos / "a.mov", videos / "b.mov"}));
+    EXPECT_EQ(*files, (std::set<std::filesystem::path>{videos / "a.mov", videos / "b.mov", videos / "main.mov",
+                                                       videos / "source only.mov"}));
 
     storeRaw("unreadable");
     EXPECT_FALSE(DraftArchive::clipFilesInUse());

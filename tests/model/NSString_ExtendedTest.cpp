@@ -55,6 +55,23 @@ TEST(NSString_ExtendedTest, EmojiEscapingTrimsAndRoundTrips) {
     EXPECT_EQ(NSString_Extended::emojiEncode("a\\b"), "a\\\\b");
     EXPECT_EQ(NSString_Extended::emojiEncode("\nline\n"), "\nline\n") << "line breaks are not trimmed";
     EXPECT_EQ(NSString_Extended::emojiEncode("   "), "");
+    // Every space separator is trimmed at both ends, none inside.
+    struct Trim {
+        const char* what;
+        std::string text, expected;
+    };
+    const Trim trims[] = {
+        {"no-break space", "\u00A0hi\u00A0", "hi"},
+        {"ideographic space", "\u3000hi\u3000", "hi"},
+        {"em and thin spaces", "\u2003\u2009hi\u200A", "hi"},
+        {"narrow no-break and math spaces", "\u202Fhi\u205F", "hi"},
+        {"ogham space mark", "\u1680hi", "hi"},
+        {"inner spaces stay", "\u00A0h\u00A0i\u3000", "h\\u00a0i"},
+        {"line and paragraph separators stay", "\u2028hi\u2029", "\\u2028hi\\u2029"},
+        {"only separators", "\u00A0\u3000\t ", ""},
+    };
+    for (const auto& t : trims) EXPECT_EQ(NSString_Extended::emojiEncode(t.text), t.expected) << t.what;
+    EXPECT_EQ(NSString_Extended::emojiEncode("\xFF bad"), std::nullopt) << "not UTF-8";
     for (const char* text : {"Party \xF0\x9F\x8E\x89 time", "caf\xC3\xA9", "plain", "back\\slash"}) {
         auto encoded = NSString_Extended::emojiEncode(text);
         ASSERT_TRUE(encoded) << text;

@@ -440,6 +440,35 @@ TEST_F(RecordArchiveTest, EachRecordWritesExactlyItsKeysAndClassName) {
     }
 }
 
+TEST_F(RecordArchiveTest, MusicKeysAreWrittenOnlyWithMusic) {
+    const std::vector<std::string> musicKeys = {"audioItem", "startTime", "musicVolume", "videoVolume"};
+    auto videoEditor = [](bool music) {
+        auto e = std::make_shared<VideoEditor>();
+        if (music) e->audioURL = "/docs/MUSIC/a.m4a";
+        e->audioItem = foundation::ArchiveMediaItem{};
+        e->startTime = e->musicVolume = e->videoVolume = 0.5;
+        return std::static_pointer_cast<foundation::Archivable>(e);
+    };
+    auto collage = [](bool music) {
+        auto c = std::make_shared<Collage>();
+        if (music) c->audioURL = "/docs/MUSIC/a.m4a";
+        c->audioItem = foundation::ArchiveMediaItem{};
+        c->startTime = c->musicVolume = c->videoVolume = 0.5;
+        return std::static_pointer_cast<foundation::Archivable>(c);
+    };
+    const std::pair<const char*, std::function<std::shared_ptr<foundation::Archivable>(bool)>> cases[] = {
+        {"VideoEditor", videoEditor},
+        {"Collage", collage},
+    };
+    for (const auto& [name, make] : cases) {
+        for (bool music : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (music ? " with music" : " without music"));
+            auto entries = rootEntries(make(music));
+            for (const auto& key : musicKeys) EXPECT_EQ(entries.count(key), music ? 1u : 0u) << key;
+        }
+    }
+}
+
 // ---- Round trips: archived, read back and archived again, nothing changes.
 
 TEST_F(RecordArchiveTest, EveryRecordRoundTripsWithAllFieldsSet) {
@@ -560,6 +589,7 @@ TEST_F(RecordArchiveTest, DoublesAreStoredAsThirtyTwoBitFloats) {
     auto photo = std::make_shared<Photo>();
     photo->borderSize = photo->zoomScale = photo->videoLength = photo->videoVolume = 0.1;
     auto collage = std::make_shared<Collage>();
+    collage->audioURL = "/a.m4a";
     collage->layoutWidth = collage->layoutRadius = collage->layoutShadow = collage->startTime = 0.1;
     auto element = std::make_shared<TemplateComponent>();
     element->borderWidth = element->cornerRadius = element->textFontSize = element->textSpacing = 0.1f;

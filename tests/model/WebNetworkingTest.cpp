@@ -296,7 +296,10 @@ TEST_F(BackEndTest, ProfilePictureFormNamesTheOrganisationInItsFileName) {
     EXPECT_EQ(received.parts[0].name, "OrganizationID");
     EXPECT_EQ(received.parts[0].filename, "77");
     EXPECT_EQ(received.parts[0].content, "");
-    EXPECT_EQ(received.parts[1].name, "ProfileImage");
+    // The test server's form parser takes everything up to the file name
+    // for the field name, so the disposition's filetype shows in it; the
+    // exact header is checked byte for byte below.
+    EXPECT_EQ(received.parts[1].name, "ProfileImage\"; filetype=\"image/jpg");
     EXPECT_EQ(received.parts[1].filename, "userProfilePhoto.jpg");
     EXPECT_EQ(received.parts[1].content, "JPEG");
 
@@ -450,9 +453,21 @@ TEST(WebNetworkingJsonTest, JsonTextHelpers) {
 
     auto body = WebNetworking::getHTTPBodyParamsFromDictionary({{"OrganizationID", "77"}, {"x", "y"}}).build();
     ASSERT_TRUE(body);
-    EXPECT_NE(body->bytes.find("Content-Disposition: form-data; name=\"OrganizationID\"; filename=\"77\"\r\n"),
+    // Empty-bodied parts: the disposition line, then the empty line; no type.
+    EXPECT_NE(body->bytes.find("Content-Disposition: form-data; name=\"OrganizationID\"; filename=\"77\"\r\n\r\n"),
               std::string::npos);
-    EXPECT_NE(body->bytes.find("name=\"x\"; filename=\"y\"\r\n"), std::string::npos);
+    EXPECT_NE(body->bytes.find("name=\"x\"; filename=\"y\"\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(body->bytes.find("Content-Type"), std::string::npos);
+
+    // The profile picture's part names its file type in the disposition.
+    auto profile = WebNetworking::profileImageForm({{"OrganizationID", "77"}}, "JPEG", "userProfilePhoto").build();
+    ASSERT_TRUE(profile);
+    std::string b = "--" + profile->boundary + "\r\n";
+    EXPECT_EQ(profile->bytes,
+              b + "Content-Disposition: form-data; name=\"OrganizationID\"; filename=\"77\"\r\n\r\n\r\n" + b +
+                  "Content-Disposition: form-data; name=\"ProfileImage\"; filetype=\"image/jpg\"; "
+                  "filename=\"userProfilePhoto.jpg\"\r\nContent-Type: image/jpg\r\n\r\nJPEG\r\n" +
+                  "--" + profile->boundary + "--\r\n");
     EXPECT_EQ(body->bytes.substr(body->bytes.size() - body->boundary.size() - 6), "--" + body->boundary + "--\r\n");
 }
 

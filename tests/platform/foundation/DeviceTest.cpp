@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/LocaleEnvironment.h"
 
 using namespace foundation;
 
@@ -40,6 +41,7 @@ std::string unameMachine() {
 }  // namespace
 
 TEST_F(DeviceTest, PhoneDefaultsWithoutSettings) {
+    testsupport::LocaleEnvironment locale(testsupport::LocaleEnvironment::Values{});
     Settings::setForTesting(Json::object());
     DeviceFacts d = Device::current();
     EXPECT_EQ(d.screenBounds(), Rect(0, 0, 390, 844));
@@ -130,3 +132,46 @@ TEST(DeviceVersionTest, CompareVersionsTable) {
         EXPECT_EQ(Device::compareVersions(c.b, c.a), -c.order) << c.b << " vs " << c.a;
     }
 }
+
+namespace {
+
+TEST_F(DeviceTest, LanguagesComeFromTheLocaleEnvironment) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing set", {}, {}},
+        {"LANG alone", {{"LANG", "hi_IN.UTF-8"}}, {"hi-IN"}},
+        {"LC_MESSAGES over LANG", {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}}, {"fr-FR"}},
+        {"LC_ALL over both", {{"LANG", "en_US"}, {"LC_MESSAGES", "fr_FR"}, {"LC_ALL", "hi_IN@latin"}}, {"hi-IN"}},
+        {"LANGUAGE lists preferences first",
+         {{"LANG", "en_GB.UTF-8"}, {"LANGUAGE", "hi:fr_FR::en_GB"}},
+         {"hi", "fr-FR", "en-GB"}},
+        {"LANGUAGE ignored in the C locale", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "hi"}}, {}},
+        {"POSIX names no language", {{"LC_ALL", "POSIX"}}, {}},
+        {"a malformed value is skipped", {{"LANG", "hi/../IN"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lookup = [&](const char* name) -> const char* {
+            auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(localeLanguages(lookup), c.expected);
+    }
+}
+
+TEST_F(DeviceTest, TheProcessLocaleGivesTheLanguagesUnlessTheSettingsDo) {
+    testsupport::LocaleEnvironment locale(testsupport::LocaleEnvironment::Values{{"LANG", "hi_IN.UTF-8"}});
+    Settings::setForTesting(Json::object());
+    Device::reset();
+    EXPECT_EQ(Device::current().preferredLanguages, std::vector<std::string>{"hi-IN"});
+
+    Settings::setForTesting(Json{{"device", {{"preferredLanguages", Json::array({"de-DE"})}}}});
+    Device::reset();
+    EXPECT_EQ(Device::current().preferredLanguages, std::vector<std::string>{"de-DE"});
+}
+
+}  // namespace

@@ -54,11 +54,31 @@ TEST(MultipartForm, BoundaryIsFreshAndAbsentFromTheBody) {
               "--" + first->boundary + "--\r\n");
 }
 
+TEST(MultipartForm, PartHeadersHaveTheirExactForm) {
+    MultipartForm form;
+    form.addFile("OrganizationID", "77", "", "");
+    form.addFile("typed but empty", "e.jpg", "image/jpg", "");
+    form.addFile("ProfileImage", "me.jpg", "image/jpg", "JPEG", {{"filetype", "image/jpg"}});
+    form.addFile("untyped", "u.bin", "", "X");
+    auto body = form.build();
+    ASSERT_TRUE(body);
+    std::string b = "--" + body->boundary + "\r\n";
+    EXPECT_EQ(body->bytes,
+              b + "Content-Disposition: form-data; name=\"OrganizationID\"; filename=\"77\"\r\n\r\n\r\n" +
+              b + "Content-Disposition: form-data; name=\"typed but empty\"; filename=\"e.jpg\"\r\n\r\n\r\n" +
+              b + "Content-Disposition: form-data; name=\"ProfileImage\"; filetype=\"image/jpg\"; "
+                  "filename=\"me.jpg\"\r\nContent-Type: image/jpg\r\n\r\nJPEG\r\n" +
+              b + "Content-Disposition: form-data; name=\"untyped\"; filename=\"u.bin\"\r\n"
+                  "Content-Type: application/octet-stream\r\n\r\nX\r\n" +
+              "--" + body->boundary + "--\r\n");
+}
+
 TEST_F(NetTest, FormsThatWouldBreakTheirFramingAreRefused) {
     struct Case {
         const char* what;
         std::string name, value, fileName, contentType;
         bool isFile;
+        MultipartForm::Parameters parameters = {};
     } cases[] = {
         {"CR LF in a value", "userName", "Bob\r\nContent-Disposition: form-data; name=\"admin\"", "", "", false},
         {"LF in a value", "userName", "a\nb", "", "", false},
@@ -69,12 +89,16 @@ TEST_F(NetTest, FormsThatWouldBreakTheirFramingAreRefused) {
         {"CR LF in a file name", "photo", "bytes", "a\r\n.jpg", "image/jpg", true},
         {"quote in a file name", "photo", "bytes", "a\".jpg", "image/jpg", true},
         {"LF in a content type", "photo", "bytes", "a.jpg", "image/jpg\nX: y", true},
+        {"quote in a parameter value", "photo", "bytes", "a.jpg", "image/jpg", true, {{"filetype", "a\"b"}}},
+        {"CR LF in a parameter value", "photo", "bytes", "a.jpg", "image/jpg", true, {{"filetype", "a\r\nX: y"}}},
+        {"a parameter key with a separator", "photo", "bytes", "a.jpg", "image/jpg", true, {{"a; b", "c"}}},
+        {"an empty parameter key", "photo", "bytes", "a.jpg", "image/jpg", true, {{"", "c"}}},
     };
     for (const auto& c : cases) {
         MultipartForm form;
         form.addField("ok", "fine");
         if (c.isFile)
-            form.addFile(c.name, c.fileName, c.contentType, c.value);
+            form.addFile(c.name, c.fileName, c.contentType, c.value, c.parameters);
         else
             form.addField(c.name, c.value);
         std::string error;
