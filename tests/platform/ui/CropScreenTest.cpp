@@ -292,3 +292,20 @@ TEST_F(CropScreenTest, FactoryOpensTheSampleScreen) {
     driver->tap(driver->findByTitle("Done"));
     EXPECT_EQ(driver->topViewController(), screen);
 }
+
+// A screen made without a picture shows nothing to crop and answers an
+// empty box and no picture; fingers and buttons do no harm.
+TEST_F(CropScreenTest, NoPictureGivesAnEmptyAnswerAndNoCrash) {
+    auto screen = show(std::make_shared<CropScreen>(nullptr));
+    Rect area = screen->cropView()->convertRectTo(screen->cropView()->bounds(), nullptr);
+    driver->drag({area.midX(), area.midY()}, {area.midX() + 40, area.midY() + 40});
+    screen->setAspectRatioPreset(0);
+    tapButton("RotateClockwise");
+    tapButton("Reset");
+    tapButton("Done");
+    ASSERT_TRUE(answers->rect);
+    EXPECT_TRUE(answers->rect->isEmpty());
+    EXPECT_EQ(answers->image, nullptr);
+    EXPECT_EQ(answers->images, 1);
+    EXPECT_TRUE(driver->screenshot());
+}
