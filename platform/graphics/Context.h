@@ -138,7 +138,8 @@ public:
     // Fills the whole clip with the fill paint.
     void fillAll();
 
-    // Draws `image` (its orientation applied) scaled into `rect`.
+    // Draws `image` (its orientation applied) scaled into `rect`. A rectangle
+    // that is empty or not finite draws nothing (here and below).
     void drawImage(const Image& image, const foundation::Rect& rect);
     // Draws the picture's alpha as a mask filled with `tint`.
     void drawTemplateImage(const Image& image, const foundation::Rect& rect, Color tint);

@@ -103,6 +103,20 @@ ImagePtr Image::copy() const {
     return out;
 }
 
+ImagePtr Image::withTemplateRendering(bool on) const {
+    ImagePtr out(new Image());
+    out->surface_ = cairo_surface_reference(surface_);
+    out->width_ = width_;
+    out->height_ = height_;
+    out->stride_ = stride_;
+    out->scale_ = scale_;
+    out->orientation_ = orientation_;
+    out->template_ = on;
+    out->frames_ = frames_;
+    out->delays_ = delays_;
+    return out;
+}
+
 int Image::orientedPixelWidth() const { return static_cast<int>(orientation_) >= 5 ? height_ : width_; }
 int Image::orientedPixelHeight() const { return static_cast<int>(orientation_) >= 5 ? width_ : height_; }
 

@@ -79,6 +79,12 @@ public:
     // A deep copy of the pixels (same scale and orientation, no frames).
     ImagePtr copy() const;
 
+    // A template picture is drawn by views and buttons as its alpha filled
+    // with their tint colour. The marked picture shares these pixels (and
+    // frames); this picture itself keeps its own mark.
+    bool isTemplate() const { return template_; }
+    ImagePtr withTemplateRendering(bool on = true) const;
+
     // Animation.
     bool isAnimated() const { return frames_.size() > 1; }
     const std::vector<ImagePtr>& frames() const { return frames_; }
@@ -94,6 +100,7 @@ private:
     int width_ = 0, height_ = 0, stride_ = 0;
     double scale_ = 1.0;
     Orientation orientation_ = Orientation::Up;
+    bool template_ = false;
     std::vector<ImagePtr> frames_;
     std::vector<double> delays_;
 };

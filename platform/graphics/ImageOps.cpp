@@ -116,7 +116,11 @@ ImagePtr ImageOps::crop(const Image& image, const Rect& rect) {
 ImagePtr ImageOps::resize(const Image& image, Size size, ResizeMode mode, ResizeQuality quality) {
     const double s = image.scale();
     Size src = image.size();
-    if (!(size.width > 0) || !(size.height > 0) || src.width <= 0 || src.height <= 0) return nullptr;
+    // A size that is not a positive finite number (a proportional scale by a
+    // zero width gives one) is refused, whatever the mode.
+    if (!(size.width > 0) || !(size.height > 0) || !std::isfinite(size.width) || !std::isfinite(size.height) ||
+        src.width <= 0 || src.height <= 0)
+        return nullptr;
     Size canvas = size;
     Rect placed{0, 0, size.width, size.height};
     if (mode != ResizeMode::Stretch) {

@@ -23,7 +23,8 @@ public:
     // rounded outwards to whole pixels and limited to the picture.
     static ImagePtr crop(const Image& image, const foundation::Rect& rect);
     // A picture of `size` points at the picture's scale (Fit: the size it
-    // really gets).
+    // really gets). A width or height that is not a positive finite number
+    // gives no picture.
     static ImagePtr resize(const Image& image, foundation::Size size, ResizeMode mode,
                            ResizeQuality quality = ResizeQuality::Bilinear);
     // Turned by `quarterTurns` x 90 degrees clockwise (negative: anticlockwise).

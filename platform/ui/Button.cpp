@@ -219,7 +219,10 @@ void Button::draw(graphics::Context& context, const Rect&) {
     TitleLayout title;
     Size total = contentSize(contentRect().width(), &imageSize, &title);
     Rect imageAt = placeImage(total, imageSize);
-    if (auto image = imageForState(s)) context.drawImage(*image, imageAt);
+    if (auto image = imageForState(s)) {
+        if (image->isTemplate()) context.drawTemplateImage(*image, imageAt, tint_);
+        else context.drawImage(*image, imageAt);
+    }
     if (title.text.length() == 0) return;
     Rect titleAt = placeTitle(imageAt, imageSize, title.size);
     if (titleLines_ != 1) {

@@ -12,6 +12,10 @@
 //
 // State lookup: the exact state, then (for highlighted + selected) the
 // selected state, then the normal state.
+//
+// An image marked as a template (graphics::Image::withTemplateRendering) is
+// drawn as its alpha filled with the tint colour; other images keep their
+// own colours.
 
 #include <map>
 #include <optional>
@@ -55,6 +59,9 @@ public:
     // content fills the width.
     graphics::TextAlignment titleTextAlignment() const { return titleAlignment_; }
     void setTitleTextAlignment(graphics::TextAlignment alignment);
+
+    graphics::Color tintColor() const { return tint_; }
+    void setTintColor(graphics::Color color) { tint_ = color; setNeedsDisplay(); }
 
     const graphics::Font& titleFont() const { return font_; }
     void setTitleFont(const graphics::Font& font) { font_ = font; setNeedsDisplay(); }
@@ -107,6 +114,7 @@ private:
     foundation::EdgeInsets contentInsets_, titleInsets_, imageInsets_;
     ContentHorizontalAlignment horizontal_ = ContentHorizontalAlignment::Center;
     int titleLines_ = 1;
+    graphics::Color tint_ = graphics::Color::rgba(0, 122.0 / 255, 1);
     graphics::TextAlignment titleAlignment_ = graphics::TextAlignment::Center;
 };
 

@@ -189,7 +189,7 @@ void ImageView::draw(graphics::Context& context, const Rect&) {
     ImagePtr image = displayedImage();
     if (!image) return;
     Rect r = imageRect(contentMode_, image->size(), bounds());
-    if (renderingMode_ == ImageRenderingMode::Template) context.drawTemplateImage(*image, r, tint_);
+    if (renderingMode_ == ImageRenderingMode::Template || image->isTemplate()) context.drawTemplateImage(*image, r, tint_);
     else context.drawImage(*image, r);
 }
 

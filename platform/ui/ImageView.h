@@ -47,7 +47,8 @@ public:
 
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode) { contentMode_ = mode; setNeedsDisplay(); }
-    // Template pictures draw their alpha filled with the tint colour.
+    // Template pictures (this mode, or a picture marked as a template) draw
+    // their alpha filled with the tint colour.
     ImageRenderingMode renderingMode() const { return renderingMode_; }
     void setRenderingMode(ImageRenderingMode mode) { renderingMode_ = mode; setNeedsDisplay(); }
     graphics::Color tintColor() const { return tint_; }

@@ -6,6 +6,12 @@
 //   VELTA_REGISTER_SCREEN("Home", "HomeSelectionViewController", HomeSelectionViewController)
 //
 // (the library holding it must be linked whole, so the registration is kept).
+//
+// A storyboard may also name an initial controller, made without an
+// identifier (often a navigation controller holding the storyboard's first
+// screen):
+//
+//   VELTA_REGISTER_INITIAL_SCREEN("TavorinMediaPicker", [] { return ...; })
 
 #include <functional>
 #include <map>
@@ -28,15 +34,25 @@ public:
     static bool isRegistered(const std::string& storyboard, const std::string& identifier);
     static std::vector<std::pair<std::string, std::string>> registeredScreens();
 
-    // Runs a registration during static initialisation.
+    // The storyboard's initial controller: registering again replaces it;
+    // instantiating one that is not registered gives nullptr (logged).
+    static void registerInitialScreen(const std::string& storyboard, Maker maker);
+    static std::shared_ptr<ViewController> instantiateInitial(const std::string& storyboard);
+    static bool hasInitialScreen(const std::string& storyboard);
+
+    // Run a registration during static initialisation.
     struct Registrar {
         Registrar(const char* storyboard, const char* identifier, Maker maker) {
             registerScreen(storyboard, identifier, std::move(maker));
         }
     };
+    struct InitialRegistrar {
+        InitialRegistrar(const char* storyboard, Maker maker) { registerInitialScreen(storyboard, std::move(maker)); }
+    };
 
 private:
     static std::map<std::pair<std::string, std::string>, Maker>& registry();
+    static std::map<std::string, Maker>& initialRegistry();
 };
 
 }  // namespace ui
@@ -46,3 +62,6 @@ private:
 #define VELTA_REGISTER_SCREEN(storyboard, identifier, Class)                                             \
     static ::ui::ScreenFactory::Registrar VELTA_SCREEN_CONCAT(veltaScreenRegistrar_, __LINE__)(         \
         storyboard, identifier, [] { return std::static_pointer_cast<::ui::ViewController>(std::make_shared<Class>()); })
+#define VELTA_REGISTER_INITIAL_SCREEN(storyboard, maker)                                                 \
+    static ::ui::ScreenFactory::InitialRegistrar VELTA_SCREEN_CONCAT(veltaInitialScreenRegistrar_, __LINE__)( \
+        storyboard, maker)

@@ -208,6 +208,39 @@ TEST_F(ButtonTest, SnapshotShowsTheBackgroundOfTheStateAndTheImageInsideTheInset
     controltest::expectColor(*shot, 5, 5, red);
 }
 
+// A template image draws its alpha in the tint: the opaque red column turns
+// the tint colour, the half-transparent one half the tint over the white
+// screen, the clear one shows the screen; the same pixels unmarked stay red.
+TEST_F(ButtonTest, TemplateImageIsDrawnAsItsAlphaInTheTintColour) {
+    auto pixels = Image::create(30, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 30; ++x)
+            pixels->row(y)[x] = x < 10 ? 0xffff0000u : x < 20 ? 0x80800000u : 0u;  // red, red at half alpha, clear
+    pixels->markDirty();
+    auto marked = pixels->withTemplateRendering();
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(marked->isTemplate());
+    EXPECT_FALSE(pixels->isTemplate());
+
+    auto tinted = add(std::make_shared<Button>(Rect{0, 0, 30, 10}));
+    tinted->setImage(marked);
+    tinted->setTintColor(green);
+    auto plain = add(std::make_shared<Button>(Rect{0, 20, 30, 10}));
+    plain->setImage(pixels);
+    plain->setTintColor(green);
+
+    auto shot = ui->screenshot();
+    const Color halfGreen = Color::rgba(127.0 / 255, 1, 127.0 / 255);
+    struct Case { int x, y; Color want; };
+    for (const Case& c : {Case{5, 5, green}, Case{15, 5, halfGreen}, Case{25, 5, Color::whiteColor()},
+                          Case{5, 25, red}, Case{25, 25, Color::whiteColor()}})
+        controltest::expectColor(*shot, c.x, c.y, c.want, 4.0 / 255);
+
+    tinted->setTintColor(blue);
+    shot = ui->screenshot();
+    controltest::expectColor(*shot, 5, 5, blue);
+}
+
 TEST_F(ButtonTest, TitleIsDrawnInTheColourOfItsState) {
     auto button = add(std::make_shared<Button>(Rect{0, 0, 200, 60}));
     button->setBackgroundColor(Color::whiteColor());

@@ -49,6 +49,12 @@ public:
 }  // namespace
 
 VELTA_REGISTER_SCREEN("Tests", "PlainScreen", PlainScreen);
+// The storyboard's initial controller: a navigation controller holding its
+// plain screen, made through the factory as a caller would.
+VELTA_REGISTER_INITIAL_SCREEN("Tests", [] {
+    return std::static_pointer_cast<ViewController>(
+        std::make_shared<ui::NavigationController>(ui::ScreenFactory::instantiate("Tests", "PlainScreen")));
+});
 
 namespace {
 
@@ -301,6 +307,33 @@ TEST_F(ControllerTest, FactoryMakesRegisteredScreensAndLogsUnknownOnes) {
     foundation::setLogSink(previous);
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_NE(logs[0].find("Missing"), std::string::npos);
+}
+
+TEST_F(ControllerTest, FactoryMakesANewInitialControllerOfAStoryboardEachTime) {
+    auto first = std::dynamic_pointer_cast<ui::NavigationController>(ui::ScreenFactory::instantiateInitial("Tests"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->topViewController());
+    EXPECT_STREQ(first->topViewController()->className(), "PlainScreen");
+    auto second = std::dynamic_pointer_cast<ui::NavigationController>(ui::ScreenFactory::instantiateInitial("Tests"));
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first->topViewController(), second->topViewController());
+    EXPECT_TRUE(ui::ScreenFactory::hasInitialScreen("Tests"));
+
+    // A storyboard without one gives nothing, logged; registering replaces.
+    std::vector<std::string> logs;
+    auto previous = foundation::setLogSink([&](std::string_view line) { logs.emplace_back(line); });
+    EXPECT_FALSE(ui::ScreenFactory::hasInitialScreen("NoInitial"));
+    EXPECT_EQ(ui::ScreenFactory::instantiateInitial("NoInitial"), nullptr);
+    foundation::setLogSink(previous);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("NoInitial"), std::string::npos);
+
+    ui::ScreenFactory::registerInitialScreen("Replaced", [] { return ui::ScreenFactory::instantiateInitial("Tests"); });
+    ui::ScreenFactory::registerInitialScreen("Replaced", [] { return ui::ScreenFactory::instantiate("Tests", "PlainScreen"); });
+    auto made = ui::ScreenFactory::instantiateInitial("Replaced");
+    ASSERT_TRUE(made);
+    EXPECT_STREQ(made->className(), "PlainScreen");
 }
 
 namespace {

@@ -85,6 +85,14 @@ TEST_F(ImageViewTest, TemplatePicturesAreFilledWithTheTint) {
     controltest::expectColor(*shot, 10, 50, red);
 }
 
+TEST_F(ImageViewTest, PictureMarkedAsTemplateIsTintedInTheOriginalMode) {
+    auto view = placed(halves()->withTemplateRendering());
+    view->setTintColor(green);
+    auto shot = ui->screenshot();
+    controltest::expectColor(*shot, 10, 50, green);
+    controltest::expectColor(*shot, 90, 50, green);
+}
+
 TEST_F(ImageViewTest, AnimatedPictureFramesAdvanceWithTheClock) {
     auto frames = std::vector<ImagePtr>{Image::filled(4, 4, red), Image::filled(4, 4, green), Image::filled(4, 4, blue)};
     auto view = placed(Image::animated(frames, {0.1, 0.2, 0.1}));
