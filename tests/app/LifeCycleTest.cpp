@@ -71,6 +71,7 @@ TEST_F(LifeCycleTest, ThePlayerScreenPlaysItsSampleMovie) {
     ASSERT_TRUE(loop().runUntil([&] { return item->status() != media::PlayerItemStatus::Unknown; }));
     ASSERT_EQ(item->status(), media::PlayerItemStatus::ReadyToPlay) << item->error();
     EXPECT_GT(player->rate(), 0);
+    driver.advance(ui::PlayerView::tickInterval);
     EXPECT_TRUE(driver.findByTitle("Pause"));
     // It loops: past the end it plays on from the start.
     media::SampleMovie movie;
