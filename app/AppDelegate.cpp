@@ -24,6 +24,7 @@
 #include "platform/system/Analytics.h"
 #include "platform/system/Application.h"
 #include "platform/system/FacebookClient.h"
+#include "platform/foundation/NotificationNames.h"
 #include "platform/system/NotificationScheduler.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -88,6 +89,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const LaunchOptions& 
     sys::Analytics::configure();
     reminderNotification();
     indexOfAlbumSelected = 0;
+    observeApplicationLifeCycle();
 
     auto scheduler = sys::NotificationScheduler::shared();
     scheduler->setDelegate(weak_from_this());
@@ -162,6 +164,23 @@ void AppDelegate::loadFont() { FontLoader::loadFont(); }
 void AppDelegate::loadTemplateFont() { FontLoader::loadTemplateFont(); }
 
 // ---- Life cycle
+
+void AppDelegate::observeApplicationLifeCycle() {
+    if (!lifeCycleObservers_.empty()) return;
+    namespace names = foundation::notifications;
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    auto observe = [&](std::string_view name, void (AppDelegate::*method)()) {
+        lifeCycleObservers_.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
+            name, [weak, method](const foundation::Notification&) {
+                if (auto self = weak.lock()) (self.get()->*method)();
+            }));
+    };
+    observe(names::kApplicationWillResignActive, &AppDelegate::applicationWillResignActive);
+    observe(names::kApplicationDidEnterBackground, &AppDelegate::applicationDidEnterBackground);
+    observe(names::kApplicationWillEnterForeground, &AppDelegate::applicationWillEnterForeground);
+    observe(names::kApplicationDidBecomeActive, &AppDelegate::applicationDidBecomeActive);
+    observe(names::kApplicationWillTerminate, &AppDelegate::applicationWillTerminate);
+}
 
 void AppDelegate::applicationDidBecomeActive() { sys::NotificationScheduler::shared()->setApplicationIconBadgeNumber(0); }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -49,14 +50,22 @@ public:
     // Tests: forgets the delegate (the next shared() starts a new one).
     static void resetShared();
 
+    virtual ~AppDelegate() = default;
+
     // ---- Application life cycle
-    // The start-up sequence; returns true.
+    // The start-up sequence; returns true. It ends by observing the life
+    // cycle the window host posts (observeApplicationLifeCycle).
     bool applicationDidFinishLaunchingWithOptions(const LaunchOptions& options);
-    void applicationDidBecomeActive();
-    void applicationWillResignActive() {}
-    void applicationDidEnterBackground() {}
-    void applicationWillEnterForeground() {}
-    void applicationWillTerminate() {}
+    virtual void applicationDidBecomeActive();
+    virtual void applicationWillResignActive() {}
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+    virtual void applicationWillTerminate() {}
+    // Calls the methods above as the default centre hears
+    // ApplicationWillResignActive, ApplicationDidEnterBackground,
+    // ApplicationWillEnterForeground, ApplicationDidBecomeActive and
+    // ApplicationWillTerminate (once, however often it is called).
+    void observeApplicationLifeCycle();
     // Addresses with "fb" in their scheme go to the Facebook client's hook,
     // whose answer is returned; any other address: true, nothing done.
     // `options` may carry the opening app's identifier and an annotation.
@@ -158,6 +167,7 @@ private:
     mutable std::mutex fontURLMutex_;
     std::optional<std::string> appTemplateFontURL_;
     bool hasPushToken_ = false;
+    std::vector<foundation::ObserverToken> lifeCycleObservers_;
 };
 
 }  // namespace velta

@@ -8,6 +8,7 @@ namespace foundation::notifications {
 // App life cycle.
 inline constexpr std::string_view kApplicationWillResignActive = "ApplicationWillResignActive";
 inline constexpr std::string_view kApplicationDidBecomeActive = "ApplicationDidBecomeActive";
+inline constexpr std::string_view kApplicationDidEnterBackground = "ApplicationDidEnterBackground";
 inline constexpr std::string_view kApplicationWillEnterForeground = "ApplicationWillEnterForeground";
 inline constexpr std::string_view kApplicationWillTerminate = "ApplicationWillTerminate";
 
@@ -20,6 +21,11 @@ inline constexpr std::string_view kKeyboardAnimationDurationKey = "KeyboardAnima
 
 // Network reachability changed; the sender is the monitor.
 inline constexpr std::string_view kReachabilityChanged = "ReachabilityChanged";
+
+// The audio session's output volume moved (the volume keys); userInfo:
+// kAudioSessionOutputVolumeKey (double, 0 to 1).
+inline constexpr std::string_view kAudioSessionOutputVolumeDidChange = "AudioSessionOutputVolumeDidChange";
+inline constexpr std::string_view kAudioSessionOutputVolumeKey = "outputVolume";
 
 // A player's item reached its end; the sender is the item.
 inline constexpr std::string_view kPlayerItemDidPlayToEndTime = "PlayerItemDidPlayToEndTime";

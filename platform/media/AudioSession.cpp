@@ -1,5 +1,8 @@
 #include "platform/media/AudioSession.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
+
 namespace media {
 
 namespace {
@@ -43,6 +46,27 @@ bool AudioSession::isActive() const {
     return active_;
 }
 
+double AudioSession::outputVolume() const {
+    std::lock_guard lock(mutex_);
+    return double(volumeStep_) / kOutputVolumeSteps;
+}
+
+bool AudioSession::stepOutputVolume(int direction) {
+    double volume = 0;
+    {
+        std::lock_guard lock(mutex_);
+        int step = volumeStep_ + (direction > 0 ? 1 : direction < 0 ? -1 : 0);
+        if (step < 0 || step > kOutputVolumeSteps || step == volumeStep_) return false;
+        volumeStep_ = step;
+        volume = double(step) / kOutputVolumeSteps;
+    }
+    foundation::UserInfo info;
+    info[std::string(foundation::notifications::kAudioSessionOutputVolumeKey)] = volume;
+    foundation::NotificationCenter::defaultCenter().post(foundation::notifications::kAudioSessionOutputVolumeDidChange,
+                                                         std::move(info), this);
+    return true;
+}
+
 std::vector<std::string> AudioSession::history() const {
     std::lock_guard lock(mutex_);
     return history_;
@@ -52,6 +76,7 @@ void AudioSession::reset() {
     std::lock_guard lock(mutex_);
     category_ = AudioSessionCategory::SoloAmbient;
     active_ = false;
+    volumeStep_ = kOutputVolumeSteps / 2;
     history_.clear();
 }
 

@@ -1,7 +1,13 @@
 #pragma once
-// The app's audio session: its category and whether it is active. Linux
-// has no such arbiter, so the session only keeps and records what the app
-// asked for (tests read the history).
+// The app's audio session: its category, whether it is active, and the
+// output volume the volume keys move. Linux has no such arbiter, so the
+// session only keeps and records what the app asked for (tests read the
+// history).
+//
+// The output volume goes from 0 to 1 in sixteenths and starts at a half.
+// Each step posts kAudioSessionOutputVolumeDidChange from the default
+// centre on the calling thread (the host calls from the main thread); a
+// press at either end changes nothing and posts nothing.
 
 #include <mutex>
 #include <string>
@@ -20,9 +26,14 @@ public:
     bool setActive(bool active);
     bool isActive() const;
 
+    static constexpr int kOutputVolumeSteps = 16;
+    double outputVolume() const;
+    // One step up (direction > 0) or down (< 0); false at the limit.
+    bool stepOutputVolume(int direction);
+
     // "category PlayAndRecord", "active 1", ... in the order asked.
     std::vector<std::string> history() const;
-    // Tests: back to SoloAmbient, inactive, no history.
+    // Tests: back to SoloAmbient, inactive, volume a half, no history.
     void reset();
 
 private:
@@ -30,6 +41,7 @@ private:
     mutable std::mutex mutex_;
     AudioSessionCategory category_ = AudioSessionCategory::SoloAmbient;
     bool active_ = false;
+    int volumeStep_ = kOutputVolumeSteps / 2;
     std::vector<std::string> history_;
 };
 

@@ -8,8 +8,12 @@
 
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/media/AudioSession.h"
+#include "platform/net/HttpClient.h"
 
 namespace ui {
 
@@ -51,7 +55,8 @@ Host::~Host() = default;
 bool Host::displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x && *x) || (w && *w) || (driver && *driver);
 }
 
 bool Host::openWindow() {
@@ -105,14 +110,40 @@ int Host::run() {
         });
     }
     loop.run();
+    terminate();
     sdl_.reset();
     return status_;
+}
+
+// ---- Life cycle
+
+void Host::setActive(bool active) {
+    if (active == active_ || terminated_) return;
+    active_ = active;
+    namespace names = foundation::notifications;
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    if (active) {
+        centre.post(names::kApplicationWillEnterForeground);
+        centre.post(names::kApplicationDidBecomeActive);
+    } else {
+        window_->cancelAllTouches();
+        centre.post(names::kApplicationWillResignActive);
+        centre.post(names::kApplicationDidEnterBackground);
+    }
+}
+
+void Host::terminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    foundation::NotificationCenter::defaultCenter().post(foundation::notifications::kApplicationWillTerminate);
 }
 
 void Host::whenSettled(double started) {
     auto& loop = foundation::RunLoop::main();
     window_->layoutIfNeeded();
-    bool quiet = !window_->hasEndingAnimations();
+    // Transfers count too, so what their answers write (caches, packs) is
+    // on disk before a headless run ends.
+    bool quiet = !window_->hasEndingAnimations() && net::HttpClient::shared().activeCount() == 0;
     double waited = loop.now() - started;
     if ((!quiet || waited < options_.settleSeconds) && waited < options_.maximumSettleSeconds) {
         loop.after(0.1, [this, started] { whenSettled(started); });
@@ -177,82 +208,104 @@ void place(const TouchSet& pair, Point c, double spread, double angle, double no
 }  // namespace
 
 void Host::pumpEvents() {
+    SDL_Event e;
+    while (sdl_ && SDL_PollEvent(&e)) {
+        handleEvent(&e);
+        if (e.type == SDL_QUIT) return;
+    }
+}
+
+void Host::handleWindowEvent(int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SIZE_CHANGED: window_->setNeedsDisplay(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
+        case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED:
+            setActive(true);
+            window_->setNeedsDisplay();
+            break;
+        default: break;  // focus gained or lost: still active
+    }
+}
+
+void Host::handleEvent(const void* sdlEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     auto& loop = foundation::RunLoop::main();
     double now = loop.now();
     Sdl& s = *sdl_;
     auto toPoint = [&](int x, int y) { return Point{x * s.pointsPerPixel, y * s.pointsPerPixel}; };
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                window_->cancelAllTouches();
-                loop.stop();
-                return;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !s.mouse) {
-                    s.mouse = std::make_shared<Touch>(s.nextId++, toPoint(e.button.x, e.button.y), now);
-                    s.mouse->setTapCount(e.button.clicks);
-                    window_->sendTouches({s.mouse});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (s.mouse) {
-                    s.mouse->moveTo(toPoint(e.motion.x, e.motion.y), now, TouchPhase::Moved);
-                    window_->sendTouches({s.mouse});
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && s.mouse) {
-                    s.mouse->moveTo(toPoint(e.button.x, e.button.y), now, TouchPhase::Ended);
-                    window_->sendTouches({s.mouse});
-                    s.mouse.reset();
-                }
-                break;
-            case SDL_MOUSEWHEEL: {
-                SDL_Keymod mods = SDL_GetModState();
-                bool pinch = mods & KMOD_CTRL, turn = mods & KMOD_SHIFT;
-                if (!pinch && !turn) break;
-                int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
-                double ticks = e.wheel.y != 0 ? e.wheel.y : e.wheel.x;
-                if (s.wheelPair.empty()) {
-                    s.wheelCenter = toPoint(mx, my);
-                    s.wheelSpread = 120;
-                    s.wheelAngle = 0;
-                    s.wheelPair = {std::make_shared<Touch>(s.nextId++, Point{}, now),
-                                   std::make_shared<Touch>(s.nextId++, Point{}, now)};
-                    place(s.wheelPair, s.wheelCenter, s.wheelSpread, s.wheelAngle, now, TouchPhase::Began);
-                    window_->sendTouches(s.wheelPair);
-                }
-                if (pinch) s.wheelSpread *= std::pow(1.1, ticks);
-                if (turn) s.wheelAngle += 0.1 * ticks;
-                place(s.wheelPair, s.wheelCenter, s.wheelSpread, s.wheelAngle, now, TouchPhase::Moved);
-                window_->sendTouches(s.wheelPair);
-                // The fingers lift once the wheel rests.
-                if (s.wheelEnd) s.wheelEnd->invalidate();
-                s.wheelEnd = loop.after(0.3, [this] {
-                    if (!sdl_ || sdl_->wheelPair.empty()) return;
-                    double t = foundation::RunLoop::main().now();
-                    for (auto& f : sdl_->wheelPair) f->moveTo(f->windowLocation(), t, TouchPhase::Ended);
-                    window_->sendTouches(sdl_->wheelPair);
-                    sdl_->wheelPair.clear();
-                });
-                break;
+    switch (e.type) {
+        case SDL_QUIT:
+            window_->cancelAllTouches();
+            loop.stop();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !s.mouse) {
+                s.mouse = std::make_shared<Touch>(s.nextId++, toPoint(e.button.x, e.button.y), now);
+                s.mouse->setTapCount(e.button.clicks);
+                window_->sendTouches({s.mouse});
             }
-            case SDL_TEXTINPUT:
-                window_->insertText(e.text.text);
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_BACKSPACE) window_->deleteBackward();
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) window_->insertText("\n");
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    window_->setNeedsDisplay();
-                break;
-            default:
-                break;
+            break;
+        case SDL_MOUSEMOTION:
+            if (s.mouse) {
+                s.mouse->moveTo(toPoint(e.motion.x, e.motion.y), now, TouchPhase::Moved);
+                window_->sendTouches({s.mouse});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && s.mouse) {
+                s.mouse->moveTo(toPoint(e.button.x, e.button.y), now, TouchPhase::Ended);
+                window_->sendTouches({s.mouse});
+                s.mouse.reset();
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            SDL_Keymod mods = SDL_GetModState();
+            bool pinch = mods & KMOD_CTRL, turn = mods & KMOD_SHIFT;
+            if (!pinch && !turn) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            double ticks = e.wheel.y != 0 ? e.wheel.y : e.wheel.x;
+            if (s.wheelPair.empty()) {
+                s.wheelCenter = toPoint(mx, my);
+                s.wheelSpread = 120;
+                s.wheelAngle = 0;
+                s.wheelPair = {std::make_shared<Touch>(s.nextId++, Point{}, now),
+                               std::make_shared<Touch>(s.nextId++, Point{}, now)};
+                place(s.wheelPair, s.wheelCenter, s.wheelSpread, s.wheelAngle, now, TouchPhase::Began);
+                window_->sendTouches(s.wheelPair);
+            }
+            if (pinch) s.wheelSpread *= std::pow(1.1, ticks);
+            if (turn) s.wheelAngle += 0.1 * ticks;
+            place(s.wheelPair, s.wheelCenter, s.wheelSpread, s.wheelAngle, now, TouchPhase::Moved);
+            window_->sendTouches(s.wheelPair);
+            // The fingers lift once the wheel rests.
+            if (s.wheelEnd) s.wheelEnd->invalidate();
+            s.wheelEnd = loop.after(0.3, [this] {
+                if (!sdl_ || sdl_->wheelPair.empty()) return;
+                double t = foundation::RunLoop::main().now();
+                for (auto& f : sdl_->wheelPair) f->moveTo(f->windowLocation(), t, TouchPhase::Ended);
+                window_->sendTouches(sdl_->wheelPair);
+                sdl_->wheelPair.clear();
+            });
+            break;
         }
+        case SDL_TEXTINPUT:
+            window_->insertText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+                case SDLK_BACKSPACE: window_->deleteBackward(); break;
+                case SDLK_RETURN: case SDLK_KP_ENTER: window_->insertText("\n"); break;
+                case SDLK_F11: case SDLK_VOLUMEDOWN: media::AudioSession::sharedInstance().stepOutputVolume(-1); break;
+                case SDLK_F12: case SDLK_VOLUMEUP: media::AudioSession::sharedInstance().stepOutputVolume(+1); break;
+                default: break;
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e.window.event);
+            break;
+        default:
+            break;
     }
 }
 

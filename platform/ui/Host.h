@@ -1,12 +1,23 @@
 #pragma once
 // Puts a window on screen: a phone-shaped SDL2 window (mouse as a finger,
 // Ctrl+wheel pinches, Shift+wheel rotates, typed keys go to the first
-// responder, closing ends the run) or, headless, an off-screen picture.
+// responder, F11/F12 and the keyboard's volume keys step the audio
+// session's output volume, closing ends the run) or, headless, an
+// off-screen picture.
 //
 // run() drives the main run loop. Headless, it returns once start-up has
-// settled (no animation running, nothing due for a moment); with a window
-// it returns when the window is closed. Either way the screenshot, when
-// asked for, is written (as PNG, at the device scale) once start-up settled.
+// settled (no animation running, no network transfer of the shared HTTP
+// client under way, nothing due for a moment; at most maximumSettleSeconds);
+// with a window it returns when the window is closed. Either way the
+// screenshot, when asked for, is written (as PNG, at the device scale) once
+// start-up settled.
+//
+// Life cycle, posted from the default notification centre on the main
+// thread: minimising or hiding the window posts ApplicationWillResignActive
+// then ApplicationDidEnterBackground; showing it again posts
+// ApplicationWillEnterForeground then ApplicationDidBecomeActive. Focus
+// moving to another window changes nothing. ApplicationWillTerminate is
+// posted once when the run ends, before the window closes.
 
 #include <filesystem>
 #include <memory>
@@ -31,7 +42,7 @@ public:
     Host& operator=(const Host&) = delete;
 
     const std::shared_ptr<Window>& window() const { return window_; }
-    // Whether a display server is named in the environment.
+    // Whether a display server (or an SDL video driver) is named in the environment.
     static bool displayAvailable();
     // Opens the window unless headless was asked for; without a display (or
     // when SDL cannot start) the host goes headless. Returns true with a window.
@@ -51,6 +62,10 @@ private:
     bool opened_ = false;
     void pumpEvents();
     void present();
+    void handleEvent(const void* sdlEvent);
+    void handleWindowEvent(int event);
+    void setActive(bool active);
+    void terminate();
     void whenSettled(double started);
     void settled();
 
@@ -59,6 +74,8 @@ private:
     std::unique_ptr<Sdl> sdl_;
     bool headless_ = false;
     bool settledOnce_ = false;
+    bool active_ = true;
+    bool terminated_ = false;
     int status_ = 0;
 };
 

@@ -27,9 +27,24 @@ ImageView::ImageView(ImagePtr image) : View(Rect{{0, 0}, image ? image->size() :
 
 ImageView::~ImageView() {
     if (frameTimer_) frameTimer_->invalidate();
+    if (fadeTimer_) fadeTimer_->invalidate();
 }
 
-void ImageView::setImage(ImagePtr image) {
+void ImageView::setImage(ImagePtr image, double crossDissolveSeconds) {
+    ImagePtr from = displayedImage();
+    endCrossDissolve();
+    if (crossDissolveSeconds > 0 && from && from != image) {
+        fadeFrom_ = from;
+        fadeStart_ = now();
+        fadeSeconds_ = crossDissolveSeconds;
+        std::weak_ptr<View> weak = weak_from_this();
+        fadeTimer_ = foundation::RunLoop::main().schedule(1.0 / 60, true, [weak](foundation::Timer& timer) {
+            auto self = std::static_pointer_cast<ImageView>(weak.lock());
+            if (!self) return timer.invalidate();
+            if (now() - self->fadeStart_ >= self->fadeSeconds_) self->endCrossDissolve();
+            self->setNeedsDisplay();
+        });
+    }
     cancelImageLoad();
     bool wasAnimated = image_ && image_->isAnimated();
     image_ = std::move(image);
@@ -185,12 +200,38 @@ Rect ImageView::imageRect(ContentMode mode, Size s, const Rect& b) {
 
 Size ImageView::sizeThatFits(Size) const { return image_ ? image_->size() : Size{}; }
 
+void ImageView::endCrossDissolve() {
+    if (fadeTimer_) fadeTimer_->invalidate();
+    fadeTimer_.reset();
+    fadeFrom_.reset();
+}
+
+void ImageView::drawPicture(graphics::Context& context, const graphics::Image& image) const {
+    Rect r = imageRect(contentMode_, image.size(), bounds());
+    if (renderingMode_ == ImageRenderingMode::Template || image.isTemplate()) context.drawTemplateImage(image, r, tint_);
+    else context.drawImage(image, r);
+}
+
 void ImageView::draw(graphics::Context& context, const Rect&) {
     ImagePtr image = displayedImage();
-    if (!image) return;
-    Rect r = imageRect(contentMode_, image->size(), bounds());
-    if (renderingMode_ == ImageRenderingMode::Template || image->isTemplate()) context.drawTemplateImage(*image, r, tint_);
-    else context.drawImage(*image, r);
+    double p = fadeFrom_ ? std::clamp((now() - fadeStart_) / fadeSeconds_, 0.0, 1.0) : 1;
+    if (p >= 1) {
+        if (image) drawPicture(context, *image);
+        return;
+    }
+    // In a layer of its own, the old picture at 1 - p plus the new one at
+    // p: an exact mix, also where the pictures are transparent.
+    context.save();
+    context.beginTransparencyLayer();
+    context.setAlpha(1 - p);
+    drawPicture(context, *fadeFrom_);
+    if (image) {
+        context.setAlpha(p);
+        context.setBlendMode(graphics::BlendMode::PlusLighter);
+        drawPicture(context, *image);
+    }
+    context.endTransparencyLayer();
+    context.restore();
 }
 
 }  // namespace ui

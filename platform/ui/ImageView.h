@@ -4,6 +4,11 @@
 // frames) on the run loop's clock, and loading a picture from an address
 // with a placeholder shown meanwhile.
 //
+// A picture change can cross-dissolve: setImage(image, seconds) fades from
+// the picture on show to the new one over that time on the run loop's
+// clock (the old one at 1 - p, the new one at p). A change without a
+// duration, or a new fade, ends a running fade at once.
+//
 // Address loading: the bytes come through net::ImageCache, are decoded on
 // a background queue and handed back on the main thread; a later load (or
 // setImage) supersedes an earlier one, whose result is dropped.
@@ -39,7 +44,11 @@ public:
 
     const graphics::ImagePtr& image() const { return image_; }
     // Shows `image` (an animated one starts playing) and cancels any load.
-    void setImage(graphics::ImagePtr image);
+    void setImage(graphics::ImagePtr image) { setImage(std::move(image), 0); }
+    // The same, cross-dissolving from the picture on show over `seconds`
+    // (a plain change when there is nothing to fade from or seconds <= 0).
+    void setImage(graphics::ImagePtr image, double crossDissolveSeconds);
+    bool isCrossDissolving() const { return fadeFrom_ != nullptr; }
     const graphics::ImagePtr& highlightedImage() const { return highlightedImage_; }
     void setHighlightedImage(graphics::ImagePtr image) { highlightedImage_ = std::move(image); setNeedsDisplay(); }
     bool isHighlighted() const { return highlighted_; }
@@ -88,6 +97,8 @@ private:
     // The frames and delays that play now (empty when nothing animates).
     void playingFrames(std::vector<graphics::ImagePtr>* frames, std::vector<double>* delays) const;
     graphics::ImagePtr displayedImage() const;
+    void drawPicture(graphics::Context& context, const graphics::Image& image) const;
+    void endCrossDissolve();
     void finishLoad(unsigned generation, const graphics::ImagePtr& image, const std::string& error,
                     const LoadCompletion& completion);
 
@@ -103,6 +114,10 @@ private:
     bool animating_ = false;
     double animationStart_ = 0;
     std::shared_ptr<foundation::Timer> frameTimer_;
+
+    graphics::ImagePtr fadeFrom_;
+    double fadeStart_ = 0, fadeSeconds_ = 0;
+    std::shared_ptr<foundation::Timer> fadeTimer_;
 
     net::ImageCache* cache_ = nullptr;
     unsigned loadGeneration_ = 0;

@@ -21,11 +21,51 @@ size_t characterCount(const std::string& s) {
     return n;
 }
 
+// A grey disc with a white cross.
+graphics::ImagePtr clearGlyph() {
+    static graphics::ImagePtr glyph = [] {
+        constexpr double d = TextField::clearButtonSize;
+        auto ctx = graphics::Context::create({d, d}, 2);
+        ctx->setFillColor(graphics::Color::white(0.7));
+        ctx->fillEllipse({0, 0, d, d});
+        ctx->setStrokeColor(graphics::Color::white(1));
+        ctx->setLineWidth(1.6);
+        ctx->strokeLine({d * 0.32, d * 0.32}, {d * 0.68, d * 0.68});
+        ctx->strokeLine({d * 0.68, d * 0.32}, {d * 0.32, d * 0.68});
+        return ctx->image();
+    }();
+    return glyph;
+}
+
 }  // namespace
+
+TextField::TextField(Rect frame) : Control(frame) {
+    clearButton_ = std::make_shared<Button>(Rect{0, 0, clearButtonSize, clearButtonSize});
+    clearButton_->setImage(clearGlyph());
+    clearButton_->setAccessibilityLabel("Clear text");
+    clearButton_->setHidden(true);
+    clearButton_->addTarget(TouchUpInside, [](Control& sender, ControlEvent) {
+        if (auto* field = dynamic_cast<TextField*>(sender.superview())) field->clearTapped();
+    });
+    addSubview(clearButton_);
+}
 
 void TextField::setText(std::string text) {
     text_ = std::move(text);
     setNeedsDisplay();
+    setNeedsLayout();
+}
+
+bool TextField::showsClearButton() const { return !text_.empty() && shows(clearMode_); }
+
+void TextField::clearTapped() {
+    if (!isEnabled()) return;
+    if (auto d = delegate(); d && !d->textFieldShouldClear(*this)) return;
+    if (!isFirstResponder()) becomeFirstResponder();
+    text_.clear();
+    setNeedsDisplay();
+    setNeedsLayout();
+    sendActions(EditingChanged);
 }
 
 void TextField::setLeftView(ViewPtr view) {
@@ -64,12 +104,17 @@ void TextField::layoutSubviews() {
         rightView_->setFrame({b.maxX() - f.width(), b.midY() - f.height() / 2, f.width(), f.height()});
         rightView_->setHidden(!shows(rightMode_));
     }
+    double right = rightView_ && shows(rightMode_) ? rightView_->frame().width() : 0;
+    clearButton_->setFrame({b.maxX() - right - clearButtonGap - clearButtonSize, b.midY() - clearButtonSize / 2,
+                            clearButtonSize, clearButtonSize});
+    clearButton_->setHidden(!showsClearButton());
 }
 
 Rect TextField::textRect() const {
     Rect b = bounds();
     double left = leftView_ && shows(leftMode_) ? leftView_->frame().width() : 0;
     double right = rightView_ && shows(rightMode_) ? rightView_->frame().width() : 0;
+    if (showsClearButton()) right += clearButtonSize + 2 * clearButtonGap;
     return {b.minX() + left, b.minY(), std::max(0.0, b.width() - left - right), b.height()};
 }
 
@@ -109,6 +154,7 @@ bool TextField::replace(graphics::TextRange range, const std::string& replacemen
     if (range.end() > text_.size()) return false;  // the delegate changed the text meanwhile
     text_.replace(range.location, range.length, replacement);
     setNeedsDisplay();
+    setNeedsLayout();
     sendActions(EditingChanged);
     return true;
 }

@@ -5,12 +5,18 @@
 // text goes in at the end, each change vetted by the delegate and followed
 // by EditingChanged; the return key asks the delegate and then sends
 // EditingDidEndOnExit. Setting text in code asks no one and sends nothing.
+//
+// The clear button (shown by clearButtonMode while there is text, just
+// inside the right view) asks the delegate's textFieldShouldClear; when it
+// agrees the text empties, EditingChanged is sent, and the field starts
+// editing if it was not already.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/graphics/AttributedString.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextFieldDelegate.h"
@@ -23,7 +29,7 @@ enum class KeyboardType { Default, EmailAddress, NumberPad, DecimalPad, PhonePad
 
 class TextField : public Control, public TextInput {
 public:
-    explicit TextField(foundation::Rect frame = {}) : Control(frame) {}
+    explicit TextField(foundation::Rect frame = {});
     const char* className() const override { return "TextField"; }
     std::string title() const override { return text_; }
 
@@ -51,7 +57,12 @@ public:
     void setRightView(ViewPtr view);
     TextFieldViewMode rightViewMode() const { return rightMode_; }
     void setRightViewMode(TextFieldViewMode mode) { rightMode_ = mode; setNeedsLayout(); }
-    // Where the text goes: the bounds less the side views shown.
+    TextFieldViewMode clearButtonMode() const { return clearMode_; }
+    void setClearButtonMode(TextFieldViewMode mode) { clearMode_ = mode; setNeedsLayout(); }
+    // The clear button (hidden while it does not show).
+    const std::shared_ptr<Button>& clearButton() const { return clearButton_; }
+    static constexpr double clearButtonSize = 19, clearButtonGap = 6;
+    // Where the text goes: the bounds less the side views and clear button shown.
     foundation::Rect textRect() const;
 
     // ---- Keyboard.
@@ -84,6 +95,8 @@ protected:
 
 private:
     bool shows(TextFieldViewMode mode) const;
+    bool showsClearButton() const;
+    void clearTapped();
     // Replaces `range` after the delegate agreed; false when vetoed.
     bool replace(graphics::TextRange range, const std::string& replacement);
     void pressReturn();
@@ -96,6 +109,8 @@ private:
     graphics::Color tint_ = graphics::Color::rgba(0, 122.0 / 255, 1);
     ViewPtr leftView_, rightView_, accessory_;
     TextFieldViewMode leftMode_ = TextFieldViewMode::Never, rightMode_ = TextFieldViewMode::Never;
+    TextFieldViewMode clearMode_ = TextFieldViewMode::Never;
+    std::shared_ptr<Button> clearButton_;
     ReturnKeyType returnKey_ = ReturnKeyType::Default;
     KeyboardType keyboardType_ = KeyboardType::Default;
     bool secure_ = false;

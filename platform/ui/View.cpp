@@ -341,10 +341,27 @@ ViewPtr View::hitTest(Point point, const Event* event) {
 
 // ---- Touches
 
-void View::touchesBegan(const TouchSet&, const Event&) {}
-void View::touchesMoved(const TouchSet&, const Event&) {}
-void View::touchesEnded(const TouchSet&, const Event&) {}
-void View::touchesCancelled(const TouchSet&, const Event&) {}
+// Touches a view leaves alone go up the responder chain: to the controller
+// whose root view this is, else to the superview.
+void View::touchesBegan(const TouchSet& touches, const Event& event) {
+    if (controller_) controller_->touchesBegan(touches, event);
+    else if (superview_) superview_->touchesBegan(touches, event);
+}
+
+void View::touchesMoved(const TouchSet& touches, const Event& event) {
+    if (controller_) controller_->touchesMoved(touches, event);
+    else if (superview_) superview_->touchesMoved(touches, event);
+}
+
+void View::touchesEnded(const TouchSet& touches, const Event& event) {
+    if (controller_) controller_->touchesEnded(touches, event);
+    else if (superview_) superview_->touchesEnded(touches, event);
+}
+
+void View::touchesCancelled(const TouchSet& touches, const Event& event) {
+    if (controller_) controller_->touchesCancelled(touches, event);
+    else if (superview_) superview_->touchesCancelled(touches, event);
+}
 
 // ---- Keyboard input
 

@@ -182,7 +182,9 @@ public:
     virtual ViewPtr hitTest(foundation::Point point, const Event* event = nullptr);
     virtual bool pointInside(foundation::Point point, const Event* event = nullptr) const;
 
-    // ---- Touches (delivered by the window; default: not handled)
+    // ---- Touches (delivered by the window). By default a view passes them
+    // on: to its controller when it is a controller's root view, else to
+    // its superview.
     virtual void touchesBegan(const TouchSet& touches, const Event& event);
     virtual void touchesMoved(const TouchSet& touches, const Event& event);
     virtual void touchesEnded(const TouchSet& touches, const Event& event);

@@ -286,4 +286,22 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& pres
     }
 }
 
+// ---- Touches
+
+void ViewController::touchesBegan(const TouchSet& touches, const Event& event) {
+    if (view_ && view_->superview()) view_->superview()->touchesBegan(touches, event);
+}
+
+void ViewController::touchesMoved(const TouchSet& touches, const Event& event) {
+    if (view_ && view_->superview()) view_->superview()->touchesMoved(touches, event);
+}
+
+void ViewController::touchesEnded(const TouchSet& touches, const Event& event) {
+    if (view_ && view_->superview()) view_->superview()->touchesEnded(touches, event);
+}
+
+void ViewController::touchesCancelled(const TouchSet& touches, const Event& event) {
+    if (view_ && view_->superview()) view_->superview()->touchesCancelled(touches, event);
+}
+
 }  // namespace ui

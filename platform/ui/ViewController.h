@@ -98,6 +98,13 @@ public:
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
 
+    // ---- Touches no view of this screen handled, passed up from its root
+    // view. By default they go on to the superview of the root view.
+    virtual void touchesBegan(const TouchSet& touches, const Event& event);
+    virtual void touchesMoved(const TouchSet& touches, const Event& event);
+    virtual void touchesEnded(const TouchSet& touches, const Event& event);
+    virtual void touchesCancelled(const TouchSet& touches, const Event& event);
+
     // Called by the view tree.
     void viewDidMoveToWindow();
     virtual void viewWillLayoutSubviews() {}

@@ -1,11 +1,20 @@
 #include "platform/ui/Host.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "platform/foundation/Device.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/media/AudioSession.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/TestHttpServer.h"
 
 namespace {
 
@@ -60,4 +69,147 @@ TEST_F(HostTest, AnUnwritableScreenshotFailsTheRun) {
     ui::Host host(options);
     host.window()->setRootViewController(std::make_shared<Swatch>());
     EXPECT_EQ(host.run(), 1);
+}
+
+namespace {
+
+namespace names = foundation::notifications;
+
+// Notes the life-cycle and volume notifications in the order they come.
+struct LifeCycleLog {
+    std::vector<std::string> entries;
+    std::vector<foundation::ObserverToken> tokens;
+    LifeCycleLog() {
+        for (auto name : {names::kApplicationWillResignActive, names::kApplicationDidEnterBackground,
+                          names::kApplicationWillEnterForeground, names::kApplicationDidBecomeActive,
+                          names::kApplicationWillTerminate, names::kAudioSessionOutputVolumeDidChange}) {
+            tokens.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
+                name, [this](const foundation::Notification& n) {
+                    const double* volume = n.value<double>(names::kAudioSessionOutputVolumeKey);
+                    entries.push_back(volume ? "volume " + std::to_string(int(*volume * 16)) : n.name);
+                }));
+        }
+    }
+};
+
+// A window host on SDL's dummy video driver, fed events as the desktop would send them.
+class WindowHostTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        media::AudioSession::sharedInstance().reset();
+        host = std::make_unique<ui::Host>(ui::HostOptions{});
+        if (!host->open()) GTEST_SKIP() << "SDL's dummy video driver is not available";
+        host->window()->setRootViewController(std::make_shared<Swatch>());
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what opening the window sent
+    }
+    void TearDown() override {
+        host.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        media::AudioSession::sharedInstance().reset();
+        HostTest::TearDown();
+    }
+    static void windowEvent(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        SDL_PushEvent(&e);
+    }
+    static void key(SDL_Keycode sym, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = sym;
+            SDL_PushEvent(&e);
+        }
+    }
+    // Runs the host until the window is closed after the events pushed so far.
+    int runThenClose() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return host->run();
+    }
+    std::unique_ptr<ui::Host> host;
+};
+
+}  // namespace
+
+TEST_F(WindowHostTest, MinimisingOrHidingResignsActiveAndFocusAloneChangesNothing) {
+    LifeCycleLog log;
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_HIDDEN);  // already inactive
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    windowEvent(SDL_WINDOWEVENT_HIDDEN);
+    windowEvent(SDL_WINDOWEVENT_SHOWN);
+    windowEvent(SDL_WINDOWEVENT_SHOWN);   // already active
+    EXPECT_EQ(runThenClose(), 0);
+    const std::vector<std::string> resign{std::string(names::kApplicationWillResignActive),
+                                          std::string(names::kApplicationDidEnterBackground)};
+    const std::vector<std::string> become{std::string(names::kApplicationWillEnterForeground),
+                                          std::string(names::kApplicationDidBecomeActive)};
+    std::vector<std::string> want;
+    for (auto* part : {&resign, &become, &resign, &become}) want.insert(want.end(), part->begin(), part->end());
+    want.emplace_back(names::kApplicationWillTerminate);
+    EXPECT_EQ(log.entries, want);
+}
+
+TEST_F(WindowHostTest, VolumeKeysStepTheOutputVolumeAndStopAtTheLimits) {
+    LifeCycleLog log;
+    key(SDLK_F12);
+    key(SDLK_VOLUMEUP);
+    key(SDLK_F11, 3);
+    key(SDLK_a);
+    EXPECT_EQ(runThenClose(), 0);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"volume 9", "volume 10", "volume 9", "volume 8", "volume 7",
+                                                     std::string(names::kApplicationWillTerminate)}));
+    EXPECT_DOUBLE_EQ(media::AudioSession::sharedInstance().outputVolume(), 7.0 / 16);
+}
+
+TEST(AudioSessionVolume, APressAtEitherLimitChangesNothingAndTellsNobody) {
+    auto& session = media::AudioSession::sharedInstance();
+    for (int direction : {+1, -1}) {
+        SCOPED_TRACE(direction);
+        session.reset();
+        LifeCycleLog log;
+        int changed = 0;
+        for (int i = 0; i < 12; ++i) changed += session.stepOutputVolume(direction);
+        EXPECT_EQ(changed, 8);
+        EXPECT_EQ(log.entries.size(), 8u);
+        EXPECT_DOUBLE_EQ(session.outputVolume(), direction > 0 ? 1.0 : 0.0);
+        EXPECT_FALSE(session.stepOutputVolume(direction));
+        EXPECT_TRUE(session.stepOutputVolume(-direction));
+    }
+    session.reset();
+}
+
+TEST_F(HostTest, HeadlessRunWaitsForNetworkTransfersWithinItsLimit) {
+    testsupport::TestHttpServer server;
+    struct Case { int serverMs; double limit; bool answered; };
+    const Case cases[] = {{600, 10, true}, {4000, 0.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serverMs);
+        ui::HostOptions options;
+        options.headless = true;
+        options.settleSeconds = 0.05;
+        options.maximumSettleSeconds = c.limit;
+        ui::Host host(options);
+        host.window()->setRootViewController(std::make_shared<Swatch>());
+        auto cache = tempDir_ / ("answer-" + std::to_string(c.serverMs));
+        auto answered = std::make_shared<bool>(false);
+        LifeCycleLog log;
+        net::HttpClient::shared().get(server.url("/slow/" + std::to_string(c.serverMs)), 10, "slow",
+                                      [answered, cache](const net::HttpResponse&) {
+                                          *answered = true;
+                                          std::ofstream(cache) << "cached";
+                                      });
+        EXPECT_EQ(host.run(), 0);
+        EXPECT_EQ(*answered, c.answered);
+        EXPECT_EQ(std::filesystem::exists(cache), c.answered);
+        EXPECT_EQ(log.entries, std::vector<std::string>{std::string(names::kApplicationWillTerminate)});
+    }
 }

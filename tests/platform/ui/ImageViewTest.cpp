@@ -178,3 +178,42 @@ TEST_F(ImageViewTest, ALaterPictureSupersedesAnAddressStillLoading) {
     EXPECT_EQ(view->image(), chosen);
     controltest::expectColor(*ui->screenshot(), 50, 50, green);
 }
+
+TEST_F(ImageViewTest, PictureChangeCrossDissolvesOnTheClock) {
+    auto view = placed(Image::filled(10, 10, red));
+    view->setImage(Image::filled(10, 10, blue), 1.0);
+    EXPECT_TRUE(view->isCrossDissolving());
+    // Old at 1 - p plus new at p, over the grey background only where neither covers.
+    struct Step { double after; Color want; };
+    const Step steps[] = {{0, red}, {0.25, Color::rgba(0.75, 0, 0.25)}, {0.5, Color::rgba(0.25, 0, 0.75)},
+                          {0.5, blue}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(loop().now() + s.after);
+        ui->advance(s.after);
+        controltest::expectColor(*ui->screenshot(), 50, 50, s.want, 6.0 / 255);
+    }
+    EXPECT_FALSE(view->isCrossDissolving());
+
+    // A plain change ends a running fade at once; no duration or nothing to
+    // fade from is a plain change.
+    view->setImage(Image::filled(10, 10, red), 1.0);
+    ui->advance(0.5);
+    view->setImage(Image::filled(10, 10, green));
+    EXPECT_FALSE(view->isCrossDissolving());
+    controltest::expectColor(*ui->screenshot(), 50, 50, green);
+    view->setImage(Image::filled(10, 10, blue), 0);
+    EXPECT_FALSE(view->isCrossDissolving());
+    view->setImage(nullptr);
+    view->setImage(Image::filled(10, 10, red), 1.0);
+    EXPECT_FALSE(view->isCrossDissolving());
+    controltest::expectColor(*ui->screenshot(), 50, 50, red);
+}
+
+TEST_F(ImageViewTest, CrossDissolveToNothingFadesToTheBackground) {
+    auto view = placed(Image::filled(10, 10, red));
+    view->setImage(nullptr, 1.0);
+    ui->advance(0.5);
+    controltest::expectColor(*ui->screenshot(), 50, 50, Color::rgba(0.75, 0.25, 0.25), 6.0 / 255);
+    ui->advance(0.6);
+    controltest::expectColor(*ui->screenshot(), 50, 50, grey);
+}
