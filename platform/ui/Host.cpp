@@ -28,6 +28,7 @@ struct Host::Sdl {
     int textureW = 0, textureH = 0;
     double pointsPerPixel = 1;  // window pixels to points
     TouchPtr mouse;
+    TouchSet panPair;                // two fingers moving together
     TouchSet wheelPair;              // two fingers pinching or turning
     std::shared_ptr<foundation::Timer> wheelEnd;
     double wheelSpread = 0, wheelAngle = 0;
@@ -205,6 +206,18 @@ void place(const TouchSet& pair, Point c, double spread, double angle, double no
     pair[1]->moveTo({c.x + dx, c.y + dy}, now, phase);
 }
 
+// The middle button, or the left one with Alt held, puts two fingers down
+// side by side that move together: a two-finger pan.
+bool startsTwoFingerPan(const SDL_MouseButtonEvent& button) {
+    return button.button == SDL_BUTTON_MIDDLE || (button.button == SDL_BUTTON_LEFT && (SDL_GetModState() & KMOD_ALT));
+}
+
+constexpr double kPanFingerGap = 40;
+
+void placePair(const TouchSet& pair, Point c, double now, TouchPhase phase) {
+    place(pair, c, kPanFingerGap, 0, now, phase);
+}
+
 }  // namespace
 
 void Host::pumpEvents() {
@@ -239,20 +252,32 @@ void Host::handleEvent(const void* sdlEvent) {
             loop.stop();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !s.mouse) {
+            if (startsTwoFingerPan(e.button) && !s.mouse && s.panPair.empty()) {
+                s.panPair = {std::make_shared<Touch>(s.nextId++, Point{}, now),
+                             std::make_shared<Touch>(s.nextId++, Point{}, now)};
+                placePair(s.panPair, toPoint(e.button.x, e.button.y), now, TouchPhase::Began);
+                window_->sendTouches(s.panPair);
+            } else if (e.button.button == SDL_BUTTON_LEFT && !s.mouse) {
                 s.mouse = std::make_shared<Touch>(s.nextId++, toPoint(e.button.x, e.button.y), now);
                 s.mouse->setTapCount(e.button.clicks);
                 window_->sendTouches({s.mouse});
             }
             break;
         case SDL_MOUSEMOTION:
-            if (s.mouse) {
+            if (!s.panPair.empty()) {
+                placePair(s.panPair, toPoint(e.motion.x, e.motion.y), now, TouchPhase::Moved);
+                window_->sendTouches(s.panPair);
+            } else if (s.mouse) {
                 s.mouse->moveTo(toPoint(e.motion.x, e.motion.y), now, TouchPhase::Moved);
                 window_->sendTouches({s.mouse});
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && s.mouse) {
+            if (!s.panPair.empty() && (e.button.button == SDL_BUTTON_MIDDLE || e.button.button == SDL_BUTTON_LEFT)) {
+                placePair(s.panPair, toPoint(e.button.x, e.button.y), now, TouchPhase::Ended);
+                window_->sendTouches(s.panPair);
+                s.panPair.clear();
+            } else if (e.button.button == SDL_BUTTON_LEFT && s.mouse) {
                 s.mouse->moveTo(toPoint(e.button.x, e.button.y), now, TouchPhase::Ended);
                 window_->sendTouches({s.mouse});
                 s.mouse.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // Puts a window on screen: a phone-shaped SDL2 window (mouse as a finger,
-// Ctrl+wheel pinches, Shift+wheel rotates, typed keys go to the first
+// Ctrl+wheel pinches, Shift+wheel rotates, the middle button or Alt+drag
+// pans with two fingers, typed keys go to the first
 // responder, F11/F12 and the keyboard's volume keys step the audio
 // session's output volume, closing ends the run) or, headless, an
 // off-screen picture.

@@ -12,6 +12,7 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/media/AudioSession.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHttpServer.h"
@@ -168,6 +169,60 @@ TEST_F(WindowHostTest, VolumeKeysStepTheOutputVolumeAndStopAtTheLimits) {
     EXPECT_EQ(log.entries, (std::vector<std::string>{"volume 9", "volume 10", "volume 9", "volume 8", "volume 7",
                                                      std::string(names::kApplicationWillTerminate)}));
     EXPECT_DOUBLE_EQ(media::AudioSession::sharedInstance().outputVolume(), 7.0 / 16);
+}
+
+TEST_F(WindowHostTest, MiddleButtonOrAltDragPansWithTwoFingers) {
+    struct Case {
+        const char* name;
+        Uint8 button;
+        SDL_Keymod mods;
+        bool twoFingers;
+    };
+    const Case cases[] = {
+        {"middle button", SDL_BUTTON_MIDDLE, KMOD_NONE, true},
+        {"Alt+left button", SDL_BUTTON_LEFT, KMOD_LALT, true},
+        {"left button", SDL_BUTTON_LEFT, KMOD_NONE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        size_t mostTouches = 0;
+        foundation::Point moved;
+        auto pan = std::make_shared<ui::PanGestureRecognizer>([&](ui::GestureRecognizer& g) {
+            mostTouches = std::max(mostTouches, g.numberOfTouches());
+            moved = static_cast<ui::PanGestureRecognizer&>(g).translationIn(nullptr);
+        });
+        pan->setMinimumNumberOfTouches(2);
+        host->window()->rootViewController()->view()->addGestureRecognizer(pan);
+        SDL_SetModState(c.mods);
+        auto mouse = [&](Uint32 type, int y) {
+            SDL_Event e{};
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                e.motion.x = 100;
+                e.motion.y = y;
+            } else {
+                e.button.button = c.button;
+                e.button.x = 100;
+                e.button.y = y;
+                e.button.clicks = 1;
+            }
+            SDL_PushEvent(&e);
+        };
+        mouse(SDL_MOUSEBUTTONDOWN, 100);
+        for (int y : {130, 160, 190, 220}) mouse(SDL_MOUSEMOTION, y);
+        mouse(SDL_MOUSEBUTTONUP, 220);
+        EXPECT_EQ(runThenClose(), 0);
+        SDL_SetModState(KMOD_NONE);
+        if (c.twoFingers) {
+            EXPECT_EQ(mostTouches, 2u);
+            EXPECT_GT(moved.y, 0);
+            EXPECT_NEAR(moved.x, 0, 1e-9);
+        } else {
+            EXPECT_EQ(mostTouches, 0u);  // one finger never starts a two-finger pan
+        }
+        TearDown();
+    }
 }
 
 TEST(AudioSessionVolume, APressAtEitherLimitChangesNothingAndTellsNobody) {
