@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Path.h"
+#include "platform/graphics/PictureCatalogue.h"
 
 namespace velta {
 
@@ -201,6 +202,10 @@ graphics::ImagePtr AppPictures::named(const std::string& name, Size size, double
     if (!context) return nullptr;
     painter->second(*context, size);
     return context->makeImage();
+}
+
+graphics::ImagePtr AppPictures::named(const std::string& name, double scale) {
+    return graphics::PictureCatalogue::shared().picture(name, scale);
 }
 
 }  // namespace velta

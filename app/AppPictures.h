@@ -2,7 +2,9 @@
 // The app's own pictures, drawn by code: the six onboarding pages
 // "welcome_0" to "welcome_5" and the logo "logo". Each page shows what its
 // title speaks of (a studio, editing, video, stickers, brushes, collages)
-// in flat shapes over a two-colour gradient.
+// in flat shapes over a two-colour gradient. Every other name goes to the
+// picture catalogue (icons, brush stamps, placeholders and animated
+// pictures the build draws into the bundle).
 
 #include <string>
 
@@ -16,6 +18,9 @@ public:
     // The picture of that name at `size` points and `scale`; nullptr for an
     // unknown name.
     static graphics::ImagePtr named(const std::string& name, foundation::Size size, double scale);
+    // A picture of the bundle by name, at its own size ("stickerDelete",
+    // "BrushType3", "Download"); nullptr, logged once, when there is none.
+    static graphics::ImagePtr named(const std::string& name, double scale);
 };
 
 }  // namespace velta

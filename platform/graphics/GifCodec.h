@@ -1,6 +1,10 @@
 #pragma once
-// GIF reading through giflib: every frame composed onto the logical screen
+// GIF through giflib. Reading: every frame composed onto the logical screen
 // with its disposal method; several frames make an animated picture.
+// Writing: an animated picture becomes a GIF that loops forever, each
+// frame shown for its delay (rounded to hundredths, at least 0.02 s);
+// pixels below half alpha become transparent, the others opaque; at most
+// 255 colours over all frames (GifPalette).
 
 #include <cstddef>
 #include <cstdint>
@@ -14,5 +18,6 @@ constexpr double kTinyDelay = 0.01;
 constexpr double kDefaultDelay = 0.1;
 
 ImageResult decode(const uint8_t* data, size_t size, double scale);
+EncodeResult encode(const Image& image);
 
 }  // namespace graphics::gif

@@ -44,6 +44,8 @@ EncodeResult ImageCodec::encodeJPEG(const Image& image, double quality) { return
 
 EncodeResult ImageCodec::encodePNG(const Image& image) { return png::encode(image); }
 
+EncodeResult ImageCodec::encodeGIF(const Image& image) { return gif::encode(image); }
+
 namespace {
 
 bool writeEncoded(const EncodeResult& r, const std::filesystem::path& path, std::string* error) {
@@ -63,6 +65,10 @@ bool ImageCodec::writeJPEG(const Image& image, const std::filesystem::path& path
 
 bool ImageCodec::writePNG(const Image& image, const std::filesystem::path& path, std::string* error) {
     return writeEncoded(encodePNG(image), path, error);
+}
+
+bool ImageCodec::writeGIF(const Image& image, const std::filesystem::path& path, std::string* error) {
+    return writeEncoded(encodeGIF(image), path, error);
 }
 
 }  // namespace graphics

@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing pictures: JPEG, PNG and (read only) GIF.
+// Reading and writing pictures: JPEG, PNG and GIF (still or animated).
 //
 // Decoding sniffs the content, never the file name (files named ".jpg" may
 // hold PNG data). JPEG keeps its EXIF orientation in Image::orientation()
@@ -48,11 +48,15 @@ public:
     // PNG with straight alpha; the orientation is applied to the pixels
     // (PNG has no orientation of its own).
     static EncodeResult encodePNG(const Image& image);
+    // GIF: every frame of an animated picture with its delay, looping
+    // forever; alpha below one half is transparent (see GifCodec.h).
+    static EncodeResult encodeGIF(const Image& image);
 
     // Write a new file and rename it over `path`. False (with `error`) on failure.
     static bool writeJPEG(const Image& image, const std::filesystem::path& path, double quality,
                           std::string* error = nullptr);
     static bool writePNG(const Image& image, const std::filesystem::path& path, std::string* error = nullptr);
+    static bool writeGIF(const Image& image, const std::filesystem::path& path, std::string* error = nullptr);
 };
 
 }  // namespace graphics

@@ -1,0 +1,51 @@
+#pragma once
+// The app's own pictures, looked up by name at run time (handle icons, tab
+// and tool icons, ratio icons, brush stamps, placeholders, the animated
+// download arrow). The generator writes each as <name>@2x.png, or
+// <name>@2x.gif when it has several frames, into the bundle's "Pictures"
+// folder, where graphics::PictureCatalogue finds them.
+//
+// Icons are drawn in one dark ink on transparency, so screens that show them
+// as templates tint them; the colour picker swatch, the brush stamps and the
+// placeholders keep their own colours.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Geometry.h"
+#include "platform/graphics/Image.h"
+
+namespace graphics {
+class Context;
+}
+
+namespace pictures {
+
+struct PictureSpec {
+    std::string name;
+    foundation::Size size;  // points
+    // Draws frame `frame` (0 for a still picture) into a context of `size`.
+    std::function<void(graphics::Context&, foundation::Size, int frame)> paint;
+    int frames = 1;
+    double delay = 0.1;  // seconds per frame
+};
+
+std::vector<PictureSpec> handleIcons();
+std::vector<PictureSpec> tabIcons();
+std::vector<PictureSpec> toolIcons();
+std::vector<PictureSpec> ratioIcons();
+std::vector<PictureSpec> brushPictures();
+std::vector<PictureSpec> placeholderPictures();
+std::vector<PictureSpec> animatedPictures();
+
+// Every group above, in that order.
+const std::vector<PictureSpec>& builtInPictures();
+
+// The picture at `scale` (an animated picture when it has several frames).
+graphics::ImagePtr render(const PictureSpec& spec, double scale);
+
+// The file the generator writes for it.
+std::string fileNameFor(const PictureSpec& spec);
+
+}  // namespace pictures

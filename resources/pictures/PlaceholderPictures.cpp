@@ -1,0 +1,82 @@
+// Placeholders shown while a picture loads or when there is none: the
+// profile picture ("UserThumb"), catalogue thumbnails ("TavorinThumb",
+// "defaultFilterThumb") and the free collage tile ("FreeCollageLarge").
+
+#include "platform/graphics/Context.h"
+#include "resources/pictures/BuiltInPictures.h"
+#include "resources/pictures/IconDrawing.h"
+
+namespace pictures {
+
+namespace {
+
+using graphics::Context;
+using foundation::Size;
+
+// A person's silhouette on a round light-grey backing.
+void userThumb(Context& c, Size s, int) {
+    c.setFillColor(hex(0xe5e5ea));
+    c.fillEllipse({0, 0, s.width, s.height});
+    c.save();
+    graphics::Path round;
+    round.addEllipse({0, 0, s.width, s.height});
+    c.clip(round);
+    c.translate(s.width * 0.1, s.height * 0.14);
+    personIcon(c, {s.width * 0.8, s.height * 0.86}, 0);
+    c.restore();
+}
+
+// Several people on a grey tile: a catalogue item not loaded yet.
+void catalogueThumb(Context& c, Size s, int) {
+    c.setFillColor(hex(0xd1d1d6));
+    c.fillRect({0, 0, s.width, s.height});
+    c.save();
+    c.translate(s.width * 0.05, s.height * 0.25);
+    personIcon(c, {s.width * 0.5, s.height * 0.75}, 0);
+    c.restore();
+    c.save();
+    c.translate(s.width * 0.45, s.height * 0.2);
+    personIcon(c, {s.width * 0.55, s.height * 0.8}, 0);
+    c.restore();
+}
+
+void filterThumb(Context& c, Size s, int) {
+    c.setFillColor(hex(0x3a3a3c));
+    c.fillRect({0, 0, s.width, s.height});
+    beginIcon(c, s);
+    c.setFillColor(hex(0xaeaeb2));
+    disc(c, {16.5, 7.5}, 2.2);
+    fill(c, {{0, 20}, {8, 10}, {13, 16}, {16, 13}, {24, 20}, {24, 24}, {0, 24}});
+}
+
+void freeCollage(Context& c, Size s, int) {
+    c.setFillColor(hex(0xf2f2f7));
+    c.fillRect({0, 0, s.width, s.height});
+    beginIcon(c, s, 1);
+    const uint32_t tiles[] = {0xff8a65, 0x64b5f6, 0x81c784};
+    const foundation::Rect rects[] = {{3, 4, 10, 12}, {11, 9, 10, 11}, {6, 13, 8, 8}};
+    for (int i = 0; i < 3; ++i) {
+        c.save();
+        c.translate(rects[i].midX(), rects[i].midY());
+        c.rotate((i - 1) * 0.2);
+        c.translate(-rects[i].midX(), -rects[i].midY());
+        c.setFillColor(hex(0xffffff));
+        c.fillRect(rects[i]);
+        c.setFillColor(hex(tiles[i]));
+        c.fillRect({rects[i].minX() + 1, rects[i].minY() + 1, rects[i].width() - 2, rects[i].height() - 2});
+        c.restore();
+    }
+}
+
+}  // namespace
+
+std::vector<PictureSpec> placeholderPictures() {
+    return {
+        {"UserThumb", {120, 120}, userThumb},
+        {"TavorinThumb", {120, 120}, catalogueThumb},
+        {"defaultFilterThumb", {60, 60}, filterThumb},
+        {"FreeCollageLarge", {150, 150}, freeCollage},
+    };
+}
+
+}  // namespace pictures
