@@ -1,7 +1,10 @@
 // Screen drawing: 200 views (rounded pictures, shadowed cards, labels with
 // shadows) on a 390 x 844 point window at scale 3 (1170 x 2532 pixels).
-// Target: one frame, 16 ms. The reference draws the same pictures straight
-// into a context, without views, alpha layers or shadows.
+// Targets, on four cores (taskset -c 0-3): a still frame and a frame where
+// views move, fade or scale, 16 ms each. The reference draws the same
+// pictures straight into a context, without views, alpha layers or shadows.
+// Snapshots: a magnifier's region of a view showing a full-size photo
+// against the whole view's picture; target: a tenth of its time or less.
 
 #include <benchmark/benchmark.h>
 

@@ -339,6 +339,7 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
     double unit = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
     if (!(unit > 0)) return;
 
+    if (!shadow && view.renderCache()) keptOf(view).layer = {};  // its shadow went: let the pictures go
     ctx.save();
     if (shadow && pass.beneath) {
         shadow = false;  // cast by the whole layer, the view beneath included
