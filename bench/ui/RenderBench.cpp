@@ -1,7 +1,10 @@
 // Screen drawing: 200 views (rounded pictures, shadowed cards, labels with
 // shadows) on a 390 x 844 point window at scale 3 (1170 x 2532 pixels).
-// Target: one frame, 16 ms. The reference draws the same pictures straight
-// into a context, without views, alpha layers or shadows.
+// Targets, on four cores (taskset -c 0-3): a still frame and a frame where
+// views move, fade or scale, 16 ms each. The reference draws the same
+// pictures straight into a context, without views, alpha layers or shadows.
+// Snapshots: a magnifier's region of a view showing a full-size photo
+// against the whole view's picture; target: a tenth of its time or less.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +12,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -111,6 +116,67 @@ void BM_Screen200ViewsAllChanging(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Screen200ViewsAllChanging)->Unit(benchmark::kMillisecond);
+
+// The screen moves as a sheet does while it slides in (by a fraction of a
+// point each frame), an eighth of the views fade, five grow and shrink, and one is dragged like a sticker. No view changes shape or
+// content: kept drawings are moved, faded and scaled, not drawn again.
+void BM_Screen200ViewsMoving(benchmark::State& state) {
+    foundation::RunLoop::main().bindToCurrentThread();
+    auto window = makeScreen(makePicture());
+    auto sheet = window->subviews().front();
+    window->render(3);
+    const auto& views = sheet->subviews();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        double phase = (frame % 20) / 20.0;
+        sheet->setCenter({195, 422 + 0.37 * (frame % 40)});
+        for (size_t i = 0; i < views.size(); i += 8) views[i]->setAlpha(0.4 + 0.6 * phase);
+        for (size_t i = 4; i < views.size(); i += 40) {
+            double s = 0.9 + 0.2 * phase;
+            views[i]->setTransform(foundation::AffineTransform::scale(s, s));
+        }
+        views[101]->setCenter({150 + 1.3 * (frame % 30), 400 + 0.7 * (frame % 30)});
+        auto image = window->render(3);
+        benchmark::DoNotOptimize(image->data());
+    }
+}
+BENCHMARK(BM_Screen200ViewsMoving)->Unit(benchmark::kMillisecond);
+
+// A magnifier's source: a 390 x 844 point view showing a 4032 x 3024 photo.
+std::shared_ptr<ui::ImageView> makePhotoView() {
+    auto photo = graphics::Image::create(4032, 3024);
+    for (int y = 0; y < photo->pixelHeight(); ++y) {
+        uint32_t* row = photo->row(y);
+        for (int x = 0; x < photo->pixelWidth(); ++x)
+            row[x] = 0xff000000u | uint32_t(x * 255 / 4032) << 16 | uint32_t(y * 255 / 3024) << 8 | uint32_t((x ^ y) & 0xff);
+    }
+    photo->markDirty();
+    auto view = std::make_shared<ui::ImageView>(photo);
+    view->setFrame({0, 0, 390, 844});
+    view->setContentMode(ui::ContentMode::ScaleAspectFit);
+    return view;
+}
+
+// The whole view, and a magnifier's 120 x 120 point region of it, at scale
+// 3. `fresh`: the view's drawing changes before each picture (nothing kept
+// to take it from); otherwise the first picture's drawing is kept.
+void photoSnapshots(benchmark::State& state, bool region) {
+    foundation::RunLoop::main().bindToCurrentThread();
+    auto view = makePhotoView();
+    const bool fresh = state.range(0) != 0;
+    const Rect lens{135, 362, 120, 120};
+    ui::snapshot(*view, 3);
+    for (auto _ : state) {
+        if (fresh) view->setNeedsDisplay();
+        auto image = region ? ui::snapshot(*view, lens, 3) : ui::snapshot(*view, 3);
+        benchmark::DoNotOptimize(image->data());
+    }
+}
+void BM_PhotoViewSnapshot(benchmark::State& state) { photoSnapshots(state, false); }
+void BM_PhotoViewRegionSnapshot(benchmark::State& state) { photoSnapshots(state, true); }
+BENCHMARK(BM_PhotoViewSnapshot)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoViewRegionSnapshot)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Reference200PicturesStraight(benchmark::State& state) {
     auto picture = makePicture();

@@ -1,6 +1,6 @@
 #pragma once
 // Frosted glass: when drawn, it takes a picture of what lies beneath it in
-// its window (every view painted before it), blurs it with graphics::Blur
+// its tree (ui::snapshotBeneath: every view painted before it), blurs it with graphics::Blur
 // and draws it, with a tint of its style on top. Subviews draw sharp over it.
 
 #include "platform/ui/View.h"
@@ -26,7 +26,6 @@ public:
     void draw(graphics::Context& context, const foundation::Rect& rect) override;
 
 private:
-    graphics::ImagePtr pictureBeneath(double scale);
     BlurEffectStyle style_;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/ui/ViewRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/graphics/Context.h"
 #include "platform/ui/View.h"
@@ -9,7 +12,179 @@
 namespace ui {
 namespace {
 
+using foundation::AffineTransform;
 using foundation::Rect;
+
+// One drawing of a tree: whether kept drawings are used, and when drawing
+// what lies beneath a view, the path from the drawn root down to that view.
+struct Pass {
+    bool keep = true;
+    const std::vector<const View*>* beneath = nullptr;
+    size_t level = 0;  // the drawn view's place on `beneath`
+
+    Pass plain() const { return Pass{keep, nullptr, 0}; }
+};
+
+void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass);
+void drawChild(const View& view, graphics::Context& ctx, const Pass& pass);
+
+// ------------------------------------------------------------ geometry
+
+Rect intersection(const Rect& a, const Rect& b) {
+    double x0 = std::fmax(a.minX(), b.minX()), y0 = std::fmax(a.minY(), b.minY());
+    double x1 = std::fmin(a.maxX(), b.maxX()), y1 = std::fmin(a.maxY(), b.maxY());
+    if (!(x1 > x0) || !(y1 > y0)) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect grown(const Rect& r, double by) { return {r.minX() - by, r.minY() - by, r.width() + 2 * by, r.height() + 2 * by}; }
+
+double areaOf(const Rect& r) { return r.width() * r.height(); }
+
+// Where the view and the subviews it does not clip draw, in its bounds
+// coordinates (shadows not included).
+Rect visualExtent(const View& view) {
+    Rect b = view.presentationBounds();
+    if (view.clipsToBounds()) return b;
+    double x0 = b.minX(), y0 = b.minY(), x1 = b.maxX(), y1 = b.maxY();
+    for (const auto& child : view.subviews()) {
+        if (child->isHidden()) continue;
+        Rect r = child->transformToSuperview(true).apply(visualExtent(*child));
+        x0 = std::fmin(x0, r.minX());
+        y0 = std::fmin(y0, r.minY());
+        x1 = std::fmax(x1, r.maxX());
+        y1 = std::fmax(y1, r.maxY());
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// How far a shadow's blur spreads, in base points: three sigmas (sigma is
+// half the radius) and a pixel's slack.
+double blurReach(const Shadow& s) { return 1.5 * s.radius + 1; }
+
+// The shadow's reach around `extent`, in bounds units (`unit` base points
+// each: offsets and blur are given in base points).
+Rect growForShadow(const Rect& extent, const Shadow& s, double unit) {
+    double grow = blurReach(s) / unit;
+    double ox = s.offset.width / unit, oy = s.offset.height / unit;
+    double x0 = std::fmin(extent.minX(), extent.minX() + ox) - grow;
+    double y0 = std::fmin(extent.minY(), extent.minY() + oy) - grow;
+    double x1 = std::fmax(extent.maxX(), extent.maxX() + ox) + grow;
+    double y1 = std::fmax(extent.maxY(), extent.maxY() + oy) + grow;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Pixels per bounds unit when the context draws upright (no turn, no
+// mirror, the same scale both ways), else 0.
+double uprightPixels(const graphics::Context& ctx) {
+    AffineTransform t = ctx.transform();
+    bool upright = t.b == 0 && t.c == 0 && t.a == t.d && t.a > 0;
+    return upright ? t.a * ctx.scale() : 0;
+}
+
+// Puts the bounds origin of an upright context on a whole pixel, so that a
+// view moved by any amount is drawn with the same pixels as before, only
+// shifted: what it keeps is drawn back without resampling.
+void snapToPixels(graphics::Context& ctx) {
+    if (uprightPixels(ctx) <= 0) return;
+    AffineTransform t = ctx.transform();
+    const double s = ctx.scale();
+    t.tx = std::round(t.tx * s) / s;
+    t.ty = std::round(t.ty * s) / s;
+    ctx.setTransform(t);
+}
+
+// `r` grown out to whole pixels of the context's picture (the context draws
+// upright). A kept picture of that area is drawn back pixel for pixel.
+Rect onPixelGrid(const graphics::Context& ctx, const Rect& r) {
+    AffineTransform t = ctx.transform();
+    const double s = ctx.scale();
+    const double x0 = std::floor((t.a * r.minX() + t.tx) * s + 1e-6), x1 = std::ceil((t.a * r.maxX() + t.tx) * s - 1e-6);
+    const double y0 = std::floor((t.d * r.minY() + t.ty) * s + 1e-6), y1 = std::ceil((t.d * r.maxY() + t.ty) * s - 1e-6);
+    return {(x0 / s - t.tx) / t.a, (y0 / s - t.ty) / t.d, (x1 - x0) / (t.a * s), (y1 - y0) / (t.d * s)};
+}
+
+// The part of `area` worth drawing: empty when nothing of it shows, `area`
+// itself when it is small or most of it shows, else the visible part grown
+// by `reach` (what a blur pulls in), on the pixel grid. Drawing a region of
+// a big view (a magnifier) then draws only that region.
+Rect partToDraw(const graphics::Context& ctx, const Rect& area, double reach) {
+    constexpr double kSmallPixels = 1 << 19;  // about 720 x 720 pixels
+    Rect visible = intersection(area, ctx.clipBounds());
+    if (visible.isEmpty()) return {};
+    const double pixels = uprightPixels(ctx);
+    if (areaOf(visible) * 4 >= areaOf(area) || areaOf(area) * pixels * pixels <= kSmallPixels) return area;
+    return intersection(area, onPixelGrid(ctx, grown(visible, reach)));
+}
+
+// ------------------------------------------------------------ kept drawings
+
+// Whether what the view's layer shows changes without its content version
+// changing: its size or background animates, or something inside it does.
+bool changesWhileDrawn(const View& view) {
+    for (const auto& a : view.animations())
+        if (a.property == AnimatedProperty::Bounds || a.property == AnimatedProperty::BackgroundColor) return true;
+    for (const auto& c : view.subviews())
+        if (c->isAnimating() || changesWhileDrawn(*c)) return true;
+    return false;
+}
+
+bool animatesSize(const View& view) {
+    const auto& list = view.animations();
+    return std::any_of(list.begin(), list.end(), [](auto& a) { return a.property == AnimatedProperty::Bounds; });
+}
+
+// What a kept drawing was made for. Areas come out of the context's
+// transform and may differ in the last bits after a move: they match when
+// they agree to a thousandth of a pixel.
+struct Key {
+    uint64_t version = 0;
+    double pixels = 0;
+    Rect bounds, area;
+
+    bool matches(const Key& o) const {
+        const double e = 1e-3 / pixels;
+        auto near = [e](double a, double b) { return std::fabs(a - b) < e; };
+        return version == o.version && pixels == o.pixels && bounds == o.bounds && near(area.minX(), o.area.minX()) &&
+               near(area.minY(), o.area.minY()) && near(area.width(), o.area.width()) &&
+               near(area.height(), o.area.height());
+    }
+};
+
+// What draw() painted over `area` (bounds coordinates on the pixel grid).
+struct OwnDrawing {
+    Key key;
+    graphics::ImagePtr image;
+};
+
+// The shadow the layer casts over `key.area` and the whole layer at full
+// alpha over `contentArea`, drawn one after the other when the view is
+// faded; both in one picture over `key.area` for drawing it unfaded.
+struct LayerDrawing {
+    Key key;
+    Shadow shadow;
+    Rect contentArea;
+    graphics::ImagePtr content, shade, both;
+};
+
+struct KeptDrawings {
+    OwnDrawing own;
+    LayerDrawing layer;
+};
+
+KeptDrawings& keptOf(const View& view) {
+    if (!view.renderCache()) view.renderCache() = std::make_shared<KeptDrawings>();
+    return *std::static_pointer_cast<KeptDrawings>(view.renderCache());
+}
+
+// A context for drawing `area` of a view at `pixels` per bounds unit.
+std::unique_ptr<graphics::Context> contextFor(const Rect& area, double pixels) {
+    auto ctx = graphics::Context::create(area.size, pixels, false);
+    if (ctx) ctx->translate(-area.origin.x, -area.origin.y);
+    return ctx;
+}
+
+// ------------------------------------------------------------ drawing
 
 void drawBackground(const View& view, graphics::Context& ctx, const Rect& bounds) {
     auto color = view.presentationBackgroundColor();
@@ -35,119 +210,50 @@ void drawBorder(const View& view, graphics::Context& ctx, const Rect& bounds) {
     ctx.strokePath(roundedRectPath(inset, view.cornerRadius() - w / 2));
 }
 
-// Where the view and the subviews it does not clip draw, in its bounds
-// coordinates (shadows not included).
-Rect visualExtent(const View& view) {
-    Rect b = view.presentationBounds();
-    if (view.clipsToBounds()) return b;
-    double x0 = b.minX(), y0 = b.minY(), x1 = b.maxX(), y1 = b.maxY();
-    for (const auto& child : view.subviews()) {
-        if (child->isHidden()) continue;
-        Rect r = child->transformToSuperview(true).apply(visualExtent(*child));
-        x0 = std::fmin(x0, r.minX());
-        y0 = std::fmin(y0, r.minY());
-        x1 = std::fmax(x1, r.maxX());
-        y1 = std::fmax(y1, r.maxY());
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// The shadow's reach around `extent`, in bounds units (`unit` base points
-// each: offsets and blur are given in base points).
-Rect growForShadow(const Rect& extent, const Shadow& s, double unit) {
-    double grow = (3 * s.radius + 1) / unit;
-    double ox = s.offset.width / unit, oy = s.offset.height / unit;
-    double x0 = std::fmin(extent.minX(), extent.minX() + ox) - grow;
-    double y0 = std::fmin(extent.minY(), extent.minY() + oy) - grow;
-    double x1 = std::fmax(extent.maxX(), extent.maxX() + ox) + grow;
-    double y1 = std::fmax(extent.maxY(), extent.maxY() + oy) + grow;
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool subtreeAnimating(const View& v) {
-    if (v.isAnimating()) return true;
-    for (const auto& c : v.subviews())
-        if (subtreeAnimating(*c)) return true;
-    return false;
-}
-
-// A view's drawn shadow, kept until its content, size or shadow changes or
-// it is drawn at another scale. Drawn shadows cost a blur each; a screen of
-// still cards draws each one once.
-struct ShadowCache {
-    uint64_t version = 0;
-    double unit = 0, contextScale = 0;
-    Rect bounds, area;
-    Shadow shadow;
-    graphics::ImagePtr image;
-};
-
-// What draw() painted, kept until setNeedsDisplay() (the platform's
-// contract: drawing is asked for again only when the view says so).
-struct DrawCache {
-    uint64_t version = 0;
-    double pixels = 0;
-    Rect bounds, area;  // area: bounds out to whole pixels, what `image` covers
-    graphics::ImagePtr image;
-};
-
-struct RenderCaches {
-    ShadowCache shadow;
-    DrawCache draw;
-};
-
-RenderCaches& cachesOf(const View& view) {
-    if (!view.renderCache()) view.renderCache() = std::make_shared<RenderCaches>();
-    return *std::static_pointer_cast<RenderCaches>(view.renderCache());
-}
-
-// Pixels per bounds unit when the context draws upright (no turn, no
-// mirror), else 0.
-double uprightPixels(const graphics::Context& ctx) {
-    foundation::AffineTransform t = ctx.transform();
-    bool upright = t.b == 0 && t.c == 0 && t.a == t.d && t.a > 0;
-    return upright ? t.a * ctx.scale() : 0;
-}
-
-// `r` grown out to whole pixels of the context's picture (the context draws
-// upright). A kept picture of that area is drawn back pixel for pixel,
-// just as the drawing it holds would have landed, without resampling.
-Rect onPixelGrid(const graphics::Context& ctx, const Rect& r) {
-    foundation::AffineTransform t = ctx.transform();
-    const double s = ctx.scale();
-    const double x0 = std::floor((t.a * r.minX() + t.tx) * s + 1e-6), x1 = std::ceil((t.a * r.maxX() + t.tx) * s - 1e-6);
-    const double y0 = std::floor((t.d * r.minY() + t.ty) * s + 1e-6), y1 = std::ceil((t.d * r.maxY() + t.ty) * s - 1e-6);
-    return {(x0 / s - t.tx) / t.a, (y0 / s - t.ty) / t.d, (x1 - x0) / (t.a * s), (y1 - y0) / (t.d * s)};
-}
-
-void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds) {
-    double pixels = uprightPixels(ctx);
-    if (pixels <= 0 || bounds.isEmpty() || view.isAnimating()) {
+// The view's draw(), through its kept drawing when the context is upright.
+void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const Pass& pass) {
+    const double pixels = uprightPixels(ctx);
+    if (pixels <= 0 || bounds.isEmpty() || animatesSize(view)) {
         const_cast<View&>(view).draw(ctx, bounds);
         return;
     }
-    DrawCache& cache = cachesOf(view).draw;
-    Rect area = onPixelGrid(ctx, bounds);
-    if (!cache.image || cache.version != view.contentVersion() || cache.pixels != pixels || !(cache.bounds == bounds) ||
-        !(cache.area == area)) {
-        auto own = graphics::Context::create(area.size, pixels, false);
+    OwnDrawing& kept = keptOf(view).own;
+    const Rect full = onPixelGrid(ctx, bounds);
+    Key key{view.contentVersion(), pixels, bounds, full};
+    if (!pass.keep || !kept.image || !kept.key.matches(key)) {
+        const Rect area = partToDraw(ctx, full, 0);
+        if (area.isEmpty()) return;
+        auto own = contextFor(area, pixels);
         if (!own) return;
-        own->translate(-area.origin.x, -area.origin.y);
         own->clipToRect(bounds);
         const_cast<View&>(view).draw(*own, bounds);
-        cache.image = own->image();
-        cache.version = view.contentVersion();
-        cache.pixels = pixels;
-        cache.bounds = bounds;
-        cache.area = area;
+        if (!pass.keep || !(area == full)) {
+            ctx.drawImage(*own->image(), area);
+            return;
+        }
+        kept = {key, own->image()};
     }
-    ctx.drawImage(*cache.image, area);
+    ctx.drawImage(*kept.image, full);
 }
 
+// Draws the subviews in order. When drawing what lies beneath a view, stops
+// at the next view on the path (going into it unless it is that view) and
+// says so.
+bool drawSubviews(const View& view, graphics::Context& ctx, const Pass& pass) {
+    const View* next = pass.beneath ? (*pass.beneath)[pass.level + 1] : nullptr;
+    for (const auto& child : view.subviews()) {
+        if (child.get() == next) {
+            if (pass.level + 2 < pass.beneath->size()) drawChild(*child, ctx, Pass{pass.keep, pass.beneath, pass.level + 1});
+            return true;
+        }
+        drawChild(*child, ctx, pass.plain());
+    }
+    return false;
+}
 
 // What a view's layer holds: background, own drawing, subviews and border,
 // clipped and masked, in its bounds coordinates, at full alpha.
-void drawContents(const View& view, graphics::Context& ctx) {
+void drawContents(const View& view, graphics::Context& ctx, const Pass& pass) {
     Rect bounds = view.presentationBounds();
     const auto& mask = view.mask();
     bool pictureMask = mask && mask->picture;
@@ -163,12 +269,12 @@ void drawContents(const View& view, graphics::Context& ctx) {
     }
     if (view.drawsContent()) {
         ctx.save();
-        drawOwn(view, ctx, bounds);
+        drawOwn(view, ctx, bounds, pass);
         ctx.restore();
     }
-    for (const auto& child : view.subviews()) ViewRenderer::drawInSuperview(*child, ctx);
+    bool stopped = drawSubviews(view, ctx, pass);
     ctx.restore();
-    drawBorder(view, ctx, bounds);
+    if (!stopped) drawBorder(view, ctx, bounds);
 
     if (pictureMask) {
         ctx.setBlendMode(graphics::BlendMode::DestinationIn);
@@ -178,62 +284,82 @@ void drawContents(const View& view, graphics::Context& ctx) {
     ctx.restore();
 }
 
-const ShadowCache* cachedShadow(const View& view, const graphics::Context& ctx, const Rect& extent, double unit) {
-    ShadowCache* cache = &cachesOf(view).shadow;
+// The layer and its shadow over the part of `full` worth drawing, kept when
+// that is all of it. nullopt when nothing of it shows.
+std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Context& ctx, const Rect& extent,
+                                         double unit, const Pass& pass) {
     const Shadow& s = view.shadow();
-    Rect bounds = view.presentationBounds();
-    Rect area = onPixelGrid(ctx, growForShadow(extent, s, unit));
-    if (cache->image && cache->version == view.contentVersion() && cache->unit == unit &&
-        cache->contextScale == ctx.scale() && cache->bounds == bounds && cache->area == area && cache->shadow == s)
-        return cache;
+    const double pixels = unit * ctx.scale();
+    const Rect full = onPixelGrid(ctx, growForShadow(extent, s, unit));
+    LayerDrawing& kept = keptOf(view).layer;
+    Key key{view.contentVersion(), pixels, view.presentationBounds(), full};
+    if (pass.keep && kept.shade && kept.key.matches(key) && kept.shadow == s) return kept;
 
-    double pixels = unit * ctx.scale();  // pixels per bounds unit
-    auto content = graphics::Context::create(area.size, pixels, false);
-    auto shade = graphics::Context::create(area.size, pixels, false);
-    if (!content || !shade) return nullptr;
-    content->translate(-area.origin.x, -area.origin.y);
-    drawContents(view, *content);
-    // Draw the content out of sight with its shadow thrown back in place:
-    // only the shadow lands on the picture.
-    double away = area.width() + 16;
-    shade->setShadow({s.offset.width / unit + away, s.offset.height / unit}, s.radius / unit,
-                     s.color.withAlpha(s.color.a * s.opacity));
-    shade->drawImage(*content->image(), {-away, 0, area.width(), area.height()});
-
-    cache->version = view.contentVersion();
-    cache->unit = unit;
-    cache->contextScale = ctx.scale();
-    cache->bounds = bounds;
-    cache->area = area;
-    cache->shadow = s;
-    cache->image = shade->image();
-    return cache;
+    const double reach = (blurReach(s) + std::fabs(s.offset.width) + std::fabs(s.offset.height)) / unit;
+    // A part is drawn a blur's reach wider than what shows, so that the
+    // shown pixels see all they would in the whole.
+    const Rect shadeArea = partToDraw(ctx, full, blurReach(s) / unit);
+    if (shadeArea.isEmpty()) return std::nullopt;
+    const Rect contentArea = intersection(onPixelGrid(ctx, extent), onPixelGrid(ctx, grown(shadeArea, reach)));
+    auto shade = contextFor(shadeArea, pixels);
+    if (!shade) return std::nullopt;
+    graphics::ImagePtr content;
+    if (!contentArea.isEmpty()) {
+        auto contentCtx = contextFor(contentArea, pixels);
+        if (!contentCtx) return std::nullopt;
+        drawContents(view, *contentCtx, pass.plain());
+        content = contentCtx->image();
+        // Draw the content out of sight with its shadow thrown back in
+        // place: only the shadow lands on the picture.
+        double away = shadeArea.width() + contentArea.width() + 16;
+        shade->setShadow({s.offset.width / unit + away, s.offset.height / unit}, s.radius / unit,
+                         s.color.withAlpha(s.color.a * s.opacity));
+        shade->drawImage(*content, {contentArea.minX() - away, contentArea.minY(), contentArea.width(),
+                                    contentArea.height()});
+    }
+    graphics::ImagePtr both = shade->image();
+    if (content) {
+        auto together = contextFor(shadeArea, pixels);
+        if (!together) return std::nullopt;
+        together->drawImage(*shade->image(), shadeArea);
+        together->drawImage(*content, contentArea);
+        both = together->image();
+    }
+    LayerDrawing made{Key{key.version, pixels, key.bounds, shadeArea}, s, contentArea, content, shade->image(), both};
+    if (pass.keep && shadeArea == full) kept = made;
+    return made;
 }
 
 // Draws the view's layer in its bounds coordinates: shadow, then the
 // contents, through a transparency layer when alpha or a mask needs one.
-void drawLayer(const View& view, graphics::Context& ctx) {
+void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
     double alpha = view.presentationAlpha();
     bool shadow = view.shadow().visible();
-    Rect extent = visualExtent(view);
     foundation::AffineTransform t = ctx.transform();
     double unit = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
     if (!(unit > 0)) return;
-    bool upright = t.b == 0 && t.c == 0 && t.a == t.d && t.a > 0;
 
+    if (!shadow && view.renderCache()) keptOf(view).layer = {};  // its shadow went: let the pictures go
     ctx.save();
-    if (shadow && upright && !subtreeAnimating(view)) {
-        if (const ShadowCache* cache = cachedShadow(view, ctx, extent, unit)) {
-            ctx.save();
-            ctx.setAlpha(alpha);
-            ctx.drawImage(*cache->image, cache->area);
-            ctx.restore();
-            shadow = false;
+    if (shadow && pass.beneath) {
+        shadow = false;  // cast by the whole layer, the view beneath included
+    } else if (shadow && uprightPixels(ctx) > 0 && !changesWhileDrawn(view)) {
+        if (auto layer = layerDrawing(view, ctx, visualExtent(view), unit, pass)) {
+            if (alpha >= 1) {
+                ctx.drawImage(*layer->both, layer->key.area);
+            } else {
+                ctx.setAlpha(alpha);
+                ctx.drawImage(*layer->shade, layer->key.area);
+                if (layer->content) ctx.drawImage(*layer->content, layer->contentArea);
+            }
         }
+        ctx.restore();
+        return;
     }
     bool group = alpha < 1 || shadow || view.mask();
     if (group) {
         // The layer (and a shadow's blur) covers only what the view draws.
+        Rect extent = visualExtent(view);
         ctx.clipToRect(shadow ? growForShadow(extent, view.shadow(), unit) : extent);
         ctx.setAlpha(alpha);
         if (shadow) {
@@ -244,24 +370,32 @@ void drawLayer(const View& view, graphics::Context& ctx) {
         ctx.setAlpha(1);
         ctx.clearShadow();
     }
-    drawContents(view, ctx);
+    drawContents(view, ctx, pass);
     if (group) ctx.endTransparencyLayer();
     ctx.restore();
 }
 
-}  // namespace
-
-void ViewRenderer::drawInSuperview(const View& view, graphics::Context& ctx) {
+// Draws a subview where its superview puts it, on whole pixels.
+void drawChild(const View& view, graphics::Context& ctx, const Pass& pass) {
     if (view.isHidden() || view.presentationAlpha() <= 0) return;
     ctx.save();
     ctx.concat(view.transformToSuperview(true));
-    drawLayer(view, ctx);
+    snapToPixels(ctx);
+    drawLayer(view, ctx, pass);
     ctx.restore();
 }
 
-void ViewRenderer::drawAsRoot(const View& view, graphics::Context& ctx) {
+void drawRoot(const View& view, graphics::Context& ctx, const Pass& pass) {
     if (view.isHidden() || view.presentationAlpha() <= 0) return;
-    drawLayer(view, ctx);
+    drawLayer(view, ctx, pass);
+}
+
+}  // namespace
+
+void ViewRenderer::drawInSuperview(const View& view, graphics::Context& ctx) { drawChild(view, ctx, Pass{}); }
+
+void ViewRenderer::drawAsRoot(const View& view, graphics::Context& ctx, bool keptDrawings) {
+    drawRoot(view, ctx, Pass{keptDrawings, nullptr, 0});
 }
 
 void ViewRenderer::drawOwnContent(const View& view, graphics::Context& ctx) {
@@ -274,15 +408,60 @@ void ViewRenderer::drawOwnContent(const View& view, graphics::Context& ctx) {
     ctx.restore();
 }
 
-graphics::ImagePtr snapshot(const View& view, double scale) { return snapshot(view, scale, nullptr); }
+// ------------------------------------------------------------ snapshots
 
-graphics::ImagePtr snapshot(const View& view, double scale, graphics::ImagePtr reuse) {
+namespace {
+
+graphics::ImagePtr drawBoundsPicture(const View& view, double scale, graphics::ImagePtr reuse, bool keep) {
     Rect b = view.presentationBounds();
-    if (b.isEmpty() || scale <= 0) return nullptr;
+    if (b.isEmpty() || !(scale > 0)) return nullptr;
     auto ctx = graphics::Context::create(b.size, scale, false, std::move(reuse));
     if (!ctx) return nullptr;
     ctx->translate(-b.origin.x, -b.origin.y);
+    ViewRenderer::drawAsRoot(view, *ctx, keep);
+    return ctx->image();
+}
+
+}  // namespace
+
+graphics::ImagePtr snapshot(const View& view, double scale) { return snapshot(view, scale, nullptr); }
+
+graphics::ImagePtr snapshot(const View& view, double scale, graphics::ImagePtr reuse) {
+    return drawBoundsPicture(view, scale, std::move(reuse), true);
+}
+
+graphics::ImagePtr snapshotAfresh(const View& view, double scale) {
+    return drawBoundsPicture(view, scale, nullptr, false);
+}
+
+graphics::ImagePtr snapshot(const View& view, const Rect& rect, double scale) {
+    if (rect.isEmpty() || !(scale > 0)) return nullptr;
+    auto ctx = graphics::Context::create(rect.size, scale, false);
+    if (!ctx) return nullptr;
+    ctx->translate(-rect.minX(), -rect.minY());
+    ctx->clipToRect(view.presentationBounds());
     ViewRenderer::drawAsRoot(view, *ctx);
+    return ctx->image();
+}
+
+graphics::ImagePtr snapshotBeneath(const View& view, double scale) {
+    Rect b = view.presentationBounds();
+    if (b.isEmpty() || !(scale > 0)) return nullptr;
+    std::vector<const View*> path;
+    AffineTransform toRoot;
+    for (const View* v = &view; v; v = v->superview()) {
+        path.push_back(v);
+        if (v->superview()) toRoot = toRoot.concat(v->transformToSuperview(true));
+    }
+    std::reverse(path.begin(), path.end());
+    if (toRoot.a * toRoot.d - toRoot.b * toRoot.c == 0) return nullptr;
+    auto ctx = graphics::Context::create(b.size, scale, false);
+    if (!ctx) return nullptr;
+    if (path.size() > 1) {
+        ctx->translate(-b.origin.x, -b.origin.y);
+        ctx->concat(toRoot.inverted());
+        drawRoot(*path.front(), *ctx, Pass{true, &path, 0});
+    }
     return ctx->image();
 }
 

@@ -2,6 +2,15 @@
 // Draws a view tree with graphics::Context: the one drawing path for the
 // screen, snapshots and alpha hit tests. Views are drawn with their
 // presentation values (animations at the run loop's time).
+//
+// Kept drawings: what a view's draw() painted is kept until setNeedsDisplay();
+// a view with a shadow keeps its whole layer (background, drawing, subviews,
+// border) and the blurred shadow cast by it. Moving or fading a view reuses
+// them; they are drawn again when its content, size or shadow changes, when
+// it is drawn at other pixels per point (scaled), and never kept while its
+// size, background or subviews animate.
+// In an upright context every view is placed on whole pixels, so a kept
+// drawing lands exactly where drawing it afresh would.
 
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"
@@ -18,8 +27,9 @@ public:
     // the superview's bounds coordinates.
     static void drawInSuperview(const View& view, graphics::Context& context);
     // Draws `view` in its own bounds coordinates (no own transform or
-    // position), with its alpha, shadow, mask and clipping.
-    static void drawAsRoot(const View& view, graphics::Context& context);
+    // position), with its alpha, shadow, mask and clipping. Without
+    // `keptDrawings`, every drawing is made afresh and nothing is kept.
+    static void drawAsRoot(const View& view, graphics::Context& context, bool keptDrawings = true);
     // Only the view's own content (background, pattern, draw()), no subviews,
     // border, shadow or alpha; used by alpha hit tests.
     static void drawOwnContent(const View& view, graphics::Context& context);
@@ -32,5 +42,20 @@ graphics::ImagePtr snapshot(const View& view, double scale);
 // size and scale and nobody else holds it: a screen drawn frame after frame
 // keeps one picture instead of allocating a new one each time.
 graphics::ImagePtr snapshot(const View& view, double scale, graphics::ImagePtr reuse);
+// The same picture drawn afresh, using and keeping no kept drawing: what
+// the kept drawings must reproduce.
+graphics::ImagePtr snapshotAfresh(const View& view, double scale);
+// The part `rect` (bounds coordinates) of the view's snapshot at `scale`:
+// only what falls in it is drawn, and what lies outside the view's bounds
+// stays transparent. When `rect` starts on the full snapshot's pixel grid,
+// its pixels are those of the full snapshot. nullptr for an empty rect.
+graphics::ImagePtr snapshot(const View& view, const foundation::Rect& rect, double scale);
+// What lies beneath `view` on screen, over its bounds at `scale`: its
+// superviews and, at every level, the subviews drawn before it; not the
+// view, its subviews, nor anything drawn above it (later siblings, the
+// superviews' borders). Shadows cast by the superviews themselves are left
+// out. A view without a superview has nothing beneath it (a clear
+// picture); nullptr for an empty view or one its superviews squash flat.
+graphics::ImagePtr snapshotBeneath(const View& view, double scale);
 
 }  // namespace ui

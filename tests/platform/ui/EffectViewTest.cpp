@@ -44,6 +44,21 @@ TEST_F(EffectViewTest, BlurViewBlursOnlyWhatLiesBeneathIt) {
     EXPECT_FALSE(above->isHidden());
 }
 
+TEST_F(EffectViewTest, BlurViewLooksBeneathItselfWithoutChangingTheTree) {
+    auto under = add(std::make_shared<ui::View>(Rect{0, 0, 200, 200}));
+    under->setBackgroundColor(red);
+    auto blur = add(std::make_shared<ui::BlurView>(ui::BlurEffectStyle::Dark, Rect{20, 20, 100, 100}));
+    blur->setNeedsDisplay();
+    const uint64_t version = root()->contentVersion();
+    auto shot = ui->screenshot();  // draws the blur view again
+    // Nothing was hidden and shown again to take the picture beneath it:
+    // the kept drawings of the views around it stay.
+    EXPECT_EQ(root()->contentVersion(), version);
+    Color tint = blur->tintColor();
+    controltest::expectColor(*shot, 70, 70,
+                             Color::rgba(1 - tint.a + tint.r * tint.a, tint.g * tint.a, tint.b * tint.a), 0.03);
+}
+
 TEST_F(EffectViewTest, GradientRunsBetweenItsPointsAndAnimatesItsColours) {
     auto gradient = add(std::make_shared<ui::GradientView>(Rect{0, 0, 100, 100}));
     gradient->setColors({red, blue});
