@@ -1,5 +1,7 @@
 #include "extension/NotificationService.h"
 
+#include <filesystem>
+
 #include "extension/MediaAttachmentAddress.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/FileUtil.h"
@@ -73,6 +75,8 @@ void NotificationService::carnivalRichNotificationAttachments(
         auto attachment = notifications::NotificationAttachment::attachmentWithIdentifier("", result.path, &error);
         if (!attachment) {
             foundation::logf("Notification attachment refused: %s", error.c_str());
+            std::error_code ec;
+            std::filesystem::remove(result.path, ec);  // not shown, so not kept
             response(content);
             return;
         }

@@ -200,21 +200,24 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
     return draft;
 }
 
+// The list is read and rewritten first: a list that cannot be read or
+// stored leaves the folder, so no listed draft ever loses its files.
 bool DraftArchive::deleteDraft(const Draft& draft, std::string* error) {
     auto drafts = loadDrafts(error);
     if (!drafts) return false;
+    if (draft.draftDate) {
+        auto it = std::find_if(drafts->begin(), drafts->end(),
+                               [&](const auto& d) { return sameDate(*d, *draft.draftDate); });
+        if (it != drafts->end()) drafts->erase(it);
+    }
+    if (!storeDrafts(*drafts, error)) return false;
     if (auto folder = StoragePaths::draftFolder(draft.draftName.value_or(""))) {
         std::error_code ec;
         std::filesystem::remove_all(*folder, ec);
     } else {
         foundation::logLine("Draft archive: a draft without a usable folder name is removed from the list only");
     }
-    if (draft.draftDate) {
-        auto it = std::find_if(drafts->begin(), drafts->end(),
-                               [&](const auto& d) { return sameDate(*d, *draft.draftDate); });
-        if (it != drafts->end()) drafts->erase(it);
-    }
-    return storeDrafts(*drafts, error);
+    return true;
 }
 
 std::optional<std::set<std::filesystem::path>> DraftArchive::clipFilesInUse(std::string* error) {

@@ -87,7 +87,9 @@ public:
         requires(!std::same_as<T, bool>)
     ArchiveValue(T v) : value_(static_cast<int64_t>(v)) {}
     ArchiveValue(double v) : value_(v) {}
-    ArchiveValue(const char* v) : value_(std::string(v)) {}
+    ArchiveValue(const char* v) {  // a null pointer is nil
+        if (v) value_ = std::string(v);
+    }
     ArchiveValue(std::string v) : value_(std::move(v)) {}
     ArchiveValue(ArchiveBytes v) : value_(std::move(v)) {}
     ArchiveValue(Date v) : value_(v) {}

@@ -52,7 +52,9 @@ public:
     PropertyList(T v) : value_(static_cast<int64_t>(v)) {}
     PropertyList(double v) : value_(v) {}
     PropertyList(float v) : value_(static_cast<double>(v)) {}
-    PropertyList(const char* v) : value_(std::string(v)) {}
+    PropertyList(const char* v) {  // a null pointer is nil
+        if (v) value_ = std::string(v);
+    }
     PropertyList(std::string v) : value_(std::move(v)) {}
     PropertyList(std::string_view v) : value_(std::string(v)) {}
     PropertyList(Bytes v) : value_(std::move(v)) {}

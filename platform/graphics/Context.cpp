@@ -136,14 +136,36 @@ void Context::restore() {
     stack_.pop_back();
 }
 
-void Context::translate(double tx, double ty) { cairo_translate(cr_, tx, ty); }
-void Context::scaleBy(double sx, double sy) {
-    if (sx != 0 && sy != 0 && std::isfinite(sx) && std::isfinite(sy)) cairo_scale(cr_, sx, sy);
+namespace {
+bool allFinite(const AffineTransform& t) {
+    return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
+           std::isfinite(t.tx) && std::isfinite(t.ty);
 }
-void Context::rotate(double radians) { cairo_rotate(cr_, radians); }
+bool flattens(const AffineTransform& t) { return t.a * t.d - t.b * t.c == 0; }
 
+// Empties the clip, so nothing shows until the matching restore().
+void collapse(cairo_t* cr) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, 0, 0);
+    cairo_clip(cr);
+}
+}  // namespace
+
+void Context::translate(double tx, double ty) {
+    if (std::isfinite(tx) && std::isfinite(ty)) cairo_translate(cr_, tx, ty);
+}
+void Context::scaleBy(double sx, double sy) { concat(AffineTransform::scale(sx, sy)); }
+void Context::rotate(double radians) {
+    if (std::isfinite(radians)) cairo_rotate(cr_, radians);
+}
+
+// Cairo refuses a singular matrix and stops drawing for good. A transform
+// that flattens space to a line or a point covers nothing instead: drawing
+// under it shows nothing until the matching restore(), and the transform in
+// effect stays as it was. Values that are not finite are ignored.
 void Context::concat(const AffineTransform& t) {
-    if (t.a * t.d - t.b * t.c == 0) return;  // singular: Cairo would stop drawing for good
+    if (!allFinite(t)) return;
+    if (flattens(t)) return collapse(cr_);
     cairo_matrix_t m = toCairo(t);
     cairo_transform(cr_, &m);
 }
@@ -155,7 +177,8 @@ AffineTransform Context::transform() const {
 }
 
 void Context::setTransform(const AffineTransform& t) {
-    if (t.a * t.d - t.b * t.c == 0) return;
+    if (!allFinite(t)) return;
+    if (flattens(t)) return collapse(cr_);
     cairo_matrix_t m = toCairo(t.concat(AffineTransform::scale(scale_, scale_)));
     cairo_set_matrix(cr_, &m);
 }

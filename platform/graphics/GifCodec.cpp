@@ -12,9 +12,6 @@ namespace graphics::gif {
 
 namespace {
 
-// Every composed frame is kept, so the whole animation is capped.
-constexpr int64_t kMaxTotalPixels = int64_t(1) << 27;
-
 struct Reader {
     const uint8_t* data;
     size_t size;
@@ -61,21 +58,6 @@ FrameRect clippedRect(const GifImageDesc& d, const Canvas& c) {
     return r;
 }
 
-void drawFrame(Canvas& canvas, const SavedImage& frame, const ColorMapObject* map, int transparent) {
-    const GifImageDesc& d = frame.ImageDesc;
-    FrameRect r = clippedRect(d, canvas);
-    for (int y = r.y0; y < r.y1; ++y) {
-        const GifByteType* src = frame.RasterBits + static_cast<size_t>(y - d.Top) * d.Width;
-        for (int x = r.x0; x < r.x1; ++x) {
-            int index = src[x - d.Left];
-            if (index == transparent) continue;
-            if (index >= map->ColorCount) continue;  // out of the palette: leave the pixel
-            const GifColorType& c = map->Colors[index];
-            canvas.at(x, y) = pixel::premultiply(c.Red, c.Green, c.Blue, 255);
-        }
-    }
-}
-
 void clearRect(Canvas& canvas, const GifImageDesc& d) {
     FrameRect r = clippedRect(d, canvas);
     for (int y = r.y0; y < r.y1; ++y) std::fill(&canvas.at(r.x0, y), &canvas.at(r.x0, y) + (r.x1 - r.x0), 0u);
@@ -92,46 +74,114 @@ ImagePtr toImage(const Canvas& canvas, double scale) {
 
 }  // namespace
 
-ImageResult decode(const uint8_t* data, size_t size, double scale) {
+namespace {
+
+// Reads one frame's rows (in interlaced order where the frame says so) and
+// draws each onto the canvas as it arrives, so no frame raster is kept.
+bool drawFrameRows(GifFileType* gif, Canvas& canvas, const ColorMapObject* map, int transparent) {
+    const GifImageDesc& d = gif->Image;
+    FrameRect r = clippedRect(d, canvas);
+    std::vector<GifPixelType> row(static_cast<size_t>(d.Width));
+    auto readRow = [&](int y) {
+        if (DGifGetLine(gif, row.data(), d.Width) != GIF_OK) return false;
+        int canvasY = d.Top + y;
+        if (canvasY < r.y0 || canvasY >= r.y1) return true;
+        for (int x = r.x0; x < r.x1; ++x) {
+            int index = row[static_cast<size_t>(x - d.Left)];
+            if (index == transparent || index >= map->ColorCount) continue;  // see-through, or out of the palette
+            const GifColorType& c = map->Colors[index];
+            canvas.at(x, canvasY) = pixel::premultiply(c.Red, c.Green, c.Blue, 255);
+        }
+        return true;
+    };
+    if (!d.Interlace) {
+        for (int y = 0; y < d.Height; ++y)
+            if (!readRow(y)) return false;
+        return true;
+    }
+    static constexpr int kFirst[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kFirst[pass]; y < d.Height; y += kStep[pass])
+            if (!readRow(y)) return false;
+    return true;
+}
+
+// Reads an extension; a graphics control block becomes `gcb`.
+bool readExtension(GifFileType* gif, GraphicsControlBlock& gcb) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) DGifExtensionToGCB(block[0], block + 1, &gcb);
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+    return true;
+}
+
+// giflib keeps a copy of every frame descriptor it reads, growing one array
+// frame by frame; frames are drawn as they arrive here, so the copies go at
+// once (and the array never grows past one).
+void forgetSavedFrames(GifFileType* gif) {
+    GifFreeSavedImages(gif);
+    gif->ImageCount = 0;
+}
+
+constexpr GraphicsControlBlock kNoControl{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+const char* const kTooLarge = "GIF picture too large";
+
+}  // namespace
+
+// Frames are read one record at a time and every size is checked before
+// anything is made for it: a hostile file (a vast logical screen, a vast
+// frame, endless frames) is refused without decoding the rest.
+ImageResult decode(const uint8_t* data, size_t size, double scale, const Limits& limits) {
     Reader reader{data, size};
     int err = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readBytes, &err));
     if (!gif) return {nullptr, failure(err)};
-    if (DGifSlurp(gif.get()) != GIF_OK) return {nullptr, failure(gif->Error)};
-    if (gif->ImageCount < 1) return {nullptr, "GIF decoding failed: no frames"};
 
-    Canvas canvas{gif->SWidth, gif->SHeight, {}};
-    if (canvas.width <= 0 || canvas.height <= 0) {
-        canvas.width = gif->SavedImages[0].ImageDesc.Width;
-        canvas.height = gif->SavedImages[0].ImageDesc.Height;
-    }
+    Canvas canvas{std::max(gif->SWidth, 0), std::max(gif->SHeight, 0), {}};
     int64_t area = int64_t(canvas.width) * canvas.height;
-    if (canvas.width <= 0 || canvas.height <= 0 || area * gif->ImageCount > kMaxTotalPixels)
-        return {nullptr, "GIF picture too large"};
-    canvas.pixels.assign(static_cast<size_t>(area), 0u);
+    if (area > limits.pixels) return {nullptr, kTooLarge};
 
     std::vector<ImagePtr> frames;
     std::vector<double> delays;
     std::vector<uint32_t> previous;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& frame = gif->SavedImages[i];
-        GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-        DGifSavedExtensionToGCB(gif.get(), i, &gcb);
-        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-        if (!map || !frame.RasterBits) return {nullptr, "GIF decoding failed: frame without colours"};
+    GraphicsControlBlock gcb = kNoControl;
+    for (GifRecordType type = UNDEFINED_RECORD_TYPE; type != TERMINATE_RECORD_TYPE;) {
+        if (DGifGetRecordType(gif.get(), &type) != GIF_OK) return {nullptr, failure(gif->Error)};
+        if (type == EXTENSION_RECORD_TYPE && !readExtension(gif.get(), gcb)) return {nullptr, failure(gif->Error)};
+        if (type != IMAGE_DESC_RECORD_TYPE) continue;
+
+        if (DGifGetImageDesc(gif.get()) != GIF_OK) return {nullptr, failure(gif->Error)};
+        forgetSavedFrames(gif.get());
+        const GifImageDesc& d = gif->Image;
+        if (d.Width <= 0 || d.Height <= 0) return {nullptr, "GIF decoding failed: empty frame"};
+        if (int64_t(d.Width) * d.Height > limits.pixels) return {nullptr, kTooLarge};
+        if (frames.size() >= limits.frames) return {nullptr, kTooLarge};
+        if (canvas.pixels.empty()) {  // the first frame; without a logical screen, it sets the size
+            if (area <= 0) canvas = Canvas{d.Width, d.Height, {}};
+            area = int64_t(canvas.width) * canvas.height;
+            canvas.pixels.assign(static_cast<size_t>(area), 0u);
+        }
+        if (area * int64_t(frames.size() + 1) > limits.pixels) return {nullptr, kTooLarge};
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        if (!map) return {nullptr, "GIF decoding failed: frame without colours"};
+
         if (gcb.DisposalMode == DISPOSE_PREVIOUS) previous = canvas.pixels;
-        drawFrame(canvas, frame, map, gcb.TransparentColor);
+        if (!drawFrameRows(gif.get(), canvas, map, gcb.TransparentColor)) return {nullptr, failure(gif->Error)};
         ImagePtr img = toImage(canvas, scale);
-        if (!img) return {nullptr, "GIF picture too large"};
+        if (!img) return {nullptr, kTooLarge};
         frames.push_back(std::move(img));
         double delay = gcb.DelayTime / 100.0;
         delays.push_back(delay <= kTinyDelay ? kDefaultDelay : delay);
-        if (gcb.DisposalMode == DISPOSE_BACKGROUND) clearRect(canvas, frame.ImageDesc);
+        if (gcb.DisposalMode == DISPOSE_BACKGROUND) clearRect(canvas, d);
         else if (gcb.DisposalMode == DISPOSE_PREVIOUS) canvas.pixels = previous;
+        gcb = kNoControl;
     }
+    if (frames.empty()) return {nullptr, "GIF decoding failed: no frames"};
     if (frames.size() == 1) return {std::move(frames.front()), {}};
     ImagePtr animated = Image::animated(std::move(frames), std::move(delays));
-    if (!animated) return {nullptr, "GIF picture too large"};
+    if (!animated) return {nullptr, kTooLarge};
     return {std::move(animated), {}};
 }
 

@@ -17,7 +17,15 @@ namespace graphics::gif {
 constexpr double kTinyDelay = 0.01;
 constexpr double kDefaultDelay = 0.1;
 
-ImageResult decode(const uint8_t* data, size_t size, double scale);
+// Every composed frame is kept, so a whole animation is capped: its pixels
+// (logical screen area times frames), and its frames (each costs a picture
+// however small). A file past either is refused before more is decoded.
+struct Limits {
+    int64_t pixels = int64_t(1) << 27;
+    size_t frames = 10000;
+};
+
+ImageResult decode(const uint8_t* data, size_t size, double scale, const Limits& limits = {});
 EncodeResult encode(const Image& image);
 
 }  // namespace graphics::gif

@@ -332,7 +332,9 @@ ViewPtr View::hitTest(Point point, const Event* event) {
     if (!pointInside(point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         const ViewPtr& child = *it;
-        Point p = child->transformToSuperview().inverted().apply(point);
+        AffineTransform toChild = child->transformToSuperview();
+        if (toChild.a * toChild.d - toChild.b * toChild.c == 0) continue;  // scaled to nothing: no area
+        Point p = toChild.inverted().apply(point);
         if (auto hit = child->hitTest(p, event)) return hit;
     }
     if (hitAlphaThreshold_ && !contentHitAt(point)) return nullptr;

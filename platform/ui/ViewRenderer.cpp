@@ -48,8 +48,9 @@ Rect visualExtent(const View& view) {
     if (view.clipsToBounds()) return b;
     double x0 = b.minX(), y0 = b.minY(), x1 = b.maxX(), y1 = b.maxY();
     for (const auto& child : view.subviews()) {
-        if (child->isHidden()) continue;
-        Rect r = child->transformToSuperview(true).apply(visualExtent(*child));
+        foundation::AffineTransform toSuperview = child->transformToSuperview(true);
+        if (child->isHidden() || toSuperview.a * toSuperview.d - toSuperview.b * toSuperview.c == 0) continue;
+        Rect r = toSuperview.apply(visualExtent(*child));
         x0 = std::fmin(x0, r.minX());
         y0 = std::fmin(y0, r.minY());
         x1 = std::fmax(x1, r.maxX());
@@ -378,8 +379,10 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
 // Draws a subview where its superview puts it, on whole pixels.
 void drawChild(const View& view, graphics::Context& ctx, const Pass& pass) {
     if (view.isHidden() || view.presentationAlpha() <= 0) return;
+    foundation::AffineTransform toSuperview = view.transformToSuperview(true);
+    if (toSuperview.a * toSuperview.d - toSuperview.b * toSuperview.c == 0) return;  // scaled to nothing
     ctx.save();
-    ctx.concat(view.transformToSuperview(true));
+    ctx.concat(toSuperview);
     snapToPixels(ctx);
     drawLayer(view, ctx, pass);
     ctx.restore();

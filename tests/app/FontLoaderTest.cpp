@@ -55,8 +55,6 @@ TEST_F(FontLoaderTest, LoadFontRecordsDefaultsOnceAndRegistersStoreFonts) {
     fs::create_directories(documents() / "FONT" / "HANDWRITING");
     fs::copy_file(kFontFile, documents() / "FONT" / "HANDWRITING" / "hand.ttf");
     FontLoader::addFontInApp(documents() / "FONT" / "HANDWRITING" / "hand.ttf", "HANDWRITING", "hand.ttf");
-    // A row whose pack name would leave the FONT folder is never read.
-    DBController::addFontCategoryWithName("Sneaky", "..", "etc/passwd");
     auto& log = captureLog();
 
     FontLoader::loadFont();
@@ -70,8 +68,39 @@ TEST_F(FontLoaderTest, LoadFontRecordsDefaultsOnceAndRegistersStoreFonts) {
     // The second run registers the same files again and only logs.
     EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                             [](const std::string& l) { return l.rfind("Failed to load font: ", 0) == 0; }));
-    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
-                             [](const std::string& l) { return l.find("passwd") != std::string::npos; }));
+}
+
+// Pack and file names in the catalogue come from the store: a row whose
+// names would lead out of the FONT folder is never read, even where a real
+// font waits at the place it leads to.
+TEST_F(FontLoaderTest, RowsWhoseNamesLeaveTheFontFolderAreNeverRead) {
+    const fs::path outsideFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";  // fonts-dejavu-core
+    ASSERT_TRUE(fs::is_regular_file(outsideFont));
+    fs::create_directories(documents() / "FONT" / "HANDWRITING");
+    fs::copy_file(outsideFont, documents() / "Outside.ttf");
+    struct Case {
+        std::string pack, file;
+    };
+    const Case cases[] = {
+        {"..", "Outside.ttf"},
+        {"HANDWRITING", "../../Outside.ttf"},
+        {documents().string(), "Outside.ttf"},  // an absolute pack replaces the FONT folder
+        {"../FONT/..", "Outside.ttf"},
+    };
+    for (const auto& c : cases) DBController::addFontCategoryWithName("Sneaky" + c.file, c.pack, c.file);
+    auto& log = captureLog();
+    FontLoader::loadFont();
+    for (const auto& line : log) EXPECT_EQ(line.find("DejaVuSerif"), std::string::npos) << line;
+    auto refused = std::count(log.begin(), log.end(), std::string("Failed to load font. Data at path is null"));
+    EXPECT_GE(refused, static_cast<long>(std::size(cases)));
+
+    // The same file under the FONT folder is read: the check above can see a read.
+    fs::copy_file(outsideFont, documents() / "FONT" / "HANDWRITING" / "Inside.ttf");
+    DBController::addFontCategoryWithName("Inside", "HANDWRITING", "Inside.ttf");
+    log.clear();
+    FontLoader::loadFont();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("DejaVuSerif") != std::string::npos; }));
 }
 
 }  // namespace

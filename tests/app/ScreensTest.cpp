@@ -116,11 +116,32 @@ TEST_F(ScreensTest, FirstRunAsksRunsTheMigrationsAndShowsOnboarding) {
     EXPECT_GT(title.height(), 32 + 2 * 16) << "the bold line, the empty one and more than one line of text";
 
     pending(photos::AuthorizationStatus::Authorized);
+    // The answer arrives on the library's queue; the migrations wait for
+    // the main one.
+    foundation::waitForBackgroundIdle();
+    EXPECT_TRUE(AppMigrations::anyPending());
     waitFor([] { return !AppMigrations::anyPending(); });
     driver_->advance(PhotoAccessViewController::kMoveOnDelay - 0.01);
     EXPECT_EQ(stack(*root), std::vector<std::string>{"PhotoAccessViewController"});
     driver_->advance(1);
     EXPECT_EQ(stack(*root), (std::vector<std::string>{"PhotoAccessViewController", "OnboardingViewController"}));
+}
+
+// The grant can be heard twice: the request's answer and the return to the
+// foreground both find access granted. The screen moves on once.
+TEST_F(ScreensTest, AGrantHeardTwiceMovesOnOnce) {
+    photos::Authorization::Callback pending;
+    photos::Authorization::setPrompter([&](photos::Authorization::Callback answer) { pending = std::move(answer); });
+    auto root = showRoot();
+    driver_->settle();
+    ASSERT_TRUE(pending);
+    pending(photos::AuthorizationStatus::Authorized);
+    waitFor([] { return !AppMigrations::anyPending(); });
+    foundation::NotificationCenter::defaultCenter().post(foundation::notifications::kApplicationWillEnterForeground);
+    driver_->advance(PhotoAccessViewController::kMoveOnDelay + 2);
+    EXPECT_EQ(stack(*root), (std::vector<std::string>{"PhotoAccessViewController", "OnboardingViewController"}));
+    driver_->advance(5);
+    EXPECT_EQ(stack(*root).size(), 2u);
 }
 
 TEST_F(ScreensTest, RefusedAccessComesBackThroughTheSettingsPage) {
@@ -140,7 +161,9 @@ TEST_F(ScreensTest, RefusedAccessComesBackThroughTheSettingsPage) {
         driver_->advance(1);
         auto page = std::dynamic_pointer_cast<ui::SettingsPageViewController>(root->presentedViewController());
         EXPECT_NE(page, nullptr);
-        if (page) EXPECT_EQ(driver_->findByTitle(ui::SettingsPageViewController::kPhotosTitle), page->photosLabel);
+        if (page) {
+            EXPECT_EQ(driver_->findByTitle(ui::SettingsPageViewController::kPhotosTitle), page->photosLabel);
+        }
         return page;
     };
     auto page = openSettings();

@@ -203,7 +203,9 @@ TEST_F(VeltaProgramTest, HelpAndBadOptionsNeverStartTheApp) {
         SCOPED_TRACE(c.name);
         auto run = runVeltaWith(c.args, tempDir_.path());
         EXPECT_EQ(run.status, c.status);
-        if (c.outHas) EXPECT_NE(run.out.find(c.outHas), std::string::npos) << run.out;
+        if (c.outHas) {
+            EXPECT_NE(run.out.find(c.outHas), std::string::npos) << run.out;
+        }
         if (c.errHas) {
             EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
             EXPECT_NE(run.err.find("Usage: velta"), std::string::npos) << run.err;

@@ -50,6 +50,15 @@ protected:
         return payload;
     }
 
+    // Every file under `dir`, hidden ones included; nothing when it is absent.
+    static std::vector<std::string> filesIn(const fs::path& dir) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (!it->is_directory()) names.push_back(it->path().lexically_relative(dir).string());
+        return names;
+    }
+
     static void expectUnchanged(const HostRun& run, const json& payload) {
         ASSERT_EQ(run.exitCode, 0);
         const json& delivered = run.output["delivered"];
@@ -123,9 +132,8 @@ TEST_F(AlertwingHostTest, FailedDownloadsDeliverUnchanged) {
         SCOPED_TRACE(payload.dump());
         expectUnchanged(runHost(payload), payload);
     }
-    // Nothing half-downloaded is left behind.
-    for (const auto& entry : fs::directory_iterator(dir_ / "container" / "tmp"))
-        EXPECT_NE(fs::file_size(entry.path()), 10u * 1024 * 1024 + 1) << entry.path();
+    // Nothing downloaded, whole or in part, is left behind.
+    EXPECT_EQ(filesIn(dir_ / "container" / "tmp"), std::vector<std::string>{});
 }
 
 TEST_F(AlertwingHostTest, TimeOutDeliversOnceWithoutTheAttachment) {
@@ -136,6 +144,7 @@ TEST_F(AlertwingHostTest, TimeOutDeliversOnceWithoutTheAttachment) {
     auto run = runHost(payload, 0.5, 2.0);
     expectUnchanged(run, payload);
     EXPECT_EQ(run.output["timedOut"], true);
+    EXPECT_EQ(filesIn(dir_ / "container" / "tmp"), std::vector<std::string>{});  // the part received is gone
 }
 
 }  // namespace

@@ -199,6 +199,46 @@ TEST_F(DraftArchiveTest, DeletingADraftWhoseFolderIsGoneStillRemovesIt) {
     EXPECT_TRUE(std::filesystem::exists(folderOf(*b)));
 }
 
+// Deleting reads the list and stores it without the draft before the folder
+// goes: when either fails, the draft's files stay.
+TEST_F(DraftArchiveTest, DeletingTouchesTheFolderOnlyAfterTheListIsStored) {
+    auto draft = savePhoto(nullptr, "kept");
+    ASSERT_TRUE(draft);
+    auto folder = folderOf(*draft);
+    ASSERT_TRUE(std::filesystem::exists(folder / "mainImage.jpg"));
+    auto& defaults = foundation::UserDefaults::standard();
+    const auto listBytes = *defaults.dataForKey("Draft");
+
+    // The list cannot be read.
+    storeRaw("this is not a keyed archive");
+    std::string error;
+    EXPECT_FALSE(DraftArchive::deleteDraft(*draft, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "mainImage.jpg"));
+    auto unreadable = defaults.dataForKey("Draft");
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(std::string(unreadable->begin(), unreadable->end()), "this is not a keyed archive");
+    ASSERT_TRUE(defaults.setData("Draft", listBytes));
+
+    // The list is read but cannot be stored: a folder stands where the
+    // defaults file is renamed to.
+    const auto file = defaults.file();
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "blocker");
+    error.clear();
+    EXPECT_FALSE(DraftArchive::deleteDraft(*draft, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "mainImage.jpg"));
+    std::filesystem::remove_all(file);
+
+    // Both work: the list loses the draft, then the folder goes.
+    ASSERT_TRUE(DraftArchive::deleteDraft(*draft));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(stored().empty());
+    foundation::UserDefaults::resetStandard();  // read back from the file
+    EXPECT_TRUE(stored().empty());
+}
+
 TEST_F(DraftArchiveTest, UnsafeFolderNamesNeverDeleteAFolder) {
     // Folders a bad name could reach: the drafts folder itself, Documents, a
     // sibling folder.
@@ -297,11 +337,6 @@ TEST_F(DraftArchiveTest, UnreadableDataIsNeverReplacedByAnEmptyList) {
         EXPECT_FALSE(DraftArchive::loadDrafts(&error));
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(DraftArchive::draftsNewestFirst());
-        // Deleting does nothing and reports the failure.
-        Draft someone;
-        someone.draftName = "x";
-        someone.draftDate = now_;
-        EXPECT_FALSE(DraftArchive::deleteDraft(someone));
         auto data = foundation::UserDefaults::standard().dataForKey("Draft");
         ASSERT_TRUE(data);
         EXPECT_EQ(std::string(data->begin(), data->end()), c.bytes);

@@ -28,9 +28,11 @@ TEST(FormatTest, DecimalPointIgnoresUserLocale) {
             comma = true;
             break;
         }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ASSERT_TRUE(comma) << "no locale with a decimal comma is installed (scripts/install-deps.sh makes de_DE.UTF-8)";
+    std::string point = std::localeconv()->decimal_point;  // the locale really writes a comma
     std::string text = stringWithFormat("%.1f", 2.5);
     std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(point, ",");
     EXPECT_EQ(text, "2.5");
 }
 

@@ -362,6 +362,34 @@ TEST_F(KeyedArchiveTest, AbsentKeysDecodeAsNothing) {
     EXPECT_TRUE(logs_.empty());
 }
 
+// A null C string is nil wherever it is encoded; an empty one stays a string.
+TEST_F(KeyedArchiveTest, NullCStringsAreStoredAsNil) {
+    const char* none = nullptr;
+    auto writer = impostor("Everything", [none](KeyedArchiver& c) {
+        c.encodeString("name", none);
+        c.encodeObject("$anything", ArchiveValue::Array{"a", none, ""});
+        c.encodeDictionary("dict", {{"gone", none}, {"empty", ""}});
+    });
+    auto back = roundTrip<Everything>(writer);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->name);
+    const auto* list = back->anything.get<ArchiveValue::Array>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 3u);
+    EXPECT_EQ(*(*list)[0].get<std::string>(), "a");
+    EXPECT_TRUE((*list)[1].isNull());
+    ASSERT_TRUE((*list)[2].get<std::string>());
+    EXPECT_EQ(*(*list)[2].get<std::string>(), "");
+    ASSERT_TRUE(back->dict);
+    EXPECT_TRUE(!back->dict->count("gone") || back->dict->at("gone").isNull());
+    ASSERT_TRUE(back->dict->count("empty"));
+    EXPECT_TRUE(back->dict->at("empty").get<std::string>());
+
+    // The same in plain property lists.
+    EXPECT_TRUE(PL(none).isNull());
+    EXPECT_EQ(PL("").type(), PL::Type::String);
+}
+
 TEST_F(KeyedArchiveTest, ValuesOfTheWrongClassOrKindDecodeAsAbsent) {
     auto writer = impostor("Draft", [](KeyedArchiver& c) {
         c.encodeObject("title", sticker("not a text"));

@@ -245,3 +245,46 @@ TEST(Context, OpaqueContextsYieldOpaquePictures) {
     EXPECT_EQ(out->colorAt(4, 0), Color::black());
     EXPECT_EQ(Context::create({0, 5}), nullptr);
 }
+
+// Cairo refuses a singular matrix and stops drawing for good; here a
+// transform that flattens space draws nothing until the matching restore,
+// and a transform with values that are not finite is ignored.
+TEST(Context, FlatteningTransformsDrawNothingUntilRestored) {
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Case {
+        const char* name;
+        std::function<void(Context&)> transform;
+        bool drawsAsBefore;  // ignored rather than flattening
+    };
+    const Case cases[] = {
+        {"zero scale", [](Context& c) { c.scaleBy(0, 0); }, false},
+        {"zero width", [](Context& c) { c.scaleBy(0, 1); }, false},
+        {"concat of parallel axes", [](Context& c) { c.concat({1, 2, 2, 4, 3, 3}); }, false},
+        {"set to a zero matrix", [](Context& c) { c.setTransform({0, 0, 0, 0, 5, 5}); }, false},
+        {"translate by nan", [nan](Context& c) { c.translate(nan, 1); }, true},
+        {"rotate by infinity", [inf](Context& c) { c.rotate(inf); }, true},
+        {"concat with infinity", [inf](Context& c) { c.concat({inf, 0, 0, 1, 0, 0}); }, true},
+        {"scale by nan", [nan](Context& c) { c.scaleBy(nan, 1); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ctx = Context::create({10, 10});
+        ctx->save();
+        AffineTransform before = ctx->transform();
+        c.transform(*ctx);
+        AffineTransform during = ctx->transform();
+        EXPECT_TRUE(std::isfinite(during.a) && std::isfinite(during.d) && std::isfinite(during.tx));
+        ctx->setFillColor(kRed);
+        ctx->fillRect({0, 0, 10, 10});
+        ctx->drawImage(*pixels(1, 1, {kRed}), {0, 0, 10, 10});
+        EXPECT_EQ(alphaAt(*ctx->image(), 5, 5), c.drawsAsBefore ? 1 : 0);
+        EXPECT_EQ(during.a, before.a);
+        ctx->restore();
+
+        // The context still draws afterwards.
+        ctx->setFillColor(kBlue);
+        ctx->fillRect({0, 0, 4, 4});
+        EXPECT_EQ(ctx->image()->colorAt(1, 1), kBlue);
+        EXPECT_EQ(cairo_status(ctx->cairoContext()), CAIRO_STATUS_SUCCESS);
+    }
+}

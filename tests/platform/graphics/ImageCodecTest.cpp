@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/graphics/GifCodec.h"
 #include "tests/support/TempDir.h"
 
 using namespace graphics;
@@ -53,6 +54,7 @@ struct GifFrame {
     int delayHundredths;
     int disposal;
     int transparent;
+    bool interlaced = false;  // rows then come in the four passes' order
 };
 
 // A GIF89a written with giflib's encoder, palette red, green, blue, black.
@@ -70,9 +72,14 @@ Bytes makeGif(int w, int h, const std::vector<GifFrame>& frames) {
         GifByteType ext[4];
         size_t n = EGifGCBToExtension(&gcb, ext);
         EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext), GIF_OK);
-        EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, false, nullptr), GIF_OK);
+        EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, nullptr), GIF_OK);
         std::vector<GifPixelType> line(f.indices.begin(), f.indices.end());
-        for (int y = 0; y < f.height; ++y) EGifPutLine(gif, line.data() + y * f.width, f.width);
+        static constexpr int kFirst[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+        std::vector<int> rows;
+        for (int pass = 0; pass < (f.interlaced ? 4 : 1); ++pass)
+            for (int y = f.interlaced ? kFirst[pass] : 0; y < f.height; y += f.interlaced ? kStep[pass] : 1)
+                rows.push_back(y);
+        for (int y : rows) EGifPutLine(gif, line.data() + y * f.width, f.width);
     }
     EGifCloseFile(gif, &err);
     GifFreeMapObject(map);
@@ -248,4 +255,59 @@ TEST(ImageCodec, CorruptAndTruncatedInputsFailCleanly) {
         EXPECT_EQ(r.image, nullptr) << c.name;
         EXPECT_FALSE(r.error.empty()) << c.name;
     }
+}
+
+TEST(ImageCodec, InterlacedGifRowsLandInTheirPlaces) {
+    // Ten rows of one pixel: row y has colour y % 4, sent in pass order.
+    std::vector<uint8_t> column;
+    for (int y = 0; y < 10; ++y) column.push_back(static_cast<uint8_t>(y % 4));
+    ImageResult r = ImageCodec::decode(makeGif(1, 10, {{0, 0, 1, 10, column, 0, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR, true}}));
+    ASSERT_TRUE(r) << r.error;
+    const Color palette[4] = {Color::rgba(1, 0, 0), Color::rgba(0, 1, 0), Color::rgba(0, 0, 1), Color::rgba(0, 0, 0)};
+    for (int y = 0; y < 10; ++y) EXPECT_EQ(r.image->colorAt(0, y), palette[y % 4]) << "row " << y;
+}
+
+// Hostile GIFs are refused by their declared sizes, before the rest is
+// decoded: each file past a limit is cut inside its last frame, so reading
+// on would fail with a decoding error instead of the refusal.
+TEST(ImageCodec, GifsPastTheirLimitsAreRefusedBeforeDecoding) {
+    auto pixel = [](int index) { return GifFrame{0, 0, 1, 1, {static_cast<uint8_t>(index)}, 10, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR}; };
+    auto frames = [&](int n) { return std::vector<GifFrame>(static_cast<size_t>(n), pixel(1)); };
+    auto cutLast = [](Bytes b) { b.resize(b.size() - 3); return b; };  // trailer, terminator, one data byte
+    // One pixel frame whose descriptor then claims 20000 x 20000.
+    Bytes vastFrame = makeGif(8, 8, {pixel(2)});
+    const size_t descriptor = 6 + 7 + 4 * 3 + 8;  // header, screen, palette, control block
+    EXPECT_EQ(vastFrame[descriptor], 0x2c);
+    for (size_t at : {descriptor + 5, descriptor + 7}) { vastFrame[at] = 20000 & 0xff; vastFrame[at + 1] = 20000 >> 8; }
+
+    const gif::Limits defaults;
+    const int64_t screen = 16 * 16;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        gif::Limits limits;
+        size_t frames;  // 0: refused as too large
+    };
+    const Case cases[] = {
+        {"a vast logical screen", makeGif(65535, 65535, {pixel(0)}), defaults, 0},
+        {"a frame far larger than its screen", vastFrame, defaults, 0},
+        {"frames at the pixel limit", makeGif(16, 16, frames(4)), {4 * screen, 100}, 4},
+        {"one frame past the pixel limit", cutLast(makeGif(16, 16, frames(5))), {4 * screen, 100}, 0},
+        {"frames at the frame limit", makeGif(1, 1, frames(4)), {defaults.pixels, 4}, 4},
+        {"one frame past the frame limit", cutLast(makeGif(1, 1, frames(5))), {defaults.pixels, 4}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageResult r = gif::decode(c.bytes.data(), c.bytes.size(), 1, c.limits);
+        if (c.frames == 0) {
+            EXPECT_FALSE(r);
+            EXPECT_EQ(r.error, "GIF picture too large");
+            continue;
+        }
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(r.image->frames().size(), c.frames);
+    }
+    // The default frame limit holds too: a sticker-sized screen with endless frames.
+    Bytes endless = cutLast(makeGif(1, 1, frames(static_cast<int>(defaults.frames) + 1)));
+    EXPECT_EQ(ImageCodec::decode(endless).error, "GIF picture too large");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,10 +17,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Far longer than any export here takes: past it the export counts as hung.
+constexpr auto kExportDeadline = std::chrono::minutes(3);
+
+bool ended(ExportStatus s) {
+    return s == ExportStatus::Completed || s == ExportStatus::Failed || s == ExportStatus::Cancelled;
+}
+
+// Starts the export; the future holds the status its completion saw.
+std::future<ExportStatus> startExport(const std::shared_ptr<ExportSession>& session) {
+    auto done = std::make_shared<std::promise<ExportStatus>>();
+    std::weak_ptr<ExportSession> weak = session;
+    session->exportAsynchronously([done, weak] {
+        auto s = weak.lock();
+        done->set_value(s ? s->status() : ExportStatus::Unknown);
+    });
+    return done->get_future();
+}
+
+// The status the export ended with; a test failure (and Unknown, after
+// cancelling it) when it does not end in time.
+ExportStatus waitForEnd(const std::shared_ptr<ExportSession>& session, std::future<ExportStatus>& done) {
+    if (done.wait_for(kExportDeadline) == std::future_status::ready) return done.get();
+    ADD_FAILURE() << "the export did not end within the deadline";
+    session->cancelExport();
+    return ExportStatus::Unknown;
+}
+
 ExportStatus exportAndWait(const std::shared_ptr<ExportSession>& session) {
-    std::promise<ExportStatus> done;
-    session->exportAsynchronously([&] { done.set_value(session->status()); });
-    return done.get_future().get();
+    auto done = startExport(session);
+    return waitForEnd(session, done);
 }
 
 std::shared_ptr<ExportSession> quickSession(AssetPtr asset, const std::string& out, ExportPreset preset = ExportPreset::HighestQuality) {
@@ -213,11 +240,12 @@ TEST(ExportSessionTest, FailuresAndCancelsLeaveNoFile) {
     EXPECT_EQ(exportAndWait(early), ExportStatus::Cancelled);
     auto running = quickSession(asset, (dir / "out" / "running.mov").string());
     running->encoderPreset = "slow";
-    std::promise<ExportStatus> done;
-    running->exportAsynchronously([&] { done.set_value(running->status()); });
-    while (running->progress() < 0.1f && running->status() != ExportStatus::Completed) std::this_thread::yield();
+    auto done = startExport(running);
+    auto giveUp = std::chrono::steady_clock::now() + kExportDeadline;
+    while (running->progress() < 0.1f && !ended(running->status()) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
     running->cancelExport();
-    EXPECT_EQ(done.get_future().get(), ExportStatus::Cancelled);
+    EXPECT_EQ(waitForEnd(running, done), ExportStatus::Cancelled);
 
     // An existing file is kept, not replaced.
     std::ofstream(dir / "out" / "taken.mov") << "keep";

@@ -257,6 +257,50 @@ TEST_F(ControllerTest, PresentingOverAControllerThatAlreadyPresentsShowsNothingA
     foundation::setLogSink(previous);
 }
 
+// A controller whose view is in no window (never shown, or taken off the
+// screen) cannot present: nothing is shown, the completion never runs, and
+// the attempt is logged. Once on screen it presents as usual.
+TEST_F(ControllerTest, PresentingFromAViewOutsideAWindowShowsNothingAndLogs) {
+    std::vector<std::string> logs;
+    auto previous = foundation::setLogSink([&](std::string_view line) { logs.emplace_back(line); });
+    ui::TestDriver ui;
+    auto root = make("root"), offscreen = make("offscreen"), removed = make("removed");
+    ui.show(root);
+    removed->view();  // loaded, then its view leaves the window
+    root->view()->addSubview(removed->view());
+    removed->view()->removeFromSuperview();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Recorder> presenter;
+    };
+    const Case cases[] = {{"never shown", offscreen}, {"taken off the screen", removed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs.clear();
+        auto sheet = make("sheet");
+        for (auto style : {ui::ModalPresentationStyle::FullScreen, ui::ModalPresentationStyle::OverCurrentContext}) {
+            sheet->setModalPresentationStyle(style);
+            bool completed = false;
+            c.presenter->present(sheet, true, [&] { completed = true; });
+            ui.advance(1);
+            EXPECT_FALSE(completed);
+            EXPECT_EQ(c.presenter->presentedViewController(), nullptr);
+            EXPECT_EQ(sheet->presentingViewController(), nullptr);
+            EXPECT_FALSE(sheet->isViewLoaded());
+        }
+        ASSERT_EQ(logs.size(), 2u);
+        EXPECT_NE(logs[0].find("not in the window hierarchy"), std::string::npos);
+        EXPECT_EQ(ui.topViewController(), root);
+    }
+
+    take();
+    auto sheet = make("sheet");
+    root->present(sheet, false);
+    EXPECT_EQ(root->presentedViewController(), sheet);
+    EXPECT_TRUE(sheet->view()->window());
+    foundation::setLogSink(previous);
+}
+
 TEST_F(ControllerTest, OverPresentationsKeepThePresenterAndItsContext) {
     ui::TestDriver ui;
     auto root = make("root"), overlay = make("overlay"), fade = make("fade");

@@ -220,3 +220,41 @@ TEST_F(TextInputTest, AccessoryBarRidesOnTheKeyboardWhileTheTextViewEdits) {
     EXPECT_EQ(bar->superview(), nullptr);
     EXPECT_EQ(keyboard.entries.back(), "hide");
 }
+
+// Typed bytes that are not well-formed UTF-8 (a stray continuation byte, a
+// cut sequence, an overlong form, a surrogate) change nothing and are never
+// offered to the delegate; the text stays valid for the caret to walk.
+TEST_F(TextInputTest, MalformedTypingIsRefusedByFieldsAndTextViews) {
+    const char* const malformed[] = {"\x80", "ab\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xff", "x\xf4\x90\x80\x80"};
+    auto field = add(std::make_shared<TextField>(Rect{20, 100, 300, 40}));
+    auto fieldDelegate = std::make_shared<FieldDelegate>();
+    field->setDelegate(fieldDelegate);
+    auto view = add(std::make_shared<TextView>(Rect{0, 200, 390, 200}));
+    auto viewDelegate = std::make_shared<ViewDelegate>();
+    view->setDelegate(viewDelegate);
+
+    ui->tap(field);
+    ui->typeText("é");
+    ui->tap(view);
+    ui->typeText("é");
+    fieldDelegate->calls.clear();
+    viewDelegate->changes = 0;
+    for (const char* bytes : malformed) {
+        SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
+        ui->tap(field);
+        ui->typeText(bytes);
+        EXPECT_EQ(field->text(), "é");
+        for (const auto& call : fieldDelegate->calls) EXPECT_FALSE(call.starts_with("change")) << call;
+        ui->tap(view);
+        ui->typeText(bytes);
+        EXPECT_EQ(view->text(), "é");
+        EXPECT_EQ(viewDelegate->changes, 0);
+    }
+    // One delete takes the whole character.
+    view->setSelectedRange({2, 0});
+    ui->typeText("\b");
+    EXPECT_EQ(view->text(), "");
+    ui->tap(field);
+    ui->typeText("\b");
+    EXPECT_EQ(field->text(), "");
+}

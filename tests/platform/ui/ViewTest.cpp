@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/ui/LayoutConstant.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppTest.h"
 
@@ -296,4 +297,41 @@ TEST_F(ViewTest, LayoutRunsOnceWhenNeededAndSizeToFitUsesSizeThatFits) {
     EXPECT_EQ(v->layouts, 2);
     v->sizeToFit();  // keeps the origin
     EXPECT_EQ(v->frame(), (Rect{0, 0, 42, 17}));
+}
+
+// A view scaled to nothing (as at the start of a pop-in animation) covers no
+// area: it is neither drawn nor hit, and converting through it stays finite.
+TEST_F(ViewTest, ViewsScaledToNothingAreNeitherDrawnNorHit) {
+    const AffineTransform flat[] = {AffineTransform::scale(0, 0), AffineTransform::scale(0, 1),
+                                    AffineTransform{1, 1, 1, 1, 0, 0}};
+    for (const auto& t : flat) {
+        SCOPED_TRACE(testing::Message() << t.a << "," << t.b << "," << t.c << "," << t.d);
+        auto root = make({0, 0, 100, 100}, 1);
+        root->setBackgroundColor(graphics::Color::whiteColor());
+        auto popup = make({0, 0, 100, 100}, 2);
+        popup->setBackgroundColor(graphics::Color::rgba(1, 0, 0));
+        auto inside = make({40, 40, 20, 20}, 3);
+        root->addSubview(popup);
+        popup->addSubview(inside);
+        popup->setTransform(t);
+
+        for (Point p : {Point{50, 50}, Point{5, 5}, Point{95, 95}}) {
+            auto hit = root->hitTest(p);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->tag(), 1) << p.x << "," << p.y;
+        }
+        auto picture = ui::snapshot(*root, 1);
+        ASSERT_TRUE(picture);
+        for (int xy : {1, 50, 98}) EXPECT_EQ(picture->colorAt(xy, xy), graphics::Color::whiteColor()) << xy;
+
+        for (Point p : {inside->convertPointTo({1, 1}, root.get()), root->convertPointTo({1, 1}, inside.get()),
+                        inside->convertPointFrom({1, 1}, nullptr)})
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        Rect r = root->convertRectTo({0, 0, 10, 10}, inside.get());
+        EXPECT_TRUE(std::isfinite(r.origin.x) && std::isfinite(r.size.width));
+
+        popup->setTransform({});  // back to full size: drawn and hit again
+        EXPECT_EQ(root->hitTest({50, 50})->tag(), 3);
+        EXPECT_EQ(ui::snapshot(*root, 1)->colorAt(5, 5), graphics::Color::rgba(1, 0, 0));
+    }
 }
