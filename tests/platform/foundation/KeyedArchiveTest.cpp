@@ -623,11 +623,17 @@ namespace {
 // `levels` arrays deep; the innermost array holds `leaves`.
 std::string nestedArrays(int levels, size_t fanOut, const PL::Array& leaves) {
     PL::Array objects{"$null", PL::Dictionary{{"$classname", "NSArray"}, {"$classes", PL::Array{"NSArray", "NSObject"}}}};
+    auto arrayObject = [](PL::Array items) {
+        PL::Dictionary object;
+        object["$class"] = PlistUid{1};
+        object["NS.objects"] = std::move(items);
+        return object;
+    };
     for (int i = 0; i < levels - 1; ++i) {
-        PL::Array refs(fanOut, PlistUid{static_cast<uint64_t>(objects.size() + 1)});
-        objects.push_back(PL::Dictionary{{"$class", PlistUid{1}}, {"NS.objects", std::move(refs)}});
+        const PL next(PlistUid{static_cast<uint64_t>(objects.size() + 1)});
+        objects.emplace_back(arrayObject(PL::Array(fanOut, next)));
     }
-    objects.push_back(PL::Dictionary{{"$class", PlistUid{1}}, {"NS.objects", leaves}});
+    objects.emplace_back(arrayObject(leaves));
     PL archive = PL::Dictionary{{"$archiver", "NSKeyedArchiver"},
                                 {"$version", 100000},
                                 {"$top", PL::Dictionary{{"root", PlistUid{2}}}},
