@@ -114,10 +114,17 @@ TEST_F(WalkProgramTest, FailuresNameTheLineAndStopTheWalk) {
 }
 
 TEST_F(WalkProgramTest, OpensARegisteredScreenByName) {
-    auto run = walk({"--grant-photo-access", "--open", "Main/OnboardingViewController"},
-                    "wait-for Main/OnboardingViewController\ntap \"Welcome\"\n");
-    // The title is a label, not a button: tapping it is allowed and harmless.
-    EXPECT_EQ(run.status, 0) << run.errors;
+    // The title of the welcome page is a label: tapping it is allowed and harmless.
+    const std::pair<const char*, const char*> cases[] = {
+        {"Main/OnboardingViewController", "tap \"Welcome\"\n"},
+        {"Platform/CropScreen", "tap \"Done\"\n"},
+        {"Platform/PlayerScreen", "wait 1\n"},
+    };
+    for (const auto& [screen, steps] : cases) {
+        auto run = walk({"--grant-photo-access", "--open", screen},
+                        std::string("wait-for ") + screen + "\n" + steps + "wait-for " + screen + "\n");
+        EXPECT_EQ(run.status, 0) << screen << "\n" << run.errors;
+    }
 }
 
 }  // namespace
