@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/support/BenchContainer.h"
+#include "bench/support/BenchMain.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/photos/LibraryIndex.h"
 
@@ -75,11 +75,4 @@ void BM_FirstIndexing(benchmark::State& state) {
 BENCHMARK(BM_RescanUnchanged)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkAndStat)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstIndexing)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-int main(int argc, char** argv) {
-    benchsupport::BenchContainer container;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/BenchContainer.h"
+#include "bench/support/BenchMain.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/FlowLayout.h"
@@ -117,11 +117,4 @@ BENCHMARK(BM_ReloadAndLayout)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchsupport::BenchContainer container;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }

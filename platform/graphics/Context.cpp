@@ -8,6 +8,7 @@
 #include "platform/graphics/Blur.h"
 #include "platform/graphics/DrawOp.h"
 #include "platform/graphics/PixelMath.h"
+#include "platform/graphics/FiniteGeometry.h"
 
 namespace graphics {
 
@@ -17,13 +18,6 @@ using foundation::Rect;
 using foundation::Size;
 
 namespace {
-
-// A rectangle whose numbers are all finite (an infinite or NaN one would
-// give Cairo a matrix it cannot invert and break the context for good).
-bool finiteRect(const Rect& r) {
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-           std::isfinite(r.size.height);
-}
 
 cairo_matrix_t toCairo(const AffineTransform& t) {
     cairo_matrix_t m;
@@ -349,7 +343,7 @@ void Context::fillAll() {
 }
 
 void Context::drawImagePart(const Image& image, const Rect& part, const Rect& rect) {
-    if (rect.isEmpty() || part.isEmpty() || !finiteRect(rect) || !finiteRect(part)) return;
+    if (rect.isEmpty() || part.isEmpty() || !isFiniteRect(rect) || !isFiniteRect(part)) return;
     // The stored pixels under `part`: sampling stays inside them, so a
     // stretched slice never bleeds in its neighbours' colours.
     AffineTransform displayedToStored =
@@ -400,7 +394,7 @@ void Context::drawImage(const Image& image, const Rect& rect) {
 }
 
 void Context::drawTemplateImage(const Image& image, const Rect& rect, Color tint) {
-    if (rect.isEmpty() || !finiteRect(rect) || image.pixelWidth() == 0 || image.pixelHeight() == 0) return;
+    if (rect.isEmpty() || !isFiniteRect(rect) || image.pixelWidth() == 0 || image.pixelHeight() == 0) return;
     Size s = image.size();
     AffineTransform toStored =
         AffineTransform::translation(-rect.origin.x, -rect.origin.y)

@@ -9,6 +9,7 @@
 #include "platform/graphics/Context.h"
 #include "platform/graphics/ImageOps.h"
 #include "platform/graphics/Path.h"
+#include "platform/graphics/FiniteGeometry.h"
 
 namespace graphics {
 
@@ -16,11 +17,6 @@ using foundation::Rect;
 using foundation::Size;
 
 namespace {
-
-bool finite(const Rect& r) {
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
-           std::isfinite(r.size.height);
-}
 
 // Makes everything outside the ellipse inscribed in the picture transparent.
 ImagePtr clipToEllipse(const Image& picture) {
@@ -50,7 +46,7 @@ Size ImageCrop::turnedPixelSize(const Image& image, int angle) {
 }
 
 Rect ImageCrop::pixelRectWithin(const Rect& rect, Size bounds) {
-    if (!finite(rect) || !(rect.size.width > 0) || !(rect.size.height > 0)) return {};
+    if (!isFiniteRect(rect) || !(rect.size.width > 0) || !(rect.size.height > 0)) return {};
     double x0 = std::clamp(std::floor(rect.minX() + 1e-9), 0.0, bounds.width);
     double y0 = std::clamp(std::floor(rect.minY() + 1e-9), 0.0, bounds.height);
     double x1 = std::clamp(std::ceil(rect.maxX() - 1e-9), 0.0, bounds.width);
