@@ -19,7 +19,8 @@ struct TestHttpServer::Impl {
     mutable std::mutex mutex;
     std::vector<Request> received;
     std::map<std::string, std::string> files;
-    std::map<std::string, std::function<Answer(const Request&)>> postHandlers;
+    // "POST /post/<name>" and "GET /get/<name>" answered by handlers.
+    std::map<std::string, std::function<Answer(const Request&)>> handlers;
     std::string json = "{}";
 
     // Sleeps up to `ms`, returning early (false) when the server stops.
@@ -32,12 +33,33 @@ struct TestHttpServer::Impl {
         return !stopping;
     }
 
+    // Answers with the handler set for the request's method and path, else 404.
+    void answer(const httplib::Request& req, httplib::Response& res) {
+        Request r = record(req);
+        std::function<Answer(const Request&)> handler;
+        {
+            std::lock_guard lock(mutex);
+            auto it = handlers.find(r.method + " " + r.path);
+            if (it != handlers.end()) handler = it->second;
+        }
+        if (!handler) {
+            res.status = 404;
+            return;
+        }
+        Answer a = handler(r);
+        res.status = a.status;
+        res.set_content(a.body, a.contentType.c_str());
+    }
+
     Request record(const httplib::Request& req) {
         Request r;
         r.method = req.method;
         r.path = req.path;
         std::string query;
-        for (const auto& [key, value] : req.params) query += (query.empty() ? "" : "&") + key + "=" + value;
+        for (const auto& [key, value] : req.params) {
+            query += (query.empty() ? "" : "&") + key + "=" + value;
+            r.params.emplace(key, value);
+        }
         r.query = query;
         for (const auto& [key, value] : req.headers) {
             std::string lower = key;
@@ -101,22 +123,8 @@ struct TestHttpServer::Impl {
             nlohmann::json out = {{"parts", parts}};
             res.set_content(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
         });
-        server.Post(R"(/post/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            Request r = record(req);
-            std::function<Answer(const Request&)> handler;
-            {
-                std::lock_guard lock(mutex);
-                auto it = postHandlers.find(r.path);
-                if (it != postHandlers.end()) handler = it->second;
-            }
-            if (!handler) {
-                res.status = 404;
-                return;
-            }
-            Answer a = handler(r);
-            res.status = a.status;
-            res.set_content(a.body, a.contentType.c_str());
-        });
+        server.Post(R"(/post/(.+))", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+        server.Get(R"(/get/(.+))", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
         server.Get(R"(/files/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
             std::string body;
@@ -173,6 +181,11 @@ std::string TestHttpServer::Request::header(const std::string& lowerCaseName) co
     return it == headers.end() ? std::string() : it->second;
 }
 
+std::string TestHttpServer::Request::param(const std::string& name) const {
+    auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
 TestHttpServer::TestHttpServer() : impl_(std::make_unique<Impl>()) {
     impl_->routes();
     // Shared clients keep their connections open; a short idle limit lets
@@ -206,7 +219,12 @@ void TestHttpServer::setJson(std::string body) {
 
 void TestHttpServer::onPost(const std::string& path, std::function<Answer(const Request&)> handler) {
     std::lock_guard lock(impl_->mutex);
-    impl_->postHandlers[path] = std::move(handler);
+    impl_->handlers["POST " + path] = std::move(handler);
+}
+
+void TestHttpServer::onGet(const std::string& path, std::function<Answer(const Request&)> handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->handlers["GET " + path] = std::move(handler);
 }
 
 std::vector<TestHttpServer::Request> TestHttpServer::requests() const {

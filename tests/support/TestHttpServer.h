@@ -18,6 +18,8 @@
 //   GET  /redirect?to=X   302 to X
 //   GET  /json            answers the JSON set with setJson ({} by default)
 //   POST /post/<name>     answered by the handler given to onPost("/post/<name>", ...)
+//   GET  /get/<name>      answered by the handler given to onGet("/get/<name>", ...),
+//                         which reads the decoded query from Request::params
 // Query options on /files and /bytes: chunk=<bytes> and delayMs=<ms> send the
 // body in pieces with a pause before each; chunked=1 (on /bytes) leaves out
 // Content-Length.
@@ -44,10 +46,12 @@ public:
     };
     struct Request {
         std::string method, path, query;
+        std::multimap<std::string, std::string> params;   // the query, decoded
         std::multimap<std::string, std::string> headers;  // names in lower case
         std::string body;
         std::vector<Part> parts;
         std::string header(const std::string& lowerCaseName) const;
+        std::string param(const std::string& name) const;  // empty when absent
     };
     struct Answer {
         int status = 200;
@@ -68,6 +72,8 @@ public:
     void setJson(std::string body);
     // Answers POST <path> with what `handler` returns for the request.
     void onPost(const std::string& path, std::function<Answer(const Request&)> handler);
+    // Answers GET <path> (any query) with what `handler` returns for the request.
+    void onGet(const std::string& path, std::function<Answer(const Request&)> handler);
 
     std::vector<Request> requests() const;
     Request lastRequest() const;  // an empty request when none came yet

@@ -52,6 +52,24 @@ TEST_F(NetTest, GetReturnsTheBodyAndErrorStatusesAreAnswersNotFailures) {
     }
 }
 
+TEST_F(NetTest, GetWithAQueryReachesItsHandlerDecoded) {
+    server_.onGet("/get/search", [](const testsupport::TestHttpServer::Request& r) {
+        return testsupport::TestHttpServer::Answer{200, "application/json",
+                                                   "{\"query\":\"" + r.param("query") + "\",\"page\":" + r.param("page") + "}"};
+    });
+    auto r = sendAndWait(getRequest(server_.url("/get/search?query=red%20car&page=2"), "search"));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, R"({"query":"red car","page":2})");
+    EXPECT_EQ(server_.lastRequest().param("query"), "red car");
+    EXPECT_EQ(server_.lastRequest().params.count("page"), 1u);
+    // Nothing answers a GET nobody registered, nor a GET where only a POST is.
+    server_.onPost("/post/only", [](const testsupport::TestHttpServer::Request&) {
+        return testsupport::TestHttpServer::Answer{};
+    });
+    EXPECT_EQ(sendAndWait(getRequest(server_.url("/get/unknown?x=1"))).status, 404);
+    EXPECT_EQ(sendAndWait(getRequest(server_.url("/post/only"))).status, 404);
+}
+
 TEST_F(NetTest, RefusedAddressesFailAtOnceAndSendNothing) {
     const char* addresses[] = {"ftp://127.0.0.1/file", "file:///etc/passwd", "gopher://127.0.0.1/",
                                "not an address", "", "javascript:alert(1)"};
