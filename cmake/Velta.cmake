@@ -59,8 +59,8 @@ function(velta_library name)
 endfunction()
 
 # velta_test(<name> DIR <folder> [DEPS <targets...>])
-# One GoogleTest program of every .cpp under <folder>; each test case is
-# registered with CTest.
+# One GoogleTest program of every .cpp under <folder>; each of its suites is
+# registered with CTest as one test (cmake/VeltaSuites.cmake).
 function(velta_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
@@ -71,9 +71,18 @@ function(velta_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velta_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   velta_warnings(${name})
   velta_test_compile_options(${name})
-  # Listing a sanitised program's tests can take a while on a busy machine.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "VELTA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  velta_register_suites(${name})
+endfunction()
+
+# velta_register_suites(<test program target>)
+function(velta_register_suites name)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  set(environment "VELTA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"include(\"${CMAKE_SOURCE_DIR}/cmake/VeltaSuites.cmake\")
+velta_add_suites(\"$<TARGET_FILE:${name}>\" \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt\" \"${environment}\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # velta_shared_variant(<target>)
