@@ -33,24 +33,32 @@ std::shared_ptr<ui::Button> sheetButton(graphics::Color background, graphics::Co
 
 // ---- Showing
 
-std::shared_ptr<BottomAlertViewController> BottomAlertViewController::make(
-    const std::vector<BottomActionPtr>& actions, const std::optional<std::string>& title,
-    const std::optional<std::string>& subTitle) {
-    auto sheet = std::dynamic_pointer_cast<BottomAlertViewController>(
-        ui::ScreenFactory::instantiate(kStoryboard, kIdentifier));
-    if (!sheet) return nullptr;
-    sheet->strTitle = title;
-    sheet->strSubTitle = subTitle;
-    sheet->arrayAction = actions;
-    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
-    return sheet;
+std::shared_ptr<BottomAlertViewController> BottomAlertViewController::make() {
+    return std::dynamic_pointer_cast<BottomAlertViewController>(ui::ScreenFactory::instantiate(kStoryboard, kIdentifier));
+}
+
+void BottomAlertViewController::setUp(const std::vector<BottomActionPtr>& actions,
+                                      const std::optional<std::string>& title,
+                                      const std::optional<std::string>& subTitle) {
+    strTitle = title;
+    strSubTitle = subTitle;
+    arrayAction = actions;
+    setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+}
+
+void BottomAlertViewController::showWithButtons(const std::vector<BottomActionPtr>& actions,
+                                                const std::optional<std::string>& title,
+                                                const std::optional<std::string>& subTitle,
+                                                const std::shared_ptr<ui::ViewController>& from) {
+    setUp(actions, title, subTitle);
+    presentFromTop(from, shared_from_this(), false);
 }
 
 void BottomAlertViewController::showAlertWithButtons(const std::vector<BottomActionPtr>& actions,
                                                      const std::optional<std::string>& title,
                                                      const std::optional<std::string>& subTitle,
                                                      const std::shared_ptr<ui::ViewController>& controller) {
-    if (auto sheet = make(actions, title, subTitle)) presentFromTop(controller, sheet, false);
+    if (auto sheet = make()) sheet->showWithButtons(actions, title, subTitle, controller);
 }
 
 void BottomAlertViewController::showAlertWithButtons(const std::vector<BottomActionPtr>& actions,
@@ -58,8 +66,9 @@ void BottomAlertViewController::showAlertWithButtons(const std::vector<BottomAct
                                                      const std::optional<std::string>& subTitle,
                                                      const std::shared_ptr<ui::ViewController>&,
                                                      graphics::ImagePtr image) {
-    auto sheet = make(actions, title, subTitle);
+    auto sheet = make();
     if (!sheet) return;
+    sheet->setUp(actions, title, subTitle);
     sheet->image = std::move(image);
     presentFromTop(AppDelegate::shared()->tabBarController, sheet, false);
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BottomSheetShowing.h"
 #include "kit/BottomAction.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
@@ -32,7 +33,9 @@
 
 namespace velta {
 
-class BottomAlertViewController : public ui::ViewController, public ui::GestureRecognizerDelegate {
+class BottomAlertViewController : public ui::ViewController,
+                                  public ui::GestureRecognizerDelegate,
+                                  public BottomSheetShowing {
 public:
     static constexpr const char* kStoryboard = "Tools";
     static constexpr const char* kIdentifier = "BottomAlertViewController";
@@ -55,6 +58,12 @@ public:
                                      const std::optional<std::string>& subTitle,
                                      const std::shared_ptr<ui::ViewController>& controller,
                                      graphics::ImagePtr image);
+
+    // Takes the actions, title and subtitle and shows this sheet over
+    // `from` (the top-most screen above it), as the first class operation.
+    void showWithButtons(const std::vector<BottomActionPtr>& actions, const std::optional<std::string>& title,
+                         const std::optional<std::string>& subTitle,
+                         const std::shared_ptr<ui::ViewController>& from) override;
 
     // Set before the view loads; read once when it does.
     std::vector<BottomActionPtr> arrayAction;
@@ -90,9 +99,9 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
-    static std::shared_ptr<BottomAlertViewController> make(const std::vector<BottomActionPtr>& actions,
-                                                           const std::optional<std::string>& title,
-                                                           const std::optional<std::string>& subTitle);
+    static std::shared_ptr<BottomAlertViewController> make();
+    void setUp(const std::vector<BottomActionPtr>& actions, const std::optional<std::string>& title,
+               const std::optional<std::string>& subTitle);
     void chooseAction(size_t index);
     // Moves the panel out of sight (a translation of its height plus 70).
     void hidePanel();
