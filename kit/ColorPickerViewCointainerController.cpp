@@ -60,6 +60,7 @@ void ColorPickerViewCointainerController::loadView() {
     tfHex->setTextColor(kPanelText);
     tfHex->setPlaceholder("FFFFFF");
     tfHex->setReturnKeyType(ui::ReturnKeyType::Done);
+    tfHex->setAccessibilityLabel("Hex colour");
     tfHex->setFrameRule([](foundation::Size s) { return foundation::Rect{28, 0, s.width - 34, s.height}; });
     hexView->addSubview(tfHex);
     root->addSubview(hexView);
