@@ -215,6 +215,37 @@ TEST_F(BottomAlertTest, ShowsOverAScreenTheCallerAlreadyPresents) {
     }
 }
 
+TEST_F(BottomAlertTest, WithNoHomeScreenOrACallerOffScreenItShowsOverTheWindowsTopScreen) {
+    auto cover = coverWithScreen(*home_);
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    auto offScreen = std::make_shared<PlainScreen>();
+    const Case cases[] = {
+        {"caller never shown", [&] {
+             BottomAlertViewController::showAlertWithButtons(actions({"OK"}), "Title", std::nullopt, offScreen);
+         }},
+        {"picture variant, no home screen kept", [&] {
+             AppDelegate::shared()->tabBarController = nullptr;
+             BottomAlertViewController::showAlertWithButtons(actions({"OK"}), "Title", std::nullopt, nullptr,
+                                                             graphics::Image::filled(4, 4, graphics::Color::black()));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen_.clear();
+        c.show();
+        driver_->advance(0.6);
+        auto sheet = findSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(cover->presentedViewController(), sheet);
+        driver_->tap(sheet->btnDraft);
+        driver_->advance(1);
+        EXPECT_EQ(chosen_, std::vector<std::string>{"OK"});
+    }
+}
+
 TEST_F(BottomAlertTest, WaitsForAScreenOnItsWayOutAndShowsOverTheOneLeft) {
     auto cover = coverWithScreen(*home_);
     cover->dismiss(true);
