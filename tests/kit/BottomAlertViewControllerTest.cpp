@@ -192,6 +192,7 @@ TEST_F(BottomAlertTest, ShowsOverAScreenTheCallerAlreadyPresents) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         chosen_.clear();
+        sheetStillUp_ = false;
         auto cover = coverWithScreen(*home_);
         auto from = c.askTheCoveredScreen ? std::shared_ptr<ui::ViewController>(home_) : cover;
         auto picture = graphics::Image::filled(20, 20, graphics::Color::rgba(1, 0, 0));
@@ -209,6 +210,7 @@ TEST_F(BottomAlertTest, ShowsOverAScreenTheCallerAlreadyPresents) {
         driver_->tap(sheet->btnDraft);
         driver_->advance(1);
         EXPECT_EQ(chosen_, std::vector<std::string>{"Let's try"});
+        EXPECT_FALSE(sheetStillUp_) << "the block ran before the dismissal completed";
         EXPECT_EQ(home_->presentedViewController(), cover) << "the covering screen stays";
         cover->dismiss(false);
         driver_->advance(0.1);
