@@ -2,6 +2,7 @@
 
 #include "app/AlbumSaver.h"
 #include "app/AppUpdateCheck.h"
+#include "app/BottomSheetShowing.h"
 #include "app/BuiltInPacks.h"
 #include "app/CaptionBadge.h"
 #include "app/ColorPalette.h"
@@ -9,7 +10,6 @@
 #include "app/FontLoader.h"
 #include "app/HapticHelper.h"
 #include "app/LaunchSettings.h"
-#include "app/PostReminderSheet.h"
 #include "app/ScheduledPostOpening.h"
 #include "app/StorePrefetching.h"
 #include "app/UsageReminders.h"
@@ -209,9 +209,21 @@ void AppDelegate::applicationDidReceiveLocalNotification(const sys::LocalNotific
     }
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     std::string postId = uid.get<std::string>();
-    PostReminderSheet::show(*tabBarController, [weak, postId] {
+    auto viewPost = std::make_shared<BottomAction>();
+    viewPost->strTitle = "View Post";
+    viewPost->myBlock = [weak, postId](const std::string&) {
         if (auto self = weak.lock()) self->viewScheduledPost(postId);
-    });
+    };
+    auto dismiss = std::make_shared<BottomAction>();
+    dismiss->strTitle = "Dismiss";
+    dismiss->myBlock = [](const std::string&) {};
+    auto sheet = std::dynamic_pointer_cast<BottomSheetShowing>(
+        ui::ScreenFactory::instantiate("Tools", "BottomAlertViewController"));
+    if (!sheet) {
+        foundation::logLine("The post reminder has no bottom sheet to show");
+        return;
+    }
+    sheet->showWithButtons({viewPost, dismiss}, kPostReminderTitle, std::nullopt, tabBarController);
 }
 
 void AppDelegate::viewScheduledPost(const std::string& uid) {

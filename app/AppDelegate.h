@@ -85,6 +85,8 @@ public:
     // Scheduler delegate: a notification came due or was opened.
     void willPresentNotification(const sys::LocalNotification& notification) override;
     void didReceiveNotification(const sys::LocalNotification& notification) override;
+    // The title of the bottom sheet a post reminder brings up.
+    static constexpr const char* kPostReminderTitle = "It's time to post on Instagram";
     // "View Post" of the post reminder: the scheduled post whose reminder
     // carries `uid`, opened on the home screen's stack 1 s later.
     void viewScheduledPost(const std::string& uid);

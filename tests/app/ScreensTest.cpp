@@ -2,7 +2,6 @@
 #include "app/LaunchSettings.h"
 #include "app/OnboardingViewController.h"
 #include "app/PhotoAccessViewController.h"
-#include "app/PostReminderSheet.h"
 #include "app/ScheduledPostOpening.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
@@ -366,7 +365,7 @@ TEST_F(PostReminderTest, ViewPostOpensThePostASecondAfterTheSheetCloses) {
     app->applicationDidReceiveLocalNotification(postReminder("post-1"));
     driver_->advance(0.5);
     EXPECT_EQ(sys::NotificationScheduler::shared()->applicationIconBadgeNumber(), 0);
-    ASSERT_NE(driver_->findByTitle(PostReminderSheet::kTitle), nullptr);
+    ASSERT_NE(driver_->findByTitle(AppDelegate::kPostReminderTitle), nullptr);
     driver_->tap(driver_->findByTitle("View Post"));
     driver_->advance(0.9);
     EXPECT_EQ(root_->viewControllers().size(), 1u);
@@ -395,11 +394,11 @@ TEST_F(PostReminderTest, OtherRemindersOnlyClearTheBadge) {
         app->applicationDidReceiveLocalNotification(c.notification);
         driver_->advance(0.5);
         EXPECT_EQ(sys::NotificationScheduler::shared()->applicationIconBadgeNumber(), 0);
-        EXPECT_EQ(driver_->findByTitle(PostReminderSheet::kTitle) != nullptr, c.tap != nullptr);
+        EXPECT_EQ(driver_->findByTitle(AppDelegate::kPostReminderTitle) != nullptr, c.tap != nullptr);
         if (c.tap) driver_->tap(driver_->findByTitle(c.tap));
         driver_->advance(2);
         EXPECT_EQ(root_->viewControllers().size(), 1u);
-        EXPECT_EQ(driver_->findByTitle(PostReminderSheet::kTitle), nullptr);
+        EXPECT_EQ(driver_->findByTitle(AppDelegate::kPostReminderTitle), nullptr);
     }
 }
 
@@ -412,9 +411,9 @@ TEST_F(PostReminderTest, LaunchReplaysTheNotificationHalfASecondLater) {
     app->applicationDidFinishLaunchingWithOptions(options);
     root_ = showRoot();
     driver_->advance(0.4);
-    EXPECT_EQ(driver_->findByTitle(PostReminderSheet::kTitle), nullptr);
+    EXPECT_EQ(driver_->findByTitle(AppDelegate::kPostReminderTitle), nullptr);
     driver_->advance(0.2);
-    EXPECT_NE(driver_->findByTitle(PostReminderSheet::kTitle), nullptr);
+    EXPECT_NE(driver_->findByTitle(AppDelegate::kPostReminderTitle), nullptr);
 }
 
 TEST_F(PostReminderTest, LaunchHandsItsOptionsToTheClientsAndListsTheFonts) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/ImageCodec.h"
+#include "tests/kit/DefaultsFileReader.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -125,6 +126,34 @@ TEST_F(WalkProgramTest, OpensARegisteredScreenByName) {
                         std::string("wait-for ") + screen + "\n" + steps + "wait-for " + screen + "\n");
         EXPECT_EQ(run.status, 0) << screen << "\n" << run.errors;
     }
+}
+
+// The sheets' demo screen: the bottom sheet's choice comes back after it
+// closes, also when the screen asking is covered by another, and a colour
+// typed into the colour sheet comes back and is remembered in the defaults.
+TEST_F(WalkProgramTest, TapsThroughTheSheetsDemo) {
+    auto shot = dir_ / "shots" / "sheets.png";
+    auto run = walk({"--grant-photo-access", "--open", "Kit/SheetsDemo"},
+                    "wait-for Kit/SheetsDemo\n"
+                    "tap \"Open Sheet\"\nwait 1\ntap \"Discard\"\nwait 1\n"
+                    "tap \"Chosen: Discard\"\n"
+                    "tap \"Sheet Over A Screen\"\nwait 1\ntap \"Yes\"\nwait 1\ntap \"Back\"\nwait 1\n"
+                    "tap \"Chosen: Yes\"\n"
+                    "tap \"Open Colour Picker\"\nwait 1\ntap \"Hex colour\"\ntype \"#00FF00\"\n"
+                    "tap \"Select\"\nwait 1\n"
+                    "tap \"Colour: 00FF00\"\n"
+                    "screenshot " + shot.string() + "\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    auto picture = graphics::ImageCodec::decodeFile(shot);
+    ASSERT_TRUE(picture) << "no screenshot at " << shot << ": " << picture.error;
+
+    fs::path defaults;
+    for (const auto& entry : fs::directory_iterator(dir_ / ("container" + std::to_string(runs_)) / "Library" / "Preferences"))
+        if (entry.path().extension() == ".plist") defaults = entry.path();
+    ASSERT_FALSE(defaults.empty()) << "no defaults file";
+    auto recent = velta::kittest::colorsInDefaultsFile(defaults, "RecentPickedColor");
+    ASSERT_TRUE(recent) << "no readable RecentPickedColor in " << defaults;
+    EXPECT_EQ(*recent, (std::vector<velta::kittest::Rgba>{{0, 1, 0, 1}}));
 }
 
 }  // namespace
