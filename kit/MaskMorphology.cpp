@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "platform/graphics/ParallelRows.h"
+#include "platform/graphics/PixelBufferPool.h"
 
 namespace velta {
 
@@ -52,87 +55,152 @@ bool makePlan(const std::vector<uint8_t>& element, int s, Plan& plan) {
     return true;
 }
 
-template <bool Grow>
-inline uint8_t pick(uint8_t a, uint8_t b) {
-    if constexpr (Grow) return a > b ? a : b;
-    else return a < b ? a : b;
+// Row kernels, built for AVX2 as well where the processor has it (chosen
+// once at load time). `out` never overlaps the rows it reads.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define VELTA_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define VELTA_ROW_KERNEL
+#endif
+
+inline uint8_t larger(uint8_t a, uint8_t b) { return a > b ? a : b; }
+inline uint8_t smaller(uint8_t a, uint8_t b) { return a < b ? a : b; }
+
+// out = pick(out, in)
+VELTA_ROW_KERNEL void pickInto(uint8_t* __restrict out, const uint8_t* __restrict in, int n, bool grow) {
+    if (grow)
+        for (int k = 0; k < n; ++k) out[k] = larger(out[k], in[k]);
+    else
+        for (int k = 0; k < n; ++k) out[k] = smaller(out[k], in[k]);
 }
 
-template <bool Grow>
-void combineInto(uint8_t* __restrict out, const uint8_t* __restrict in, int n) {
-    for (int k = 0; k < n; ++k) out[k] = pick<Grow>(out[k], in[k]);
+// out = pick(a, b)
+VELTA_ROW_KERNEL void pickPair(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                               int n, bool grow) {
+    if (grow)
+        for (int k = 0; k < n; ++k) out[k] = larger(a[k], b[k]);
+    else
+        for (int k = 0; k < n; ++k) out[k] = smaller(a[k], b[k]);
 }
 
-// Running extreme over three neighbours: out[x] = pick(in[x-1], in[x], in[x+1]).
-template <bool Grow>
-void widenFirst(uint8_t* __restrict out, const uint8_t* __restrict in, int from, int to) {
-    for (int x = from; x < to; ++x) out[x] = pick<Grow>(pick<Grow>(in[x - 1], in[x]), in[x + 1]);
+// The run of half width r about every pixel (cells outside the row left
+// out) from the run of half width r - 1 in `in` (for r = 1, the row itself):
+//   r = 1:  v[x] = pick(in[x - 1], in[x], in[x + 1])
+//   r >= 2: v[x] = pick(in[x - 1], in[x + 1])   (the two runs cover x - r .. x + r)
+// out[x] = v[x], or pick(out[x], v[x]) with Into.
+template <bool Grow, bool Into, bool First>
+inline void widenRange(uint8_t* __restrict out, const uint8_t* __restrict in, int from, int to, int n) {
+    auto pick = [](uint8_t a, uint8_t b) { return Grow ? larger(a, b) : smaller(a, b); };
+    for (int x = from; x < to; ++x) {
+        const uint8_t left = in[x > 0 ? x - 1 : 0], right = in[x + 1 < n ? x + 1 : n - 1];
+        const uint8_t v = First ? pick(pick(left, in[x]), right) : pick(left, right);
+        out[x] = Into ? pick(out[x], v) : v;
+    }
 }
 
-// One step wider: the run -r..r is the union of -(r-1)..(r-1) about x - 1 and x + 1 (r >= 2).
-template <bool Grow>
-void widen(uint8_t* __restrict out, const uint8_t* __restrict in, int from, int to) {
-    for (int x = from; x < to; ++x) out[x] = pick<Grow>(in[x - 1], in[x + 1]);
+template <bool Grow, bool Into, bool First>
+inline void widenInner(uint8_t* __restrict out, const uint8_t* __restrict in, int n) {
+    auto pick = [](uint8_t a, uint8_t b) { return Grow ? larger(a, b) : smaller(a, b); };
+    for (int x = 1; x < n - 1; ++x) {
+        const uint8_t v = First ? pick(pick(in[x - 1], in[x]), in[x + 1]) : pick(in[x - 1], in[x + 1]);
+        out[x] = Into ? pick(out[x], v) : v;
+    }
 }
 
-// A mask with `radius` rows and columns of padding on every side, holding
-// the value that never wins (0 growing, 255 shrinking).
-struct Padded {
-    int width, height, radius, paddedWidth;
-    std::vector<uint8_t> bytes;
-    Padded(int w, int h, int s, uint8_t pad)
-        : width(w), height(h), radius(s), paddedWidth(w + 2 * s),
-          bytes(static_cast<size_t>(w + 2 * s) * (h + 2 * s), pad) {}
-    // Row y of the mask (-radius <= y < height + radius), from its padded start.
-    uint8_t* row(int y) { return bytes.data() + static_cast<size_t>(y + radius) * paddedWidth; }
-    const uint8_t* row(int y) const { return bytes.data() + static_cast<size_t>(y + radius) * paddedWidth; }
+template <bool Into, bool First>
+VELTA_ROW_KERNEL void widenRow(uint8_t* __restrict out, const uint8_t* __restrict in, int n, bool grow) {
+    if (grow) {
+        widenInner<true, Into, First>(out, in, n);
+        widenRange<true, Into, First>(out, in, 0, std::min(1, n), n);
+        widenRange<true, Into, First>(out, in, std::max(1, n - 1), n, n);
+    } else {
+        widenInner<false, Into, First>(out, in, n);
+        widenRange<false, Into, First>(out, in, 0, std::min(1, n), n);
+        widenRange<false, Into, First>(out, in, std::max(1, n - 1), n, n);
+    }
+}
+
+// Scratch rows kept by each thread from call to call: fresh buffers for
+// every band of every pass would cost more in page faults than the passes.
+std::vector<uint8_t>& scratch(int which) {
+    thread_local std::vector<uint8_t> buffers[2];
+    return buffers[which];
+}
+
+struct Pass {
+    const uint8_t* src;
+    uint8_t* dst;
+    int width, height;
+    const Plan* plan;
+    bool grow;
+    uint8_t pad;
 };
 
-template <bool Grow>
-void runBand(const Padded& src, Padded& dst, const Plan& plan, int y0, int y1) {
-    const int W = src.width, PW = src.paddedWidth, s = src.radius;
+// Output rows y0 .. y1 - 1 of one pass.
+void runBand(const Pass& pass, int y0, int y1) {
+    const Plan& plan = *pass.plan;
+    const int W = pass.width, H = pass.height;
+    const size_t w = static_cast<size_t>(W);
+    auto srcRow = [&](int y) { return pass.src + static_cast<size_t>(y) * w; };
+    auto dstRow = [&](int y) { return pass.dst + static_cast<size_t>(y) * w; };
+    // Only the centre row is wider than one cell, by one each side (the
+    // cross and the diamond of radius 1): it is widened straight into the output.
+    const bool fuseCentre = plan.maxHalf == 1 && plan.extent[1] == 0;
+
     const int e1 = plan.maxHalf >= 1 ? plan.extent[1] : 0;
-    const int first = y0 - e1, rows = (y1 - y0) + 2 * e1;
-    std::vector<uint8_t> levelA, levelB;
-    if (plan.maxHalf >= 1) {
-        levelA.resize(static_cast<size_t>(rows) * PW);
-        if (plan.maxHalf >= 2) levelB.resize(levelA.size());
-    }
-    uint8_t* level = nullptr;  // rows of the current run width, from picture row `first`
-    auto levelRow = [&](int r, int y) -> const uint8_t* {
-        return r == 0 ? src.row(y) : level + static_cast<size_t>(y - first) * PW;
-    };
-    bool started = false;
+    const int first = std::max(0, y0 - e1), last = std::min(H, y1 + e1);
+    const size_t levelSize = static_cast<size_t>(last - first) * w;
+    std::vector<uint8_t>& levelA = scratch(0);
+    std::vector<uint8_t>& levelB = scratch(1);
+    if (plan.maxHalf >= 1 && !fuseCentre && levelA.size() < levelSize) levelA.resize(levelSize);
+    if (plan.maxHalf >= 2 && levelB.size() < levelSize) levelB.resize(levelSize);
+    const uint8_t* level = nullptr;  // rows first .. last - 1 at the current run width
+    auto levelRow = [&](int r, int y) { return r == 0 ? srcRow(y) : level + static_cast<size_t>(y - first) * w; };
+
+    std::vector<char> started(static_cast<size_t>(y1 - y0), 0);
+    std::vector<const uint8_t*> rows;
     for (int r = 0; r <= plan.maxHalf; ++r) {
+        if (fuseCentre && r == 1) {
+            for (int y = y0; y < y1; ++y) {
+                if (started[y - y0]) widenRow<true, true>(dstRow(y), srcRow(y), W, pass.grow);
+                else widenRow<false, true>(dstRow(y), srcRow(y), W, pass.grow);
+                started[y - y0] = 1;
+            }
+            break;
+        }
         if (r >= 1) {
             uint8_t* target = (r % 2 == 1) ? levelA.data() : levelB.data();
             const int e = plan.extent[r];
-            for (int y = y0 - e; y < y1 + e; ++y) {
-                uint8_t* out = target + static_cast<size_t>(y - first) * PW;
-                if (r == 1) widenFirst<Grow>(out, src.row(y), 1, PW - 1);
-                else widen<Grow>(out, level + static_cast<size_t>(y - first) * PW, r, PW - r);
+            for (int y = std::max(0, y0 - e); y < std::min(H, y1 + e); ++y) {
+                uint8_t* out = target + static_cast<size_t>(y - first) * w;
+                if (r == 1) widenRow<false, true>(out, srcRow(y), W, pass.grow);
+                else widenRow<false, false>(out, level + static_cast<size_t>(y - first) * w, W, pass.grow);
             }
             level = target;
         }
         for (int y = y0; y < y1; ++y) {
-            uint8_t* out = dst.row(y) + s;
-            bool rowStarted = started;
-            for (const auto& row : plan.rows) {
-                if (row.half != r) continue;
-                const uint8_t* in = levelRow(r, y + row.offset) + s;
-                if (rowStarted) combineInto<Grow>(out, in, W);
-                else std::memcpy(out, in, static_cast<size_t>(W));
-                rowStarted = true;
+            rows.clear();
+            for (const auto& row : plan.rows)
+                if (row.half == r && y + row.offset >= 0 && y + row.offset < H) rows.push_back(levelRow(r, y + row.offset));
+            if (rows.empty()) continue;
+            uint8_t* out = dstRow(y);
+            size_t k = 0;
+            if (!started[y - y0]) {
+                if (rows.size() >= 2) {
+                    pickPair(out, rows[0], rows[1], W, pass.grow);
+                    k = 2;
+                } else {
+                    std::memcpy(out, rows[0], w);
+                    k = 1;
+                }
+                started[y - y0] = 1;
             }
+            for (; k < rows.size(); ++k) pickInto(out, rows[k], W, pass.grow);
         }
-        for (const auto& row : plan.rows) started = started || row.half == r;
     }
-}
-
-template <bool Grow>
-void runPass(const Padded& src, Padded& dst, const Plan& plan) {
-    const long long work = static_cast<long long>(src.paddedWidth) * (plan.rows.size() + plan.maxHalf + 1);
-    graphics::parallelBands(src.height, work, [&](int y0, int y1) { runBand<Grow>(src, dst, plan, y0, y1); });
+    // A row no cell of the element reaches from inside the mask.
+    for (int y = y0; y < y1; ++y)
+        if (!started[y - y0]) std::memset(dstRow(y), pass.pad, w);
 }
 
 }  // namespace
@@ -157,18 +225,21 @@ std::vector<uint8_t> MaskMorphology::morph(std::vector<uint8_t> mask, int width,
     const uint8_t pad = dilate ? 0 : 255;
     if (plan.rows.empty()) return std::vector<uint8_t>(mask.size(), pad);
 
-    Padded a(width, height, radius, pad), b(width, height, radius, pad);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(a.row(y) + radius, &mask[static_cast<size_t>(y) * width], static_cast<size_t>(width));
-    Padded* src = &a;
-    Padded* dst = &b;
-    for (int pass = 0; pass < iterations; ++pass) {
-        if (dilate) runPass<true>(*src, *dst, plan);
-        else runPass<false>(*src, *dst, plan);
+    // Passes go back and forth between the mask and one more buffer, taken
+    // from the pixel pool: fresh pages for it would cost more than the passes.
+    auto& pool = graphics::PixelBufferPool::shared();
+    std::unique_ptr<uint8_t, std::function<void(uint8_t*)>> other(pool.take(mask.size()),
+                                                                 [&pool](uint8_t* b) { pool.give(b); });
+    if (!other) return {};
+    uint8_t* src = mask.data();
+    uint8_t* dst = other.get();
+    const long long work = static_cast<long long>(width) * static_cast<long long>(plan.rows.size() + plan.maxHalf + 1);
+    for (int i = 0; i < iterations; ++i) {
+        const Pass pass{src, dst, width, height, &plan, dilate, pad};
+        graphics::parallelBands(height, work, [&](int y0, int y1) { runBand(pass, y0, y1); });
         std::swap(src, dst);
     }
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&mask[static_cast<size_t>(y) * width], src->row(y) + radius, static_cast<size_t>(width));
+    if (src != mask.data()) std::memcpy(mask.data(), src, mask.size());
     return mask;
 }
 

@@ -36,7 +36,8 @@ public:
     // `mask` (width x height bytes, row by row) after `iterations` passes
     // with `element` (as made above, radius `radius`). The mask comes back
     // unchanged for 0 or fewer passes, and empty when its size does not
-    // match width x height or the element does not match the radius.
+    // match width x height, the element does not match the radius, its rows
+    // are not runs centred on j = 0, or no memory can be had for the passes.
     static std::vector<uint8_t> morph(std::vector<uint8_t> mask, int width, int height,
                                       const std::vector<uint8_t>& element, int radius, int iterations,
                                       bool dilate);

@@ -248,25 +248,27 @@ TEST(PictureOperationsTest, TypesItDoesNotKnowActAsTheSquare) {
 
 TEST(PictureOperationsTest, MorphologyMatchesOpenCVWithTheSameElement) {
     std::mt19937 random(7);
-    const int w = 37, h = 23;
-    std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
-    for (auto& v : mask) v = static_cast<uint8_t>(random() % 4 == 0 ? random() % 256 : 0);
-    cv::Mat source(h, w, CV_8UC1, mask.data());
-    for (int type : {0, 1, 2, 3})
-        for (int radius : {1, 2, 4})
-            for (int iterations : {1, 3})
-                for (bool dilate : {true, false}) {
-                    SCOPED_TRACE(::testing::Message() << "type " << type << " radius " << radius << " passes "
-                                                      << iterations << (dilate ? " growing" : " shrinking"));
-                    auto element = MaskMorphology::structuringElement(type, radius);
-                    cv::Mat kernel(2 * radius + 1, 2 * radius + 1, CV_8UC1, element.data());
-                    cv::Mat expected;
-                    if (dilate) cv::dilate(source, expected, kernel, {-1, -1}, iterations);
-                    else cv::erode(source, expected, kernel, {-1, -1}, iterations);
-                    auto ours = MaskMorphology::morph(mask, w, h, element, radius, iterations, dilate);
-                    ASSERT_EQ(ours.size(), mask.size());
-                    EXPECT_EQ(ours, std::vector<uint8_t>(expected.data, expected.data + mask.size()));
-                }
+    // A small mask, and one large enough to be split into bands across threads.
+    for (auto [w, h] : {std::pair{37, 23}, std::pair{420, 310}}) {
+        std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
+        for (auto& v : mask) v = static_cast<uint8_t>(random() % 4 == 0 ? random() % 256 : 0);
+        cv::Mat source(h, w, CV_8UC1, mask.data());
+        for (int type : {0, 1, 2, 3})
+            for (int radius : {1, 2, 4})
+                for (int iterations : {1, 3})
+                    for (bool dilate : {true, false}) {
+                        SCOPED_TRACE(::testing::Message() << w << " x " << h << " type " << type << " radius " << radius
+                                                          << " passes " << iterations << (dilate ? " growing" : " shrinking"));
+                        auto element = MaskMorphology::structuringElement(type, radius);
+                        cv::Mat kernel(2 * radius + 1, 2 * radius + 1, CV_8UC1, element.data());
+                        cv::Mat expected;
+                        if (dilate) cv::dilate(source, expected, kernel, {-1, -1}, iterations);
+                        else cv::erode(source, expected, kernel, {-1, -1}, iterations);
+                        auto ours = MaskMorphology::morph(mask, w, h, element, radius, iterations, dilate);
+                        ASSERT_EQ(ours.size(), mask.size());
+                        EXPECT_EQ(ours, std::vector<uint8_t>(expected.data, expected.data + mask.size()));
+                    }
+    }
 }
 
 TEST(PictureOperationsTest, TheMaskIsTheAlphaOfEveryPixelWhateverTheFileWas) {
