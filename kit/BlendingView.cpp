@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/Device.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/ViewRenderer.h"
 
@@ -52,6 +53,7 @@ graphics::BlendMode BlendingView::blendModeFor(int32_t mode) {
 }
 
 graphics::ImagePtr BlendingView::captureView(const ui::View& view, const Rect& frame, double scale) const {
+    if (!(scale > 0)) scale = foundation::Device::current().scale;
     return ui::snapshot(view, Rect{frame.origin, bounds().size}, scale);
 }
 

@@ -47,9 +47,10 @@ public:
     void changeImageToBlend(graphics::ImagePtr image);
     void setIsEraserMode(bool on) { isEraserMode = on; }
 
-    // A picture of `view` (and its subviews) over `frame` (the view's bounds
-    // coordinates), the size of this view's bounds, at `scale` pixels a point.
-    graphics::ImagePtr captureView(const ui::View& view, const foundation::Rect& frame, double scale) const;
+    // A picture of `view` (and its subviews) from `frame`'s origin (the
+    // view's bounds coordinates), the size of this view's bounds, at `scale`
+    // pixels a point (0: the screen's).
+    graphics::ImagePtr captureView(const ui::View& view, const foundation::Rect& frame, double scale = 0) const;
 
     // The mode a stored number stands for.
     static graphics::BlendMode blendModeFor(int32_t mode);

@@ -172,7 +172,7 @@ TEST_F(BlendingViewTest, TheEraserOnlyWorksInEraserModeAndItsStrokesStay) {
     EXPECT_LT(edge, d.b - 0.02);
 }
 
-TEST_F(BlendingViewTest, WithoutASuperviewOnlyTheOverlayIsDrawn) {
+TEST_F(BlendingViewTest, AloneItDrawsTheOverlayAndItCapturesOtherViews) {
     auto blend = BlendingView::initWithImage(graphics::Image::filled(10, 10, Color::rgba(0.2, 0.4, 0.6)), 1, 1);
     blend->setFrame({0, 0, 40, 40});
     auto picture = ui::snapshot(*blend, 1);
@@ -180,6 +180,16 @@ TEST_F(BlendingViewTest, WithoutASuperviewOnlyTheOverlayIsDrawn) {
     // Multiply over nothing leaves the overlay itself.
     expectNear(picture->colorAt(20, 20), Color::rgba(0.2, 0.4, 0.6), 1, "alone");
     EXPECT_EQ(level(picture->colorAt(20, 20).a), 255);
+
+    // A picture of another view from a given origin, the blend view's size.
+    auto other = std::make_shared<ui::ImageView>(Rect{0, 0, 50, 50});
+    other->setImage(graphics::Image::filled(50, 50, Color::rgba(0.9, 0.1, 0.1)));
+    auto captured = blend->captureView(*other, {30, 30, 5, 5}, 1);
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->pixelWidth(), 40);
+    EXPECT_EQ(captured->pixelHeight(), 40);
+    expectNear(captured->colorAt(5, 5), Color::rgba(0.9, 0.1, 0.1), 1, "inside the other view");
+    EXPECT_EQ(level(captured->colorAt(30, 30).a), 0) << "beyond the other view nothing is drawn";
 }
 
 TEST_F(BlendingViewTest, TheCanvasScreenSwitchesModesAndTheEraser) {
