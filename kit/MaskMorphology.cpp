@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/graphics/BandPool.h"
 #include "platform/graphics/ParallelRows.h"
 #include "platform/graphics/PixelBufferPool.h"
 
@@ -122,11 +123,20 @@ VELTA_ROW_KERNEL void widenRow(uint8_t* __restrict out, const uint8_t* __restric
 
 // Scratch rows kept by each thread from call to call: fresh buffers for
 // every band of every pass would cost more in page faults than the passes.
+// 0 and 1: rows of run widths; 2 and 3: a band's own rows across passes.
 std::vector<uint8_t>& scratch(int which) {
-    thread_local std::vector<uint8_t> buffers[2];
+    thread_local std::vector<uint8_t> buffers[4];
     return buffers[which];
 }
 
+uint8_t* scratchRows(int which, size_t bytes) {
+    std::vector<uint8_t>& buffer = scratch(which);
+    if (buffer.size() < bytes) buffer.resize(bytes);
+    return buffer.data();
+}
+
+// One pass from `src` to `dst`, which hold the mask's rows from srcFirst
+// and dstFirst on.
 struct Pass {
     const uint8_t* src;
     uint8_t* dst;
@@ -134,6 +144,7 @@ struct Pass {
     const Plan* plan;
     bool grow;
     uint8_t pad;
+    int srcFirst = 0, dstFirst = 0;
 };
 
 // Output rows y0 .. y1 - 1 of one pass.
@@ -141,8 +152,8 @@ void runBand(const Pass& pass, int y0, int y1) {
     const Plan& plan = *pass.plan;
     const int W = pass.width, H = pass.height;
     const size_t w = static_cast<size_t>(W);
-    auto srcRow = [&](int y) { return pass.src + static_cast<size_t>(y) * w; };
-    auto dstRow = [&](int y) { return pass.dst + static_cast<size_t>(y) * w; };
+    auto srcRow = [&](int y) { return pass.src + static_cast<size_t>(y - pass.srcFirst) * w; };
+    auto dstRow = [&](int y) { return pass.dst + static_cast<size_t>(y - pass.dstFirst) * w; };
     // Only the centre row is wider than one cell, by one each side (the
     // cross and the diamond of radius 1): it is widened straight into the output.
     const bool fuseCentre = plan.maxHalf == 1 && plan.extent[1] == 0;
@@ -150,10 +161,8 @@ void runBand(const Pass& pass, int y0, int y1) {
     const int e1 = plan.maxHalf >= 1 ? plan.extent[1] : 0;
     const int first = std::max(0, y0 - e1), last = std::min(H, y1 + e1);
     const size_t levelSize = static_cast<size_t>(last - first) * w;
-    std::vector<uint8_t>& levelA = scratch(0);
-    std::vector<uint8_t>& levelB = scratch(1);
-    if (plan.maxHalf >= 1 && !fuseCentre && levelA.size() < levelSize) levelA.resize(levelSize);
-    if (plan.maxHalf >= 2 && levelB.size() < levelSize) levelB.resize(levelSize);
+    uint8_t* levelA = plan.maxHalf >= 1 && !fuseCentre ? scratchRows(0, levelSize) : nullptr;
+    uint8_t* levelB = plan.maxHalf >= 2 ? scratchRows(1, levelSize) : nullptr;
     const uint8_t* level = nullptr;  // rows first .. last - 1 at the current run width
     auto levelRow = [&](int r, int y) { return r == 0 ? srcRow(y) : level + static_cast<size_t>(y - first) * w; };
 
@@ -169,7 +178,7 @@ void runBand(const Pass& pass, int y0, int y1) {
             break;
         }
         if (r >= 1) {
-            uint8_t* target = (r % 2 == 1) ? levelA.data() : levelB.data();
+            uint8_t* target = (r % 2 == 1) ? levelA : levelB;
             const int e = plan.extent[r];
             for (int y = std::max(0, y0 - e); y < std::min(H, y1 + e); ++y) {
                 uint8_t* out = target + static_cast<size_t>(y - first) * w;
@@ -203,6 +212,32 @@ void runBand(const Pass& pass, int y0, int y1) {
         if (!started[y - y0]) std::memset(dstRow(y), pass.pad, w);
 }
 
+// `passes` passes over the rows of band `band` (of `bandRows` rows each),
+// from `src` to `dst`, in rows of the band's own: the band takes `passes`
+// radii of rows more on each side, and each pass needs one radius fewer of
+// them, so the passes need no other band's work and no wait between them.
+void runBlock(const Pass& whole, int passes, int band, int bandRows) {
+    const int H = whole.height, s = whole.plan->radius;
+    const int y0 = band * bandRows, y1 = std::min(H, y0 + bandRows);
+    if (y0 >= y1) return;
+    const int first = std::max(0, y0 - passes * s), last = std::min(H, y1 + passes * s);
+    const size_t w = static_cast<size_t>(whole.width), bytes = static_cast<size_t>(last - first) * w;
+    uint8_t* a = scratchRows(2, bytes);
+    uint8_t* b = scratchRows(3, bytes);
+    std::memcpy(a, whole.src + static_cast<size_t>(first) * w, bytes);
+    for (int p = 1; p <= passes; ++p) {
+        const int lo = first == 0 ? 0 : first + p * s, hi = last == H ? H : last - p * s;
+        Pass pass = whole;
+        pass.src = a;
+        pass.dst = b;
+        pass.srcFirst = pass.dstFirst = first;
+        runBand(pass, lo, hi);
+        std::swap(a, b);
+    }
+    std::memcpy(whole.dst + static_cast<size_t>(y0) * w, a + static_cast<size_t>(y0 - first) * w,
+                static_cast<size_t>(y1 - y0) * w);
+}
+
 }  // namespace
 
 std::vector<uint8_t> MaskMorphology::structuringElement(int type, int radius) {
@@ -233,11 +268,28 @@ std::vector<uint8_t> MaskMorphology::morph(std::vector<uint8_t> mask, int width,
     if (!other) return {};
     uint8_t* src = mask.data();
     uint8_t* dst = other.get();
-    const long long work = static_cast<long long>(width) * static_cast<long long>(plan.rows.size() + plan.maxHalf + 1);
-    for (int i = 0; i < iterations; ++i) {
+    const long long rowWork = static_cast<long long>(width) * static_cast<long long>(plan.rows.size() + plan.maxHalf + 1);
+    // Bands of rows that go through several passes each on their own, so
+    // threads meet once per block of passes rather than once per pass.
+    const int bands = std::max(1, std::min(4 * graphics::BandPool::shared().concurrency(), height / 32));
+    const int bandRows = (height + bands - 1) / bands;
+    const int perBlock = radius == 0 ? iterations : std::clamp(bandRows / (4 * radius), 1, iterations);
+    for (int done = 0; done < iterations;) {
+        const int passes = std::min(perBlock, iterations - done);
         const Pass pass{src, dst, width, height, &plan, dilate, pad};
-        graphics::parallelBands(height, work, [&](int y0, int y1) { runBand(pass, y0, y1); });
-        std::swap(src, dst);
+        if (passes == 1 || bands == 1) {
+            for (int i = 0; i < passes; ++i) {
+                const Pass one{src, dst, width, height, &plan, dilate, pad};
+                graphics::parallelBands(height, rowWork, [&](int y0, int y1) { runBand(one, y0, y1); });
+                std::swap(src, dst);
+            }
+        } else {
+            graphics::parallelBands(bands, rowWork * bandRows * passes, [&](int b0, int b1) {
+                for (int band = b0; band < b1; ++band) runBlock(pass, passes, band, bandRows);
+            });
+            std::swap(src, dst);
+        }
+        done += passes;
     }
     if (src != mask.data()) std::memcpy(mask.data(), src, mask.size());
     return mask;

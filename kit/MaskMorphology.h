@@ -18,8 +18,10 @@
 //
 // Each row of an element is a run of cells centred on j = 0 (true of all
 // four shapes), so a pass costs one running maximum per distinct run width
-// and one maximum per element row, not one per cell: bands of rows run on
-// the shared band pool.
+// and one maximum per element row, not one per cell. Bands of rows run on
+// the shared band pool, each taking several passes on its own rows (with
+// as many radii of rows more on each side), so threads meet once per block
+// of passes.
 
 #include <cstdint>
 #include <vector>
