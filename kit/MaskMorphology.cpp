@@ -1,6 +1,8 @@
 #include "kit/MaskMorphology.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -13,12 +15,27 @@ namespace velta {
 
 namespace {
 
-bool cellBelongs(int type, int i, int j, int s) {
+bool cellBelongs(int type, long long i, long long j, long long s) {
     switch (type) {
         case MaskMorphology::Cross: return i == 0 || j == 0;
-        case MaskMorphology::Diamond: return std::abs(i) + std::abs(j) <= s;
+        case MaskMorphology::Diamond: return std::llabs(i) + std::llabs(j) <= s;
         case MaskMorphology::Disc: return i * i + j * j <= s * s;
         default: return true;  // the square, and any type number it does not know
+    }
+}
+
+// The half width of row i of an element (-1: no cell), from its shape.
+int halfWidth(int type, long long i, long long s) {
+    switch (type) {
+        case MaskMorphology::Cross: return static_cast<int>(i == 0 ? s : 0);
+        case MaskMorphology::Diamond: return static_cast<int>(s - std::llabs(i));
+        case MaskMorphology::Disc: {
+            long long j = static_cast<long long>(std::sqrt(static_cast<double>(s * s - i * i)));
+            while (j > 0 && i * i + j * j > s * s) --j;
+            while (i * i + (j + 1) * (j + 1) <= s * s) ++j;
+            return static_cast<int>(j);
+        }
+        default: return static_cast<int>(s);
     }
 }
 
@@ -34,6 +51,21 @@ struct Plan {
     std::vector<int> extent;
 };
 
+void finishPlan(Plan& plan) {
+    for (const auto& row : plan.rows) plan.maxHalf = std::max(plan.maxHalf, row.half);
+    plan.extent.assign(static_cast<size_t>(std::max(plan.maxHalf, 0)) + 1, 0);
+    for (const auto& row : plan.rows)
+        for (int r = 0; r <= row.half; ++r) plan.extent[r] = std::max(plan.extent[r], std::abs(row.offset));
+}
+
+Plan planForType(int type, int s) {
+    Plan plan;
+    plan.radius = s;
+    for (int i = -s; i <= s; ++i) plan.rows.push_back({i, halfWidth(type, i, s)});
+    finishPlan(plan);
+    return plan;
+}
+
 bool makePlan(const std::vector<uint8_t>& element, int s, Plan& plan) {
     const int side = 2 * s + 1;
     if (s < 0 || element.size() != static_cast<size_t>(side) * side) return false;
@@ -48,11 +80,8 @@ bool makePlan(const std::vector<uint8_t>& element, int s, Plan& plan) {
         for (int k = 0; k < side; ++k)
             if ((row[k] != 0) != (std::abs(k - s) <= half && count % 2 == 1)) return false;
         plan.rows.push_back({i, half});
-        plan.maxHalf = std::max(plan.maxHalf, half);
     }
-    plan.extent.assign(static_cast<size_t>(std::max(plan.maxHalf, 0)) + 1, 0);
-    for (const auto& row : plan.rows)
-        for (int r = 0; r <= row.half; ++r) plan.extent[r] = std::max(plan.extent[r], std::abs(row.offset));
+    finishPlan(plan);
     return true;
 }
 
@@ -238,6 +267,9 @@ void runBlock(const Pass& whole, int passes, int band, int bandRows) {
                 static_cast<size_t>(y1 - y0) * w);
 }
 
+std::vector<uint8_t> morphWithPlan(std::vector<uint8_t> mask, int width, int height, const Plan& plan, int iterations,
+                                   bool dilate);
+
 }  // namespace
 
 std::vector<uint8_t> MaskMorphology::structuringElement(int type, int radius) {
@@ -253,10 +285,24 @@ std::vector<uint8_t> MaskMorphology::structuringElement(int type, int radius) {
 std::vector<uint8_t> MaskMorphology::morph(std::vector<uint8_t> mask, int width, int height,
                                            const std::vector<uint8_t>& element, int radius, int iterations,
                                            bool dilate) {
-    if (width < 0 || height < 0 || mask.size() != static_cast<size_t>(width) * height) return {};
     Plan plan;
     if (!makePlan(element, radius, plan)) return {};
+    return morphWithPlan(std::move(mask), width, height, plan, iterations, dilate);
+}
+
+std::vector<uint8_t> MaskMorphology::morph(std::vector<uint8_t> mask, int width, int height, int type, int radius,
+                                           int iterations, bool dilate) {
+    if (radius < 0) return {};
+    return morphWithPlan(std::move(mask), width, height, planForType(type, radius), iterations, dilate);
+}
+
+namespace {
+
+std::vector<uint8_t> morphWithPlan(std::vector<uint8_t> mask, int width, int height, const Plan& plan, int iterations,
+                                   bool dilate) {
+    if (width < 0 || height < 0 || mask.size() != static_cast<size_t>(width) * height) return {};
     if (iterations <= 0 || mask.empty()) return mask;
+    const int radius = plan.radius;
     const uint8_t pad = dilate ? 0 : 255;
     if (plan.rows.empty()) return std::vector<uint8_t>(mask.size(), pad);
 
@@ -294,5 +340,7 @@ std::vector<uint8_t> MaskMorphology::morph(std::vector<uint8_t> mask, int width,
     if (src != mask.data()) std::memcpy(mask.data(), src, mask.size());
     return mask;
 }
+
+}  // namespace
 
 }  // namespace velta

@@ -43,6 +43,11 @@ public:
     static std::vector<uint8_t> morph(std::vector<uint8_t> mask, int width, int height,
                                       const std::vector<uint8_t>& element, int radius, int iterations,
                                       bool dilate);
+    // The same with the element of `type` and `radius`, without making its
+    // bytes (a large radius costs no (2s + 1)^2 buffer); empty for a
+    // negative radius.
+    static std::vector<uint8_t> morph(std::vector<uint8_t> mask, int width, int height, int type, int radius,
+                                      int iterations, bool dilate);
 };
 
 }  // namespace velta

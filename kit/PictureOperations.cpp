@@ -109,10 +109,7 @@ ImagePtr PictureOperations::maskImageMorphedWithStructuringElement(const Image& 
     // Beyond width + height every element already reaches across the whole picture.
     const int radius = std::min(structuringElementRadius(upright->scale(), size), w + h);
     std::vector<uint8_t> mask = copyAlphaMaskPixels(*upright);
-    if (iterations > 0) {
-        const auto element = newStructuringElementWithType(type, radius);
-        mask = MaskMorphology::morph(std::move(mask), w, h, element, radius, iterations, dilate);
-    }
+    if (iterations > 0) mask = MaskMorphology::morph(std::move(mask), w, h, type, radius, iterations, dilate);
     return imageWithGrayscaleData(mask, upright->size(), upright->scale());
 }
 

@@ -228,6 +228,15 @@ TEST(PictureOperationsTest, PassesRepeatAndZeroPassesGiveTheAlphaItself) {
     auto unchanged = PictureOperations::maskImageDilatedWithStructuringElement(*picture, 0, -2, 5);
     ASSERT_TRUE(unchanged);
     EXPECT_EQ(greyLevels(*unchanged), point);
+    // A size far beyond the picture reaches across it without a buffer for
+    // an element that large.
+    for (int type : {0, 1, 2, 3}) {
+        auto everywhere = PictureOperations::maskImageDilatedWithStructuringElement(*picture, type, 1e12, 1);
+        ASSERT_TRUE(everywhere);
+        auto levels = greyLevels(*everywhere);
+        EXPECT_EQ(levels[0], type == 1 ? 0 : 200) << "a corner, type " << type;
+        EXPECT_EQ(levels[4], 200) << "the top of the middle column, type " << type;
+    }
     // An opaque picture stays opaque when shrunk: outside is not counted.
     auto solid = PictureOperations::maskImageErodedWithStructuringElement(*maskPicture(5, 4, std::vector<uint8_t>(20, 255)), 0, 2, 3);
     ASSERT_TRUE(solid);
@@ -267,6 +276,8 @@ TEST(PictureOperationsTest, MorphologyMatchesOpenCVWithTheSameElement) {
                         auto ours = MaskMorphology::morph(mask, w, h, element, radius, iterations, dilate);
                         ASSERT_EQ(ours.size(), mask.size());
                         EXPECT_EQ(ours, std::vector<uint8_t>(expected.data, expected.data + mask.size()));
+                        EXPECT_EQ(MaskMorphology::morph(mask, w, h, type, radius, iterations, dilate), ours)
+                            << "the element made from its type number";
                     }
     }
 }
