@@ -541,6 +541,9 @@ void Context::drawShadow(const DrawOp& op, const Shadow& shadow) {
     cairo_identity_matrix(cr_);
     cairo_surface_set_device_offset(layer, 0, 0);
     BlendMode mode = isCairoBounded(state_.blendMode) ? state_.blendMode : BlendMode::Normal;
+    // Painted with Cairo's clear operator the layer would clear the whole
+    // clip; a clearing shadow clears by its own alpha (R = D (1 - Sa)).
+    if (mode == BlendMode::Clear) mode = BlendMode::DestinationOut;
     cairo_set_operator(cr_, static_cast<cairo_operator_t>(cairoOperatorFor(mode)));
     cairo_set_source_surface(cr_, layer, ix0 + dx, iy0 + dy);
     cairo_paint(cr_);

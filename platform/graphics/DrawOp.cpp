@@ -142,6 +142,21 @@ void DrawOp::draw(cairo_t* cr, double alpha) const {
 void DrawOp::composite(cairo_t* cr, BlendMode mode, double alpha) const {
     if (alpha <= 0 && mode != BlendMode::Copy && mode != BlendMode::Clear && isCairoBounded(mode)) return;
     if (compositeAligned(cr, mode, alpha)) return;
+    if (mode == BlendMode::Clear && shape == Shape::Stroke) {
+        // Cairo's clear operator leaves strokes along the pixel grid
+        // uncleared; removing an opaque stroke's coverage is the same
+        // result (R = D (1 - coverage)) on every path.
+        DrawOp opaque = *this;
+        opaque.source = [](cairo_t* c, double a) {
+            cairo_set_source_rgba(c, 0, 0, 0, a);
+            return true;
+        };
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+        opaque.draw(cr, alpha);
+        cairo_restore(cr);
+        return;
+    }
     if (isCairoBounded(mode)) {
         cairo_save(cr);
         cairo_set_operator(cr, toCairo(mode));

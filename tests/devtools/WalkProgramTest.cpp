@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,41 @@ TEST_F(WalkProgramTest, TapsThroughTheSheetsDemo) {
     auto recent = velta::kittest::colorsInDefaultsFile(defaults, "RecentPickedColor");
     ASSERT_TRUE(recent) << "no readable RecentPickedColor in " << defaults;
     EXPECT_EQ(*recent, (std::vector<velta::kittest::Rgba>{{0, 1, 0, 1}}));
+}
+
+TEST_F(WalkProgramTest, TheBlendCanvasErasesTheBlendWhereAFingerDrags) {
+    // The canvas is 370 points square at (10, 100) on a 390-point-wide
+    // screen; the stroke runs across its middle (y 285).
+    const auto before = dir_ / "shots" / "before.png", erased = dir_ / "shots" / "erased.png",
+               switched = dir_ / "shots" / "switched.png";
+    auto run = walk({"--grant-photo-access", "--open", "Kit/BlendCanvas"},
+                    "wait-for Kit/BlendCanvas\n"
+                    "screenshot " + before.string() + "\n"
+                    "tap \"Eraser\"\n"
+                    "drag 60 285 330 285\n"
+                    "screenshot " + erased.string() + "\n"
+                    "tap \"Mode\"\n"
+                    "screenshot " + switched.string() + "\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto first = graphics::ImageCodec::decodeFile(before), second = graphics::ImageCodec::decodeFile(erased),
+         third = graphics::ImageCodec::decodeFile(switched);
+    ASSERT_TRUE(first && second && third) << first.error << second.error << third.error;
+    const double scale = first.image->pixelWidth() / 390.0;
+    auto colour = [&](const graphics::ImageResult& shot, double x, double y) {
+        return shot.image->colorAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
+    auto same = [](graphics::Color a, graphics::Color b) {
+        return std::abs(a.r - b.r) < 2.0 / 255 && std::abs(a.g - b.g) < 2.0 / 255 && std::abs(a.b - b.b) < 2.0 / 255;
+    };
+    for (double x : {100.0, 195.0, 290.0}) {
+        SCOPED_TRACE(x);
+        // On the stroke the photo shows: the blend is gone whatever the mode.
+        EXPECT_FALSE(same(colour(first, x, 285), colour(second, x, 285)));
+        EXPECT_TRUE(same(colour(second, x, 285), colour(third, x, 285)));
+        // Away from it the blend stays, and follows the mode.
+        EXPECT_TRUE(same(colour(first, x, 150), colour(second, x, 150)));
+        EXPECT_FALSE(same(colour(second, x, 150), colour(third, x, 150)));
+    }
 }
 
 }  // namespace
