@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/StickerLayerDraft.h"
+#include "kit/CanvasLayerDrafts.h"
 #include "model/DraftArchive.h"
 #include "model/ImageEditor.h"
 #include "model/StoragePaths.h"
@@ -111,7 +111,7 @@ void LayerCanvasViewController::viewDidLoad() {
         if (self && g.state() == ui::GestureRecognized) self->hideAllHandles();
     }));
 
-    const char* titles[] = {"Sticker", "Custom", "Save", "Reopen"};
+    const char* titles[] = {"Sticker", "Custom", "Text", "Save", "Reopen"};
     double width = (view()->bounds().width() - 16) / std::size(titles);
     double y = canvas->frame().maxY() + 24;
     for (size_t i = 0; i < std::size(titles); ++i) {
@@ -126,12 +126,13 @@ void LayerCanvasViewController::viewDidLoad() {
             if (!self) return;
             if (title == "Sticker") self->addPackSticker();
             else if (title == "Custom") self->addCustomSticker();
+            else if (title == "Text") self->addTextLayer("Hello");
             else if (title == "Save") self->saveDraft();
             else self->reopenDraft();
         });
         view()->addSubview(button);
     }
-    status("Add a sticker, then Save and Reopen");
+    status("Add layers, then Save and Reopen");
 }
 
 // ---- Actions
@@ -152,7 +153,7 @@ StickerViewPtr LayerCanvasViewController::addPackSticker() {
         return nullptr;
     }
     sticker->setStickerPath("/EMOJI/Main/" + file.filename().string());
-    sticker->setDelegate(self());
+    sticker->setDelegate(std::static_pointer_cast<StickerViewDelegate>(self()));
     addLayer(sticker);
     status("Added an EMOJI sticker");
     return sticker;
@@ -181,10 +182,23 @@ StickerViewPtr LayerCanvasViewController::addCustomSticker() {
     }
     // A picked custom sticker is named by its full path.
     sticker->setStickerPath(files.front().string());
-    sticker->setDelegate(self());
+    sticker->setDelegate(std::static_pointer_cast<StickerViewDelegate>(self()));
     addLayer(sticker);
     status("Added a custom sticker");
     return sticker;
+}
+
+FeaturedLabelPtr LayerCanvasViewController::addTextLayer(const std::string& text) {
+    Rect b = canvas->bounds();
+    auto label = FeaturedLabel::initWithFrame({b.midX() - 100, b.maxY() - 120, 200, 100});
+    label->setDelegate(std::static_pointer_cast<FeaturedLabelDelegate>(self()));
+    label->setText(text);
+    label->setTextColor(Color::whiteColor());
+    label->setCenter({b.midX(), b.maxY() - 70});
+    addLayer(label);
+    select(label.get());
+    status("Added a text layer: tap it again to edit");
+    return label;
 }
 
 bool LayerCanvasViewController::saveDraft() {
@@ -212,13 +226,10 @@ bool LayerCanvasViewController::fillDraft(const fs::path& folder, Draft& draft) 
     editor->imageBound = photoView->bounds();
     editor->imageCenter = photoView->center();
     editor->imageTransform = photoView->transform();
-    for (const auto& layer : layers_) {
-        if (auto sticker = std::dynamic_pointer_cast<StickerView>(layer)) {
-            auto record = StickerLayerDraft::recordForSticker(*sticker, folder);
-            if (!record) return false;
-            editor->arraySticker.push_back(record);
-        }
-    }
+    auto records = CanvasLayerDrafts::recordsForLayers(layers_, folder);
+    if (!records) return false;
+    editor->arrayText = std::move(records->arrayText);
+    editor->arraySticker = std::move(records->arraySticker);
     draft.draftImage = editor;
     return true;
 }
@@ -246,17 +257,12 @@ bool LayerCanvasViewController::reopenDraft() {
         }
     }
     removeLayers();
-    size_t left = 0;
-    for (const auto& record : editor.arraySticker) {
-        auto sticker = record ? StickerLayerDraft::stickerFromRecord(*record, *draft->draftName, self()) : nullptr;
-        if (!sticker) {
-            ++left;
-            continue;
-        }
-        canvas->addSubview(sticker);
-        StickerLayerDraft::restoreGeometry(*sticker, *record);
-        layers_.push_back(sticker);
-    }
+    auto me = self();
+    auto rebuilt = CanvasLayerDrafts::rebuildLayers(editor.arraySticker, editor.arrayText, *draft->draftName, *canvas,
+                                                    {me, me, nullptr});
+    hideAllHandles();
+    layers_ = std::move(rebuilt.layers);
+    size_t left = rebuilt.leftOut;
     draft_ = draft;
     status("Reopened " + std::to_string(layers_.size()) + " layers" +
            (left ? ", " + std::to_string(left) + " could not be found" : ""));
@@ -266,24 +272,37 @@ bool LayerCanvasViewController::reopenDraft() {
 // ---- State
 
 graphics::ImagePtr LayerCanvasViewController::canvasSnapshot(double scale) {
-    std::vector<std::pair<StickerView*, bool>> shown;
+    std::vector<ui::View*> selected;
     for (const auto& layer : layers_) {
-        if (auto sticker = dynamic_cast<StickerView*>(layer.get())) {
-            shown.emplace_back(sticker, sticker->isShowingOptions());
-            if (sticker->isShowingOptions()) sticker->hideStickerOption();
+        auto sticker = dynamic_cast<StickerView*>(layer.get());
+        auto label = dynamic_cast<FeaturedLabel*>(layer.get());
+        if ((sticker && sticker->isShowingOptions()) || (label && !label->btnTopLeft()->isHidden())) {
+            selected.push_back(layer.get());
         }
     }
+    hideAllHandles();
     auto picture = ui::snapshot(*canvas, scale);
-    for (auto [sticker, wasShown] : shown) {
-        if (wasShown) sticker->showStickerOption();
+    for (auto* layer : selected) {
+        if (auto sticker = dynamic_cast<StickerView*>(layer)) sticker->showStickerOption();
+        else static_cast<FeaturedLabel*>(layer)->showEditingHandles();
     }
     return picture;
 }
 
-void LayerCanvasViewController::hideAllHandles() {
-    for (const auto& layer : layers_) {
-        if (auto sticker = dynamic_cast<StickerView*>(layer.get())) sticker->hideStickerOption();
+void LayerCanvasViewController::hideAllHandles() { select(nullptr); }
+
+// Shows the handles of `layer` only (none for nullptr).
+void LayerCanvasViewController::select(const ui::View* layer) {
+    for (const auto& other : layers_) {
+        if (other.get() == layer) continue;
+        if (auto sticker = dynamic_cast<StickerView*>(other.get())) sticker->hideStickerOption();
+        else if (auto label = dynamic_cast<FeaturedLabel*>(other.get())) label->hideEditingHandles();
     }
+    if (!layer) return;
+    // The list follows the drawing order, so a draft keeps it.
+    canvas->bringSubviewToFront(layer);
+    auto it = std::find_if(layers_.begin(), layers_.end(), [&](const ui::ViewPtr& v) { return v.get() == layer; });
+    if (it != layers_.end()) std::rotate(it, it + 1, layers_.end());
 }
 
 void LayerCanvasViewController::addLayer(const ui::ViewPtr& layer) {
@@ -296,36 +315,49 @@ void LayerCanvasViewController::removeLayers() {
     layers_.clear();
 }
 
-void LayerCanvasViewController::status(const std::string& text) {
-    if (lblStatus) lblStatus->setText(text);
-    foundation::logf("Layer canvas: %s", text.c_str());
-}
-
-std::weak_ptr<StickerViewDelegate> LayerCanvasViewController::self() {
-    return std::static_pointer_cast<LayerCanvasViewController>(shared_from_this());
-}
-
-// ---- Sticker answers
-
-void LayerCanvasViewController::stickerTapped(StickerView& sticker) {
-    for (const auto& layer : layers_) {
-        auto other = dynamic_cast<StickerView*>(layer.get());
-        if (other && other != &sticker) other->hideStickerOption();
-    }
-    canvas->bringSubviewToFront(&sticker);
-}
-
-void LayerCanvasViewController::stickerDeleting(StickerView& sticker) {
-    auto it = std::find_if(layers_.begin(), layers_.end(), [&](const ui::ViewPtr& v) { return v.get() == &sticker; });
+void LayerCanvasViewController::removeLayer(const ui::View& layer) {
+    auto it = std::find_if(layers_.begin(), layers_.end(), [&](const ui::ViewPtr& v) { return v.get() == &layer; });
     if (it == layers_.end()) return;
     auto keep = *it;  // alive until it has left the canvas
     layers_.erase(it);
     keep->removeFromSuperview();
 }
 
+void LayerCanvasViewController::status(const std::string& text) {
+    if (lblStatus) lblStatus->setText(text);
+    foundation::logf("Layer canvas: %s", text.c_str());
+}
+
+std::shared_ptr<LayerCanvasViewController> LayerCanvasViewController::self() {
+    return std::static_pointer_cast<LayerCanvasViewController>(shared_from_this());
+}
+
+// ---- Sticker answers
+
+void LayerCanvasViewController::stickerTapped(StickerView& sticker) { select(&sticker); }
+
+void LayerCanvasViewController::stickerDeleting(StickerView& sticker) { removeLayer(sticker); }
+
 void LayerCanvasViewController::stickerDuplicating(StickerView& sticker) {
     auto copy = sticker.getDuplicateSticker();
     copy->setCenter({sticker.center().x + 20, sticker.center().y + 20});
+    addLayer(copy);
+}
+
+// ---- Text answers
+
+void LayerCanvasViewController::featuredLabelTapped(FeaturedLabel& label) {
+    // A second tap on the selected layer edits its text.
+    bool selected = !label.btnTopLeft()->isHidden();
+    select(&label);
+    if (selected) label.textView()->becomeFirstResponder();
+}
+
+void LayerCanvasViewController::featuredLabelWillDelete(FeaturedLabel& label) { removeLayer(label); }
+
+void LayerCanvasViewController::featuredLabelDuplicating(FeaturedLabel& label) {
+    auto copy = label.getDuplicateFeaturedLabel();
+    copy->setCenter({label.center().x + 20, label.center().y + 20});
     addLayer(copy);
 }
 

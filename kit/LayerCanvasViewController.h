@@ -2,10 +2,11 @@
 // A canvas for trying the layers by hand and in tests: a generated photo
 // with buttons that add a sticker of the built-in "EMOJI" pack, a custom
 // sticker (a file of Documents/CUSTOM STICKER; one is drawn there when the
-// folder has none), save the canvas as a photo-editor draft (type 0)
-// through the draft archive, and reopen that draft into the canvas. Layers
-// are moved, turned, resized and flipped with their own gestures and
-// handles.
+// folder has none) and a text layer, save the canvas as a photo-editor
+// draft (type 0) through the draft archive, and reopen that draft into the
+// canvas. Layers are moved, turned, resized and flipped with their own
+// gestures and handles; a tap on a selected text layer edits its text, a
+// tap on the photo hides every handle.
 //
 // Storyboard "Kit", identifier "LayerCanvas".
 
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/FeaturedLabel.h"
+#include "kit/FeaturedLabelDelegate.h"
 #include "kit/StickerView.h"
 #include "kit/StickerViewDelegate.h"
 #include "model/Draft.h"
@@ -23,7 +26,9 @@
 
 namespace velta {
 
-class LayerCanvasViewController : public ui::ViewController, public StickerViewDelegate {
+class LayerCanvasViewController : public ui::ViewController,
+                                  public StickerViewDelegate,
+                                  public FeaturedLabelDelegate {
 public:
     static constexpr double kStickerSide = 140;
 
@@ -38,6 +43,7 @@ public:
     // whether it did what it says; the status line tells the person why not.
     StickerViewPtr addPackSticker();
     StickerViewPtr addCustomSticker();
+    FeaturedLabelPtr addTextLayer(const std::string& text);
     bool saveDraft();
     bool reopenDraft();
 
@@ -54,15 +60,22 @@ public:
     void stickerDeleting(StickerView& sticker) override;
     void stickerDuplicating(StickerView& sticker) override;
 
+    // ---- Text answers
+    void featuredLabelTapped(FeaturedLabel& label) override;
+    void featuredLabelWillDelete(FeaturedLabel& label) override;
+    void featuredLabelDuplicating(FeaturedLabel& label) override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
 
 private:
     void addLayer(const ui::ViewPtr& layer);
+    void removeLayer(const ui::View& layer);
+    void select(const ui::View* layer);
     void removeLayers();
     void status(const std::string& text);
-    std::weak_ptr<StickerViewDelegate> self();
+    std::shared_ptr<LayerCanvasViewController> self();
     bool fillDraft(const std::filesystem::path& folder, Draft& draft);
 
     std::vector<ui::ViewPtr> layers_;

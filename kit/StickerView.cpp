@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/AppPictures.h"
-#include "kit/LayerAngleSnap.h"
+#include "kit/TextLayerGeometry.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"
@@ -270,7 +270,8 @@ StickerViewPtr StickerView::getDuplicateSticker() const {
     return copy;
 }
 
-double StickerView::manageRotationAngle(double radians) { return velta::manageRotationAngle(radians); }
+// The text layer's snap: both kinds of layer turn alike.
+double StickerView::manageRotationAngle(double radians) { return textlayer::manageRotationAngle(radians); }
 
 // ---- Gestures
 

@@ -18,7 +18,8 @@
 //             the resting transform, so taps never make it grow);
 //   drag      within 5 points (inclusive) of the canvas's middle lines the
 //             centre snaps onto them;
-//   corner    the rotation snaps by manageRotationAngle; the size stops
+//   corner    the rotation snaps to 0, -360, +-90 and +-180 degrees within
+//             5 degrees (the text layer's snap); the size stops
 //             shrinking when its larger side would reach minimumStickerSize
 //             (40 points unless set); a pinch is not limited.
 //

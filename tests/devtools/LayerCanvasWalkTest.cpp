@@ -1,7 +1,7 @@
-// The layer canvas driven through the real app by velta-walk: a sticker is
-// added with a tap, dragged with a finger and saved as a draft; a second
-// start of the app on the same container reopens the draft and shows the
-// sticker where it was left.
+// The layer canvas driven through the real app by velta-walk: a sticker and
+// a text are added with taps, the sticker is dragged with a finger and the
+// canvas saved as a draft; a second start of the app on the same container
+// reopens the draft and shows the layers where they were left.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -92,14 +92,15 @@ TEST_F(LayerCanvasWalkTest, ADraggedStickerComesBackWhereItWasLeft) {
     std::string errors;
     // The sticker lands in the middle of the canvas, at (195, 265) in the window.
     int status = walk("wait-for Kit/LayerCanvas\n"
-                      "tap \"Sticker\"\nwait 1\n"
+                      "tap \"Sticker\"\nwait 1\ntap \"Text\"\nwait 1\n"
                       "screenshot " + added.string() + "\n"
                       "drag 195 265 95 165\nwait 1\n"
+                      "tap-at 20 100\nwait 1\n"  // on the photo: every handle hides
                       "tap \"Save\"\nwait 1\n"
                       "screenshot " + moved.string() + "\n",
                       errors);
     ASSERT_EQ(status, 0) << errors;
-    EXPECT_NE(errors.find("Saved 1 layers"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Saved 2 layers"), std::string::npos) << errors;
     bool hasDraft = false;
     for (const auto& entry : fs::directory_iterator(dir_ / "container" / "Documents" / "DRAFT")) {
         hasDraft = hasDraft || fs::is_regular_file(entry.path() / "DraftThumb.png");
@@ -108,7 +109,7 @@ TEST_F(LayerCanvasWalkTest, ADraggedStickerComesBackWhereItWasLeft) {
 
     status = walk("wait-for Kit/LayerCanvas\ntap \"Reopen\"\nwait 1\nscreenshot " + reopened.string() + "\n", errors);
     ASSERT_EQ(status, 0) << errors;
-    EXPECT_NE(errors.find("Reopened 1 layers"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Reopened 2 layers"), std::string::npos) << errors;
 
     auto before = canvasOf(added), after = canvasOf(moved), again = canvasOf(reopened);
     ASSERT_TRUE(before && after && again);

@@ -1,7 +1,7 @@
 // The layer canvas end to end: a fresh container with the built-in packs
-// installed as at start-up, layers added and edited with a finger, saved
-// as a photo draft, the custom sticker's file deleted, and the draft
-// reopened in a new canvas.
+// installed as at start-up, text and sticker layers added and edited with a
+// finger, saved as a photo draft, the custom sticker's file deleted, and
+// the draft reopened in a new canvas.
 
 #include "kit/LayerCanvasViewController.h"
 
@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<ui::TestDriver> driver_;
 };
 
-TEST_F(LayerCanvasTest, StickersSurviveASavedDraftAndTheirFilesGoingAway) {
+TEST_F(LayerCanvasTest, LayersSurviveASavedDraftAndTheirFilesGoingAway) {
     auto first = openCanvas();
     ASSERT_TRUE(first);
     tapTitle("Sticker");
@@ -108,12 +108,29 @@ TEST_F(LayerCanvasTest, StickersSurviveASavedDraftAndTheirFilesGoingAway) {
     EXPECT_LT(compare(*pack->stickerImage(), *mirrored).max, 1);
     EXPECT_NEAR(pack->transform().b, 1, 1e-6);  // snapped onto 90 degrees
     EXPECT_NEAR(pack->transform().a, 0, 1e-6);
-    // Move the custom sticker with a finger.
+    // Move the custom sticker with a finger, clear of the pack sticker.
     Point from = driver_->centerOf(custom);
-    driver_->drag(from, {from.x + 40, from.y + 90});
+    driver_->drag(from, {from.x - 50, from.y + 180});
     driver_->advance(0.5);
+
+    // A right-aligned, feathered "Hello" with line spacing 6, turned to 93 degrees.
+    tapTitle("Text");
+    ASSERT_EQ(first->layers().size(), 3u);
+    auto text = std::dynamic_pointer_cast<FeaturedLabel>(first->layers()[2]);
+    ASSERT_TRUE(text);
+    text->setTextAlignment(2);
+    text->setFeatherEnable(true);
+    text->setTextLineSpacing(6);
+    driver_->settle();
+    turnWithCorner(*driver_, *text, text->btnBottomRight(), 93);
+    EXPECT_NEAR(text->transform().b, 1, 1e-6);
+    EXPECT_NEAR(text->transform().a, 0, 1e-6);
     first->hideAllHandles();
     driver_->settle();
+    ASSERT_EQ(first->layers().size(), 3u);
+    // Tapped last, the pack sticker is drawn over the custom one.
+    EXPECT_EQ(first->layers()[0], custom);
+    EXPECT_EQ(first->layers()[1], pack);
 
     tapTitle("Save");
     ASSERT_TRUE(first->draft());
@@ -133,21 +150,27 @@ TEST_F(LayerCanvasTest, StickersSurviveASavedDraftAndTheirFilesGoingAway) {
     auto second = openCanvas();
     ASSERT_TRUE(second);
     tapTitle("Reopen");
-    ASSERT_EQ(second->layers().size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        auto before = std::static_pointer_cast<StickerView>(first->layers()[i]);
-        auto after = std::dynamic_pointer_cast<StickerView>(second->layers()[i]);
-        ASSERT_TRUE(after);
+    ASSERT_EQ(second->layers().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        auto before = first->layers()[i];
+        auto after = second->layers()[i];
+        ASSERT_STREQ(after->className(), before->className());
         EXPECT_EQ(after->bounds(), before->bounds()) << i;
         EXPECT_NEAR(after->center().x, before->center().x, 1e-4) << i;
         EXPECT_NEAR(after->center().y, before->center().y, 1e-4) << i;
         auto t = after->transform(), u = before->transform();
         for (auto [x, y] : {std::pair{t.a, u.a}, {t.b, u.b}, {t.c, u.c}, {t.d, u.d}}) EXPECT_NEAR(x, y, 1e-6) << i;
-        EXPECT_TRUE(after->btnTopLeft->isHidden());
     }
-    auto reopenedPack = std::static_pointer_cast<StickerView>(second->layers()[0]);
+    auto reopenedText = std::static_pointer_cast<FeaturedLabel>(second->layers()[2]);
+    EXPECT_EQ(reopenedText->text(), "Hello");
+    EXPECT_EQ(reopenedText->TextAlignment(), 2);
+    EXPECT_TRUE(reopenedText->isFeatherEnable());
+    EXPECT_EQ(reopenedText->TextLineSpacing(), 6);
+    EXPECT_TRUE(reopenedText->btnTopLeft()->isHidden());
+    auto reopenedPack = std::static_pointer_cast<StickerView>(second->layers()[1]);
+    EXPECT_TRUE(reopenedPack->btnTopLeft->isHidden());
     EXPECT_LT(compare(*reopenedPack->stickerImage(), *mirrored).max, 1);
-    auto reopenedCustom = std::static_pointer_cast<StickerView>(second->layers()[1]);
+    auto reopenedCustom = std::static_pointer_cast<StickerView>(second->layers()[0]);
     ASSERT_TRUE(reopenedCustom->stickerPath());
     EXPECT_EQ(reopenedCustom->stickerPath()->rfind("Sticker-", 0), 0u);
     EXPECT_TRUE(fs::is_regular_file(folder / *reopenedCustom->stickerPath()));

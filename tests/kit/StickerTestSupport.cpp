@@ -26,9 +26,9 @@ uint32_t rgbAt(const graphics::Image& image, int x, int y) {
     return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
-void turnWithCorner(ui::TestDriver& driver, StickerView& sticker, double degrees) {
-    foundation::Point centre = sticker.superview()->convertPointTo(sticker.center(), nullptr);
-    foundation::Point corner = driver.centerOf(sticker.btnBottomRight);
+void turnWithCorner(ui::TestDriver& driver, const ui::View& layer, const ui::ViewPtr& handle, double degrees) {
+    foundation::Point centre = layer.superview()->convertPointTo(layer.center(), nullptr);
+    foundation::Point corner = driver.centerOf(handle);
     double radius = std::hypot(corner.x - centre.x, corner.y - centre.y) + 12;
     double start = std::atan2(corner.y - centre.y, corner.x - centre.x);
     auto at = [&](double a) { return foundation::Point{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}; };

@@ -43,11 +43,14 @@ graphics::ImagePtr quadrantPicture();
 // The straight colour of a pixel as 0xRRGGBB (alpha ignored).
 uint32_t rgbAt(const graphics::Image& image, int x, int y);
 
-// Turns a sticker on its canvas by `degrees` (clockwise on screen) with a
-// finger on its corner handle: the finger first moves 12 points outwards so
-// the drag has begun, then goes round the centre at that distance, so the
-// size ends where it began.
-void turnWithCorner(ui::TestDriver& driver, StickerView& sticker, double degrees);
+// Turns a layer on its canvas by `degrees` (clockwise on screen) with a
+// finger on its rotate-and-scale handle: the finger first moves 12 points
+// outwards so the drag has begun, then goes round the centre at that
+// distance, so the size ends where it began.
+void turnWithCorner(ui::TestDriver& driver, const ui::View& layer, const ui::ViewPtr& handle, double degrees);
+inline void turnWithCorner(ui::TestDriver& driver, StickerView& sticker, double degrees) {
+    turnWithCorner(driver, sticker, sticker.btnBottomRight, degrees);
+}
 
 void expectRectNear(const foundation::Rect& actual, const foundation::Rect& expected, double tolerance = 1e-9);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <fstream>
 
-#include "kit/LayerAngleSnap.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/kit/StickerTestSupport.h"
 
@@ -86,7 +85,6 @@ TEST_F(StickerViewTest, AngleSnapWindows) {
         {270, 270 * deg}, {-270, -270 * deg}, {360, 360 * deg}, {45, 45 * deg},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(manageRotationAngle(c.degrees * deg), c.expected, 1e-12) << c.degrees;
         EXPECT_NEAR(StickerView::manageRotationAngle(c.degrees * deg), c.expected, 1e-12) << c.degrees;
     }
 }
