@@ -122,10 +122,24 @@ TEST_F(StickerViewTest, ATapPopsTheStickerAndShowsItsHandles) {
     EXPECT_EQ(delegate_->messages.front(), "tapped");
     EXPECT_TRUE(delegate_->heard("show"));
     EXPECT_FALSE(sticker->btnBottomRight->isHidden());
-    auto popped = sticker->transform();
-    EXPECT_NEAR(popped.a, rest.scaled(1.2, 1.2).a, 1e-9);
-    EXPECT_NEAR(popped.b, rest.scaled(1.2, 1.2).b, 1e-9);
+    auto expectScale = [&](double scale, const char* when) {
+        auto t = sticker->transform(), expected = rest.scaled(scale, scale);
+        EXPECT_NEAR(t.a, expected.a, 1e-9) << when;
+        EXPECT_NEAR(t.b, expected.b, 1e-9) << when;
+    };
+    // Out to 1.2 over 0.1 s, then back over 0.1 s.
+    expectScale(1.2, "popping");
+    driver_->advance(0.09);
+    expectScale(1.2, "before 0.1 s");
+    driver_->advance(0.02);
+    expectScale(1, "coming back");
+    EXPECT_TRUE(sticker->isAnimating());
+    driver_->advance(0.1);
+    EXPECT_FALSE(sticker->isAnimating());
+    expectScale(1, "at rest");
+
     // A second tap during the pop must not leave the sticker bigger.
+    driver_->tap(windowPoint(*canvas_, sticker->center()));
     driver_->tap(windowPoint(*canvas_, sticker->center()));
     driver_->advance(0.5);
     EXPECT_NEAR(sticker->transform().a, rest.a, 1e-9);
