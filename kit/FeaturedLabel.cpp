@@ -144,7 +144,7 @@ void FeaturedLabel::setFontSize(double pointSize) {
 void FeaturedLabel::increaseFontSize() { setFontSize(currentFont().pointSize() + 1); }
 void FeaturedLabel::decreaseFontSize() { setFontSize(currentFont().pointSize() - 1); }
 
-graphics::Font FeaturedLabel::currentFont() const { return textView_->typingAttributes().font; }
+graphics::Font FeaturedLabel::currentFont() const { return textView_->font(); }
 
 FeaturedTextAttributes FeaturedLabel::attributedStringDictionary() const {
     FeaturedTextAttributes out;

@@ -20,7 +20,8 @@
 // the finger's distance from the centre); the width handle (sets
 // `finalWidth`, growing on both sides).
 //
-// Editing starts when the editor makes `textView()` the first responder:
+// Editing starts when the editor makes `textView()` the first responder
+// (a layer without a delegate starts it itself when tapped):
 // the accessory bar rides on the keyboard, a blur (tag 124587) covers the
 // canvas below the layer, and the first keystroke replaces the placeholder.
 

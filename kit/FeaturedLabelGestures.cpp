@@ -82,6 +82,9 @@ bool FeaturedLabel::shouldRecognizeSimultaneously(ui::GestureRecognizer& a, ui::
 
 void FeaturedLabel::tapped() {
     send(&FeaturedLabelDelegate::featuredLabelTapped);
+    // Editors start editing in their answer to the tap; a layer placed on a
+    // view with no editor behind it starts editing itself.
+    if (!delegate()) textView_->becomeFirstResponder();
     const foundation::AffineTransform before = transform();
     std::weak_ptr<FeaturedLabel> weak = std::static_pointer_cast<FeaturedLabel>(shared_from_this());
     ui::animate(

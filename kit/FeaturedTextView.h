@@ -12,6 +12,8 @@ namespace velta {
 class FeaturedTextView : public ui::TextView {
 public:
     using ui::TextView::TextView;
+    // The font of the text (and of what is typed next).
+    graphics::Font font() const { return typingAttributes().font; }
     void draw(graphics::Context& context, const foundation::Rect& rect) override;
 };
 

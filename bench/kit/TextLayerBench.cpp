@@ -1,6 +1,6 @@
 // A text layer while someone types: one keystroke re-fits the layer to its
 // 40-character text (outline and shadow on) and draws it at the screen's
-// scale of 3. Target: under 4 ms per keystroke. The reference draws the same
+// scale of 3 into the screen's picture. Target: under 4 ms per keystroke. The reference draws the same
 // text straight into a context, with no layer, fitting or views around it.
 
 #include <benchmark/benchmark.h>
@@ -37,15 +37,25 @@ void BM_TypingIntoStyledLayer(benchmark::State& state) {
     label->setText(kText);
     label->setCenter({195, 400});
     label->textView()->becomeFirstResponder();
-    graphics::ImagePtr picture;
+    // The screen's part under the layer, drawn into one picture kept from
+    // frame to frame as a window's back buffer is.
+    auto screen = graphics::Context::create({390, 200}, kScale);
     bool remove = true;
     for (auto _ : state) {
         if (remove) label->textView()->deleteBackward();
         else label->textView()->insertText("!");
         remove = !remove;
         label->layoutIfNeeded();
-        picture = ui::snapshot(*label, kScale, std::move(picture));
-        benchmark::DoNotOptimize(picture);
+        screen->save();
+        screen->setBlendMode(graphics::BlendMode::Copy);
+        screen->setFillColor(graphics::Color::whiteColor());
+        screen->fillRect({0, 0, 390, 200});
+        screen->restore();
+        screen->save();
+        screen->translate(0, -300);
+        ui::ViewRenderer::drawInSuperview(*label, *screen);
+        screen->restore();
+        benchmark::DoNotOptimize(screen->image());
     }
     state.counters["width"] = label->bounds().width();
 }

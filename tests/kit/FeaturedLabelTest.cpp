@@ -126,6 +126,17 @@ TEST_F(FeaturedLabelTest, FirstTypedCharacterShowsTheFavouriteHandle) {
     EXPECT_EQ(label->textView()->attributedText().attributesAt(1).color, graphics::Color::rgba(1, 0, 0));
 }
 
+TEST_F(FeaturedLabelTest, LayerWithoutAnEditorIsEditedByTapping) {
+    auto label = place("", {195, 300});
+    label->setDelegate({});
+    ui->tap(inWindow(*label, {30, 30}));
+    ui->advance(0.3);
+    ASSERT_TRUE(label->textView()->isFirstResponder());
+    ui->typeText("Typed");
+    EXPECT_EQ(label->text(), "Typed");
+    EXPECT_TRUE(canvas->viewWithTag(FeaturedLabel::kEditingBlurTag));
+}
+
 TEST_F(FeaturedLabelTest, HandleTapsReachTheDelegate) {
     auto label = place("Handles", {195, 300});
     const Rect b = label->bounds();
@@ -192,6 +203,15 @@ TEST_F(FeaturedLabelTest, PinchOnAFreeWidthLayerNeverWrapsUntilTheNextStyleChang
     label->setTextColor(graphics::Color::rgba(0, 0, 1));
     EXPECT_LE(label->bounds().width(), screen);
     EXPECT_NEAR(label->TextFont().pointSize(), 60, 1);
+}
+
+TEST_F(FeaturedLabelTest, TwoFingerTurnIsIncrementalAndNeverSnaps) {
+    auto label = place("Turn me with two fingers", {195, 400});
+    const Point c = inWindow(*label, {label->bounds().midX(), label->bounds().midY()});
+    ui->rotate(c, 88 * pi / 180, 80, 0.3, 12);
+    const auto t = label->transform();
+    EXPECT_NEAR(std::atan2(t.b, t.a) * 180 / pi, 88, 0.5);  // not snapped to 90
+    EXPECT_NEAR(label->TextFont().pointSize(), 30, 0.5);
 }
 
 // The finger on the corner handle: 12 points out along the radius (the
