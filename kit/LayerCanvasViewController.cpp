@@ -132,7 +132,22 @@ void LayerCanvasViewController::viewDidLoad() {
         });
         view()->addSubview(button);
     }
+    buildToolBar();
     status("Add layers, then Save and Reopen");
+}
+
+void LayerCanvasViewController::buildToolBar() {
+    double width = view()->bounds().width();
+    toolBar = std::make_shared<ui::View>(Rect{0, 0, width, kButtonHeight});
+    toolBar->setBackgroundColor(Color::rgba(0.93, 0.93, 0.95, 1));
+    auto done = std::make_shared<ui::Button>(Rect{width - 88, 0, 80, kButtonHeight});
+    done->setTitle("Done");
+    done->setTitleColor(Color::rgba(0, 0.48, 1, 1));
+    std::weak_ptr<LayerCanvasViewController> weak = self();
+    done->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
+        if (auto me = weak.lock()) me->hideAllHandles();
+    });
+    toolBar->addSubview(done);
 }
 
 // ---- Actions
@@ -192,6 +207,7 @@ FeaturedLabelPtr LayerCanvasViewController::addTextLayer(const std::string& text
     Rect b = canvas->bounds();
     auto label = FeaturedLabel::initWithFrame({b.midX() - 100, b.maxY() - 120, 200, 100});
     label->setDelegate(std::static_pointer_cast<FeaturedLabelDelegate>(self()));
+    label->setAccessoryToolBar(toolBar);
     label->setText(text);
     label->setTextColor(Color::whiteColor());
     label->setCenter({b.midX(), b.maxY() - 70});
@@ -259,7 +275,7 @@ bool LayerCanvasViewController::reopenDraft() {
     removeLayers();
     auto me = self();
     auto rebuilt = CanvasLayerDrafts::rebuildLayers(editor.arraySticker, editor.arrayText, *draft->draftName, *canvas,
-                                                    {me, me, nullptr});
+                                                    {me, me, toolBar});
     hideAllHandles();
     layers_ = std::move(rebuilt.layers);
     size_t left = rebuilt.leftOut;

@@ -38,6 +38,7 @@ public:
     ui::ViewPtr canvas;
     ui::ImageViewPtr photoView;
     ui::LabelPtr lblStatus;
+    ui::ViewPtr toolBar;  // above the keyboard while a text is edited: "Done"
 
     // ---- Actions (the buttons call these; tests may too). Each returns
     // whether it did what it says; the status line tells the person why not.
@@ -70,6 +71,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void buildToolBar();
     void addLayer(const ui::ViewPtr& layer);
     void removeLayer(const ui::View& layer);
     void select(const ui::View* layer);

@@ -208,5 +208,21 @@ TEST_F(LayerCanvasTest, HandlesDeleteAndDuplicateLayers) {
     EXPECT_EQ(sticker->superview(), nullptr);
 }
 
+TEST_F(LayerCanvasTest, ATapOnTheSelectedTextEditsItUntilDone) {
+    auto screen = openCanvas();
+    ASSERT_TRUE(screen);
+    tapTitle("Text");
+    auto label = std::dynamic_pointer_cast<FeaturedLabel>(screen->layers().at(0));
+    ASSERT_TRUE(label);
+    driver_->tap(driver_->centerOf(label));
+    driver_->advance(0.5);
+    EXPECT_TRUE(label->textView()->isFirstResponder());
+    driver_->typeText(" there");
+    tapTitle("Done");
+    EXPECT_FALSE(label->textView()->isFirstResponder());
+    EXPECT_EQ(label->text(), "Hello there");
+    EXPECT_TRUE(label->btnTopLeft()->isHidden());
+}
+
 }  // namespace
 }  // namespace velta::kittest
