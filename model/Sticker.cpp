@@ -18,8 +18,9 @@ graphics::ImagePtr pictureAt(const std::optional<std::filesystem::path>& path) {
 }
 
 // Reserves a new "Sticker-<number>.jpg" in the folder and fills it.
-std::optional<std::string> writeUnique(const std::filesystem::path& folder, std::string_view bytes) {
-    auto path = foundation::uniqueRandomFilePath(folder, "Sticker-", ".jpg", /*reserve=*/true);
+std::optional<std::string> writeUnique(const std::filesystem::path& folder, std::string_view bytes,
+                                       std::string_view extension = ".jpg") {
+    auto path = foundation::uniqueRandomFilePath(folder, "Sticker-", extension, /*reserve=*/true);
     if (!path) {
         foundation::logf("No free sticker file name in %s", folder.c_str());
         return std::nullopt;
@@ -85,7 +86,9 @@ std::optional<std::string> Sticker::copyPictureFile(const std::filesystem::path&
         foundation::logf("Cannot read the sticker picture %s", source.c_str());
         return std::nullopt;
     }
-    return writeUnique(draftFolder, *bytes);
+    // An animated GIF keeps its extension, which marks animated stickers.
+    auto format = graphics::ImageCodec::sniff(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    return writeUnique(draftFolder, *bytes, format == graphics::ImageFormat::GIF ? ".gif" : ".jpg");
 }
 
 }  // namespace velta

@@ -47,7 +47,8 @@ public:
     // transparency) and returns that name; nothing when the write fails.
     static std::optional<std::string> writePicture(const graphics::Image& picture,
                                                    const std::filesystem::path& draftFolder);
-    // The same for a picture file (an animated one stays animated).
+    // The same for a picture file, copied byte for byte (a GIF is named
+    // "Sticker-<number>.gif" and stays animated).
     static std::optional<std::string> copyPictureFile(const std::filesystem::path& source,
                                                       const std::filesystem::path& draftFolder);
 };

@@ -26,6 +26,7 @@ void Text::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     coder.encodeBool("isMeme", isMeme);
     coder.encodeBool("isFeatherEnable", isFeatherEnable);
     coder.encodeInt64("tag", static_cast<int64_t>(tag));
+    encodeNarrowed(coder, "TextLineSpacing", TextLineSpacing);
 }
 
 void Text::initWithCoder(foundation::KeyedUnarchiver& coder) {
@@ -49,6 +50,7 @@ void Text::initWithCoder(foundation::KeyedUnarchiver& coder) {
     isMeme = coder.decodeBool("isMeme");
     isFeatherEnable = coder.decodeBool("isFeatherEnable");
     tag = static_cast<uint64_t>(coder.decodeInt64("tag"));
+    TextLineSpacing = decodeNarrowed(coder, "TextLineSpacing");
 }
 
 }  // namespace velta

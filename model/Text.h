@@ -1,6 +1,8 @@
 #pragma once
 // The saved form of one text layer of a canvas. The text itself is archived
 // under the key "Text"; the shadow offset as the platform's size string.
+// The line spacing ("TextLineSpacing", a 32-bit float) came later: archives
+// written before it read 0.
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,7 @@ public:
     bool isMeme = false;
     bool isFeatherEnable = false;
     uint64_t tag = 0;
+    double TextLineSpacing = 0;  // extra points between lines
 
     std::string className() const override { return kClassName; }
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;

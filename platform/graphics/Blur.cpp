@@ -94,7 +94,15 @@ void Blur::gaussian(uint8_t* pixels, int width, int height, int stride, int chan
     int radii[3];
     boxRadii(std::min(sigma, 4.0 * std::max(width, height)), radii);
     const bool extend = edges == BlurEdges::Extend;
-    std::vector<uint8_t> tmp(static_cast<size_t>(stride) * height);
+    // The scratch rows are written before they are read. A thread keeps its
+    // scratch for small blurs (shadows drawn frame after frame), so they cost
+    // no fresh pages each time.
+    const size_t scratchBytes = static_cast<size_t>(stride) * height;
+    constexpr size_t kKeptScratch = size_t{8} << 20;
+    thread_local std::vector<uint8_t> kept;
+    std::vector<uint8_t> own;
+    std::vector<uint8_t>& tmp = scratchBytes <= kKeptScratch ? kept : own;
+    if (tmp.size() < scratchBytes) tmp.resize(scratchBytes);
     uint8_t* a = pixels;
     uint8_t* b = tmp.data();
     for (int r : radii) {  // horizontal: a -> b, then swap

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/Blur.h"
 #include "platform/graphics/Context.h"
+#include "platform/graphics/GlyphStrokeCache.h"
 
 namespace graphics {
 
@@ -45,6 +46,32 @@ double strokeWidthOf(const TextAttributes& a) { return std::fabs(a.outline.width
 
 void setColor(cairo_t* cr, Color c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha); }
 
+// Strokes the outline of each glyph of a run on its own: from the kept
+// masks when the drawing is upright, else as paths.
+void strokeGlyphByGlyph(cairo_t* cr, PangoFont* font, PangoGlyphString* glyphs, Point origin, double width) {
+    PangoGlyphString* one = pango_glyph_string_new();
+    pango_glyph_string_set_size(one, 1);
+    one->log_clusters[0] = 0;
+    double advance = 0;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+        const Point at{origin.x + advance + glyph.geometry.x_offset / double(PANGO_SCALE),
+                       origin.y + glyph.geometry.y_offset / double(PANGO_SCALE)};
+        if (glyph.glyph != PANGO_GLYPH_EMPTY && !(glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) &&
+            GlyphStrokeCache::shared().stroke(cr, font, glyph.glyph, at, width)) {
+            // drawn from its mask
+        } else if (glyph.glyph != PANGO_GLYPH_EMPTY) {
+            one->glyphs[0] = glyph;
+            cairo_new_path(cr);
+            cairo_move_to(cr, origin.x + advance, origin.y);
+            pango_cairo_glyph_string_path(cr, font, one);
+            cairo_stroke(cr);
+        }
+        advance += glyph.geometry.width / double(PANGO_SCALE);
+    }
+    pango_glyph_string_free(one);
+}
+
 // Draws one run's glyphs: the fill unless the outline is stroke-only, then
 // the outline. With `useOwnColors` false the current source paints both.
 void drawRun(cairo_t* cr, const GlyphRun& g, bool useOwnColors) {
@@ -56,13 +83,20 @@ void drawRun(cairo_t* cr, const GlyphRun& g, bool useOwnColors) {
         pango_cairo_show_glyph_string(cr, font, g.run->glyphs);
     }
     if (a.outline.strokes() && strokeWidthOf(a) > 0) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, g.origin.x, g.origin.y);
-        pango_cairo_glyph_string_path(cr, font, g.run->glyphs);
         if (useOwnColors) setColor(cr, a.outline.color);
         cairo_set_line_width(cr, strokeWidthOf(a));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
+        // Cairo strokes many small paths far faster than one long one. Where
+        // neighbouring strokes overlap, painting them one by one shows only
+        // with a translucent colour: then the run is stroked as one path.
+        bool opaque = !useOwnColors || a.outline.color.a >= 1;
+        if (opaque) strokeGlyphByGlyph(cr, font, g.run->glyphs, g.origin, strokeWidthOf(a));
+        else {
+            cairo_new_path(cr);
+            cairo_move_to(cr, g.origin.x, g.origin.y);
+            pango_cairo_glyph_string_path(cr, font, g.run->glyphs);
+            cairo_stroke(cr);
+        }
     }
 }
 

@@ -292,7 +292,9 @@ void Host::handleEvent(const void* sdlEvent) {
             double ticks = e.wheel.y != 0 ? e.wheel.y : e.wheel.x;
             if (s.wheelPair.empty()) {
                 s.wheelCenter = toPoint(mx, my);
-                s.wheelSpread = 120;
+                // Close together, so both fingers land on a small view under
+                // the pointer (a short caption); the scale is a ratio anyway.
+                s.wheelSpread = 40;
                 s.wheelAngle = 0;
                 s.wheelPair = {std::make_shared<Touch>(s.nextId++, Point{}, now),
                                std::make_shared<Touch>(s.nextId++, Point{}, now)};

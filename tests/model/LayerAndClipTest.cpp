@@ -91,11 +91,12 @@ TEST_F(LayerAndClipTest, StickerPicturesGetUniqueNamesAndKeepTransparency) {
     EXPECT_EQ(back.image->pixelWidth(), 4);
     EXPECT_EQ(graphics::Color::fromPremultipliedPixel(back.image->row(0)[0]).a, 0);
 
-    // A copied file keeps its bytes (an animated picture stays animated).
+    // A copied file keeps its bytes (an animated picture stays animated, and
+    // a GIF keeps the extension that marks animated stickers).
     std::ofstream(folder / "source.gif") << "GIF89a-bytes";
     auto copied = Sticker::copyPictureFile(folder / "source.gif", folder);
     ASSERT_TRUE(copied);
-    EXPECT_EQ(*copied, "Sticker-11.jpg");
+    EXPECT_EQ(*copied, "Sticker-11.gif");
     std::ifstream in(folder / *copied);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes, "GIF89a-bytes");

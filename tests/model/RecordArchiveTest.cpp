@@ -48,6 +48,7 @@ std::shared_ptr<Text> fullText() {
     t->isMeme = true;
     t->isFeatherEnable = true;
     t->tag = 7;
+    t->TextLineSpacing = 6.5;
     return t;
 }
 
@@ -382,7 +383,7 @@ TEST_F(RecordArchiveTest, EachRecordWritesExactlyItsKeysAndClassName) {
          {"Text", "finalWidth", "TextOpacity", "TextSpacing", "TextShadowOffset", "TextOutlineWidth",
           "TextBackgroundOpacity", "TextColor", "TextShadowColor", "TextOutlineColor", "TextBackgroundColor",
           "TextFont", "TextAlignment", "TextFrame", "TextBound", "TextCenter", "TextTransform", "isMeme",
-          "isFeatherEnable", "tag"}},
+          "isFeatherEnable", "tag", "TextLineSpacing"}},
         {"Sticker", [] { return fullSticker(); },
          {"StickerPath", "StickerBound", "StickerFrame", "StickerCenter", "StickerTransform", "isColor",
           "isBackgroundRemoved", "StickerAlpha", "StickerColor"}},
@@ -523,6 +524,7 @@ TEST_F(RecordArchiveTest, DecodedFieldsEqualTheSavedOnes) {
     EXPECT_EQ(text.TextFrame, Rect(10, 20, 30, 40));
     EXPECT_EQ(text.TextCenter, (Point{25, 40}));
     EXPECT_EQ(text.tag, 7u);
+    EXPECT_EQ(text.TextLineSpacing, 6.5);
     EXPECT_TRUE(text.isMeme && text.isFeatherEnable);
 
     auto& video = *draft->draftVideo;
@@ -716,6 +718,7 @@ TEST_F(RecordArchiveTest, AbsentKeysDecodeAsZeroValues) {
     auto text = fromEmpty<Text>();
     EXPECT_EQ(text->TextShadowOffset, Size{});
     EXPECT_FALSE(text->TextFont || text->TextColor || text->text);
+    EXPECT_EQ(text->TextLineSpacing, 0);  // archives from before the field
     EXPECT_EQ(text->TextTransform, zero);
 
     auto clip = fromEmpty<VideoObject>();

@@ -1,0 +1,148 @@
+#include "kit/TextFavourites.h"
+
+#include <string>
+
+#include "platform/foundation/Device.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/ViewRenderer.h"
+
+namespace velta {
+
+namespace {
+
+// The first free name to keep unreadable data under.
+std::string asideKey() {
+    auto& defaults = foundation::UserDefaults::standard();
+    std::string key = std::string(TextFavourites::kDefaultsKey) + ".unreadable";
+    for (int n = 2; defaults.hasStoredValueForKey(key); ++n)
+        key = std::string(TextFavourites::kDefaultsKey) + ".unreadable-" + std::to_string(n);
+    return key;
+}
+
+void keepAside(const foundation::PropertyList& stored, const std::string& why) {
+    auto& defaults = foundation::UserDefaults::standard();
+    const std::string key = asideKey();
+    foundation::logLine(std::string("The saved text styles cannot be read (") + why + "); keeping them as " + key);
+    if (defaults.setObject(key, stored)) defaults.removeObjectForKey(TextFavourites::kDefaultsKey);
+}
+
+}  // namespace
+
+TextFavourites::List TextFavourites::load() {
+    List list;
+    auto stored = foundation::UserDefaults::standard().objectForKey(kDefaultsKey);
+    if (!stored) return list;
+    const auto* data = stored->data();
+    if (!data) {
+        keepAside(*stored, "not data");
+        return list;
+    }
+    std::string error;
+    auto root = foundation::KeyedUnarchiver::unarchivedValue(
+        std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), &error);
+    const auto* items = root ? root->get<foundation::ArchiveValue::Array>() : nullptr;
+    if (!items) {
+        keepAside(*stored, root ? "not a list" : error);
+        return list;
+    }
+    bool skipped = false;
+    for (const auto& item : *items) {
+        if (auto favourite = item.object<TextFavourite>()) list.push_back(std::move(favourite));
+        else skipped = true;
+    }
+    if (skipped) keepAside(*stored, "entries that are not text styles");
+    return list;
+}
+
+bool TextFavourites::store(const List& list) {
+    std::string error;
+    auto bytes = foundation::KeyedArchiver::archivedData(foundation::ArchiveValue::Array(list.begin(), list.end()),
+                                                         &error);
+    if (!bytes) {
+        foundation::logLine("Cannot archive the saved text styles: " + error);
+        return false;
+    }
+    auto& defaults = foundation::UserDefaults::standard();
+    if (!defaults.setData(kDefaultsKey, foundation::PropertyList::Bytes(bytes->begin(), bytes->end()))) return false;
+    return defaults.synchronize();
+}
+
+TextFavouritePtr TextFavourites::favouriteFromLabel(FeaturedLabel& label) {
+    auto f = std::make_shared<TextFavourite>();
+    f->finalWidth = label.finalWidth();
+    f->text = label.textView()->text();
+    f->TextOpacity = label.TextOpacity();
+    f->TextBackgroundOpacity = label.TextBackgroundOpacity();
+    f->TextColor = label.TextColor();
+    f->TextSpacing = label.TextSpacing();
+    f->TextLineSpacing = label.TextLineSpacing();
+    f->TextShadowOffset = label.TextShadowOffset();
+    f->TextShadowColor = label.TextShadowColor();
+    f->TextOutlineColor = label.TextOutlineColor();
+    f->TextOutlineWidth = label.TextOutlineWidth();
+    f->TextBackgroundColor = label.TextBackgroundColor();
+    f->isMeme = label.isMeme();
+    f->isFeatherEnable = label.isFeatherEnable();
+    f->TextFont = label.TextFont();
+    f->TextAlignment = label.TextAlignment();
+    label.hideEditingHandles();
+    f->thumb = ui::snapshot(label, foundation::Device::current().scale);
+    label.showEditingHandles();
+    return f;
+}
+
+std::optional<TextFavourites::List> TextFavourites::add(FeaturedLabel& label) {
+    auto favourite = favouriteFromLabel(label);
+    List list = load();
+    list.insert(list.begin(), favourite);
+    if (!store(list)) return std::nullopt;
+    ui::Toast::show(kAddedToast);
+    return list;
+}
+
+bool TextFavourites::remove(List& list, int64_t index) {
+    if (index < 0 || static_cast<uint64_t>(index) >= list.size()) {
+        foundation::logLine("No saved text style at index " + std::to_string(index) + " to delete");
+        return false;
+    }
+    List kept = list;
+    kept.erase(kept.begin() + index);
+    if (!store(kept)) return false;
+    list = std::move(kept);
+    return true;
+}
+
+FeaturedLabelPtr TextFavourites::apply(const TextFavourite& f, ui::View& canvas,
+                                       std::weak_ptr<FeaturedLabelDelegate> delegate, ui::ViewPtr accessoryToolBar,
+                                       bool keepsFinalWidth) {
+    auto label = FeaturedLabel::initWithFrame({50, 50, 100, 84});
+    label->setDelegate(delegate);
+    if (foundation::Device::current().idiom != foundation::DeviceIdiom::Tablet)
+        label->setAccessoryToolBar(std::move(accessoryToolBar));
+    const foundation::Rect cb = canvas.bounds();
+    label->setCenter({cb.midX(), cb.midY()});
+    if (keepsFinalWidth) label->setFinalWidth(f.finalWidth);
+    label->textView()->setText(f.text.value_or(""));
+    label->setTextOpacity(f.TextOpacity);
+    if (f.TextFont) label->setTextFont(*f.TextFont);
+    label->setTextColor(f.TextColor.value_or(label->TextColor()));
+    label->setCharacterSpacing(f.TextSpacing);
+    label->setTextLineSpacing(f.TextLineSpacing);
+    label->setShadowColor(f.TextShadowColor.value_or(label->TextShadowColor()));
+    label->setShadowOffset(f.TextShadowOffset);
+    label->setTextOutlineColor(f.TextOutlineColor.value_or(label->TextOutlineColor()));
+    label->setTextOutlineWidth(f.TextOutlineWidth);
+    label->setTextBackgroundColor(f.TextBackgroundColor.value_or(label->TextBackgroundColor()));
+    label->setTextBackgroundOpacity(f.TextBackgroundOpacity);
+    label->setTextAlignment(f.TextAlignment);
+    label->setFeatherEnable(f.isFeatherEnable);
+    canvas.addSubview(label);
+    label->hideEditingHandles();
+    return label;
+}
+
+}  // namespace velta
