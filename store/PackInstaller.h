@@ -92,7 +92,8 @@ public:
     PackInstaller(const PackInstaller&) = delete;
     PackInstaller& operator=(const PackInstaller&) = delete;
 
-    // Downloads and installs `pack` (main thread). See the sequence above.
+    // Downloads and installs `pack`. See the sequence above. These and the
+    // observer calls below belong to the main thread.
     PackInstallStart install(const std::shared_ptr<StickerClass>& pack, PackInstallCallbacks callbacks = {});
     // True while an install of a pack of this kind and name runs.
     bool isInstalling(const StickerClass& pack) const;

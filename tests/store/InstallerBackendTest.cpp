@@ -103,7 +103,7 @@ TEST(StoreProgram, StartUpCachesThePackListsAndAStartWithoutTheBackEndKeepsThem)
     EXPECT_EQ(cachedLists(container), first);
 }
 
-class StoreBackendTest : public StoreTest {
+class InstallerBackendTest : public StoreTest {
 protected:
     // Fetches the five lists from `backend` and installs every pack listed.
     std::vector<std::pair<std::shared_ptr<StickerClass>, bool>> installAll(const BackendProcess& backend) {
@@ -122,7 +122,7 @@ protected:
     }
 };
 
-TEST_F(StoreBackendTest, EverySamplePackInstalls) {
+TEST_F(InstallerBackendTest, EverySamplePackInstalls) {
     BackendProcess backend;
     auto results = installAll(backend);
     ASSERT_FALSE(results.empty());
@@ -134,7 +134,7 @@ TEST_F(StoreBackendTest, EverySamplePackInstalls) {
     EXPECT_FALSE(DBController::getFontForCategory(*(**StorePackLists::appList(4)).front()->strName).empty());
 }
 
-TEST_F(StoreBackendTest, HostileZipsFromTheBackEndInstallNothing) {
+TEST_F(InstallerBackendTest, HostileZipsFromTheBackEndInstallNothing) {
     using testsupport::HostileZip;
     testsupport::TempDir content;
     for (auto kind : {HostileZip::WrongTopFolder, HostileZip::ParentEntry, HostileZip::AbsoluteEntry,
