@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +25,8 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/HostileZips.h"
+
+extern char** environ;
 
 namespace {
 
@@ -316,12 +320,37 @@ TEST_F(BackendProgramTest, RequestsItCannotAnswerGetJsonFailures) {
     EXPECT_FALSE(unknown.json->contains("Result"));
 }
 
-TEST_F(BackendProgramTest, APortInUseIsAFailedStartNotASecondServer) {
+TEST_F(BackendProgramTest, AStartThatCannotServeFailsInsteadOfSharingOrGuessing) {
     BackendProcess first;
-    BackendProcess::Options same;
-    same.port = first.port();
-    EXPECT_THROW(BackendProcess{same}, std::runtime_error);
+    BackendProcess::Options samePort;
+    samePort.port = first.port();
+    EXPECT_THROW(BackendProcess{samePort}, std::runtime_error);
+    BackendProcess::Options noContent;
+    noContent.content = dir_ / "missing";
+    EXPECT_THROW(BackendProcess{noContent}, std::runtime_error);
     EXPECT_EQ(post(first, "getSticker").status, 200);
+}
+
+TEST_F(BackendProgramTest, FileAddressesUseTheRequestsHostOnlyWhenItIsAPlainHost) {
+    BackendProcess backend;
+    httplib::Client raw("127.0.0.1", backend.port());
+    const std::string port = std::to_string(backend.port());
+    struct Case {
+        std::string host, expectedOrigin;
+    };
+    const Case cases[] = {
+        {"localhost:" + port, "http://localhost:" + port},
+        {"evil.example/x?", backend.origin()},
+        {"a\"b<c>", backend.origin()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        auto answer = raw.Post("/velta/api/getSticker", {{"Host", c.host}}, "{}", "application/json");
+        ASSERT_TRUE(answer);
+        auto json = foundation::parseJson(answer->body);
+        ASSERT_TRUE(json);
+        EXPECT_EQ(text(*json, "Url"), c.expectedOrigin + "/velta/content/stickers/");
+    }
 }
 
 // ---- The content folder's confinement
@@ -337,7 +366,7 @@ TEST_F(BackendProgramTest, FileRequestsNeverLeaveTheContentFolder) {
                                   {{{"id", "1"}, {"categoryName", "GOOD"}},
                                    {{"id", "2"}, {"categoryName", "ESCAPE"}, {"zip", "../../secret.txt"}},
                                    {{"id", "3"}, {"categoryName", "LINKED"}, {"zip", "link.zip"}}});
-    BackendProcess backend({.content = content});
+    BackendProcess backend({.content = content / ""});  // "content/", as a shell completes it
 
     httplib::Client raw("127.0.0.1", backend.port());
     raw.set_url_encode(false);  // the targets below go out byte for byte
@@ -408,6 +437,39 @@ TEST_F(BackendProgramTest, HostilePacksAreServedByteForByteUnderTheirPackNames) 
         EXPECT_EQ(fs::exists(installed / name / "Main" / "1.png"), fine);
     }
     EXPECT_FALSE(fs::exists(dir_ / "escaped.txt"));
+}
+
+// ---- The large pack for the install benchmark
+
+TEST_F(BackendProgramTest, LargeModeMakesOneBigStickerPackThatInstalls) {
+    const fs::path content = dir_ / "large";
+    std::vector<std::string> args = {VELTA_MAKE_BACKEND_CONTENT, "--large", content.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    BackendProcess backend({.content = content});
+    Answer list = post(backend, "getSticker");
+    ASSERT_TRUE(list.json);
+    const Json& result = (*list.json)["Result"];
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(text(result[0], "categoryName"), "BIG PACK");
+    auto zip = download(text(*list.json, "Url") + "BIG PACK.zip", dir_ / "big.zip");
+    ASSERT_TRUE(zip);
+    const auto bytes = fs::file_size(*zip);
+    EXPECT_GT(bytes, 18u << 20);
+    EXPECT_LT(bytes, 23u << 20);
+    storage::ZipOptions options;
+    options.expectedTopFolder = "BIG PACK";
+    auto unpacked = storage::ZipExtractor::extract(*zip, dir_ / "STICKER", options);
+    ASSERT_TRUE(unpacked) << unpacked.error;
+    EXPECT_EQ(checkLayout(1, dir_ / "STICKER" / "BIG PACK", false), 300u);
+    EXPECT_EQ(text(result[0], "count"), "300");
 }
 
 }  // namespace
