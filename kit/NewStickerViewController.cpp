@@ -5,7 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
-#include "kit/StickerCategoryCell.h"
+#include "kit/FilterCollectionViewCell.h"
 #include "kit/StickerCategoryList.h"
 #include "kit/StickerGridCell.h"
 #include "kit/StickerPageCell.h"
@@ -87,7 +87,16 @@ void NewStickerViewController::buildLayout(Size size) {
     stripLayout->setSectionInset({0, 12, 0, 12});
     collectionViewCategoryName =
         std::make_shared<ui::CollectionView>(Rect{0, kHeaderHeight, size.width, kStripHeight}, stripLayout);
-    collectionViewCategoryName->registerCellClass<StickerCategoryCell>("cell");
+    collectionViewCategoryName->registerCell("cell", [] {
+        // The strip's squares: the picture inset in its selection frame, no title.
+        auto cell = std::make_shared<FilterCollectionViewCell>();
+        cell->viewImageSelected->setFrameRule([](Size s) { return Rect{2, 2, s.width - 4, s.height - 4}; });
+        cell->viewImageSelected->setHidden(false);
+        cell->viewImageSelected->setBackgroundColor(graphics::Color::clear());
+        cell->imageVw->setFrameRule([](Size s) { return Rect{6, 6, s.width - 12, s.height - 12}; });
+        cell->lblTitle->setHidden(true);
+        return cell;
+    });
     collectionViewCategoryName->setShowsHorizontalScrollIndicator(false);
     viewBg->addSubview(collectionViewCategoryName);
 
@@ -336,7 +345,7 @@ std::shared_ptr<ui::CollectionViewCell> NewStickerViewController::cellForItem(ui
 }
 
 void NewStickerViewController::configureStripCell(const std::shared_ptr<ui::CollectionViewCell>& cell, int row) {
-    auto strip = std::dynamic_pointer_cast<StickerCategoryCell>(cell);
+    auto strip = std::dynamic_pointer_cast<FilterCollectionViewCell>(cell);
     if (!strip) return;
     double scale = foundation::Device::current().scale;
     auto& image = strip->imageVw;
