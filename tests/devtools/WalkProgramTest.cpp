@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/support/TempDir.h"
 
@@ -125,6 +126,29 @@ TEST_F(WalkProgramTest, OpensARegisteredScreenByName) {
                         std::string("wait-for ") + screen + "\n" + steps + "wait-for " + screen + "\n");
         EXPECT_EQ(run.status, 0) << screen << "\n" << run.errors;
     }
+}
+
+TEST_F(WalkProgramTest, PicksAStickerFromTheStickerPicker) {
+    auto run = walk({"--grant-photo-access", "--open", "Sticker/NewStickerViewController"},
+                    "wait-for Sticker/NewStickerViewController\n"
+                    "wait 1\n"
+                    "tap \"EMOJI\"\n"
+                    "wait 1\n"
+                    "tap \"EMOJI 2\"\n"
+                    "tap \"Add Stickers\"\n"
+                    "wait 1\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // The pick is remembered among the recent stickers in the container's defaults.
+    auto preferences = dir_ / ("container" + std::to_string(runs_)) / "Library" / "Preferences";
+    std::vector<std::string> recent;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(preferences, ec)) {
+        foundation::UserDefaults defaults(entry.path());
+        if (auto list = defaults.arrayForKey("recentStickers"))
+            for (const auto& value : *list)
+                if (value.string()) recent.push_back(*value.string());
+    }
+    EXPECT_EQ(recent, std::vector<std::string>{"EMOJI|2"}) << run.errors;
 }
 
 }  // namespace
