@@ -24,6 +24,9 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/ViewMask.h"
 #include "platform/ui/Window.h"
+#include "store/StoreItem.h"
+#include "store/StoreListViewController.h"
+#include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
 
@@ -37,7 +40,7 @@ using foundation::Size;
 
 constexpr double kHeaderHeight = 70;
 constexpr double kStripHeight = 70;
-constexpr double kPanelBarHeight = 90;  // the download panel at the panel's foot
+constexpr double kOfferHeight = 180;  // the download panel below a pack's preview
 const graphics::Color kSelectedFrame = graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0);
 const graphics::Color kGroupedBackground = graphics::Color::rgba(242 / 255.0, 242 / 255.0, 247 / 255.0);
 
@@ -100,26 +103,31 @@ void NewStickerViewController::buildLayout(Size size) {
     collectionViewCategoryName->setShowsHorizontalScrollIndicator(false);
     viewBg->addSubview(collectionViewCategoryName);
 
-    Rect pageArea{0, kHeaderHeight + kStripHeight + 10, size.width,
-                  visible - kHeaderHeight - kStripHeight - 10 - kPanelBarHeight};
+    // A pack that is not installed shows its preview above the download
+    // panel; the pager, shown for installed categories, covers both.
+    Rect pageArea{0, kHeaderHeight + kStripHeight + 10, size.width, visible - kHeaderHeight - kStripHeight - 10};
+    btnFilterDownload = std::make_shared<StoreMatirialDownloadView>(
+        Rect{0, pageArea.maxY() - kOfferHeight, size.width, kOfferHeight});
+    viewBg->addSubview(btnFilterDownload);
+
     auto pagerLayout = std::make_shared<ui::FlowLayout>();
     pagerLayout->setScrollDirection(ui::ScrollDirection::Horizontal);
     pagerLayout->setMinimumLineSpacing(0);
     pagerLayout->setMinimumInteritemSpacing(0);
     collectionViewCategory = std::make_shared<ui::CollectionView>(pageArea, pagerLayout);
+    collectionViewCategory->setBackgroundColor(graphics::Color::whiteColor());
     collectionViewCategory->setPagingEnabled(true);
     collectionViewCategory->setShowsHorizontalScrollIndicator(false);
     collectionViewCategory->registerCellClass<StickerPageCell>("cell");
     viewBg->addSubview(collectionViewCategory);
 
-    tblView = std::make_shared<ui::ScrollView>(pageArea);
+    Rect previewArea = pageArea;
+    previewArea.size.height -= kOfferHeight;
+    tblView = std::make_shared<ui::ScrollView>(previewArea);
     tblView->setHidden(true);
-    imageThumb = std::make_shared<ui::ImageView>(Rect{0, 0, pageArea.size.width, 0});
+    imageThumb = std::make_shared<ui::ImageView>(Rect{0, 0, previewArea.size.width, 0});
     tblView->addSubview(imageThumb);
     viewBg->addSubview(tblView);
-
-    btnFilterDownload = makeDownloadPanel(Rect{16, visible - kPanelBarHeight + 8, size.width - 32, kPanelBarHeight - 16});
-    viewBg->addSubview(btnFilterDownload);
 
     btnSelectedStickerCount = std::make_shared<ui::Button>(Rect{size.width - 90, size.height, 70, 70});
     btnSelectedStickerCount->setAccessibilityLabel("Add Stickers");
@@ -130,6 +138,10 @@ void NewStickerViewController::buildLayout(Size size) {
     processingView->setHidden(true);
     circleProgress = std::make_shared<ui::CircularProgressView>(Rect{(size.width - 120) / 2, (size.height - 120) / 2, 120, 120});
     processingView->addSubview(circleProgress);
+    btnStopDownload = std::make_shared<ui::Button>(Rect{(size.width - 120) / 2, (size.height + 120) / 2 + 20, 120, 44});
+    btnStopDownload->setTitle("Cancel");
+    btnStopDownload->setTitleColor(graphics::Color::whiteColor());
+    processingView->addSubview(btnStopDownload);
     root->addSubview(processingView);
 }
 
@@ -162,6 +174,7 @@ void NewStickerViewController::viewDidLoad() {
     btnStore->addTarget(ui::TouchUpInside, on(&NewStickerViewController::storeClick));
     viewDismiss->addTarget(ui::TouchUpInside, on(&NewStickerViewController::dismissClicked));
     btnSelectedStickerCount->addTarget(ui::TouchUpInside, on(&NewStickerViewController::finishStickerSelection));
+    btnStopDownload->addTarget(ui::TouchUpInside, on(&NewStickerViewController::stopDownload));
 
     for (const auto& cv : {collectionViewCategoryName, collectionViewCategory}) {
         cv->setDataSource(weak);
@@ -630,6 +643,15 @@ void NewStickerViewController::storeClick() {
         app->storeListViewController = ui::ScreenFactory::instantiate("Store", "StoreListViewController");
     auto* nav = navigationController();
     if (!app->storeListViewController || !nav) return;
+    if (auto list = std::dynamic_pointer_cast<StoreListViewController>(app->storeListViewController)) {
+        std::shared_ptr<StoreItem> section;
+        for (const auto& candidate : app->arrayStore.value_or(std::vector<std::shared_ptr<StoreItem>>{}))
+            if (candidate && candidate->sectionType == 1) {
+                section = candidate;
+                break;
+            }
+        list->item = section;
+    }
     nav->pushViewController(app->storeListViewController, true);
 }
 

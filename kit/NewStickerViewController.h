@@ -35,16 +35,19 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "store/StoreMatirialDownloadDelegate.h"
 
 namespace velta {
 
 class StickerClass;
 class StickerGridCell;
+class StoreMatirialDownloadView;
 
 class NewStickerViewController : public ui::ViewController,
                                  public ui::CollectionViewDataSource,
                                  public ui::CollectionViewDelegate,
-                                 public ui::GestureRecognizerDelegate {
+                                 public ui::GestureRecognizerDelegate,
+                                 public StoreMatirialDownloadDelegate {
 public:
     const char* className() const override { return "NewStickerViewController"; }
 
@@ -74,9 +77,10 @@ public:
     std::shared_ptr<ui::CollectionView> collectionViewCategory;      // the pager
     std::shared_ptr<ui::ScrollView> tblView;                          // a pack's preview
     std::shared_ptr<ui::ImageView> imageThumb;
-    std::shared_ptr<ui::View> btnFilterDownload;
+    std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload;
     std::shared_ptr<ui::View> processingView;
     std::shared_ptr<ui::CircularProgressView> circleProgress;
+    std::shared_ptr<ui::Button> btnStopDownload;  // "Cancel" under the ring
     std::shared_ptr<ui::Button> btnSelectedStickerCount;
     double conBtnSelectedStickerCountBottom = -200;
 
@@ -91,8 +95,9 @@ public:
     // The total number of stickers picked now.
     size_t selectedCount() const;
 
-    // ---- Pack download.
-    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& sticker);
+    // ---- Pack download (through the store's one installer).
+    std::shared_ptr<StickerClass> downloadTask;  // the pack being installed from here
+    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& sticker) override;
     void manageDownloadOption(const std::shared_ptr<StickerClass>& sticker);
     void startDownloadWithObject(const std::shared_ptr<StickerClass>& sticker);
     void stopDownload();
@@ -138,10 +143,10 @@ private:
     void endSheet();
     double topInset() const;
     // The download panel (see NewStickerPackDownload.cpp).
-    std::shared_ptr<ui::View> makeDownloadPanel(foundation::Rect frame);
     void setUpDownloadPanel();
     void bindDownloadPanel(const std::shared_ptr<StickerClass>& item);
     void showDownloadOffer(bool offered);
+    void packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed);
 
     std::vector<RecentSticker> recentShown_;   // the recent list as shown while selecting
     std::vector<std::string> customShown_;

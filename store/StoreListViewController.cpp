@@ -19,6 +19,7 @@
 #include "store/StoreDetailViewController.h"
 #include "store/StoreListTableViewCell.h"
 #include "store/StorePackKinds.h"
+#include "store/StorePackLists.h"
 
 namespace velta {
 
@@ -155,7 +156,7 @@ void StoreListViewController::layoutTableHeader() {
 void StoreListViewController::viewWillAppear(bool) {
     layoutTableHeader();
     tblView->setNeedsLayout();
-    lblTitle->setText(item ? item->sectionName : "");
+    lblTitle->setText(item ? item->sectionName.value_or("") : "");
     pickRows();
     if (!arrayData.empty()) {
         checkInstalled();
@@ -186,7 +187,7 @@ void StoreListViewController::fetchKind(int64_t kind) {
     ui::ProgressHUD::dismiss();
 }
 
-void StoreListViewController::prefetchData() {}
+void StoreListViewController::prefetchData() { StorePackLists::prefetchData(); }
 
 // ---- Rows
 
