@@ -67,8 +67,7 @@ void NewStickerViewController::startDownloadWithObject(const std::shared_ptr<Sti
         if (auto self = weak.lock()) self->circleProgress->setValue(progress * 100);
     };
     callbacks.completion = [weak, sticker](bool installed) {
-        if (installed) foundation::logf("Sticker Downloaded : %s", sticker->strName.value_or("").c_str());
-        else foundation::logf("Error: %s was not installed", sticker->strName.value_or("").c_str());
+        if (!installed) foundation::logf("Error: %s was not installed", sticker->strName.value_or("").c_str());
         if (auto self = weak.lock()) self->packInstalled(sticker, installed);
     };
     auto start = PackInstaller::shared().install(sticker, std::move(callbacks));

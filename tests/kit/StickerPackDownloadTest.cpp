@@ -8,6 +8,7 @@
 #include "platform/ui/Toast.h"
 #include "store/StoreMatirialDownloadView.h"
 #include "tests/kit/StickerPickerFixture.h"
+#include "tests/platform/storage/ZipFixture.h"
 #include "tests/support/BackendProcess.h"
 
 namespace velta::pickertest {
@@ -24,13 +25,15 @@ protected:
         StickerPickerTest::TearDown();
     }
 
-    // A store pack as the store lists it, served by the back end under `zip`.
+    // A store pack as the store lists it (addresses hold the plain names, as
+    // the back end's list answers give them), served by the back end under `zip`.
     std::shared_ptr<StickerClass> storePack(const testsupport::BackendProcess& backend, const std::string& name,
                                             const std::string& zip) {
         auto pack = std::make_shared<StickerClass>();
         pack->strName = name;
-        pack->strUrl = backend.contentUrl("stickers", zip);
-        pack->strThumbImageUrl = backend.contentUrl("stickers", name + "_Full.jpeg");
+        std::string base = backend.origin() + "/velta/content/stickers/";
+        pack->strUrl = base + zip;
+        pack->strThumbImageUrl = base + name + "_Full.jpeg";
         pack->strColor = "1";
         pack->strIsGif = "0";
         pack->strCount = "12";
@@ -66,6 +69,7 @@ TEST_F(StickerPackDownloadTest, DownloadingAPackFillsItsGrid) {
     ASSERT_TRUE(picker);
     ASSERT_EQ(picker->lblTitle->text(), "Party Time");
     EXPECT_TRUE(picker->collectionViewCategory->isHidden()) << "a pack not installed shows its preview";
+    ASSERT_TRUE(waitUntil([&] { return picker->imageThumb->image() != nullptr; })) << backend.log();
     EXPECT_FALSE(picker->tblView->isHidden());
     EXPECT_EQ(picker->btnFilterDownload->lblDownload->text(), "Download");
 
@@ -93,18 +97,58 @@ TEST_F(StickerPackDownloadTest, DownloadingAPackFillsItsGrid) {
 }
 
 TEST_F(StickerPackDownloadTest, AFailedDownloadInstallsNothingAndOffersThePackAgain) {
+    // The back end's own content plus a zip whose entry climbs out of the
+    // sticker folder.
+    testsupport::TempDir content;
+    fs::create_directories(content / "stickers");
+    ASSERT_TRUE(ziptest::writeZip(content / "stickers" / "evil.zip",
+                                  {{"PARTY TIME/", ""}, {"PARTY TIME/Thumb/1.png", "x"}, {"../escaped.png", "x"}}));
+    testsupport::BackendProcess::writeManifest(
+        content.path(), "stickers",
+        foundation::Json::array({foundation::Json{{"id", "9"}, {"categoryName", "PARTY TIME"}, {"isColor", "1"},
+                                                  {"isGIF", "0"}, {"zip", "evil.zip"}}}));
+    testsupport::BackendProcess backend({.content = content.path()});
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing zip", "NO SUCH PACK.zip"},
+        {"zip entry outside its folder", "PARTY TIME.zip"},
+    };
+    for (const auto& [what, zip] : cases) {
+        auto pack = storePack(backend, "PARTY TIME", zip);
+        auto picker = open(std::make_shared<RecordingDelegate>());
+        ASSERT_TRUE(picker);
+        tapDownload();
+        ASSERT_TRUE(waitUntil([&] { return picker->processingView->isHidden(); })) << what << backend.log();
+        settle(0.5);
+        EXPECT_EQ(pack->progress, 0.0f) << what;
+        EXPECT_FALSE(installed("PARTY TIME")) << what;
+        EXPECT_FALSE(fs::exists(StickerPickerFiles::stickerFolder() / "PARTY TIME")) << what;
+        EXPECT_FALSE(fs::exists(StickerPickerFiles::stickerFolder().parent_path() / "escaped.png")) << what;
+        EXPECT_TRUE(picker->collectionViewCategory->isHidden()) << what;
+        EXPECT_FALSE(picker->btnFilterDownload->viewDownload->isHidden()) << what << ": the offer stays";
+        picker->dismissClicked();
+        settle();
+    }
+}
+
+TEST_F(StickerPackDownloadTest, ClosingTheSheetDuringTheTransferStillInstalls) {
     testsupport::BackendProcess backend;
-    auto pack = storePack(backend, "PARTY TIME", "NO SUCH PACK.zip");
+    auto pack = storePack(backend, "COMIC BOOM", "COMIC BOOM.zip");
     auto picker = open(std::make_shared<RecordingDelegate>());
     ASSERT_TRUE(picker);
     tapDownload();
-    ASSERT_TRUE(waitUntil([&] { return picker->processingView->isHidden(); })) << backend.log();
-    settle(0.5);
-    EXPECT_LT(pack->progress, 1.0f);
-    EXPECT_FALSE(installed("PARTY TIME"));
-    EXPECT_FALSE(fs::exists(StickerPickerFiles::stickerFolder() / "PARTY TIME"));
-    EXPECT_TRUE(picker->collectionViewCategory->isHidden());
-    EXPECT_FALSE(picker->btnFilterDownload->viewDownload->isHidden()) << "the offer stays";
+    picker->dismissClicked();
+    settle();
+    ASSERT_EQ(home_->presentedViewController(), nullptr);
+    picker.reset();
+    ASSERT_TRUE(waitUntil([&] { return pack->progress == 1.0f; })) << backend.log();
+    EXPECT_TRUE(installed("COMIC BOOM"));
+
+    auto again = open(std::make_shared<RecordingDelegate>());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->lblTitle->text(), "Comic Boom");
+    EXPECT_FALSE(again->collectionViewCategory->isHidden()) << "the next opening shows the pack installed";
+    EXPECT_TRUE(labelled("COMIC BOOM 1"));
 }
 
 TEST_F(StickerPackDownloadTest, WithoutAConnectionOnlyTheToastShows) {

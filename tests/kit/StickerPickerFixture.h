@@ -81,7 +81,10 @@ protected:
         auto picker = std::dynamic_pointer_cast<NewStickerViewController>(
             ui::ScreenFactory::instantiate("Sticker", "NewStickerViewController"));
         EXPECT_TRUE(picker);
-        EXPECT_EQ(home_->presentedViewController(), nullptr) << "an earlier picker is still open";
+        if (home_->presentedViewController()) {
+            ADD_FAILURE() << "an earlier picker is still open";
+            return nullptr;
+        }
         if (!picker) return nullptr;
         picker->setDeletage(std::move(delegate));
         picker->isSingleSelection = singleSelection;
