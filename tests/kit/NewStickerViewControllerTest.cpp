@@ -7,6 +7,8 @@
 #include "kit/StickerPageCell.h"
 #include "kit/StickerPictures.h"
 #include "platform/graphics/ImageCodec.h"
+#include "store/StoreItem.h"
+#include "store/StoreListViewController.h"
 #include "tests/kit/StickerPickerFixture.h"
 
 namespace velta::pickertest {
@@ -277,6 +279,52 @@ TEST_F(StickerPickerTest, NoCategoryLeavesTheStripEmptyAndTheStoreButtonPulsing)
     EXPECT_EQ(picker->collectionViewCategory->numberOfItems(0), 0);
     driver_->advance(0.1);
     EXPECT_NE(picker->btnStore->presentationTransform().a, 1.0) << "the store button is being scaled";
+}
+
+TEST_F(StickerPickerTest, ASwipeOfThePagerChoosesTheCategoryItSettlesOn) {
+    auto picker = open(std::make_shared<RecordingDelegate>());
+    ASSERT_TRUE(picker);
+    auto pager = picker->collectionViewCategory;
+    auto centre = driver_->centerOf(pager);
+    driver_->swipe({centre.x + 150, centre.y}, {centre.x - 150, centre.y});
+    settle(2);
+    EXPECT_EQ(picker->selectedCategoryIndex, 1u);
+    EXPECT_EQ(AppDelegate::shared()->stickerStoreIndex, 1u);
+    EXPECT_EQ(picker->lblTitle->text(), "Emoji");
+}
+
+TEST_F(StickerPickerTest, DraggingThePanelDownPastHalfClosesTheSheet) {
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto picker = open(delegate);
+    ASSERT_TRUE(picker);
+    double resting = picker->conViewBgTop;
+    auto title = driver_->centerOf(picker->lblTitle);
+    driver_->drag(title, {title.x, title.y + 120});
+    settle();
+    EXPECT_EQ(picker->conViewBgTop, resting) << "a short drag springs back";
+    EXPECT_NE(home_->presentedViewController(), nullptr);
+
+    driver_->drag(title, {title.x, title.y + picker->conViewBgHeight * 0.6});
+    settle();
+    EXPECT_EQ(home_->presentedViewController(), nullptr);
+    EXPECT_TRUE(delegate->batches.empty()) << "a closed sheet sends nothing";
+}
+
+TEST_F(StickerPickerTest, TheStoreButtonOpensTheStickerPackList) {
+    auto stickers = std::make_shared<StoreItem>();
+    stickers->sectionType = 1;
+    auto fonts = std::make_shared<StoreItem>();
+    fonts->sectionType = 4;
+    AppDelegate::shared()->arrayStore = std::vector<std::shared_ptr<StoreItem>>{fonts, stickers};
+    auto picker = open(std::make_shared<RecordingDelegate>());
+    ASSERT_TRUE(picker);
+    driver_->tap(picker->btnStore);
+    settle();
+    auto list = std::dynamic_pointer_cast<StoreListViewController>(AppDelegate::shared()->storeListViewController);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->item, stickers);
+    ASSERT_TRUE(picker->navigationController());
+    EXPECT_EQ(picker->navigationController()->topViewController(), list);
 }
 
 TEST(StickerGridCellTest, APictureForAnEarlierStickerIsDropped) {
