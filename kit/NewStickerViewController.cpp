@@ -384,7 +384,7 @@ void NewStickerViewController::configureStripCell(const std::shared_ptr<ui::Coll
         auto placeholder = AppPictures::named("TavorinThumb", scale);
         std::string url = smallThumbnailAddress(item->strThumbImageUrl.value_or(""));
         if (isWebAddress(url)) image->setImageWithURL(foundation::percentEncodeQuery(url), placeholder);
-        if (!image->image()) image->setImage(placeholder);
+        else if (placeholder) image->setImage(placeholder);  // setImage would also cancel a load
     }
     image->setCornerRadius(12);
     image->setClipsToBounds(true);
