@@ -188,6 +188,21 @@ void StoreListViewController::fetchKind(int64_t kind) {
 
 void StoreListViewController::prefetchData() {}
 
+void StoreListViewController::chooseStickerSectionIfUnset() {
+    if (item) return;
+    auto app = AppDelegate::shared();
+    if (app->arrayStore) {
+        for (const auto& section : *app->arrayStore) {
+            if (section && section->sectionType == 1) {
+                item = section;
+                return;
+            }
+        }
+    }
+    item = std::make_shared<StoreItem>();
+    item->sectionType = 1;
+}
+
 // ---- Rows
 
 const std::vector<StoreListViewController::Pack>& StoreListViewController::currentRows() const {

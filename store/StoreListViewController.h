@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/StorePrefetching.h"
+#include "app/StoreSectionChoosing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
@@ -36,6 +37,7 @@ class StoreListTableViewCell;
 
 class StoreListViewController : public ui::ViewController,
                                 public StorePrefetching,
+                                public StoreSectionChoosing,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
                                 public ui::TextFieldDelegate,
@@ -47,6 +49,7 @@ public:
 
     // The section shown; set before the screen is shown.
     std::shared_ptr<StoreItem> item;
+    void chooseStickerSectionIfUnset() override;
     std::vector<Pack> arrayData;    // the rows while the search field is empty
     std::vector<Pack> arraySearch;  // the rows while it holds text
     Pack stickerToDownload;         // the pack last tapped
