@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/FontLoader.h"
+#include "app/PackUnpacker.h"
 #include "model/DBController.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
-#include "platform/storage/ZipExtractor.h"
 
 namespace velta {
 
@@ -93,12 +93,10 @@ bool BuiltInPacks::installPack(const fs::path& bundleZip, const fs::path& kindFo
     // always whole.
     if (!foundation::writeFileAtomically(zip, *bytes)) return false;
 
-    storage::ZipOptions options;
-    options.expectedTopFolder = name;
-    auto result = storage::ZipExtractor::extract(zip, kindFolder, options);
-    if (!result || !fs::is_directory(kindFolder / name, ec)) {
-        foundation::logf("Built-in pack %s: unzip failed (%s)", name.c_str(), result.error.c_str());
-        fs::remove(zip, ec);
+    std::string error;
+    if (!PackUnpacker::unpack(zip, kindFolder, name, &error)) {
+        foundation::logf("Built-in pack %s: unzip failed (%s)", name.c_str(), error.c_str());
+        PackUnpacker::removePack(kindFolder, name, false);
         return false;
     }
     return true;

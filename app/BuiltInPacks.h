@@ -5,7 +5,8 @@
 // recorded in the catalogue. A pack the catalogue lists, or whose folder
 // exists, is left as it is. An unzip that fails installs nothing: no
 // folder, no row, and the copied zip is removed so the next start tries
-// again. A zip left without its folder and row (a start that was cut
+// again. The unzip is the store installer's (PackUnpacker: same caps).
+// A zip left without its folder and row (a start that was cut
 // short) is replaced by a fresh copy.
 
 #include <filesystem>

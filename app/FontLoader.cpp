@@ -1,5 +1,7 @@
 #include "app/FontLoader.h"
 
+#include <algorithm>
+
 #include "model/DBController.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Log.h"
@@ -47,24 +49,29 @@ void FontLoader::loadTemplateFont() {
     }
 }
 
-void FontLoader::addFontInApp(const fs::path& file, std::string_view fontPack, std::string_view fullName) {
-    registerFile(file, &fontPack, fullName);
+bool FontLoader::addFontInApp(const fs::path& file, std::string_view fontPack, std::string_view fullName) {
+    return registerFile(file, &fontPack, fullName);
 }
 
 void FontLoader::addFontInApp(const fs::path& file) { registerFile(file, nullptr, ""); }
 
-void FontLoader::registerFile(const fs::path& file, const std::string_view* fontPack, std::string_view fullName) {
+bool FontLoader::registerFile(const fs::path& file, const std::string_view* fontPack, std::string_view fullName) {
     auto registration = graphics::FontRegistry::shared().registerFile(file);
     using Status = graphics::FontRegistration::Status;
     if (registration.status == Status::Unreadable) {
         foundation::logLine("Failed to load font. Data at path is null");
-        return;
+        return false;
     }
-    if (registration.status == Status::NotAFont || registration.postScriptNames.empty()) return;
+    if (registration.status == Status::NotAFont || registration.postScriptNames.empty()) return false;
     if (!registration.ok()) foundation::logf("Failed to load font: %s", registration.error.c_str());
     const auto& postScriptName = registration.postScriptNames.front();
     foundation::logf("*-*-*-*-*-*-*-*-* %s", postScriptName.c_str());
-    if (fontPack) DBController::addFontCategoryWithName(postScriptName, *fontPack, fullName);
+    if (!fontPack) return true;
+    DBController::addFontCategoryWithName(postScriptName, *fontPack, fullName);
+    // The table keeps a PostScript name once (under the pack that brought it
+    // first): the font counts as recorded when the name is in the table.
+    auto rows = DBController::getCategoryFullFonts();
+    return std::any_of(rows.begin(), rows.end(), [&](auto& row) { return row["name"] == postScriptName; });
 }
 
 }  // namespace velta

@@ -21,13 +21,14 @@ public:
     static void loadFont();
     static void loadTemplateFont();
     // Registers one font file and records its PostScript name in the Fonts
-    // table under `fontPack` and `fullName`.
-    static void addFontInApp(const std::filesystem::path& file, std::string_view fontPack, std::string_view fullName);
+    // table under `fontPack` and `fullName`. True when the file holds a font
+    // and its row is in the table (a font registered before still gets it).
+    static bool addFontInApp(const std::filesystem::path& file, std::string_view fontPack, std::string_view fullName);
     // Registers one font file without recording it.
     static void addFontInApp(const std::filesystem::path& file);
 
 private:
-    static void registerFile(const std::filesystem::path& file, const std::string_view* fontPack,
+    static bool registerFile(const std::filesystem::path& file, const std::string_view* fontPack,
                              std::string_view fullName);
 };
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -52,6 +53,17 @@ std::vector<std::string> splitName(const std::string& name) {
     }
     parts.push_back(current);
     return parts;
+}
+
+// True when `inflated` bytes out of `packed` ones exceed the ratio cap.
+bool exceedsRatio(const ZipOptions& options, uint64_t inflated, uint64_t packed) {
+    if (options.maxCompressionRatio <= 0 || inflated <= options.ratioFloorBytes) return false;
+    return static_cast<double>(inflated) > options.maxCompressionRatio * static_cast<double>(std::max<uint64_t>(packed, 1));
+}
+
+std::string ratioRefusal(const std::string& name, const ZipOptions& options) {
+    return "entry \"" + name + "\" inflates more than " + std::to_string(static_cast<uint64_t>(options.maxCompressionRatio)) +
+           " times its packed size";
 }
 
 // Checks one entry; returns a refusal text or fills `entry`.
@@ -129,7 +141,11 @@ private:
             unz_file_info64 info{};
             Entry entry;
             if (auto why = currentEntry(name, info, entry)) return why;
-            if (!entry.skip && !entry.isDirectory) declared += info.uncompressed_size;
+            if (!entry.skip && !entry.isDirectory) {
+                declared += info.uncompressed_size;
+                if (exceedsRatio(options_, info.uncompressed_size, info.compressed_size))
+                    return ratioRefusal(name, options_);
+            }
             if (declared > options_.maxTotalBytes)
                 return "the archive unpacks to more than " + std::to_string(options_.maxTotalBytes) + " bytes";
             if (++count > options_.maxEntries) return "the archive holds too many entries";
@@ -178,6 +194,10 @@ private:
                 break;
             }
             written += static_cast<uint64_t>(n);
+            if (exceedsRatio(options_, written, info.compressed_size)) {
+                failure = ratioRefusal(name, options_);
+                break;
+            }
             if (result.totalBytes + written > options_.maxTotalBytes) {
                 failure = "the archive unpacks to more than " + std::to_string(options_.maxTotalBytes) + " bytes";
                 break;

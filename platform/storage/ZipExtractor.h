@@ -11,7 +11,10 @@
 // - the entry count and the total of declared sizes are capped before
 //   anything is written, and the bytes actually inflated are counted too;
 // - entries are written into a temporary folder beside `destination` and
-//   checked (CRC and size); only when every entry succeeded are the
+//   checked (CRC and size); an entry that inflates past ratioFloorBytes to
+//   more than maxCompressionRatio times its packed size (a zip bomb) fails
+//   the extraction, checked on the declared sizes first and on the bytes
+//   actually inflated while writing; only when every entry succeeded are the
 //   top-level items moved into `destination`, each replacing an item of the
 //   same name there. On failure nothing in `destination` changes and the
 //   temporary folder is removed.
@@ -27,6 +30,8 @@ struct ZipOptions {
     std::optional<std::string> expectedTopFolder;  // e.g. the pack's name
     uint64_t maxTotalBytes = 1ull << 30;           // inflated bytes, all entries together
     size_t maxEntries = 20000;
+    double maxCompressionRatio = 0;          // inflated / packed bytes of one entry; 0: no cap
+    uint64_t ratioFloorBytes = 1ull << 20;   // entries smaller than this are not ratio-checked
 };
 
 struct ZipResult {

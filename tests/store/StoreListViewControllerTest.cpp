@@ -3,12 +3,12 @@
 #include "app/HomePlaceholderViewController.h"
 #include "platform/ui/Toast.h"
 #include "store/StoreDetailViewController.h"
-#include "tests/store/StoreTest.h"
+#include "tests/store/StoreScreenTest.h"
 
 namespace velta::storetest {
 namespace {
 
-class StoreListTest : public StoreTest {
+class StoreListTest : public StoreScreenTest {
 protected:
     // The detail sheet the list presents now (nullptr when none).
     std::shared_ptr<StoreDetailViewController> presentedSheet(StoreListViewController& list) {
