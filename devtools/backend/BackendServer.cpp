@@ -1,0 +1,174 @@
+#include "devtools/backend/BackendServer.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using foundation::Json;
+
+namespace backend {
+
+namespace {
+
+constexpr std::string_view kApiPrefix = "velta", kApi = "api", kContent = "content";
+constexpr size_t kMaxHostBytes = 255;
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> percentDecoded(std::string_view raw) {
+    std::string out;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '%') {
+            out += raw[i];
+            continue;
+        }
+        if (i + 2 >= raw.size()) return std::nullopt;
+        int hi = hexValue(raw[i + 1]), lo = hexValue(raw[i + 2]);
+        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return out;
+}
+
+std::string contentType(const fs::path& file) {
+    std::string ext = file.extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".zip") return "application/zip";
+    if (ext == ".jpeg" || ext == ".jpg") return "image/jpeg";
+    if (ext == ".png") return "image/png";
+    if (ext == ".gif") return "image/gif";
+    if (ext == ".json") return "application/json";
+    if (ext == ".ttf" || ext == ".otf") return "font/" + ext.substr(1);
+    return "application/octet-stream";
+}
+
+// Host names, addresses and a port only; anything else is not echoed back.
+bool isSaneHost(const std::string& host) {
+    if (host.empty() || host.size() > kMaxHostBytes) return false;
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']')
+            return false;
+    return true;
+}
+
+void sendJson(httplib::Response& res, int status, const Json& body) {
+    res.status = status;
+    res.set_content(foundation::prettyJson(body), "application/json");
+}
+
+}  // namespace
+
+struct BackendServer::Impl {
+    ContentFolder content;
+    EndpointTable endpoints;
+    httplib::Server server;
+    std::string host;
+    int port = -1;
+
+    Impl(ContentFolder c, EndpointTable e) : content(std::move(c)), endpoints(std::move(e)) {}
+
+    std::string contentBase(const httplib::Request& req) const {
+        std::string h = req.get_header_value("Host");
+        if (!isSaneHost(h)) h = host + ":" + std::to_string(port);
+        return "http://" + h + "/velta/content/";
+    }
+
+    void api(const httplib::Request& req, httplib::Response& res) {
+        auto segments = pathSegments(req.target);
+        if (!segments || segments->size() != 3 || (*segments)[0] != kApiPrefix || (*segments)[1] != kApi)
+            return sendJson(res, 404, ApiAnswer::error(404, "no such address").body);
+        const std::string& name = (*segments)[2];
+        const EndpointHandler* handler = endpoints.find(name);
+        if (!handler) return sendJson(res, 404, ApiAnswer::error(404, "unknown endpoint \"" + name + "\"").body);
+        auto body = foundation::parseJson(req.body);
+        if (!body || !body->is_object())
+            return sendJson(res, 400, ApiAnswer::error(400, "the request body is not a JSON object").body);
+        ApiAnswer answer = (*handler)(ApiRequest{name, *body, contentBase(req), content});
+        sendJson(res, answer.status, answer.body);
+    }
+
+    void file(const httplib::Request& req, httplib::Response& res) {
+        auto segments = pathSegments(req.target);
+        bool plain = segments && segments->size() == 4 && (*segments)[0] == kApiPrefix && (*segments)[1] == kContent &&
+                     ContentFolder::isPlainName((*segments)[2]) && ContentFolder::isPlainName((*segments)[3]);
+        if (!plain) return sendJson(res, 400, ApiAnswer::error(400, "refused: not a plain file name").body);
+        auto path = content.file((*segments)[2], (*segments)[3]);
+        if (!path) return sendJson(res, 404, ApiAnswer::error(404, "no such file").body);
+        std::ifstream in(*path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) return sendJson(res, 500, ApiAnswer::error(500, "cannot read the file").body);
+        res.status = 200;
+        res.set_content(std::move(bytes), contentType(*path).c_str());
+    }
+
+    void routes() {
+        // SO_REUSEADDR only: the library's default, SO_REUSEPORT, would let a
+        // second back end on the same port quietly take half the requests.
+        server.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
+        server.Post(R"(/velta/api/.*)", [this](const httplib::Request& req, httplib::Response& res) { api(req, res); });
+        server.Get(R"(/velta/api/.*)", [](const httplib::Request&, httplib::Response& res) {
+            sendJson(res, 405, ApiAnswer::error(405, "endpoints are POST requests").body);
+        });
+        server.Get(R"(/velta/content/.*)",
+                   [this](const httplib::Request& req, httplib::Response& res) { file(req, res); });
+        // Idle keep-alive connections hold up a stop until they time out.
+        server.set_keep_alive_timeout(1);
+        server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+            if (res.body.empty()) sendJson(res, res.status, ApiAnswer::error(res.status, "no such address").body);
+        });
+        server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+            std::fprintf(stderr, "velta-backend: %s %s -> %d\n", req.method.c_str(), req.target.c_str(), res.status);
+        });
+    }
+};
+
+BackendServer::BackendServer(ContentFolder content, EndpointTable endpoints)
+    : impl_(std::make_unique<Impl>(std::move(content), std::move(endpoints))) {
+    impl_->routes();
+}
+
+BackendServer::~BackendServer() = default;
+
+int BackendServer::bind(const std::string& host, int port) {
+    impl_->host = host;
+    if (port == 0)
+        impl_->port = impl_->server.bind_to_any_port(host);
+    else
+        impl_->port = impl_->server.bind_to_port(host, port) ? port : -1;
+    return impl_->port;
+}
+
+bool BackendServer::run() { return impl_->port > 0 && impl_->server.listen_after_bind(); }
+
+void BackendServer::stop() { impl_->server.stop(); }
+
+std::optional<std::vector<std::string>> BackendServer::pathSegments(const std::string& target) {
+    std::string_view path(target);
+    path = path.substr(0, path.find('?'));
+    if (path.empty() || path.front() != '/') return std::nullopt;
+    std::vector<std::string> out;
+    size_t start = 1;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        auto segment = percentDecoded(path.substr(start, end - start));
+        if (!segment) return std::nullopt;
+        out.push_back(std::move(*segment));
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace backend

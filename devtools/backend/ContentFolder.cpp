@@ -1,0 +1,88 @@
+#include "devtools/backend/ContentFolder.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+using foundation::Json;
+
+namespace backend {
+
+namespace {
+
+constexpr size_t kMaxNameBytes = 255;
+
+}  // namespace
+
+ContentFolder::ContentFolder(fs::path root) {
+    std::error_code ec;
+    root_ = fs::weakly_canonical(fs::absolute(root, ec), ec);
+    if (ec) root_ = std::move(root);
+}
+
+bool ContentFolder::isPlainName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameBytes || name.front() == '.') return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<std::vector<Json>> ContentFolder::packs(std::string_view folder, std::string* error) const {
+    if (!isPlainName(folder)) {
+        if (error) *error = "bad kind folder";
+        return std::nullopt;
+    }
+    fs::path manifest = root_ / (std::string(folder) + ".json");
+    std::ifstream in(manifest, std::ios::binary);
+    if (!in) return std::vector<Json>{};  // a kind without packs
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string parseError;
+    auto json = foundation::parseJson(text, &parseError);
+    if (!json) {
+        if (error) *error = manifest.string() + " is not JSON: " + parseError;
+        return std::nullopt;
+    }
+    if (!json->is_object() || !json->contains("packs") || !(*json)["packs"].is_array()) {
+        if (error) *error = manifest.string() + " has no \"packs\" list";
+        return std::nullopt;
+    }
+    std::vector<Json> out;
+    for (const auto& pack : (*json)["packs"]) {
+        if (!pack.is_object()) {
+            if (error) *error = manifest.string() + " lists a pack that is not an object";
+            return std::nullopt;
+        }
+        out.push_back(pack);
+    }
+    return out;
+}
+
+std::optional<fs::path> ContentFolder::inside(const fs::path& candidate) const {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(candidate, ec);
+    if (ec || !fs::is_regular_file(real, ec)) return std::nullopt;
+    // Every component of the root must lead the resolved path.
+    auto r = root_.begin();
+    auto p = real.begin();
+    for (; r != root_.end(); ++r, ++p)
+        if (p == real.end() || *p != *r) return std::nullopt;
+    return real;
+}
+
+std::optional<fs::path> ContentFolder::file(std::string_view folder, std::string_view name) const {
+    if (!isPlainName(folder) || !isPlainName(name)) return std::nullopt;
+    constexpr std::string_view kZip = ".zip";
+    if (name.size() > kZip.size() && name.substr(name.size() - kZip.size()) == kZip) {
+        std::string packName(name.substr(0, name.size() - kZip.size()));
+        if (auto list = packs(folder, nullptr)) {
+            for (const auto& pack : *list) {
+                auto zip = pack.find("zip");
+                if (pack.value("categoryName", Json()) != Json(packName) || zip == pack.end()) continue;
+                if (!zip->is_string() || !isPlainName(zip->get<std::string>())) return std::nullopt;
+                return inside(root_ / std::string(folder) / zip->get<std::string>());
+            }
+        }
+    }
+    return inside(root_ / std::string(folder) / std::string(name));
+}
+
+}  // namespace backend

@@ -1,0 +1,23 @@
+#include "devtools/backend/EndpointTable.h"
+
+namespace backend {
+
+ApiAnswer ApiAnswer::error(int status, const std::string& message) {
+    return {status, {{"Status", "0"}, {"message", message}}};
+}
+
+EndpointTable EndpointTable::standard() {
+    EndpointTable table;
+    addPackListEndpoints(table);
+    addStoreEndpoints(table);
+    return table;
+}
+
+void EndpointTable::add(std::string name, EndpointHandler handler) { handlers_[std::move(name)] = std::move(handler); }
+
+const EndpointHandler* EndpointTable::find(std::string_view name) const {
+    auto it = handlers_.find(name);
+    return it == handlers_.end() ? nullptr : &it->second;
+}
+
+}  // namespace backend

@@ -1,0 +1,53 @@
+#pragma once
+// The back end's endpoints by name: POST /velta/api/<name> runs the handler
+// registered under <name>. Each group of endpoints lives in a file of its
+// own with one function that registers the group; standard() calls them
+// all, so a new group adds one file and one line there.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "devtools/backend/ContentFolder.h"
+#include "platform/foundation/Json.h"
+
+namespace backend {
+
+struct ApiRequest {
+    std::string endpoint;
+    foundation::Json body;      // the request's JSON object (the app's envelope)
+    std::string contentBase;    // "http://<host>/velta/content/", the base of every file address
+    const ContentFolder& content;
+};
+
+struct ApiAnswer {
+    int status = 200;
+    foundation::Json body;
+
+    // {"Status": "0", "message": ...}: no "Url", "Result" or "Category", so
+    // the app takes it as a failed request.
+    static ApiAnswer error(int status, const std::string& message);
+};
+
+using EndpointHandler = std::function<ApiAnswer(const ApiRequest&)>;
+
+class EndpointTable {
+public:
+    // Every endpoint the back end answers.
+    static EndpointTable standard();
+
+    // Registers `handler` under `name`; a name registered twice keeps the last.
+    void add(std::string name, EndpointHandler handler);
+    // The handler of `name`; null when there is none.
+    const EndpointHandler* find(std::string_view name) const;
+
+private:
+    std::map<std::string, EndpointHandler, std::less<>> handlers_;
+};
+
+// The groups (one file each).
+void addPackListEndpoints(EndpointTable& table);  // getSticker, getFilter, getBackground, getFont, getOverlay
+void addStoreEndpoints(EndpointTable& table);     // getStore, getNewMaterial
+
+}  // namespace backend
