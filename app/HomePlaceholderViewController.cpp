@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
+#include "app/StoreSectionChoosing.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -49,10 +50,13 @@ void HomePlaceholderViewController::openStore() {
     if (!app->storeListViewController)
         app->storeListViewController = ui::ScreenFactory::instantiate("Store", "StoreListViewController");
     auto* navigation = navigationController();
-    if (!app->storeListViewController || !navigation) return;
+    auto list = app->storeListViewController;
+    if (!list || !navigation) return;
+    // A list no editor pointed anywhere yet opens on the sticker packs.
+    if (auto choosing = std::dynamic_pointer_cast<StoreSectionChoosing>(list)) choosing->chooseStickerSectionIfUnset();
     const auto& stack = navigation->viewControllers();
     if (std::find(stack.begin(), stack.end(), app->storeListViewController) != stack.end()) return;
-    navigation->pushViewController(app->storeListViewController, true);
+    navigation->pushViewController(list, true);
 }
 
 void HomePlaceholderViewController::viewWillAppear(bool) {

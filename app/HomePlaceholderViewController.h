@@ -3,7 +3,8 @@
 // plain screen, registered under the home screen's storyboard name and
 // identifier. Like the home screen it marks "isFirstTime" before it shows,
 // so onboarding is shown only until the home screen was reached once. Its
-// "STORE" button pushes the shared store list.
+// "STORE" button pushes the shared store list (on the sticker packs when no
+// editor chose a section for it yet).
 
 #include "platform/ui/ViewController.h"
 

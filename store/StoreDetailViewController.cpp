@@ -1,6 +1,8 @@
 #include "store/StoreDetailViewController.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "app/AppPictures.h"
 #include "model/StickerClass.h"
@@ -13,7 +15,7 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/ViewMask.h"
 #include "platform/ui/Window.h"
-#include "store/StorePackKinds.h"
+#include "store/PackKind.h"
 
 namespace velta {
 
@@ -28,6 +30,12 @@ constexpr double kDismissHeight = 44;
 constexpr double kButtonHeight = 56, kButtonBottom = 60;
 constexpr double kRingSide = 64;
 const graphics::Color kPink = graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0);
+
+bool packFolderExists(const StickerClass& pack) {
+    auto folder = PackKind::packFolder(pack);
+    std::error_code ec;
+    return folder && std::filesystem::is_directory(*folder, ec);
+}
 
 }  // namespace
 
@@ -166,7 +174,8 @@ void StoreDetailViewController::addLabels() {
     double width = sv->bounds().width();
 
     auto kind = std::make_shared<ui::Label>(foundation::Rect{15, 15, width, 20});
-    kind->setText(foundation::uppercased(StorePackKinds::kindWord(sticker->itemType)));
+    const auto* packKind = PackKind::forItemType(sticker->itemType);
+    kind->setText(foundation::uppercased(packKind ? packKind->word : ""));
     kind->setFont(graphics::Font("CircularStd-Book", 14));
     kind->setTextColor(graphics::Color::white(0.5));
 
@@ -259,7 +268,7 @@ void StoreDetailViewController::manageProgress() {
     }
     stopPolling();
     circleProgressView->setHidden(true);
-    bool installed = p >= 1 || (sticker && StorePackKinds::packFolderExists(*sticker));
+    bool installed = p >= 1 || (sticker && packFolderExists(*sticker));
     viewButton->setHidden(installed);
 }
 

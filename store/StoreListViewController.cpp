@@ -18,7 +18,8 @@
 #include "platform/ui/Window.h"
 #include "store/StoreDetailViewController.h"
 #include "store/StoreListTableViewCell.h"
-#include "store/StorePackKinds.h"
+#include "store/PackInstaller.h"
+#include "store/PackKind.h"
 #include "store/StorePackLists.h"
 
 namespace velta {
@@ -35,15 +36,15 @@ bool isKind(int64_t sectionType) { return sectionType >= 1 && sectionType <= 5; 
 
 // The AppDelegate list of a pack kind (nullptr for other types).
 std::optional<std::vector<std::shared_ptr<StickerClass>>>* kindList(int64_t kind) {
-    auto app = AppDelegate::shared();
-    switch (kind) {
-        case 1: return &app->arrStickers;
-        case 2: return &app->arrFilters;
-        case 3: return &app->arrBorders;
-        case 4: return &app->arrFonts;
-        case 5: return &app->arrOverlay;
-        default: return nullptr;
-    }
+    return isKind(kind) ? StorePackLists::appList(static_cast<uint64_t>(kind)) : nullptr;
+}
+
+bool isDownloading(const StickerClass& pack) {
+    return (pack.progress > 0 && pack.progress < 1) || PackInstaller::shared().isInstalling(pack);
+}
+
+bool samePack(const StickerClass& a, const StickerClass& b) {
+    return &a == &b || (a.itemType == b.itemType && a.strName && a.strName == b.strName);
 }
 
 const char* fetchingText(int64_t kind) {
@@ -131,6 +132,7 @@ void StoreListViewController::viewDidLoad() {
         if (auto s = weak.lock()) s->tableHeaderClicked();
     });
     manageTableHeader();
+    observeInstalls();
 }
 
 // The sticker banner heads the sticker list only.
@@ -180,14 +182,52 @@ void StoreListViewController::pickRows() {
     if (!tfSearch->text().empty()) searchPhotosWithText(tfSearch->text());
 }
 
-void StoreListViewController::checkInstalled() {}
-
-void StoreListViewController::fetchKind(int64_t kind) {
-    ui::ProgressHUD::show(fetchingText(kind), true);
-    ui::ProgressHUD::dismiss();
+void StoreListViewController::checkInstalled() {
+    if (item && isKind(item->sectionType)) StorePackLists::checkForAlredyDownloded(item->sectionType);
+    else StorePackLists::checkForCollection(arrayData);
 }
 
-void StoreListViewController::prefetchData() { StorePackLists::prefetchData(); }
+// The kind's list is empty: fetch it behind a blocking message, which goes
+// when the answer has been handled (whatever it was).
+void StoreListViewController::fetchKind(int64_t kind) {
+    ui::ProgressHUD::show(fetchingText(kind), true);
+    auto weak = weakSelf();
+    StorePackLists::fetch(static_cast<uint64_t>(kind), [weak](uint64_t itemType, bool) {
+        ui::ProgressHUD::dismiss();
+        if (auto self = weak.lock()) self->listAnswered(itemType);
+    });
+}
+
+void StoreListViewController::prefetchData() {
+    auto weak = weakSelf();
+    StorePackLists::prefetchData([weak](uint64_t itemType, bool) {
+        if (auto self = weak.lock()) self->listAnswered(itemType);
+    });
+}
+
+// A pack list was answered. A screen showing a kind shows that kind's list
+// again (another kind's answer never replaces its rows); one without a
+// section takes the list that arrived.
+void StoreListViewController::listAnswered(uint64_t itemType) {
+    if (item && isKind(item->sectionType)) {
+        pickRows();
+    } else if (!item) {
+        auto* list = kindList(static_cast<int64_t>(itemType));
+        if (!list || !*list) return;
+        arrayData = **list;
+        if (tfSearch && !tfSearch->text().empty()) searchPhotosWithText(tfSearch->text());
+    }
+    if (isViewLoaded()) tblView->reloadData();
+}
+
+void StoreListViewController::chooseStickerSectionIfUnset() {
+    if (item) return;
+    auto app = AppDelegate::shared();
+    if (app->arrayStore) item = StoreItem::sectionOfType(*app->arrayStore, 1);
+    if (item) return;
+    item = std::make_shared<StoreItem>();
+    item->sectionType = 1;
+}
 
 // ---- Rows
 
@@ -199,6 +239,14 @@ std::optional<int> StoreListViewController::rowOfPack(const StickerClass* pack) 
     const auto& rows = currentRows();
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].get() == pack) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<int> StoreListViewController::rowShowingPack(const StickerClass& pack) const {
+    if (auto row = rowOfPack(&pack)) return row;
+    const auto& rows = currentRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] && samePack(*rows[i], pack)) return static_cast<int>(i);
     return std::nullopt;
 }
 
@@ -224,7 +272,8 @@ void StoreListViewController::configureCell(StoreListTableViewCell& cell, int ro
     cell.imgView->setImageWithURL(foundation::percentEncodeQuery(pack.strImage.value_or("")),
                                   AppPictures::named("TavorinThumb", foundation::Device::current().scale));
     cell.lblName->setText(pack.strDisplayName.value_or(""));
-    auto word = StorePackKinds::kindWord(pack.itemType);
+    const auto* kind = PackKind::forItemType(pack.itemType);
+    std::string word = kind ? kind->word : "";
     bool mixed = item && item->sectionType == StoreItem::kMixedSection;
     cell.lblType->setText(word);
     cell.lblType->setHidden(!mixed || word.empty());
@@ -239,7 +288,7 @@ void StoreListViewController::configureCell(StoreListTableViewCell& cell, int ro
     });
     cell.circleProgress->setValue(pack.progress * 100);
 
-    if (StorePackKinds::isInstalled(pack)) {
+    if (PackKind::isInstalled(pack)) {
         button.setTitle("OPEN");
         button.setUserInteractionEnabled(false);
         button.setHidden(false);
@@ -249,14 +298,19 @@ void StoreListViewController::configureCell(StoreListTableViewCell& cell, int ro
     button.setUserInteractionEnabled(true);
     button.setTitleFont(graphics::Font("CircularStd-Bold", 14));
     button.setTintColor(graphics::Color::whiteColor());
-    bool downloading = StorePackKinds::isDownloading(pack);
+    bool downloading = isDownloading(pack);
     button.setHidden(downloading);
     cell.circleProgress->setHidden(!downloading);
 }
 
 void StoreListViewController::refreshRowOfPack(const StickerClass* pack) {
-    auto row = rowOfPack(pack);
-    if (!row || !tblView) return;
+    if (!pack || !tblView) return;
+    auto row = rowShowingPack(*pack);
+    if (!row) return;
+    // A list answered meanwhile holds a new record of the same pack: it
+    // takes the download's state, which lives in the record.
+    const auto& shown = currentRows()[*row];
+    if (shown.get() != pack) shown->progress = pack->progress;
     auto cell = std::dynamic_pointer_cast<StoreListTableViewCell>(tblView->cellForRow({0, *row}));
     if (cell) configureCell(*cell, *row);
 }
@@ -299,12 +353,12 @@ void StoreListViewController::btnDownload(int tag) {
     const auto& rows = currentRows();
     if (tag < 0 || tag >= static_cast<int>(rows.size()) || !rows[tag]) return;
     remember(rows[tag], tag);
-    if (StorePackKinds::isInstalled(*stickerToDownload)) openStickerDetail();
+    if (PackKind::isInstalled(*stickerToDownload)) openStickerDetail();
     else manageDownloadOption();
 }
 
 void StoreListViewController::manageDownloadOption() {
-    if (!stickerToDownload || StorePackKinds::isDownloading(*stickerToDownload)) return;
+    if (!stickerToDownload || isDownloading(*stickerToDownload)) return;
     if (auto row = rowOfPack(stickerToDownload.get())) {
         if (auto cell = std::dynamic_pointer_cast<StoreListTableViewCell>(tblView->cellForRow({0, *row}))) {
             cell->circleProgress->setValue(0);
@@ -390,8 +444,35 @@ bool StoreListViewController::textFieldShouldClear(ui::TextField& field) {
 
 // ---- Downloads
 
+// The one installer downloads and installs; the rows follow its reports
+// (observeInstalls), and a failure of this screen's install says so.
 void StoreListViewController::startDownloadWithObject(const Pack& pack) {
-    if (!pack || StorePackKinds::isDownloading(*pack) || StorePackKinds::isInstalled(*pack)) return;
+    if (!pack || isDownloading(*pack) || PackKind::isInstalled(*pack)) return;
+    auto weak = weakSelf();
+    std::weak_ptr<StickerClass> weakPack = pack;
+    PackInstallCallbacks callbacks;
+    callbacks.completion = [weak, weakPack](bool installed) {
+        auto self = weak.lock();
+        auto finished = weakPack.lock();
+        if (self && finished) self->downloadFinished(finished.get(), installed);
+        else if (!installed) ui::Toast::show("Fail to download.", ui::Toast::kDefaultDuration, false);
+    };
+    PackInstaller::shared().install(pack, std::move(callbacks));
+    refreshRowOfPack(pack.get());
+}
+
+// Installs started anywhere (this list, the detail sheet, an editor's panel)
+// redraw the row that shows their pack now.
+void StoreListViewController::observeInstalls() {
+    auto weak = weakSelf();
+    installObserver_ = PackInstaller::shared().addObserver(
+        [weak](const std::shared_ptr<StickerClass>& pack, float, bool) {
+            if (auto self = weak.lock()) self->refreshRowOfPack(pack.get());
+        });
+}
+
+StoreListViewController::~StoreListViewController() {
+    if (installObserver_) PackInstaller::shared().removeObserver(installObserver_);
 }
 
 void StoreListViewController::downloadFinished(const StickerClass* pack, bool success) {

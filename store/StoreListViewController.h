@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/StorePrefetching.h"
+#include "app/StoreSectionChoosing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
@@ -36,6 +37,7 @@ class StoreListTableViewCell;
 
 class StoreListViewController : public ui::ViewController,
                                 public StorePrefetching,
+                                public StoreSectionChoosing,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
                                 public ui::TextFieldDelegate,
@@ -43,10 +45,12 @@ class StoreListViewController : public ui::ViewController,
 public:
     using Pack = std::shared_ptr<StickerClass>;
 
+    ~StoreListViewController() override;
     const char* className() const override { return "StoreListViewController"; }
 
     // The section shown; set before the screen is shown.
     std::shared_ptr<StoreItem> item;
+    void chooseStickerSectionIfUnset() override;
     std::vector<Pack> arrayData;    // the rows while the search field is empty
     std::vector<Pack> arraySearch;  // the rows while it holds text
     Pack stickerToDownload;         // the pack last tapped
@@ -94,6 +98,9 @@ public:
     const std::vector<Pack>& currentRows() const;
     // The position of `pack` in the current rows (by identity), if shown.
     std::optional<int> rowOfPack(const StickerClass* pack) const;
+    // The row of that record, else of a record of the same kind and name
+    // (a list answered during a download holds new records).
+    std::optional<int> rowShowingPack(const StickerClass& pack) const;
     void configureCell(StoreListTableViewCell& cell, int row);
 
     // ---- Table
@@ -117,7 +124,10 @@ private:
     void fetchKind(int64_t kind);
     void layoutTableHeader();
     void remember(const Pack& pack, int row);
-    void installProgress(const std::weak_ptr<StickerClass>& pack);
+    void listAnswered(uint64_t itemType);
+    void observeInstalls();
+
+    uint64_t installObserver_ = 0;
 };
 
 }  // namespace velta

@@ -4,7 +4,7 @@
 #include "model/StickerClass.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/TextCase.h"
-#include "store/StorePackKinds.h"
+#include "store/PackKind.h"
 
 namespace velta {
 
@@ -73,8 +73,8 @@ void StoreMatirialDownloadView::setSticker(std::shared_ptr<StickerClass> sticker
     sticker_ = std::move(sticker);
     if (sticker_) {
         lblName->setText(foundation::uppercased(sticker_->strName.value_or("")));
-        auto word = StorePackKinds::pluralKindWord(sticker_->itemType);
-        lblCount->setText(sticker_->strCount.value_or("") + " " + word);
+        const auto* kind = PackKind::forItemType(sticker_->itemType);
+        lblCount->setText(sticker_->strCount.value_or("") + " " + (kind ? kind->plural : ""));
     } else {
         lblName->setText("");
         lblCount->setText("");

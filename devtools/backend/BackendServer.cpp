@@ -111,12 +111,20 @@ struct BackendServer::Impl {
     }
 
     void routes() {
+        // SO_REUSEADDR only: the library's default, SO_REUSEPORT, would let a
+        // second back end on the same port quietly take half the requests.
+        server.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
         server.Post(R"(/velta/api/.*)", [this](const httplib::Request& req, httplib::Response& res) { api(req, res); });
         server.Get(R"(/velta/api/.*)", [](const httplib::Request&, httplib::Response& res) {
             sendJson(res, 405, ApiAnswer::error(405, "endpoints are POST requests").body);
         });
         server.Get(R"(/velta/content/.*)",
                    [this](const httplib::Request& req, httplib::Response& res) { file(req, res); });
+        // Idle keep-alive connections hold up a stop until they time out.
+        server.set_keep_alive_timeout(1);
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
             if (res.body.empty()) sendJson(res, res.status, ApiAnswer::error(res.status, "no such address").body);
         });

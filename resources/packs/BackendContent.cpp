@@ -1,5 +1,6 @@
 #include "resources/packs/BackendContent.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -45,6 +46,30 @@ graphics::ImagePtr decodeEntry(const PackArchive::Entry& entry) {
     return decoded.image->isAnimated() ? decoded.image->frames().front() : decoded.image;
 }
 
+bool hasTransparency(const graphics::Image& picture) {
+    for (int y = 0; y < picture.pixelHeight(); ++y) {
+        const uint32_t* row = picture.row(y);
+        for (int x = 0; x < picture.pixelWidth(); ++x)
+            if ((row[x] >> 24) != 0xFF) return true;
+    }
+    return false;
+}
+
+// An opaque width x height picture for JPEG and list use: an opaque picture
+// covers it; one with transparent parts (a sticker) sits whole, centred, on
+// a light background.
+graphics::ImagePtr listPicture(const graphics::Image& picture, int width, int height) {
+    if (!hasTransparency(picture)) return Pictures::thumbnail(picture, width, height);
+    auto context = Pictures::canvas(width, height, true);
+    context->setFillColor(graphics::Color{0.96, 0.96, 0.97, 1});
+    context->fillAll();
+    const double k = std::min(double(width) / picture.pixelWidth(), double(height) / picture.pixelHeight());
+    const double w = picture.pixelWidth() * k, h = picture.pixelHeight() * k;
+    context->setInterpolationQuality(graphics::InterpolationQuality::High);
+    context->drawImage(picture, foundation::Rect((width - w) / 2, (height - h) / 2, w, h));
+    return context->makeImage();
+}
+
 graphics::ImagePtr packPicture(const PackArchive& archive) {
     const std::string name = archive.packName() + "/" + archive.packName() + ".png";
     for (const auto& entry : archive.entries())
@@ -88,11 +113,11 @@ Json BackendContent::writePack(const fs::path& root, const ContentPack& pack) {
 
     auto picture = pack.picture ? pack.picture : packPicture(pack.archive);
     writeFile(folder / (name + ".jpeg"),
-              encoded(graphics::ImageCodec::encodeJPEG(*Pictures::thumbnail(*picture, kListWidth, kListHeight),
+              encoded(graphics::ImageCodec::encodeJPEG(*listPicture(*picture, kListWidth, kListHeight),
                                                        kJpegQuality),
                       folder / (name + ".jpeg")));
     writeFile(folder / (name + ".png"),
-              encoded(graphics::ImageCodec::encodePNG(*Pictures::thumbnail(*picture, kTrendWidth, kTrendHeight)),
+              encoded(graphics::ImageCodec::encodePNG(*listPicture(*picture, kTrendWidth, kTrendHeight)),
                       folder / (name + ".png")));
     if (!pack.gifPreview.empty()) {
         writeFile(folder / (name + "_Full_GIF.gif"), pack.gifPreview);

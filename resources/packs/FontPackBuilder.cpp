@@ -1,5 +1,6 @@
 #include "resources/packs/FontPackBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -49,9 +50,9 @@ graphics::ImagePtr FontPackBuilder::sample(const std::vector<std::string>& postS
     const double line = double(height) / std::max<size_t>(postScriptNames.size(), 1);
     for (size_t i = 0; i < postScriptNames.size(); ++i) {
         fontFile(postScriptNames[i]);  // a missing font fails here, not as a fallback face
-        graphics::TextAttributes attributes(graphics::Font(postScriptNames[i], line * 0.55));
+        graphics::TextAttributes attributes(graphics::Font(postScriptNames[i], std::min(line * 0.55, width * 0.11)));
         attributes.color = graphics::Color{0.1, 0.1, 0.15, 1};
-        graphics::AttributedString text("Aa Bb Cc 123", attributes);
+        graphics::AttributedString text("Aa Bb Cc", attributes);
         graphics::TextRenderer::draw(*context, text, foundation::Rect(line * 0.2, i * line + line * 0.15, width, line));
     }
     return context->makeImage();

@@ -40,7 +40,7 @@ constexpr int kThumbSide = 150;
 constexpr int kStickerSide = 256;
 constexpr int kDrawnStickerSide = 400;
 constexpr int kAnimatedSide = 200;
-constexpr int kLargeCount = 300, kLargeSide = 116, kLargeThumbSide = 64;
+constexpr int kLargeCount = 300, kLargeSide = 122, kLargeThumbSide = 64;
 constexpr const char* kDate = "2026-01-05 10:30:00";  // a 12-hour time, as the app reads it
 
 struct Recipe {
@@ -114,9 +114,9 @@ ContentPack picturePack(const std::string& folder, const Json& e, const std::str
 
 ContentPack fontPack(const std::string& id, const std::string& name, const std::string& title,
                      const std::vector<std::string>& fonts) {
-    auto sample = FontPackBuilder::sample(fonts, 600, 120 * static_cast<int>(fonts.size()));
     return {"fonts", entry(id, title, title + " fonts", fonts.size(), "0", "0"), FontPackBuilder::build(name, fonts),
-            sample, sample, {}};
+            FontPackBuilder::sample(fonts, BackendContent::kTrendWidth, BackendContent::kTrendHeight),
+            FontPackBuilder::sample(fonts, 600, 120 * static_cast<int>(fonts.size())), {}};
 }
 
 std::vector<Recipe> sampleRecipes() {

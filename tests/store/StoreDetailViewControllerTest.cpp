@@ -2,7 +2,7 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/Window.h"
 #include "store/StoreDetailViewController.h"
-#include "tests/store/StoreTest.h"
+#include "tests/store/StoreScreenTest.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace velta::storetest {
@@ -14,7 +14,7 @@ public:
     std::vector<bool> asks;
 };
 
-class StoreDetailTest : public StoreTest {
+class StoreDetailTest : public StoreScreenTest {
 protected:
     // Presents the sheet for `pack` the way the store list does and lets it open.
     std::shared_ptr<StoreDetailViewController> openSheet(std::shared_ptr<StickerClass> pack) {

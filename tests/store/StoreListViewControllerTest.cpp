@@ -3,12 +3,12 @@
 #include "app/HomePlaceholderViewController.h"
 #include "platform/ui/Toast.h"
 #include "store/StoreDetailViewController.h"
-#include "tests/store/StoreTest.h"
+#include "tests/store/StoreScreenTest.h"
 
 namespace velta::storetest {
 namespace {
 
-class StoreListTest : public StoreTest {
+class StoreListTest : public StoreScreenTest {
 protected:
     // The detail sheet the list presents now (nullptr when none).
     std::shared_ptr<StoreDetailViewController> presentedSheet(StoreListViewController& list) {
@@ -178,7 +178,9 @@ TEST_F(StoreListTest, WithoutASectionTheTitleIsEmptyAndTheRowsStay) {
     EXPECT_EQ(list->tblView->numberOfRows(0), 1);
 }
 
-TEST_F(StoreListTest, HomeStoreButtonPushesTheSharedList) {
+TEST_F(StoreListTest, HomeStoreButtonPushesTheSharedListOnTheStickerPacks) {
+    AppDelegate::shared()->arrStickers = std::vector<std::shared_ptr<StickerClass>>{makePack("hearts", 1)};
+    AppDelegate::shared()->arrFonts = std::vector<std::shared_ptr<StickerClass>>{makePack("serif", 4)};
     auto home = std::make_shared<HomePlaceholderViewController>();
     auto navigation = std::make_shared<ui::NavigationController>(home);
     driver_->show(navigation);
@@ -187,7 +189,20 @@ TEST_F(StoreListTest, HomeStoreButtonPushesTheSharedList) {
     auto shared = AppDelegate::shared()->storeListViewController;
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(navigation->topViewController(), shared);
-    EXPECT_STREQ(shared->className(), "StoreListViewController");
+    auto list = std::dynamic_pointer_cast<StoreListViewController>(shared);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->item, nullptr);
+    EXPECT_EQ(list->item->sectionType, 1);
+    ASSERT_NE(cellAt(*list, 0), nullptr);
+    EXPECT_EQ(cellAt(*list, 0)->lblName->text(), "hearts");
+
+    // Back home and again: the same list, pushed once.
+    driver_->tap(list->btnBack);
+    driver_->advance(1);
+    driver_->tap(driver_->findByTitle("STORE"));
+    driver_->advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation->topViewController(), shared);
 }
 
 }  // namespace

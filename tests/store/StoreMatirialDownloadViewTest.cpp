@@ -1,5 +1,5 @@
 #include "store/StoreMatirialDownloadView.h"
-#include "tests/store/StoreTest.h"
+#include "tests/store/StoreScreenTest.h"
 
 namespace velta::storetest {
 namespace {
@@ -10,7 +10,7 @@ public:
     std::vector<std::shared_ptr<StickerClass>> packs;
 };
 
-using StoreMatirialDownloadViewTest = StoreTest;
+using StoreMatirialDownloadViewTest = StoreScreenTest;
 
 TEST_F(StoreMatirialDownloadViewTest, BindingShowsNameInCapitalsAndCountWithKindWord) {
     struct Case {

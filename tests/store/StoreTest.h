@@ -1,113 +1,116 @@
 #pragma once
-// The world of the store screens' tests: the app shell's fresh container on
-// the virtual clock with the catalogue database, a window driven by the ui
-// test driver, and helpers that make pack records and their folders.
+// The world the store's tests start from: the app shell's fresh container
+// and catalogue database, a local back end on 127.0.0.1 (the "backEnd"
+// setting points at its /post routes) serving pack zips under /files, and
+// builders for pack zips and pack records.
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "model/DBController.h"
 #include "model/StickerClass.h"
-#include "platform/graphics/PictureCatalogue.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenFactory.h"
-#include "platform/ui/TestDriver.h"
-#include "store/StoreItem.h"
-#include "store/StoreListTableViewCell.h"
-#include "store/StoreListViewController.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Settings.h"
+#include "store/PackInstaller.h"
+#include "store/PackKind.h"
 #include "tests/app/ShellTest.h"
+#include "tests/support/TestHttpServer.h"
 
 namespace velta::storetest {
 
 namespace fs = std::filesystem;
+using shelltest::touch;
+using ziptest::ZipEntry;
 
-inline std::shared_ptr<StickerClass> makePack(const std::string& name, uint64_t kind, float progress = 0,
-                                              const std::string& displayName = "") {
-    auto pack = std::make_shared<StickerClass>();
-    pack->strId = std::to_string(std::hash<std::string>{}(name) % 100000);
-    pack->strName = name;
-    pack->strDisplayName = displayName.empty() ? name : displayName;
-    pack->strDescription = "About " + name;
-    pack->strCount = "12";
-    pack->itemType = kind;
-    pack->progress = progress;
-    return pack;
-}
-
-inline std::shared_ptr<StoreItem> makeSection(int64_t type, const std::string& name) {
-    auto item = std::make_shared<StoreItem>();
-    item->sectionType = type;
-    item->sectionName = name;
-    return item;
-}
+inline const fs::path kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";  // fonts-dejavu-core
 
 class StoreTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        // The build's pictures (placeholders, the animated "Download"), for
-        // the catalogue made once per process.
-        static const bool pictures = [] {
-            graphics::PictureCatalogue::shared().addFolder(fs::path(VELTA_BINARY_DIR) / "resources" / "Pictures");
-            return true;
-        }();
-        (void)pictures;
         DBController::initWithDatabase();
-        driver_ = std::make_unique<ui::TestDriver>();
+        // The start-up's schema patches, as the app has them before any install.
+        DBController::addGifFieldInStickerTable();
+        DBController::createOverlayTable();
+        foundation::Settings::setForTesting(foundation::Json{{"backEnd", server_.url("/post")}});
     }
     void TearDown() override {
-        driver_.reset();
+        EXPECT_TRUE(PackInstaller::shared().waitUntilIdle());
+        foundation::Settings::setForTesting(nullptr);
         ShellTest::TearDown();
     }
 
-    static const char* kindFolder(uint64_t kind) {
-        switch (kind) {
-            case 1: return "STICKER";
-            case 2: return "FILTER";
-            case 3: return "BORDER";
-            case 4: return "FONT";
-            default: return "OVERLAY";
+    // The layout of a picture pack of `name`: cover, one thumbnail, one picture.
+    static std::vector<ZipEntry> picturePack(const std::string& name, const std::string& thumbs = "Thumb",
+                                            const std::string& main = "Main") {
+        return {{name + "/", ""},
+                {name + "/" + name + ".png", "cover"},
+                {name + "/" + thumbs + "/1.png", "thumb"},
+                {name + "/" + main + "/1.png", "main"},
+                {"__MACOSX/" + name + "/._1.png", "resource fork"}};
+    }
+    static std::string zipBytes(const std::vector<ZipEntry>& entries) {
+        testsupport::TempDir dir;
+        EXPECT_TRUE(ziptest::writeZip(dir / "p.zip", entries));
+        return foundation::readFile(dir / "p.zip").value_or("");
+    }
+    // Serves `bytes` as the zip of pack `name` and makes its record.
+    std::shared_ptr<StickerClass> servedPack(const std::string& name, uint64_t itemType, const std::string& bytes) {
+        server_.setFile(name + ".zip", bytes);
+        return pack(name, itemType, server_.url("/files/") + name + ".zip");
+    }
+    static std::shared_ptr<StickerClass> pack(const std::string& name, uint64_t itemType, const std::string& url) {
+        auto p = std::make_shared<StickerClass>();
+        p->strName = name;
+        p->strUrl = url;
+        p->itemType = itemType;
+        p->strColor = "1";
+        p->strIsGif = "0";
+        return p;
+    }
+
+    // What one install reported through its callbacks.
+    struct Outcome {
+        std::vector<float> progress;
+        int completions = 0;
+        bool installed = false;
+    };
+    PackInstallCallbacks record(const std::shared_ptr<Outcome>& outcome) {
+        return {[outcome](float p) { outcome->progress.push_back(p); },
+                [outcome](bool ok) {
+                    ++outcome->completions;
+                    outcome->installed = ok;
+                }};
+    }
+    // Installs and waits for the completion.
+    std::shared_ptr<Outcome> installAndWait(const std::shared_ptr<StickerClass>& p) {
+        auto outcome = std::make_shared<Outcome>();
+        PackInstaller::shared().install(p, record(outcome));
+        EXPECT_TRUE(loop().runUntil([&] { return outcome->completions > 0; }, 20));
+        loop().drain();
+        return outcome;
+    }
+
+    static size_t count(const std::vector<std::string>& names, const std::string& name) {
+        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
+    }
+    // Every file under the container, relative, sorted; the catalogue's own
+    // files left out.
+    std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        auto root = foundation::Container::current().root();
+        for (auto& e : fs::recursive_directory_iterator(root, ec)) {
+            auto rel = fs::relative(e.path(), root).string();
+            if (rel.find(".sqlite") != std::string::npos || rel.find("Preferences") != std::string::npos) continue;
+            if (!e.is_directory()) out.push_back(rel);
         }
-    }
-    // The pack's folder, as an install leaves it.
-    void makeFolder(const StickerClass& pack) {
-        fs::create_directories(documents() / kindFolder(pack.itemType) / *pack.strName);
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
-    // A fresh store list showing `item`, on a navigation stack in the window.
-    std::shared_ptr<StoreListViewController> showList(std::shared_ptr<StoreItem> item) {
-        auto list = std::dynamic_pointer_cast<StoreListViewController>(
-            ui::ScreenFactory::instantiate("Store", "StoreListViewController"));
-        EXPECT_NE(list, nullptr);
-        list->item = std::move(item);
-        navigation_ = std::make_shared<ui::NavigationController>(list);
-        driver_->show(navigation_);
-        driver_->settle();
-        return list;
-    }
-    // Shows the list again, as coming back to it does.
-    void showAgain() {
-        navigation_->pushViewController(std::make_shared<ui::ViewController>(), false);
-        driver_->settle();
-        navigation_->popViewController(false);
-        driver_->settle();
-    }
-    // The cell on screen for a row (nullptr when the row is not shown).
-    std::shared_ptr<StoreListTableViewCell> cellAt(StoreListViewController& list, int row) {
-        driver_->settle();
-        return std::dynamic_pointer_cast<StoreListTableViewCell>(list.tblView->cellForRow({0, row}));
-    }
-    // What a row shows: "GET", "OPEN" or "ring" (its name for reports).
-    std::string rowLook(StoreListViewController& list, int row) {
-        auto cell = cellAt(list, row);
-        if (!cell) return "no cell";
-        if (!cell->circleProgress->isHidden() && cell->btnDownload->isHidden()) return "ring";
-        if (cell->btnDownload->isHidden() || !cell->circleProgress->isHidden()) return "mixed";
-        return cell->btnDownload->title();
-    }
-
-    std::unique_ptr<ui::TestDriver> driver_;
-    std::shared_ptr<ui::NavigationController> navigation_;
+    testsupport::TestHttpServer server_;
 };
 
 }  // namespace velta::storetest

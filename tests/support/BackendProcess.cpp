@@ -76,6 +76,24 @@ void BackendProcess::writeManifest(const fs::path& content, std::string_view fol
     std::ofstream(content / (std::string(folder) + ".json")) << foundation::prettyJson({{"packs", packs}});
 }
 
+void BackendProcess::addPack(const fs::path& content, std::string_view folder, foundation::Json pack,
+                             const fs::path& zip) {
+    const fs::path kindFolder = content / std::string(folder);
+    fs::create_directories(kindFolder);
+    const std::string file = "served-" + zip.filename().string();
+    fs::copy_file(zip, kindFolder / file, fs::copy_options::overwrite_existing);
+    foundation::Json packs = foundation::Json::array();
+    const fs::path manifest = content / (std::string(folder) + ".json");
+    if (fs::exists(manifest)) {
+        auto json = foundation::parseJson(readFile(manifest));
+        if (!json || !json->contains("packs")) throw std::runtime_error(manifest.string() + " has no \"packs\" list");
+        packs = (*json)["packs"];
+    }
+    pack["zip"] = file;
+    packs.push_back(std::move(pack));
+    writeManifest(content, folder, packs);
+}
+
 void BackendProcess::start(const Options& options) {
     const fs::path portFile = dir_ / "port";
     std::vector<std::string> args = {executable().string(),

@@ -7,15 +7,15 @@
 //   foundation::Settings::setForTesting({{"backEnd", backend.origin()}});
 //   ... // or write {"backEnd": backend.origin()} into <container>/Settings.json
 //
-// Hostile packs: make a folder of your own, put the zip into <folder>/stickers/
-// and list it in the manifest with "zip" naming that file; the back end then
-// serves it as "<categoryName>.zip":
+// Hostile packs: serve a folder of your own. addPack copies a zip into
+// <content>/<folder>/ and lists the pack in <folder>.json with "zip" naming
+// that file, so the back end serves it as "<categoryName>.zip"
+// (HostileZips.h makes the usual bad zips):
 //
 //   testsupport::TempDir content;
-//   fs::create_directories(content / "stickers");
-//   fs::copy_file(myZip, content / "stickers" / "evil.zip");
-//   BackendProcess::writeManifest(content.path(), "stickers",
-//       {{{"id", "9"}, {"categoryName", "EVIL"}, {"isColor", "1"}, {"isGIF", "0"}, {"zip", "evil.zip"}}});
+//   HostileZips::write(HostileZip::ParentEntry, "EVIL", content / "evil.zip");
+//   BackendProcess::addPack(content.path(), "stickers",
+//       {{"id", "9"}, {"categoryName", "EVIL"}, {"isColor", "1"}, {"isGIF", "0"}}, content / "evil.zip");
 //   testsupport::BackendProcess backend({.content = content.path()});
 //
 // The constructor returns once the program listens (it throws
@@ -70,6 +70,10 @@ public:
     // Writes <content>/<folder>.json listing `packs` (an array of pack objects).
     static void writeManifest(const std::filesystem::path& content, std::string_view folder,
                               const foundation::Json& packs);
+    // Copies `zip` into <content>/<folder>/ and appends `pack` (a pack object)
+    // to <folder>.json with "zip" naming the copy.
+    static void addPack(const std::filesystem::path& content, std::string_view folder, foundation::Json pack,
+                        const std::filesystem::path& zip);
 
 private:
     void start(const Options& options);

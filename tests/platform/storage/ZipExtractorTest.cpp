@@ -208,3 +208,41 @@ TEST_F(ZipTest, LinksStoredByTheZipCommandAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZipTest, CompressionRatioCapRefusesZipBombs) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        double maxRatio;
+        bool ok;
+    };
+    const std::string zeros(2 << 20, '\0');  // deflates about a thousand times
+    std::string noise(2 << 20, '\0');
+    uint32_t x = 12345;
+    for (auto& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    const Case cases[] = {
+        {"highly compressed entry over the floor", zeros, 100, false},
+        {"the same entry without a ratio cap", zeros, 0, true},
+        {"incompressible entry over the floor", noise, 100, true},
+        {"highly compressed entry under the floor", std::string(512 << 10, '\0'), 100, true},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir scratch;
+        fs::path z = scratch / "pack.zip";
+        ASSERT_TRUE(ziptest::writeZip(z, {{"Pack/big.png", c.bytes}, {"Pack/ok.png", "ok"}})) << c.what;
+        ZipOptions options;
+        options.expectedTopFolder = "Pack";
+        options.maxCompressionRatio = c.maxRatio;
+        options.ratioFloorBytes = 1 << 20;
+        auto result = ZipExtractor::extract(z, scratch / "STICKER", options);
+        EXPECT_EQ(result.ok, c.ok) << c.what << ": " << result.error;
+        EXPECT_EQ(fs::exists(scratch / "STICKER" / "Pack" / "ok.png"), c.ok) << c.what;
+        if (!c.ok) {
+            EXPECT_NE(result.error.find("inflates"), std::string::npos) << result.error;
+        }
+    }
+}
+
+}  // namespace
