@@ -7,6 +7,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace ui {
@@ -34,7 +35,8 @@ IndexPath afterMove(IndexPath path, IndexPath from, IndexPath to) {
 }  // namespace
 
 // Taps select items unless they land in something that handles its own
-// touches inside a cell (a view with recognisers, or a scroll view).
+// touches inside a cell (a view with recognisers, a scroll view, or an
+// enabled control such as a cell's button).
 class CollectionView::TouchFilter : public GestureRecognizerDelegate {
 public:
     explicit TouchFilter(CollectionView& owner) : owner_(owner) {}
@@ -42,6 +44,7 @@ public:
         auto hit = touch.view();
         for (View* v = hit.get(); v && v != &owner_; v = v->superview()) {
             if (!v->gestureRecognizers().empty() || dynamic_cast<ScrollView*>(v)) return false;
+            if (auto* control = dynamic_cast<Control*>(v); control && control->isEnabled()) return false;
         }
         return true;
     }

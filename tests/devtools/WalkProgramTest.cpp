@@ -2,82 +2,21 @@
 // checking the app end to end would.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
 
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/ImageCodec.h"
+#include "tests/devtools/WalkFixture.h"
 #include "tests/kit/DefaultsFileReader.h"
-#include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
+using WalkProgramTest = walktest::WalkFixture;
+using walktest::kStartUp;
 namespace fs = std::filesystem;
-
-struct WalkRun {
-    int status = -1;
-    std::string errors;
-};
-
-class WalkProgramTest : public ::testing::Test {
-protected:
-    // Runs velta-walk with `args` and the script `text`, with a home of its
-    // own (so the photo library is an empty temporary one).
-    WalkRun walk(std::vector<std::string> args, const std::string& text) {
-        auto script = dir_ / "walk.txt";
-        std::ofstream(script) << text;
-        auto errors = dir_ / "errors.txt";
-        std::vector<std::string> argv = {VELTA_WALK_EXECUTABLE, "--container", (dir_ / ("container" + std::to_string(++runs_))).string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        argv.push_back(script.string());
-        std::vector<std::string> env = {"HOME=" + (dir_ / "home").string(), "XDG_CONFIG_HOME=" + (dir_ / "config").string()};
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("HOME=", 0) != 0 && v.rfind("XDG_", 0) != 0 && v.rfind("DISPLAY=", 0) != 0) env.push_back(v);
-        }
-        WalkRun run;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        auto cargs = pointers(argv), cenv = pointers(env);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0) {
-            int status = 0;
-            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(errors);
-        run.errors.assign(std::istreambuf_iterator<char>(in), {});
-        return run;
-    }
-    static std::vector<char*> pointers(std::vector<std::string>& strings) {
-        std::vector<char*> p;
-        for (auto& s : strings) p.push_back(s.data());
-        p.push_back(nullptr);
-        return p;
-    }
-    testsupport::TempDir dir_;
-    int runs_ = 0;  // each run starts on a fresh container
-};
-
-// The welcome pages turn with a finger dragged right to left.
-const std::string kStartUp =
-    "tap \"OK\"\n"
-    "wait-for Main/OnboardingViewController\n"
-    "drag 350 400 40 400\ndrag 350 400 40 400\ndrag 350 400 40 400\n"
-    "drag 350 400 40 400\ndrag 350 400 40 400\n"
-    "wait 8\n"
-    "tap \"Skip For Now\"\n"
-    "wait-for Home/HomeSelectionViewController\n";
 
 TEST_F(WalkProgramTest, WalksAFreshStartToTheHomeScreen) {
     auto shot = dir_ / "shots" / "home.png";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PagingFlowLayout.h"
@@ -275,6 +276,19 @@ TEST_F(CollectionViewTest, TapsSelectSingleOrMany) {
     driver->tap({25, 225});
     EXPECT_EQ(ownTaps, 1);
     EXPECT_TRUE(items->journal.empty());
+    // So does a button in the cell; a disabled one lets the tap select.
+    int buttonTaps = 0;
+    auto button = std::make_shared<ui::Button>(Rect{300, 25, 80, 50});
+    button->addTarget(ui::TouchUpInside, [&](ui::Control&, ui::ControlEvent) { ++buttonTaps; });
+    list->cellForItem({0, 4})->contentView()->addSubview(button);
+    driver->tap({340, 450});
+    EXPECT_EQ(buttonTaps, 1);
+    EXPECT_TRUE(items->journal.empty());
+    button->setEnabled(false);
+    driver->tap({340, 450});
+    EXPECT_EQ(buttonTaps, 1);
+    EXPECT_EQ(items->journal, std::vector<std::string>{"select r4"});
+    items->journal.clear();
     // A drag selects nothing.
     driver->drag({200, 450}, {200, 300});
     EXPECT_TRUE(items->journal.empty());

@@ -1,0 +1,113 @@
+// The sticker picker's download panel and its pack download: the panel
+// offers a store pack that is not installed; its button installs the pack
+// through the store's one installer while the processing view shows the
+// progress, and the category switches to its grid 0.1 s after the install
+// succeeded.
+#include "kit/NewStickerViewController.h"
+
+#include "app/AppDelegate.h"
+#include "model/StickerClass.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Toast.h"
+#include "store/PackInstaller.h"
+#include "store/StoreMatirialDownloadView.h"
+
+namespace velta {
+
+namespace {
+const graphics::Color kGroupedBackground = graphics::Color::rgba(242 / 255.0, 242 / 255.0, 247 / 255.0);
+}  // namespace
+
+void NewStickerViewController::setUpDownloadPanel() {
+    btnFilterDownload->setDelegate(std::static_pointer_cast<NewStickerViewController>(shared_from_this()));
+    btnFilterDownload->contentView->setBackgroundColor(graphics::Color::clear());
+    btnFilterDownload->lblName->setTextColor(graphics::Color::black());
+    btnFilterDownload->lblCount->setTextColor(graphics::Color::white(0.3));
+    btnFilterDownload->viewDownload->setBackgroundColor(kGroupedBackground);
+    btnFilterDownload->lblDownload->setTextColor(graphics::Color::black());
+}
+
+void NewStickerViewController::bindDownloadPanel(const std::shared_ptr<StickerClass>& item) {
+    btnFilterDownload->setHidden(false);
+    btnFilterDownload->viewDownload->setHidden(false);
+    btnFilterDownload->setSticker(item);
+}
+
+void NewStickerViewController::showDownloadOffer(bool offered) {
+    btnFilterDownload->imageView->setHidden(false);
+    btnFilterDownload->lblDownload->setText("Download");
+    btnFilterDownload->viewDownload->setHidden(!offered);
+}
+
+void NewStickerViewController::storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& sticker) {
+    if (!sticker) return;
+    AppDelegate::shared()->haptikFeedback();
+    if (sticker->progress < 1) manageDownloadOption(sticker);
+}
+
+void NewStickerViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& sticker) {
+    if (!net::Reachability::connected()) {
+        ui::Toast::show("Internet connection is unavailable.");
+        return;
+    }
+    startDownloadWithObject(sticker);
+}
+
+// The installer writes the pack's progress (0.01, the transfer's fraction,
+// then 1 only once the pack is unzipped and registered, or 0 on failure);
+// the ring follows it. The install outlives the sheet.
+void NewStickerViewController::startDownloadWithObject(const std::shared_ptr<StickerClass>& sticker) {
+    if (!sticker) return;
+    showProgreeViewForDownloading();
+    auto weak = std::weak_ptr<NewStickerViewController>(std::static_pointer_cast<NewStickerViewController>(shared_from_this()));
+    PackInstallCallbacks callbacks;
+    callbacks.progress = [weak](float progress) {
+        if (auto self = weak.lock()) self->circleProgress->setValue(progress * 100);
+    };
+    callbacks.completion = [weak, sticker](bool installed) {
+        if (!installed) foundation::logf("Error: %s was not installed", sticker->strName.value_or("").c_str());
+        if (auto self = weak.lock()) self->packInstalled(sticker, installed);
+    };
+    auto start = PackInstaller::shared().install(sticker, std::move(callbacks));
+    if (start == PackInstallStart::AlreadyRunning) {
+        foundation::logf("%s is being installed already", sticker->strName.value_or("").c_str());
+        hideProgressView();
+        return;
+    }
+    downloadTask = sticker;
+}
+
+void NewStickerViewController::stopDownload() {
+    if (downloadTask) PackInstaller::shared().cancel(*downloadTask);
+    downloadTask.reset();
+}
+
+void NewStickerViewController::packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed) {
+    if (downloadTask == pack) downloadTask.reset();
+    hideProgressView();
+    if (!installed) return;
+    auto weak = std::weak_ptr<NewStickerViewController>(std::static_pointer_cast<NewStickerViewController>(shared_from_this()));
+    foundation::RunLoop::main().after(kReselectDelay, [weak, pack] {
+        auto self = weak.lock();
+        if (!self || self->selectedCategoryIndex >= self->arrayCategoryName.size()) return;
+        // The user may have moved to another category meanwhile: that one keeps its look.
+        if (self->arrayCategoryName[self->selectedCategoryIndex] != pack) return;
+        self->manageLook(pack);
+        self->collectionViewCategory->reloadItems({{0, static_cast<int>(self->selectedCategoryIndex)}});
+    });
+}
+
+void NewStickerViewController::showProgreeViewForDownloading() {
+    view()->bringSubviewToFront(processingView.get());
+    circleProgress->setValue(0);
+    processingView->setHidden(false);
+}
+
+void NewStickerViewController::hideProgressView() {
+    view()->sendSubviewToBack(processingView.get());
+    processingView->setHidden(true);
+}
+
+}  // namespace velta

@@ -1,0 +1,27 @@
+#pragma once
+// What the sticker picker answers its caller. Both answers are optional:
+// the picker asks responds...() before sending one.
+
+#include <memory>
+#include <vector>
+
+namespace velta {
+
+class StickerClass;
+
+class StickerViewControllerDelegate {
+public:
+    virtual ~StickerViewControllerDelegate() = default;
+
+    // The confirmed multiple selection (maybe empty), in picking order:
+    // `strUrl` the absolute path of each picture file.
+    virtual void stickerViewControllerDidFinishPickingStickersWithArray(
+        const std::vector<std::shared_ptr<StickerClass>>& /*stickers*/) {}
+    // Single-selection mode: the one sticker tapped.
+    virtual void stickerViewControllerDidFinishPickingSticker(const std::shared_ptr<StickerClass>& /*sticker*/) {}
+
+    virtual bool respondsToDidFinishPickingStickersWithArray() const { return false; }
+    virtual bool respondsToDidFinishPickingSticker() const { return false; }
+};
+
+}  // namespace velta

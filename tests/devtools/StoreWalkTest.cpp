@@ -1,0 +1,48 @@
+// The store as a person reaches it in the real program: from the home
+// screen's "STORE" entry, against the real local back end.
+
+#include <set>
+
+#include "model/DBController.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/Device.h"
+#include "platform/graphics/ImageCodec.h"
+#include "tests/devtools/WalkFixture.h"
+#include "tests/support/BackendProcess.h"
+
+namespace {
+
+using StoreWalkTest = walktest::WalkFixture;
+
+// Home, "STORE", the sticker list fetched from the back end, a search for
+// the pack, its "GET": the pack lands in Documents/STICKER with one row.
+TEST_F(StoreWalkTest, HomeStoreGetInstallsAStickerPackFromTheBackEnd) {
+    testsupport::BackendProcess backend;
+    auto facts = foundation::Device::current();
+    double searchY = facts.safeAreaInsets.top + 44 + 6 + 20;  // the list's search field
+    auto shot = dir_ / "shots" / "store.png";
+    std::string script = walktest::kStartUp +
+                         "tap \"STORE\"\n"
+                         "wait-for Store/StoreListViewController\n"
+                         "wait 3\n"
+                         "tap-at " + std::to_string(facts.screenSize.width / 2) + " " + std::to_string(searchY) + "\n"
+                         "type \"party\"\n"
+                         "tap \"GET\"\n"
+                         "wait 6\n"
+                         "tap \"OPEN\"\n"
+                         "wait 1\n"
+                         "screenshot " + shot.string() + "\n";
+    auto run = walk({}, script, foundation::Json{{"backEnd", backend.origin()}}.dump());
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    auto documents = lastContainer() / "Documents";
+    EXPECT_TRUE(std::filesystem::is_regular_file(documents / "STICKER" / "PARTY TIME.zip"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(documents / "STICKER" / "PARTY TIME" / "Thumb" / "1.png"));
+    ASSERT_TRUE(foundation::Container::configure(lastContainer()));
+    auto names = velta::DBController::getCategoryStickers();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "PARTY TIME"), 1);
+    auto picture = graphics::ImageCodec::decodeFile(shot);
+    EXPECT_TRUE(picture) << picture.error;
+}
+
+}  // namespace
