@@ -12,10 +12,10 @@ using foundation::Size;
 
 // ---- Creation
 
-FeaturedLabel::FeaturedLabel(const Rect& frame) : ui::View(frame) {}
+FeaturedLabel::FeaturedLabel(Passkey, const Rect& frame) : ui::View(frame) {}
 
 std::shared_ptr<FeaturedLabel> FeaturedLabel::initWithFrame(const Rect& frame) {
-    auto label = std::make_shared<FeaturedLabel>(frame);
+    auto label = std::make_shared<FeaturedLabel>(Passkey(), frame);
     label->buildSubviews();
     label->installGestures();
     label->textView_->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(label));

@@ -55,7 +55,12 @@ public:
     // A layer for `frame` with the default style, an empty text, its
     // gestures and its handles shown.
     static std::shared_ptr<FeaturedLabel> initWithFrame(const foundation::Rect& frame);
-    explicit FeaturedLabel(const foundation::Rect& frame);  // use initWithFrame
+    // Only initWithFrame makes layers (it builds the parts and gestures).
+    class Passkey {
+        friend class FeaturedLabel;
+        Passkey() = default;
+    };
+    FeaturedLabel(Passkey, const foundation::Rect& frame);
     const char* className() const override { return "FeaturedLabel"; }
 
     // ---- Parts
