@@ -37,14 +37,16 @@
 // run on one serial install queue, so installs never overlap and the main
 // thread keeps drawing. Every callback, and every write of the pack's
 // "progress", happens on the main queue: the records are shared with the
-// screens, which read them there. The store listing pages and the editors'
-// panels were once described as installing on the main queue inside the
-// download's completion, and the store list and store home on a global
-// queue where two installs could run side by side; here every caller gets
-// the serial install queue instead: unzipping a large pack on the main
-// thread freezes the window, and two installs writing one kind folder and
-// the catalogue at once can interleave. Callers that refreshed right after
-// their in-place install do so from the completion instead.
+// screens, which read them there.
+// This departs from two simpler designs on purpose. Installing on the main
+// queue inside the download's completion (the natural choice for the store
+// listing pages, the editors' download panels and the sticker picker) would
+// freeze the window for as long as a large pack takes to unzip. Installing
+// on a global concurrent queue (the natural choice for the store list and
+// the store home) would let two installs write one kind folder and the
+// catalogue at once. So every caller gets the serial install queue; a
+// caller that refreshed right after an in-place install refreshes from the
+// completion instead, which comes after the row and the fonts exist.
 
 #include <atomic>
 #include <cstdint>
@@ -90,7 +92,8 @@ public:
     PackInstaller(const PackInstaller&) = delete;
     PackInstaller& operator=(const PackInstaller&) = delete;
 
-    // Downloads and installs `pack` (main thread). See the sequence above.
+    // Downloads and installs `pack`. See the sequence above. These and the
+    // observer calls below belong to the main thread.
     PackInstallStart install(const std::shared_ptr<StickerClass>& pack, PackInstallCallbacks callbacks = {});
     // True while an install of a pack of this kind and name runs.
     bool isInstalling(const StickerClass& pack) const;

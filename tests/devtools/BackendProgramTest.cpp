@@ -366,7 +366,7 @@ TEST_F(BackendProgramTest, FileRequestsNeverLeaveTheContentFolder) {
                                   {{{"id", "1"}, {"categoryName", "GOOD"}},
                                    {{"id", "2"}, {"categoryName", "ESCAPE"}, {"zip", "../../secret.txt"}},
                                    {{"id", "3"}, {"categoryName", "LINKED"}, {"zip", "link.zip"}}});
-    BackendProcess backend({.content = content});
+    BackendProcess backend({.content = content / ""});  // "content/", as a shell completes it
 
     httplib::Client raw("127.0.0.1", backend.port());
     raw.set_url_encode(false);  // the targets below go out byte for byte
