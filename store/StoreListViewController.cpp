@@ -179,7 +179,7 @@ void StoreListViewController::pickRows() {
     } else if (item->sectionType == StoreItem::kMixedSection) {
         arrayData = item->arrayItems;
     }
-    if (!tfSearch->text().empty()) searchPhotosWithText(tfSearch->text());
+    if (tfSearch && !tfSearch->text().empty()) searchPhotosWithText(tfSearch->text());
 }
 
 void StoreListViewController::checkInstalled() {
@@ -422,6 +422,7 @@ void StoreListViewController::searchPhotosWithText(const std::string& text) {
             foundation::containsIgnoringCase(pack->strName.value_or(""), text))
             arraySearch.push_back(pack);
     }
+    if (!tblView) return;
     tblView->setContentOffset({0, 0});
     tblView->reloadData();
 }

@@ -1,7 +1,9 @@
 // The store list and the detail sheet driving real installs: zips served by
 // a local server, the one installer unpacking them into the container.
 
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Toast.h"
+#include "store/StorePackLists.h"
 #include "store/StoreDetailViewController.h"
 #include "tests/store/StoreScreenTest.h"
 
@@ -149,6 +151,68 @@ TEST_F(StoreListInstallTest, TheSheetsButtonInstallsThroughTheListAndItsRingEnds
     EXPECT_TRUE(sheet->viewButton->isHidden());
     EXPECT_TRUE(fs::is_directory(documents() / "STICKER" / "hearts"));
     EXPECT_EQ(rowLook(*list, 0), "OPEN");
+}
+
+}  // namespace
+}  // namespace velta::storetest
+
+namespace velta::storetest {
+namespace {
+
+// The pack lists the list fetches itself, answered by the local server.
+class StoreListFetchTest : public StoreScreenTest {
+protected:
+    void answer(const std::string& endpoint, const std::vector<std::string>& names) {
+        foundation::Json result = foundation::Json::array();
+        for (size_t i = 0; i < names.size(); ++i)
+            result.push_back({{"id", std::to_string(i + 1)}, {"categoryName", names[i]}, {"displayName", names[i]},
+                              {"description", ""}, {"count", "3"}, {"date", ""}, {"isColor", "1"}, {"isGIF", "0"}});
+        auto body = foundation::Json{{"Url", server_.url("/files/")}, {"Result", result}}.dump();
+        server_.onPost("/post/velta/api/" + endpoint,
+                       [body](const auto&) { return testsupport::TestHttpServer::Answer{200, "application/json", body}; });
+    }
+    std::vector<std::string> rowNames(StoreListViewController& list) {
+        std::vector<std::string> names;
+        for (const auto& p : list.currentRows()) names.push_back(p->strName.value_or(""));
+        return names;
+    }
+};
+
+TEST_F(StoreListFetchTest, AnEmptyKindIsFetchedBehindABlockingMessage) {
+    answer("getFilter", {"VINTAGE", "NOIR"});
+    auto list = showList(makeSection(2, "Filters"));
+    EXPECT_TRUE(ui::ProgressHUD::isVisible());
+    EXPECT_EQ(ui::ProgressHUD::text(), "Fetching Filters..");
+    ASSERT_TRUE(loop().runUntil([&] { return list->tblView->numberOfRows(0) == 2; }, 20));
+    driver_->advance(1);
+    EXPECT_FALSE(ui::ProgressHUD::isVisible());
+    EXPECT_EQ(rowNames(*list), (std::vector<std::string>{"VINTAGE", "NOIR"}));
+}
+
+// The start-up's five answers: a list showing a kind keeps that kind's rows
+// whichever answer comes last, also when the answers come before it is shown.
+TEST_F(StoreListFetchTest, OtherKindsAnswersNeverReplaceTheRows) {
+    answer("getSticker", {"hearts"});
+    answer("getFont", {"SERIF", "SANS"});
+    auto list = std::dynamic_pointer_cast<StoreListViewController>(
+        ui::ScreenFactory::instantiate("Store", "StoreListViewController"));
+    ASSERT_NE(list, nullptr);
+    list->item = makeSection(1, "Stickers");
+    int answered = 0;
+    list->prefetchData();
+    StorePackLists::fetch(4, [&](uint64_t, bool) { ++answered; });
+    ASSERT_TRUE(loop().runUntil([&] { return answered == 1 && AppDelegate::shared()->arrStickers &&
+                                              !AppDelegate::shared()->arrStickers->empty(); }, 20));
+    EXPECT_EQ(rowNames(*list), std::vector<std::string>{"hearts"});
+
+    navigation_ = std::make_shared<ui::NavigationController>(list);
+    driver_->show(navigation_);
+    EXPECT_EQ(rowNames(*list), std::vector<std::string>{"hearts"});
+    StorePackLists::fetch(4, [&](uint64_t, bool) { ++answered; });
+    ASSERT_TRUE(loop().runUntil([&] { return answered == 2; }, 20));
+    driver_->settle();
+    EXPECT_EQ(rowNames(*list), std::vector<std::string>{"hearts"});
+    EXPECT_EQ(list->tblView->numberOfRows(0), 1);
 }
 
 }  // namespace
