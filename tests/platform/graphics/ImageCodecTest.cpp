@@ -35,10 +35,15 @@ Bytes withExifOrientation(const Bytes& jpeg, int orientation) {
                      0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(orientation), 0, 0, 0,
                      0, 0, 0, 0};
     size_t len = payload.size() + 2;
-    Bytes out(jpeg.begin(), jpeg.begin() + 2);
-    out.insert(out.end(), {0xff, 0xe1, static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(len & 0xff)});
-    out.insert(out.end(), payload.begin(), payload.end());
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    const Bytes marker = {0xff, 0xe1, static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(len & 0xff)};
+    // Built in one pass into reserved room: GCC 12's optimiser misreads
+    // repeated inserts into a small vector as overflowing it.
+    Bytes out;
+    out.reserve(jpeg.size() + marker.size() + payload.size());
+    out.assign(jpeg.begin(), jpeg.begin() + 2);
+    std::copy(marker.begin(), marker.end(), std::back_inserter(out));
+    std::copy(payload.begin(), payload.end(), std::back_inserter(out));
+    std::copy(jpeg.begin() + 2, jpeg.end(), std::back_inserter(out));
     return out;
 }
 
