@@ -2,7 +2,6 @@
 
 #include "model/ArchiveForms.h"
 #include "platform/foundation/ArchiveClassRegistry.h"
-#include "platform/foundation/GeometryStrings.h"
 
 namespace velta {
 
@@ -16,43 +15,13 @@ namespace {
 }  // namespace
 
 void TextFavourite::encodeWithCoder(foundation::KeyedArchiver& coder) const {
-    encodeString(coder, "Text", text);
-    encodeNarrowed(coder, "finalWidth", finalWidth);
-    encodeNarrowed(coder, "TextOpacity", TextOpacity);
-    encodeNarrowed(coder, "TextSpacing", TextSpacing);
-    encodeNarrowed(coder, "TextLineSpacing", TextLineSpacing);
-    coder.encodeString("TextShadowOffset", foundation::stringFromSize(TextShadowOffset));
-    encodeNarrowed(coder, "TextOutlineWidth", TextOutlineWidth);
-    encodeNarrowed(coder, "TextBackgroundOpacity", TextBackgroundOpacity);
-    encodeColor(coder, "TextColor", TextColor);
-    encodeColor(coder, "TextShadowColor", TextShadowColor);
-    encodeColor(coder, "TextOutlineColor", TextOutlineColor);
-    encodeColor(coder, "TextBackgroundColor", TextBackgroundColor);
-    encodeFont(coder, "TextFont", TextFont);
-    coder.encodeInt64("TextAlignment", TextAlignment);
+    encodeStyle(coder);
     encodePicture(coder, "thumb", thumb);
-    coder.encodeBool("isMeme", isMeme);
-    coder.encodeBool("isFeatherEnable", isFeatherEnable);
 }
 
 void TextFavourite::initWithCoder(foundation::KeyedUnarchiver& coder) {
-    text = coder.decodeString("Text");
-    finalWidth = decodeNarrowed(coder, "finalWidth");
-    TextOpacity = decodeNarrowed(coder, "TextOpacity");
-    TextSpacing = decodeNarrowed(coder, "TextSpacing");
-    TextLineSpacing = decodeNarrowed(coder, "TextLineSpacing");
-    TextShadowOffset = foundation::sizeFromString(coder.decodeString("TextShadowOffset").value_or(""));
-    TextOutlineWidth = decodeNarrowed(coder, "TextOutlineWidth");
-    TextBackgroundOpacity = decodeNarrowed(coder, "TextBackgroundOpacity");
-    TextColor = decodeColor(coder, "TextColor");
-    TextShadowColor = decodeColor(coder, "TextShadowColor");
-    TextOutlineColor = decodeColor(coder, "TextOutlineColor");
-    TextBackgroundColor = decodeColor(coder, "TextBackgroundColor");
-    TextFont = decodeFont(coder, "TextFont");
-    TextAlignment = coder.decodeInt64("TextAlignment");
+    decodeStyle(coder);
     thumb = decodePicture(coder, "thumb");
-    isMeme = coder.decodeBool("isMeme");
-    isFeatherEnable = coder.decodeBool("isFeatherEnable");
 }
 
 }  // namespace velta

@@ -1,5 +1,7 @@
 #include "kit/TextFavourites.h"
 
+#include "kit/TextLayerStyle.h"
+
 #include <string>
 
 #include "platform/foundation/Device.h"
@@ -73,22 +75,7 @@ bool TextFavourites::store(const List& list) {
 
 TextFavouritePtr TextFavourites::favouriteFromLabel(FeaturedLabel& label) {
     auto f = std::make_shared<TextFavourite>();
-    f->finalWidth = label.finalWidth();
-    f->text = label.textView()->text();
-    f->TextOpacity = label.TextOpacity();
-    f->TextBackgroundOpacity = label.TextBackgroundOpacity();
-    f->TextColor = label.TextColor();
-    f->TextSpacing = label.TextSpacing();
-    f->TextLineSpacing = label.TextLineSpacing();
-    f->TextShadowOffset = label.TextShadowOffset();
-    f->TextShadowColor = label.TextShadowColor();
-    f->TextOutlineColor = label.TextOutlineColor();
-    f->TextOutlineWidth = label.TextOutlineWidth();
-    f->TextBackgroundColor = label.TextBackgroundColor();
-    f->isMeme = label.isMeme();
-    f->isFeatherEnable = label.isFeatherEnable();
-    f->TextFont = label.TextFont();
-    f->TextAlignment = label.TextAlignment();
+    static_cast<TextStyle&>(*f) = textStyleOf(label);
     label.hideEditingHandles();
     f->thumb = ui::snapshot(label, foundation::Device::current().scale);
     label.showEditingHandles();
@@ -126,20 +113,7 @@ FeaturedLabelPtr TextFavourites::apply(const TextFavourite& f, ui::View& canvas,
     const foundation::Rect cb = canvas.bounds();
     label->setCenter({cb.midX(), cb.midY()});
     if (keepsFinalWidth) label->setFinalWidth(f.finalWidth);
-    label->textView()->setText(f.text.value_or(""));
-    label->setTextOpacity(f.TextOpacity);
-    if (f.TextFont) label->setTextFont(*f.TextFont);
-    label->setTextColor(f.TextColor.value_or(label->TextColor()));
-    label->setCharacterSpacing(f.TextSpacing);
-    label->setTextLineSpacing(f.TextLineSpacing);
-    label->setShadowColor(f.TextShadowColor.value_or(label->TextShadowColor()));
-    label->setShadowOffset(f.TextShadowOffset);
-    label->setTextOutlineColor(f.TextOutlineColor.value_or(label->TextOutlineColor()));
-    label->setTextOutlineWidth(f.TextOutlineWidth);
-    label->setTextBackgroundColor(f.TextBackgroundColor.value_or(label->TextBackgroundColor()));
-    label->setTextBackgroundOpacity(f.TextBackgroundOpacity);
-    label->setTextAlignment(f.TextAlignment);
-    label->setFeatherEnable(f.isFeatherEnable);
+    applyTextStyle(*label, f);
     canvas.addSubview(label);
     label->hideEditingHandles();
     return label;
