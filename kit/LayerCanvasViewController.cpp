@@ -4,14 +4,18 @@
 #include <cmath>
 
 #include "kit/CanvasLayerDrafts.h"
+#include "kit/NewStickerViewController.h"
+#include "kit/StickerViewControllerDelegate.h"
 #include "model/DraftArchive.h"
 #include "model/ImageEditor.h"
+#include "model/StickerClass.h"
 #include "model/StoragePaths.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewRenderer.h"
@@ -111,7 +115,7 @@ void LayerCanvasViewController::viewDidLoad() {
         if (self && g.state() == ui::GestureRecognized) self->hideAllHandles();
     }));
 
-    const char* titles[] = {"Sticker", "Custom", "Text", "Save", "Reopen"};
+    const char* titles[] = {"Sticker", "Picker", "Custom", "Text", "Save", "Reopen"};
     double width = (view()->bounds().width() - 16) / std::size(titles);
     double y = canvas->frame().maxY() + 24;
     for (size_t i = 0; i < std::size(titles); ++i) {
@@ -125,6 +129,7 @@ void LayerCanvasViewController::viewDidLoad() {
             auto self = weak.lock();
             if (!self) return;
             if (title == "Sticker") self->addPackSticker();
+            else if (title == "Picker") self->openStickerPicker();
             else if (title == "Custom") self->addCustomSticker();
             else if (title == "Text") self->addTextLayer("Hello");
             else if (title == "Save") self->saveDraft();
@@ -171,6 +176,63 @@ StickerViewPtr LayerCanvasViewController::addPackSticker() {
     sticker->setDelegate(std::static_pointer_cast<StickerViewDelegate>(self()));
     addLayer(sticker);
     status("Added an EMOJI sticker");
+    return sticker;
+}
+
+namespace {
+
+// Hands the picker's answer to the canvas, if it is still there.
+class PickedStickers : public StickerViewControllerDelegate {
+public:
+    explicit PickedStickers(std::weak_ptr<LayerCanvasViewController> canvas) : canvas_(std::move(canvas)) {}
+    bool respondsToDidFinishPickingStickersWithArray() const override { return true; }
+    void stickerViewControllerDidFinishPickingStickersWithArray(
+        const std::vector<std::shared_ptr<StickerClass>>& stickers) override {
+        auto canvas = canvas_.lock();
+        if (!canvas) return;
+        for (const auto& picked : stickers)
+            if (picked) canvas->addPickedSticker(*picked);
+    }
+
+private:
+    std::weak_ptr<LayerCanvasViewController> canvas_;
+};
+
+}  // namespace
+
+void LayerCanvasViewController::openStickerPicker() {
+    auto picker = std::dynamic_pointer_cast<NewStickerViewController>(
+        ui::ScreenFactory::instantiate("Sticker", "NewStickerViewController"));
+    if (!picker) {
+        status("The sticker picker is not available");
+        return;
+    }
+    picker->setDeletage(std::make_shared<PickedStickers>(self()));
+    picker->isGifSupported = true;
+    auto nav = std::make_shared<ui::NavigationController>(picker);
+    nav->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+    nav->setModalTransitionStyle(ui::ModalTransitionStyle::CrossDissolve);
+    present(nav, false);
+}
+
+StickerViewPtr LayerCanvasViewController::addPickedSticker(const StickerClass& picked) {
+    fs::path file = picked.strUrl.value_or("");
+    Rect b = canvas->bounds();
+    double offset = 20 * (static_cast<int>(layers_.size()) % 5);
+    auto sticker = StickerView::initWithStickerPath(
+        file, picked.strColor.value_or("1") != "0",
+        {b.midX() - kStickerSide / 2 - offset, b.midY() - kStickerSide / 2 + offset, kStickerSide, kStickerSide});
+    if (!sticker->hasPicture()) {
+        status("That sticker cannot be read");
+        return nullptr;
+    }
+    // Pack stickers are named inside the sticker folder, others by their path.
+    auto relative = file.lexically_relative(StoragePaths::stickerFolder());
+    bool inPack = !relative.empty() && *relative.begin() != "..";
+    sticker->setStickerPath(inPack ? "/" + relative.generic_string() : file.string());
+    sticker->setDelegate(std::static_pointer_cast<StickerViewDelegate>(self()));
+    addLayer(sticker);
+    status("Added a sticker from the picker");
     return sticker;
 }
 

@@ -26,6 +26,8 @@
 
 namespace velta {
 
+class StickerClass;
+
 class LayerCanvasViewController : public ui::ViewController,
                                   public StickerViewDelegate,
                                   public FeaturedLabelDelegate {
@@ -44,6 +46,10 @@ public:
     // whether it did what it says; the status line tells the person why not.
     StickerViewPtr addPackSticker();
     StickerViewPtr addCustomSticker();
+    // Opens the sticker picker; what it answers becomes sticker layers.
+    void openStickerPicker();
+    // One picked sticker (`strUrl` its picture file) as a layer.
+    StickerViewPtr addPickedSticker(const StickerClass& picked);
     FeaturedLabelPtr addTextLayer(const std::string& text);
     bool saveDraft();
     bool reopenDraft();
