@@ -113,3 +113,30 @@ function(velta_shared_variant target)
   target_link_libraries(${target}_shared PUBLIC ${shared_deps})
   velta_warnings(${target}_shared)
 endfunction()
+
+# velta_screen_library(<name> DIR <folder>)
+# An app folder of screens (kit, store, input, editors, share, home ...):
+# linked whole into velta, and linked with every other screen folder, because
+# screens call each other in every direction (home opens the picker and the
+# editors, the editors push the share screen, the picker shows the drafts
+# list). Each test program of such a folder therefore gets all of them.
+function(velta_screen_library name)
+  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  velta_app_library(${name} DIR ${ARG_DIR} DEPS velta_app velta_imaging velta_media)
+  if(TARGET ${name})
+    target_link_libraries(velta PRIVATE ${name})
+    set_property(GLOBAL APPEND PROPERTY VELTA_SCREEN_LIBRARIES ${name})
+  endif()
+endfunction()
+
+# Called once every folder is added: each screen library links the others.
+function(velta_link_screen_libraries)
+  get_property(libraries GLOBAL PROPERTY VELTA_SCREEN_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    foreach(other IN LISTS libraries)
+      if(NOT library STREQUAL other)
+        target_link_libraries(${library} INTERFACE ${other})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
