@@ -54,7 +54,31 @@ void CropScreenController::viewDidLoad() {
     arrayRatio = ratioPresets();
     ui::CropScreen::viewDidLoad();  // crop view, bar wiring, then willAddToolbar()
     toolbar()->aspectRatioButton()->setUserInteractionEnabled(false);
-    sys::Application::shared().setStatusBarHidden(true, true);
+    hideStatusBar();
+}
+
+void CropScreenController::viewWillAppear(bool animated) {
+    ui::CropScreen::viewWillAppear(animated);
+    hideStatusBar();
+}
+
+void CropScreenController::viewWillDisappear(bool animated) {
+    ui::CropScreen::viewWillDisappear(animated);
+    restoreStatusBar();
+}
+
+void CropScreenController::hideStatusBar() {
+    auto& app = sys::Application::shared();
+    if (hidingStatusBar_) return;
+    hidingStatusBar_ = true;
+    statusBarWasHidden_ = app.isStatusBarHidden();
+    app.setStatusBarHidden(true, true);
+}
+
+void CropScreenController::restoreStatusBar() {
+    if (!hidingStatusBar_) return;
+    hidingStatusBar_ = false;
+    sys::Application::shared().setStatusBarHidden(statusBarWasHidden_, true);
 }
 
 void CropScreenController::willAddToolbar(ui::CropToolbar& toolbar) {

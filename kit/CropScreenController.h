@@ -19,7 +19,8 @@
 // index: 0 square, 1 the picture's own proportions, 2 ... 19 the listed
 // ratios) and locks the ratio; tapping the highlighted one again removes
 // the highlight and the lock and leaves the box as it is. The bar's own
-// ratio button does not answer touches.
+// ratio button does not answer touches. The status bar is hidden while the
+// screen shows.
 
 #include <cstddef>
 #include <memory>
@@ -72,12 +73,20 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void willAddToolbar(ui::CropToolbar& toolbar) override;
 
 private:
+    // The status bar is hidden while the screen shows and back as it was
+    // once it goes.
+    void hideStatusBar();
+    void restoreStatusBar();
     void configure(ui::CollectionViewCell& cell, size_t row, double side) const;
 
     std::shared_ptr<ui::View> hairline_;
+    bool hidingStatusBar_ = false;
+    bool statusBarWasHidden_ = false;
 };
 
 }  // namespace velta

@@ -153,7 +153,7 @@ TEST_F(CropScreenControllerTest, DoneDeliversThePictureCutToTheBoxWithItsRectang
     }
 }
 
-TEST_F(CropScreenControllerTest, CancelAnswersTheCancelAndTheBarsRatioButtonIgnoresTouches) {
+TEST_F(CropScreenControllerTest, CancelAnswersTheCancelTheRatioButtonIgnoresTouchesAndTheStatusBarComesBack) {
     present();
     EXPECT_TRUE(sys::Application::shared().isStatusBarHidden());
     ASSERT_FALSE(crop_->toolbar()->aspectRatioButton()->isHidden());
@@ -162,6 +162,10 @@ TEST_F(CropScreenControllerTest, CancelAnswersTheCancelAndTheBarsRatioButtonIgno
     tapButton("Cancel");
     EXPECT_EQ(answers_->cancels, 1);
     EXPECT_EQ(answers_->crops, 0);
+    // Dismissed, the screen gives the status bar back.
+    home_->dismiss(true);
+    driver_->advance(1);
+    EXPECT_FALSE(sys::Application::shared().isStatusBarHidden());
 }
 
 // ---- The strip
