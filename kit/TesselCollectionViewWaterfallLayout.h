@@ -65,7 +65,8 @@ public:
     static constexpr size_t kGroupLength = 20;
 
     // ---- Frame-string fields (stored only)
-    // One list of cell strings per section, one string per item.
+    // One list of cell strings per section, one string per item; the layout
+    // keeps its own copy, read at every pass.
     std::vector<std::vector<std::string>> arrFrames;
     double scale_ratio = 0;
     bool isVertical = false;
