@@ -256,7 +256,8 @@ std::shared_ptr<ui::CollectionViewCell> DrawingViewController::cellForItem(ui::C
         cell->setBorderColor(Color::whiteColor());
         if (auto old = cell->contentView()->viewWithTag(kColorMarkerTag); old && old != cell->contentView())
             old->removeFromSuperview();
-        const double w = cell->bounds().width();
+        // A cell not laid out yet has the strip's item size.
+        const double w = cell->bounds().width() > 0 ? cell->bounds().width() : kStripItem;
         auto marker = std::make_shared<ui::View>(Rect{8, 8, w - 16, w - 16});
         marker->setTag(kColorMarkerTag);
         const int chosen = selectedIndex ? selectedIndex->row() : 0;
