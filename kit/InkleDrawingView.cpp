@@ -317,7 +317,10 @@ void InkleDrawingView::redoLatestStep() {
     if (redoStates_.empty()) return;
     const InkleDrawingToolStatePtr state = redoStates_.back();
     const InkleDrawingToolPtr tool = state->tool;
-    if (lastStateForTool(tool, redoStates_, false)) pathArray_.push_back(tool);
+    // The tool comes back into the list when the step redone is the one that
+    // took it out: that is when it is not listed (a text label moved before
+    // it was undone away has more than the one pair of states here).
+    if (std::find(pathArray_.begin(), pathArray_.end(), tool) == pathArray_.end()) pathArray_.push_back(tool);
     redoStates_.pop_back();
     if (tool->answersApplyToolState()) tool->applyToolState(*state);
     if (!redoStates_.empty()) {
