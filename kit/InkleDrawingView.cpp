@@ -15,6 +15,7 @@
 #include "kit/InkleDrawingPatternTool.h"
 #include "kit/InkleDrawingPenTool.h"
 #include "kit/InkleDrawingRectangleTool.h"
+#include "kit/LabelViewDrawingTextLabel.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"
@@ -28,7 +29,7 @@ using graphics::ImagePtr;
 namespace {
 
 DrawingTextLabelFactory& defaultLabelFactory() {
-    static DrawingTextLabelFactory factory;
+    static DrawingTextLabelFactory factory = LabelViewDrawingTextLabel::make;
     return factory;
 }
 
