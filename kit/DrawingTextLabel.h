@@ -3,9 +3,10 @@
 // a view placed over the drawing (it never paints into the picture), and
 // the drawing view keeps its position in its history.
 //
-// The label itself is built elsewhere; it is made through the factory the
-// drawing view holds (draggableTextLabelFactory). A label tells the drawing
-// view of its handles, drags and closing through the view's label* calls.
+// Labels are made through the factory the drawing view holds
+// (draggableTextLabelFactory; by default an InkleDrawingLabelView held by a
+// LabelViewDrawingTextLabel). A label tells the drawing view of its
+// handles, drags and closing through the view's label* calls.
 
 #include <functional>
 #include <memory>
@@ -19,14 +20,6 @@
 namespace velta {
 
 class InkleDrawingView;
-
-// Where a label is: its transform, centre and bounds.
-struct DrawingTextLabelPosition {
-    foundation::AffineTransform transform;
-    foundation::Point center;
-    foundation::Rect bounds;
-    bool operator==(const DrawingTextLabelPosition&) const = default;
-};
 
 class DrawingTextLabel {
 public:

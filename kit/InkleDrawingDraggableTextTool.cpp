@@ -30,7 +30,7 @@ void InkleDrawingDraggableTextTool::showLabel() {
 
 void InkleDrawingDraggableTextTool::drawInContext(graphics::Context&) { showLabel(); }
 
-DrawingTextLabelPosition InkleDrawingDraggableTextTool::currentPosition() const {
+InkleDrawingLabelViewTransform InkleDrawingDraggableTextTool::currentPosition() const {
     auto label = labelView_ ? labelView_->labelView() : nullptr;
     if (!label) return {};
     return {label->transform(), label->center(), label->bounds()};
@@ -40,14 +40,18 @@ std::shared_ptr<InkleDrawingToolState> InkleDrawingDraggableTextTool::captureToo
     return InkleDrawingToolState::stateForToolCapturePosition(shared_from_this(), true);
 }
 
-std::any InkleDrawingDraggableTextTool::capturePositionObject() { return currentPosition(); }
+std::any InkleDrawingDraggableTextTool::capturePositionObject() {
+    return std::make_shared<InkleDrawingLabelViewTransform>(currentPosition());
+}
 
 void InkleDrawingDraggableTextTool::applyToolState(const InkleDrawingToolState& state) {
-    if (const auto* position = std::any_cast<DrawingTextLabelPosition>(&state.positionObject)) applyTransform(*position);
+    using Position = std::shared_ptr<InkleDrawingLabelViewTransform>;
+    if (const auto* position = std::any_cast<Position>(&state.positionObject); position && *position)
+        applyTransform(**position);
     showLabel();
 }
 
-void InkleDrawingDraggableTextTool::applyTransform(const DrawingTextLabelPosition& position) {
+void InkleDrawingDraggableTextTool::applyTransform(const InkleDrawingLabelViewTransform& position) {
     auto label = labelView_ ? labelView_->labelView() : nullptr;
     if (!label) return;
     ui::animate(kMoveSeconds, [&] {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/DrawingTextLabel.h"
+#include "kit/InkleDrawingLabelViewTransform.h"
 #include "kit/InkleDrawingTool.h"
 
 namespace velta {
@@ -36,10 +37,10 @@ public:
     bool answersApplyToolState() const override { return true; }
     void applyToolState(const InkleDrawingToolState& state) override;
     bool answersCapturePositionObject() const override { return true; }
-    // A DrawingTextLabelPosition (all zero without a label).
+    // A shared InkleDrawingLabelViewTransform (all zero without a label).
     std::any capturePositionObject() override;
 
-    void applyTransform(const DrawingTextLabelPosition& position);
+    void applyTransform(const InkleDrawingLabelViewTransform& position);
     void hideHandle();
     // Takes the label off the screen.
     void undraw();
@@ -60,9 +61,9 @@ protected:
     void drawInContext(graphics::Context& context) override;
 
 private:
-    DrawingTextLabelPosition currentPosition() const;
+    InkleDrawingLabelViewTransform currentPosition() const;
     std::shared_ptr<DrawingTextLabel> labelView_;
-    std::vector<DrawingTextLabelPosition> undoPositions_, redoPositions_;
+    std::vector<InkleDrawingLabelViewTransform> undoPositions_, redoPositions_;
 };
 
 }  // namespace velta

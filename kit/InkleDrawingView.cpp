@@ -15,6 +15,7 @@
 #include "kit/InkleDrawingPatternTool.h"
 #include "kit/InkleDrawingPenTool.h"
 #include "kit/InkleDrawingRectangleTool.h"
+#include "kit/LabelViewDrawingTextLabel.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"
@@ -28,7 +29,7 @@ using graphics::ImagePtr;
 namespace {
 
 DrawingTextLabelFactory& defaultLabelFactory() {
-    static DrawingTextLabelFactory factory;
+    static DrawingTextLabelFactory factory = LabelViewDrawingTextLabel::make;
     return factory;
 }
 
@@ -317,7 +318,10 @@ void InkleDrawingView::redoLatestStep() {
     if (redoStates_.empty()) return;
     const InkleDrawingToolStatePtr state = redoStates_.back();
     const InkleDrawingToolPtr tool = state->tool;
-    if (lastStateForTool(tool, redoStates_, false)) pathArray_.push_back(tool);
+    // The tool comes back into the list when the step redone is the one that
+    // took it out: that is when it is not listed (a text label moved before
+    // it was undone away has more than the one pair of states here).
+    if (std::find(pathArray_.begin(), pathArray_.end(), tool) == pathArray_.end()) pathArray_.push_back(tool);
     redoStates_.pop_back();
     if (tool->answersApplyToolState()) tool->applyToolState(*state);
     if (!redoStates_.empty()) {

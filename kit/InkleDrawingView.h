@@ -87,10 +87,11 @@ public:
     const graphics::ImagePtr& brushImage() const { return brushImage_; }
     // Also sets lineWidth to the picture's diagonal in points.
     void setBrushImage(graphics::ImagePtr image);
-    // Makes the text tool's labels; without one the text tool places nothing.
+    // Makes the text tool's labels (InkleDrawingLabelView unless set);
+    // without one the text tool places nothing.
     const DrawingTextLabelFactory& draggableTextLabelFactory() const { return labelFactory_; }
     void setDraggableTextLabelFactory(DrawingTextLabelFactory factory) { labelFactory_ = std::move(factory); }
-    // The factory every new drawing view starts with (set once by the app).
+    // The factory every new drawing view starts with.
     static void setDefaultDraggableTextLabelFactory(DrawingTextLabelFactory factory);
 
     // ---- Pictures and history
