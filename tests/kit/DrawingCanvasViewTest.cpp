@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "kit/InkleDrawingLabelView.h"
-#include "kit/InkleDrawingTextLabel.h"
 #include "kit/InkleDrawingToolType.h"
 #include "tests/platform/ui/ControlTestSupport.h"
 
