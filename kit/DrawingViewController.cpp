@@ -18,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageCrop.h"
+#include "platform/system/Application.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/ViewRenderer.h"
@@ -101,6 +102,7 @@ void DrawingViewController::viewDidLoad() {
 }
 
 void DrawingViewController::viewWillAppear(bool) {
+    sys::Application::shared().setStatusBarStyle(sys::StatusBarStyle::LightContent, true);
     const auto insets = foundation::Device::current().safeAreaInsets;
     const Rect root = view()->bounds();
     vwContent->setFrame({0, insets.top, root.width(), root.height() - insets.top - insets.bottom});
