@@ -300,6 +300,22 @@ TEST_F(InkleDrawingViewTest, PicturesThatCannotBeScaledAreRefused) {
         EXPECT_EQ(view->applyDrawToImage(base), base);
 }
 
+// A pattern colour paints its picture tiled from the view's origin.
+TEST_F(InkleDrawingViewTest, PatternColourPaintsItsPictureAtTheViewsCoordinates) {
+    auto tile = drawtest::canvas(10, 10, 1);
+    tile->setFillColor(kRed);
+    tile->fillRect({0, 0, 5, 10});
+    tile->setFillColor(kBlue);
+    tile->fillRect({5, 0, 5, 10});
+    view->setDrawTool(3);
+    view->setLineWidth(20);
+    view->setLineColor(graphics::Paint::tiled(tile->image()));
+    finger->stroke({{0, 50}, {200, 50}});
+    const double s = view->image()->scale();
+    for (double x : {2.0, 12.0, 102.0}) EXPECT_EQ(view->image()->colorAt(int(x * s), int(50 * s)), kRed) << x;
+    for (double x : {7.0, 17.0, 107.0}) EXPECT_EQ(view->image()->colorAt(int(x * s), int(50 * s)), kBlue) << x;
+}
+
 TEST_F(InkleDrawingViewTest, DisplayShowsTheCacheAndTheStrokeInProgress) {
     view->setDrawTool(1);
     view->setLineColor(kRed);
