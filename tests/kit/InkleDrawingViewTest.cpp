@@ -12,6 +12,7 @@
 
 #include "kit/InkleDrawingView.h"
 #include "platform/foundation/Device.h"
+#include "platform/graphics/ImageCodec.h"
 #include "tests/kit/DrawingTestSupport.h"
 
 namespace velta {
@@ -169,6 +170,41 @@ TEST_F(InkleDrawingViewTest, ClearAndLoadImageStartAFreshHistory) {
     EXPECT_FALSE(view->canRedo());
     ASSERT_NE(view->image(), nullptr);
     EXPECT_EQ(view->image()->size(), (foundation::Size{200, 150}));
+}
+
+TEST_F(InkleDrawingViewTest, PictureDataLoadsAtTheScreensScaleAndBadDataLosesNothing) {
+    view->setDrawTool(1);
+    horizontalStroke(30);
+    view->loadImageData({'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+    EXPECT_EQ(view->pathArray().size(), 1u);
+    EXPECT_TRUE(view->canUndo());
+
+    auto png = graphics::ImageCodec::encodePNG(*drawtest::plainPicture(100, 60, kBlue));
+    ASSERT_TRUE(png);
+    view->loadImageData(png.bytes);
+    EXPECT_TRUE(view->pathArray().empty());
+    ASSERT_NE(view->backgroundImage(), nullptr);
+    EXPECT_EQ(view->backgroundImage()->size(), (foundation::Size{50, 30}));  // 100 x 60 pixels at scale 2
+}
+
+// Rectangle tools snap points within the threshold to the view's edges.
+TEST_F(InkleDrawingViewTest, RectangleToolsSnapToTheEdges) {
+    struct Case {
+        int32_t tool;
+        Point touch, expected;
+    } cases[] = {
+        {5, {5, 145}, {0, 150}},
+        {6, {195, 3}, {200, 0}},
+        {5, {50, 60}, {50, 60}},
+        {1, {5, 145}, {5, 145}},  // other tools never snap
+    };
+    view->setEdgeSnapThreshold(10);
+    for (const Case& c : cases) {
+        view->setDrawTool(c.tool);
+        finger->down(c.touch);
+        EXPECT_EQ(view->currentPoint(), c.expected) << c.tool;
+        finger->up();
+    }
 }
 
 TEST_F(InkleDrawingViewTest, DrawModePlacesTheLoadedPicture) {
