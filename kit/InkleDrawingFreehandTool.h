@@ -19,6 +19,13 @@ public:
     const graphics::Path& path() const { return path_; }
 
 protected:
+    // The sub-paths that can paint inside the context's clip, for a drawing
+    // that reaches `reach` points beyond the path (half the stroke width,
+    // the shadow's offset and blur). Segments that cannot reach the clip are
+    // left out, so redrawing a small area of a long stroke stays cheap; the
+    // pixels inside the clip are the same as with the whole path.
+    graphics::Path pathWithin(const graphics::Context& context, double reach) const;
+
     graphics::Path path_;
 };
 

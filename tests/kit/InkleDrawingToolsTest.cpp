@@ -217,6 +217,48 @@ TEST(InkleDrawingTools, NoToolLeavesItsSettingsOnTheContext) {
     }
 }
 
+// Redrawing a small area of a long stroke (what the view does at each
+// move) paints there exactly what drawing the whole stroke paints.
+TEST(InkleDrawingTools, ClippedRedrawOfALongStrokeEqualsTheWholeDrawing) {
+    auto zigzag = [](InkleDrawingFreehandTool& tool) {
+        Point p2{5, 5}, p1{5, 5};
+        for (int i = 1; i < 60; ++i) {
+            const Point p{5.0 + (i * 37) % 90, 5 + i * 1.5};
+            tool.addPathPreviousPreviousPoint(p2, p1, p);
+            p2 = p1;
+            p1 = p;
+        }
+    };
+    std::vector<std::pair<std::string, std::shared_ptr<InkleDrawingFreehandTool>>> tools = {
+        {"glow brush", std::make_shared<InkleDrawingBrushTool>()},
+        {"pen", std::make_shared<InkleDrawingPenTool>()},
+        {"eraser", std::make_shared<InkleDrawingEraserTool>()},
+        {"soft eraser", std::make_shared<InkleDrawingEraserBrushTool>()},
+    };
+    const foundation::Rect area{40, 60, 12, 10};
+    for (auto& [name, tool] : tools) {
+        tool->lineWidth = 2;
+        tool->lineColor = graphics::Paint::solid(kRed);
+        tool->gloColor = Color::rgba(0, 0, 1, 1);
+        zigzag(*tool);
+        auto whole = canvas(100, 100, 2), part = canvas(100, 100, 2);
+        for (auto* c : {whole.get(), part.get()}) {
+            c->setFillColor(Color::rgba(0, 1, 0, 0.5));
+            c->fillAll();
+        }
+        tool->draw(*whole);
+        part->clipToRect(area);
+        tool->draw(*part);
+        int worst = 0;
+        for (int y = int(area.minY() * 2); y < int(area.maxY() * 2); ++y)
+            for (int x = int(area.minX() * 2); x < int(area.maxX() * 2); ++x)
+                worst = std::max(worst, int(std::lround(255 * std::fabs(whole->image()->colorAt(x, y).a -
+                                                                        part->image()->colorAt(x, y).a))));
+        EXPECT_LE(worst, 1) << name;
+        EXPECT_NE(drawtest::maxPixelDifference(whole->image(), canvas(100, 100, 2)->image()), 0) << name;
+    }
+}
+
 TEST(InkleDrawingTools, StatesCarryTheirToolAndNoPositionForStrokes) {
     auto pen = freehand<InkleDrawingPenTool>(2);
     auto state = pen->captureToolState();

@@ -12,6 +12,7 @@
 
 #include "kit/InkleDrawingView.h"
 #include "platform/foundation/Device.h"
+#include "platform/graphics/ImageCodec.h"
 #include "tests/kit/DrawingTestSupport.h"
 
 namespace velta {
@@ -171,6 +172,41 @@ TEST_F(InkleDrawingViewTest, ClearAndLoadImageStartAFreshHistory) {
     EXPECT_EQ(view->image()->size(), (foundation::Size{200, 150}));
 }
 
+TEST_F(InkleDrawingViewTest, PictureDataLoadsAtTheScreensScaleAndBadDataLosesNothing) {
+    view->setDrawTool(1);
+    horizontalStroke(30);
+    view->loadImageData({'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+    EXPECT_EQ(view->pathArray().size(), 1u);
+    EXPECT_TRUE(view->canUndo());
+
+    auto png = graphics::ImageCodec::encodePNG(*drawtest::plainPicture(100, 60, kBlue));
+    ASSERT_TRUE(png);
+    view->loadImageData(png.bytes);
+    EXPECT_TRUE(view->pathArray().empty());
+    ASSERT_NE(view->backgroundImage(), nullptr);
+    EXPECT_EQ(view->backgroundImage()->size(), (foundation::Size{50, 30}));  // 100 x 60 pixels at scale 2
+}
+
+// Rectangle tools snap points within the threshold to the view's edges.
+TEST_F(InkleDrawingViewTest, RectangleToolsSnapToTheEdges) {
+    struct Case {
+        int32_t tool;
+        Point touch, expected;
+    } cases[] = {
+        {5, {5, 145}, {0, 150}},
+        {6, {195, 3}, {200, 0}},
+        {5, {50, 60}, {50, 60}},
+        {1, {5, 145}, {5, 145}},  // other tools never snap
+    };
+    view->setEdgeSnapThreshold(10);
+    for (const Case& c : cases) {
+        view->setDrawTool(c.tool);
+        finger->down(c.touch);
+        EXPECT_EQ(view->currentPoint(), c.expected) << c.tool;
+        finger->up();
+    }
+}
+
 TEST_F(InkleDrawingViewTest, DrawModePlacesTheLoadedPicture) {
     auto picture = drawtest::plainPicture(50, 50, kBlue);
     view->setDrawMode(1);
@@ -298,6 +334,22 @@ TEST_F(InkleDrawingViewTest, PicturesThatCannotBeScaledAreRefused) {
     horizontalStroke(50);
     for (auto base : {graphics::Image::empty(), graphics::Image::create(0, 40)})
         EXPECT_EQ(view->applyDrawToImage(base), base);
+}
+
+// A pattern colour paints its picture tiled from the view's origin.
+TEST_F(InkleDrawingViewTest, PatternColourPaintsItsPictureAtTheViewsCoordinates) {
+    auto tile = drawtest::canvas(10, 10, 1);
+    tile->setFillColor(kRed);
+    tile->fillRect({0, 0, 5, 10});
+    tile->setFillColor(kBlue);
+    tile->fillRect({5, 0, 5, 10});
+    view->setDrawTool(3);
+    view->setLineWidth(20);
+    view->setLineColor(graphics::Paint::tiled(tile->image()));
+    finger->stroke({{0, 50}, {200, 50}});
+    const double s = view->image()->scale();
+    for (double x : {2.0, 12.0, 102.0}) EXPECT_EQ(view->image()->colorAt(int(x * s), int(50 * s)), kRed) << x;
+    for (double x : {7.0, 17.0, 107.0}) EXPECT_EQ(view->image()->colorAt(int(x * s), int(50 * s)), kBlue) << x;
 }
 
 TEST_F(InkleDrawingViewTest, DisplayShowsTheCacheAndTheStrokeInProgress) {
