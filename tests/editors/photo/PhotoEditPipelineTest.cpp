@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -498,6 +499,50 @@ TEST_F(PhotoEditPipelineTest, WithoutAWorkingCopyThereIsNoPicture) {
     auto result = pipeline.universalImageEdit();
     EXPECT_FALSE(result.picture);
     EXPECT_TRUE(result.showsCompareButton);
+}
+
+}  // namespace
+
+namespace {
+
+// The app's own frames and look tables, as the pipeline finds them by default.
+TEST(PhotoEditPipelineResourcesTest, FramesAndLookTablesComeWithTheApp) {
+    PhotoEditPipeline pipeline;
+    for (int n = 1; n <= 13; ++n) {
+        auto frame = pipeline.resourcePicture("Frame_" + std::to_string(n));
+        ASSERT_TRUE(frame) << n;
+        EXPECT_LT(frame->colorAt(frame->pixelWidth() / 2, frame->pixelHeight() / 2).a, 0.01) << "open middle " << n;
+        EXPECT_GT(frame->colorAt(1, frame->pixelHeight() / 2).a, 0.99) << "solid edge " << n;
+    }
+    for (const char* name : {"LUTSet1-1", "LUTSet1-2", "LUTSet1-3", "LUTSet1-4", "LUTSet2-1", "LUTSet2-2"}) {
+        auto table = pipeline.resourcePicture(name);
+        ASSERT_TRUE(table) << name;
+        EXPECT_EQ(table->pixelWidth(), 512) << name;
+        EXPECT_EQ(table->pixelHeight(), 512) << name;
+    }
+    EXPECT_TRUE(pipeline.resourcePicture("WaterdropsImage"));
+
+    // A framed photo: the frame's colour on the border, the photo inside.
+    pipeline.subImage = solid(300, 200, Color::rgba(0.2, 0.9, 0.2));
+    pipeline.mainImagePixelSize = {300, 200};
+    pipeline.selectedIndexFrame = 4;
+    auto framed = pipeline.universalImageEdit().picture;
+    ASSERT_TRUE(framed);
+    const auto g = velta::FrameGeometry::forPhoto({300, 200}, pipeline.resourcePicture("Frame_4")->size());
+    EXPECT_EQ(framed->pixelWidth(), static_cast<int>(std::lround(300 + 2 * g.border)));
+    EXPECT_LT(framed->colorAt(1, framed->pixelHeight() / 2).g, 0.5);
+    EXPECT_NEAR(framed->colorAt(framed->pixelWidth() / 2, framed->pixelHeight() / 2).g, 0.9, 0.01);
+
+    // The four-look grid shows four different looks.
+    pipeline.selectedIndexFrame = 0;
+    pipeline.selectedFilterCategory = "EFFECT";
+    pipeline.selectedFilterRow = 4;
+    auto grid = pipeline.universalImageEdit().picture;
+    ASSERT_TRUE(grid);
+    std::vector<uint32_t> quarters;
+    for (int i = 0; i < 4; ++i) quarters.push_back(grid->row(100 + (i / 2) * 200)[150 + (i % 2) * 300]);
+    std::sort(quarters.begin(), quarters.end());
+    EXPECT_EQ(std::unique(quarters.begin(), quarters.end()), quarters.end());
 }
 
 }  // namespace
