@@ -25,6 +25,7 @@
 #include <string>
 
 #include "editors/photo/PhotoAdjustments.h"
+#include "editors/photo/PhotoEditChain.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/imaging/BlendFilter.h"
@@ -54,6 +55,9 @@ public:
     using PictureProvider = std::function<graphics::ImagePtr(const std::string& name)>;
 
     PhotoEditPipeline();
+    ~PhotoEditPipeline();
+    PhotoEditPipeline(const PhotoEditPipeline&) = delete;
+    PhotoEditPipeline& operator=(const PhotoEditPipeline&) = delete;
 
     // ---- State read by a run (owned by the editor screen).
     graphics::ImagePtr subImage;            // the working copy, the only picture input
@@ -92,9 +96,9 @@ public:
 
     // ---- The steps, each usable alone (tests and the draft render call
     // them); every one returns a new picture and leaves its input alone.
-    graphics::ImagePtr applyLookup(const graphics::ImagePtr& picture) const;
+    graphics::ImagePtr applyLookup(const graphics::ImagePtr& picture);
     graphics::ImagePtr applyAdjustments(const graphics::ImagePtr& picture);
-    graphics::ImagePtr applyOverlay(const graphics::ImagePtr& picture) const;
+    graphics::ImagePtr applyOverlay(const graphics::ImagePtr& picture);
     graphics::ImagePtr applyFrame(const graphics::ImagePtr& picture) const;
 
     // The blend of an overlay type: the strip's 16 rows, read modulo 16
@@ -106,12 +110,10 @@ public:
     graphics::ImagePtr applyEffect(const graphics::ImagePtr& picture) const;
 
 private:
-    struct Chain;
-    void attachAdjustments(Chain& chain);
-    std::shared_ptr<imaging::PictureSource> attachOverlay(Chain& chain) const;
+    PhotoEditChain::Settings chainSettings(bool lookup, bool adjust, bool overlay);
 
     std::shared_ptr<imaging::SelectiveBlurFilter> selectiveBlur_;
-    std::shared_ptr<imaging::PictureSource> stillImageSource_;  // the latest run's source
+    std::unique_ptr<PhotoEditChain> chain_;  // the stages of the latest run
 };
 
 }  // namespace velta

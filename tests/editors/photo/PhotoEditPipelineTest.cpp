@@ -546,3 +546,56 @@ TEST(PhotoEditPipelineResourcesTest, FramesAndLookTablesComeWithTheApp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor keeps one pipeline for the screen's life and re-runs it on
+// every change: each run must match a pipeline built for that state
+// alone, and must leave the pictures of earlier runs (still on screen)
+// untouched.
+TEST(PhotoEditPipelineRerunTest, AKeptPipelineMatchesAFreshOneAfterEveryChange) {
+    auto table = invertingTable();
+    auto otherTable = lookupTable([](double r, double g, double b) { return Color::rgba(g, b, r); });
+    auto overlay = solid(4, 4, Color::rgba(0.9, 0.2, 0.4));
+    using Step = std::function<void(PhotoEditPipeline&)>;
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"brightness", [](PhotoEditPipeline& p) { p.adjustments.valueBrightness = 0.1; }},
+        {"brightness moves", [](PhotoEditPipeline& p) { p.adjustments.valueBrightness = -0.15; }},
+        {"lookup", [&](PhotoEditPipeline& p) { p.lutImageForFilter = table; p.filterIntensity = 0.7; }},
+        {"intensity", [](PhotoEditPipeline& p) { p.filterIntensity = 0.3; }},
+        {"another lookup", [&](PhotoEditPipeline& p) { p.lutImageForFilter = otherTable; }},
+        {"contrast and vignette", [](PhotoEditPipeline& p) { p.adjustments.valueContrast = 0.85; p.adjustments.valueVigneta = 2.2; }},
+        {"overlay", [&](PhotoEditPipeline& p) { p.lutImageForOverlay = overlay; p.overlayType = 9; }},
+        {"blend type", [](PhotoEditPipeline& p) { p.overlayType = 12; }},
+        {"focus", [](PhotoEditPipeline& p) { p.adjustments.valueSelectiveBlur = 0.3; }},
+        {"vignette white to black", [](PhotoEditPipeline& p) { p.adjustments.valueVigneta = 0.9; }},
+        {"brightness back to default", [](PhotoEditPipeline& p) { p.adjustments.valueBrightness = 0; }},
+        {"effect replaces the lookup", [](PhotoEditPipeline& p) {
+             p.lutImageForFilter = nullptr; p.selectedFilterCategory = "EFFECT"; p.selectedFilterRow = 14;
+         }},
+        {"everything off", [](PhotoEditPipeline& p) {
+             p.adjustments = PhotoAdjustments(); p.lutImageForOverlay = nullptr; p.selectedFilterRow = 0;
+         }},
+    };
+    PhotoEditPipeline kept;
+    kept.subImage = photo();
+    kept.mainImageSize = {64, 48};
+    std::vector<std::pair<ImagePtr, ImagePtr>> shown;  // each run's picture and a copy taken at once
+    std::vector<Step> applied;
+    for (const auto& [name, step] : steps) {
+        step(kept);
+        applied.push_back(step);
+        auto picture = kept.universalImageEdit().picture;
+        ASSERT_TRUE(picture) << name;
+        PhotoEditPipeline fresh;
+        fresh.subImage = kept.subImage;
+        fresh.mainImageSize = kept.mainImageSize;
+        for (const auto& earlier : applied) earlier(fresh);
+        auto expected = fresh.universalImageEdit().picture;
+        EXPECT_EQ(maxDifference(*picture, *expected), 0) << name;
+        shown.emplace_back(picture, picture->copy());
+    }
+    for (const auto& [picture, copy] : shown) EXPECT_EQ(maxDifference(*picture, *copy), 0);
+}
+
+}  // namespace
