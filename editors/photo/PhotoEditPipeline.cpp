@@ -6,6 +6,7 @@
 
 #include "app/AppPictures.h"
 #include "editors/photo/PhotoEffects.h"
+#include "editors/photo/PhotoFrame.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Context.h"
 
@@ -26,19 +27,6 @@ graphics::ImagePtr workingPicture(const graphics::ImagePtr& subImage) {
 }
 
 }  // namespace
-
-FrameGeometry FrameGeometry::forPhoto(foundation::Size mainImageSize, foundation::Size framePictureSize) {
-    FrameGeometry g;
-    const float shorter = static_cast<float>(std::min(mainImageSize.width, mainImageSize.height));
-    g.side = std::round(shorter * 0.2f);
-    if (framePictureSize.width > 0 && framePictureSize.height > 0) {
-        const double fit = std::min(g.side / framePictureSize.width, g.side / framePictureSize.height);
-        g.scaledFrame = {framePictureSize.width * fit, framePictureSize.height * fit};
-    }
-    g.inset = std::min(g.scaledFrame.width, g.scaledFrame.height) * 0.5 - 2;
-    g.border = g.inset * 0.5;
-    return g;
-}
 
 PhotoEditPipeline::PhotoEditPipeline()
     : resourcePicture([](const std::string& name) { return AppPictures::named(name, 2.0); }),
@@ -132,22 +120,8 @@ graphics::ImagePtr PhotoEditPipeline::applyFrame(const graphics::ImagePtr& pictu
         foundation::logf("PhotoEditPipeline: no frame picture %s, the photo is shown without a frame", name);
         return picture;
     }
-    const auto g = FrameGeometry::forPhoto(mainImagePixelSize, frame->size());
-    if (g.inset <= 0) return picture;
-    const double w = picture->pixelWidth(), h = picture->pixelHeight();
-    auto context = graphics::Context::create({w + 2 * g.border, h + 2 * g.border}, 1.0);
-    if (!context) return picture;
-    context->drawImage(*picture, {g.border, g.border, w, h});
-    // The frame scaled into its square, then stretched over the whole
-    // picture with the inset kept on every edge.
-    auto scaling = graphics::Context::create(g.scaledFrame, 1.0);
-    if (!scaling) return picture;
-    scaling->drawImage(*frame, {0, 0, g.scaledFrame.width, g.scaledFrame.height});
-    auto scaledFrame = scaling->makeImage();
-    if (!scaledFrame) return picture;
-    context->drawStretchableImage(*scaledFrame, {0, 0, w + 2 * g.border, h + 2 * g.border},
-                                  {g.inset, g.inset, g.inset, g.inset});
-    return context->makeImage();
+    auto framed = PhotoFrame::framed(*picture, *frame, mainImagePixelSize);
+    return framed ? framed : picture;
 }
 
 // ---- A whole run.

@@ -10,7 +10,7 @@
 //      focus blur),
 //   4. the overlay picture, stretched over the picture and blended by
 //      `overlayType` (modulo 16, see blendModeForOverlayType),
-//   5. the frame "Frame_<n>" around the picture (see FrameGeometry).
+//   5. the frame "Frame_<n>" around the picture (see PhotoFrame).
 // With everything at its defaults the result is a copy of the working
 // copy. A run is synchronous; the screen shows the result (and owns the
 // cross-dissolve) and the compare button's visibility.
@@ -26,6 +26,7 @@
 
 #include "editors/photo/PhotoAdjustments.h"
 #include "editors/photo/PhotoEditChain.h"
+#include "editors/photo/PhotoFrame.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/imaging/BlendFilter.h"
@@ -33,20 +34,6 @@
 #include "platform/imaging/SelectiveBlurFilter.h"
 
 namespace velta {
-
-// The frame step's numbers for a photo of `mainImageSize` (pixels) and a
-// frame picture of `framePictureSize`:
-//   side = round(min(width, height) * 0.2) (halves away from zero, single
-//   precision); the frame is scaled to fit side x side keeping its shape;
-//   inset = min(scaled width, scaled height) * 0.5 - 2; border = inset * 0.5.
-struct FrameGeometry {
-    double side = 0;
-    foundation::Size scaledFrame;
-    double inset = 0;
-    double border = 0;
-
-    static FrameGeometry forPhoto(foundation::Size mainImageSize, foundation::Size framePictureSize);
-};
 
 class PhotoEditPipeline {
 public:
