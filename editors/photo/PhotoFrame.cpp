@@ -45,25 +45,43 @@ void PhotoFrame::place(const graphics::Image& source, graphics::Image& target, d
     // t - whole - 1 (weight fraction) and t - whole (weight 1 - fraction),
     // in both directions; outside the source is transparent.
     const uint32_t far = static_cast<uint32_t>(std::lround(fraction * 256)), near = 256 - far;
-    auto at = [&](int x, int y) -> uint32_t {
-        return x < 0 || y < 0 || x >= sw || y >= sh ? 0u : source.row(y)[x];
-    };
     auto mix = [](uint32_t a, uint32_t b, uint32_t wa, uint32_t wb) {
         const uint32_t rb = ((a & 0x00ff00ffu) * wa + (b & 0x00ff00ffu) * wb + 0x00800080u) >> 8 & 0x00ff00ffu;
         const uint32_t ag = ((a >> 8 & 0x00ff00ffu) * wa + (b >> 8 & 0x00ff00ffu) * wb + 0x00800080u) & 0xff00ff00u;
         return rb | ag;
     };
+    const uint8_t* sourceData = source.data();
+    uint8_t* targetData = target.data();
+    const size_t sourceStride = static_cast<size_t>(source.stride()), targetStride = static_cast<size_t>(target.stride());
     const int first = std::max(0, whole), lastX = std::min(tw, whole + sw + 1), lastY = std::min(th, whole + sh + 1);
     imaging::parallelRows(lastY - first, [&](int y0, int y1) {
+        auto sourceRow = [&](int y) -> const uint32_t* {
+            return y < 0 || y >= sh ? nullptr : reinterpret_cast<const uint32_t*>(sourceData + y * sourceStride);
+        };
         for (int ty = first + y0; ty < first + y1; ++ty) {
-            const int sy = ty - whole;
-            uint32_t* out = target.row(ty);
-            for (int tx = first; tx < lastX; ++tx) {
+            const uint32_t* above = sourceRow(ty - whole - 1);
+            const uint32_t* below = sourceRow(ty - whole);
+            uint32_t* out = reinterpret_cast<uint32_t*>(targetData + ty * targetStride);
+            auto at = [sw](const uint32_t* row, int x) { return row && x >= 0 && x < sw ? row[x] : 0u; };
+            auto edgePixel = [&](int tx) {
                 const int sx = tx - whole;
-                const uint32_t top = mix(at(sx - 1, sy - 1), at(sx, sy - 1), far, near);
-                const uint32_t bottom = mix(at(sx - 1, sy), at(sx, sy), far, near);
+                const uint32_t top = mix(at(above, sx - 1), at(above, sx), far, near);
+                const uint32_t bottom = mix(at(below, sx - 1), at(below, sx), far, near);
+                out[tx] = mix(top, bottom, far, near);
+            };
+            // Inside, every sample exists: a loop without bounds checks.
+            const int innerFirst = std::max(first, whole + 1), innerLast = std::min(lastX, whole + sw);
+            if (!above || !below || innerFirst >= innerLast) {
+                for (int tx = first; tx < lastX; ++tx) edgePixel(tx);
+                continue;
+            }
+            for (int tx = first; tx < innerFirst; ++tx) edgePixel(tx);
+            for (int tx = innerFirst, sx = innerFirst - whole; tx < innerLast; ++tx, ++sx) {
+                const uint32_t top = mix(above[sx - 1], above[sx], far, near);
+                const uint32_t bottom = mix(below[sx - 1], below[sx], far, near);
                 out[tx] = mix(top, bottom, far, near);
             }
+            for (int tx = innerLast; tx < lastX; ++tx) edgePixel(tx);
         }
     });
     target.markDirty();
