@@ -226,7 +226,7 @@ TEST_F(PhotoEditPipelineTest, TheWorkingCopyIsNeverChanged) {
 
 // ---- Order of the steps.
 
-TEST_F(PhotoEditPipelineTest, StepsRunLookupThenAdjustmentsInOrderThenOverlay) {
+TEST_F(PhotoEditPipelineTest, StepsRunLookupOrEffectThenAdjustmentsInOrderThenOverlay) {
     const Color base = pipeline.subImage->colorAt(2, 10);
     // Brightness before contrast: (x + b - 0.5) c + 0.5.
     pipeline.adjustments.valueBrightness = 0.1;
@@ -241,6 +241,11 @@ TEST_F(PhotoEditPipelineTest, StepsRunLookupThenAdjustmentsInOrderThenOverlay) {
     pipeline.lutImageForOverlay = solid(5, 5, Color::black());
     pipeline.overlayType = 0;
     EXPECT_NEAR(probe(2, 10).r, 0.5 * ((base.r + 0.1 - 0.5) * 1.2 + 0.5), 0.01);
+    // An effect runs before the adjustments: invert, then brighten and stretch.
+    pipeline.lutImageForOverlay = nullptr;
+    pipeline.selectedFilterCategory = "EFFECT";
+    pipeline.selectedFilterRow = 14;
+    EXPECT_NEAR(probe(2, 10).r, (1 - base.r + 0.1 - 0.5) * 1.2 + 0.5, 0.015);
 }
 
 TEST_F(PhotoEditPipelineTest, TheFrameIsDrawnLastAroundTheAdjustedPicture) {
