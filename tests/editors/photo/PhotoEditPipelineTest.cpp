@@ -604,3 +604,25 @@ TEST(PhotoEditPipelineRerunTest, AKeptPipelineMatchesAFreshOneAfterEveryChange) 
 }
 
 }  // namespace
+
+namespace {
+
+// A working copy at scale 2 is worked on as its pixels: the effect grid
+// doubles the pixel size, not the point size.
+TEST(PhotoEditPipelineScaleTest, EffectsWorkOnThePixelsOfAScaledWorkingCopy) {
+    PhotoEditPipeline pipeline;
+    auto scaled = photo(64, 48);
+    scaled->setScale(2);
+    pipeline.subImage = scaled;
+    pipeline.resourcePicture = [](const std::string&) { return ImagePtr(); };
+    pipeline.selectedFilterCategory = "EFFECT";
+    pipeline.selectedFilterRow = 2;
+    auto grid = pipeline.universalImageEdit().picture;
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->pixelWidth(), 128);
+    EXPECT_EQ(grid->pixelHeight(), 96);
+    EXPECT_DOUBLE_EQ(grid->scale(), 1);
+    EXPECT_DOUBLE_EQ(scaled->scale(), 2) << "the working copy keeps its scale";
+}
+
+}  // namespace
