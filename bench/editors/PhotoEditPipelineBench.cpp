@@ -8,12 +8,14 @@
 // its time includes starting the process and reading and writing the raw
 // frames, which is what a command-line tool costs for one picture.
 // Targets: a slider move under 16 ms, the render under 60 ms, both faster
-// than the ffmpeg command.
+// than the ffmpeg command. Wall time is the measure; all_threads_ms adds the
+// processor time of a run over every thread, for runs on a busy machine.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,6 +76,12 @@ graphics::ImagePtr gradeTable() {
     return img;
 }
 
+double processSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void writeCube(const graphics::Image& table, const fs::path& path) {
     std::ofstream out(path);
     out << "LUT_3D_SIZE 64\n";
@@ -108,11 +116,16 @@ void slider(benchmark::State& state, Shape shape) {
         return;
     }
     int step = 0;
+    const double cpu0 = processSeconds();
     for (auto _ : state) {
         pipeline.adjustments.valueBrightness = 0.01 * (1 + step++ % 15);  // a slider move
         auto result = pipeline.universalImageEdit();
         benchmark::DoNotOptimize(result.picture);
     }
+    // Processor time of a run over every thread: the work itself, which a
+    // loaded machine does not inflate the way it inflates wall time.
+    if (state.iterations() > 0)
+        state.counters["all_threads_ms"] = (processSeconds() - cpu0) * 1e3 / static_cast<double>(state.iterations());
 }
 
 void ffmpeg(benchmark::State& state, Shape shape) {
