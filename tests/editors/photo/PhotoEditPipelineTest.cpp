@@ -664,3 +664,45 @@ TEST(PhotoEffectsTest, AddLayerToTintsOnlyInsideTheRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Framed runs of a kept pipeline, with pictures let go or held by the
+// screen and working copies of two sizes: each run matches a fresh
+// pipeline and a picture still held is never drawn over.
+TEST(PhotoEditPipelineRerunTest, FramedRunsMatchAFreshPipelineAndLeaveHeldPicturesAlone) {
+    auto ring = Image::create(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ring->row(y)[x] = x < 10 || y < 10 || x >= 30 || y >= 30 ? pack(Color::rgba(0.1, 0.2, 0.9)) : 0u;
+    ring->markDirty();
+    auto resources = [ring](const std::string& name) { return name == "Frame_5" ? ring : ImagePtr(); };
+    auto configure = [&](PhotoEditPipeline& p, const ImagePtr& subImage, double brightness) {
+        p.resourcePicture = resources;
+        p.subImage = subImage;
+        p.mainImagePixelSize = {static_cast<double>(subImage->pixelWidth()), static_cast<double>(subImage->pixelHeight())};
+        p.selectedIndexFrame = 5;
+        p.adjustments.valueBrightness = brightness;
+    };
+    auto wide = photo(64, 48), tall = photo(50, 70);
+    PhotoEditPipeline kept;
+    ImagePtr held, heldCopy;
+    const std::vector<std::pair<ImagePtr, double>> runs = {
+        {wide, 0.1}, {wide, 0.15}, {wide, -0.1}, {tall, 0.1}, {wide, 0.05}, {tall, 0}, {wide, 0}};
+    for (size_t i = 0; i < runs.size(); ++i) {
+        configure(kept, runs[i].first, runs[i].second);
+        auto picture = kept.universalImageEdit().picture;
+        PhotoEditPipeline fresh;
+        configure(fresh, runs[i].first, runs[i].second);
+        auto expected = fresh.universalImageEdit().picture;
+        ASSERT_TRUE(picture && expected) << i;
+        EXPECT_EQ(maxDifference(*picture, *expected), 0) << i;
+        if (i == 1) {  // the screen keeps this one on show
+            held = picture;
+            heldCopy = picture->copy();
+        }
+    }
+    EXPECT_EQ(maxDifference(*held, *heldCopy), 0);
+}
+
+}  // namespace
