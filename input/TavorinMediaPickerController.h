@@ -37,6 +37,7 @@
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/FilePickingScreen.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -136,6 +137,9 @@ public:
     // The asset at a grid item, or nullptr (the tile, or out of range).
     photos::AssetPtr assetAtItem(int item) const;
     bool isExporting() const { return exporting_ != nullptr; }
+    // Lists the albums again and shows the remembered album's items (what
+    // each showing does; a presenter that was just granted access calls it).
+    void reloadLibrary();
 
     // ---- ui::FilePickingScreen (scripts pick by file).
     ui::ViewPtr viewForPickingFile(const std::filesystem::path& file) override;
@@ -183,18 +187,23 @@ private:
     void placeDoneButton();
     void continueDone(size_t next);
     void reencode(const photos::AssetPtr& asset, std::function<void(const std::filesystem::path&)> completed);
-    void exportEnded(bool completed, const std::string& error);
+    void exportEnded(bool cancelled, const std::string& error);
     void showProgress(const std::string& text);
     void hideProgress();
     void onDownloadProgress(double progress, const std::string& error, bool isPhoto);
     void deleteDraftAt(size_t index);
+    void draftLongPressed(ui::GestureRecognizer& recognizer);
+    std::shared_ptr<ui::CollectionViewCell> draftCell(ui::IndexPath path);
     void reloadVisibleGridItems();
     foundation::Size gridItemSize() const;
     int gridColumns() const;
 
     std::shared_ptr<PickedVideoExport> exporting_;
     std::shared_ptr<foundation::Timer> progressTimer_;
+    std::shared_ptr<ui::GestureRecognizer> longPress_;  // on the drafts grid
     bool doneRunning_ = false;
+    std::vector<photos::AssetPtr> donePicks_;  // what the running Done delivers
+    size_t pendingTaps_ = 0;                   // taps queued for the main queue's next turn
     size_t downloads_ = 0;  // photo-library requests not answered yet
 };
 

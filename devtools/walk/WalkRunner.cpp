@@ -5,6 +5,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/FilePickingScreen.h"
 #include "platform/ui/NavigationController.h"
 
 namespace walk {
@@ -29,7 +30,7 @@ std::string WalkRunner::runStep(const Step& step) {
         case StepKind::Type: driver_.typeText(step.text); break;
         case StepKind::Wait: pass(n[0]); return {};
         case StepKind::WaitFor: return waitFor(step.text);
-        case StepKind::Pick: return "pick: no media picker is showing (on top: " + topScreenName(*driver_.window()) + ")";
+        case StepKind::Pick: return pick(step.paths);
         case StepKind::Screenshot: return screenshot(step.text);
     }
     pass(kStepPause);
@@ -41,6 +42,34 @@ std::string WalkRunner::tap(const std::string& text) {
     if (!view) return "tap: nothing titled \"" + text + "\" is showing (on top: " + topScreenName(*driver_.window()) + ")";
     driver_.tap(view);
     pass(kStepPause);
+    return {};
+}
+
+std::string WalkRunner::pick(const std::vector<std::string>& paths) {
+    auto* screen = dynamic_cast<ui::FilePickingScreen*>(topScreen(*driver_.window()).get());
+    if (!screen) return "pick: no media picker is showing (on top: " + topScreenName(*driver_.window()) + ")";
+    auto settle = [&]() -> std::string {
+        for (double waited = 0; screen->isBusyPicking(); waited += 0.1) {
+            if (waited >= kWaitForLimit) return "pick: the picker was still busy after " + std::to_string(int(kWaitForLimit)) + " s";
+            pass(0.1);
+        }
+        return {};
+    };
+    for (const auto& path : paths) {
+        if (auto busy = settle(); !busy.empty()) return busy;
+        std::error_code ec;
+        auto file = std::filesystem::absolute(path, ec);
+        auto view = screen->viewForPickingFile(file);
+        if (!view) return "pick: " + path + " is not among the items showing";
+        driver_.tap(view);
+        pass(kStepPause);
+    }
+    if (auto busy = settle(); !busy.empty()) return busy;
+    if (auto done = screen->finishPickingButton()) {
+        driver_.tap(done);
+        pass(kStepPause);
+        if (auto busy = settle(); !busy.empty()) return busy;
+    }
     return {};
 }
 
@@ -78,7 +107,7 @@ void WalkRunner::pass(double seconds) {
     driver_.settle();
 }
 
-std::string WalkRunner::topScreenName(const ui::Window& window) {
+std::shared_ptr<ui::ViewController> WalkRunner::topScreen(const ui::Window& window) {
     auto top = window.topViewController();
     while (auto* nav = dynamic_cast<ui::NavigationController*>(top.get())) {
         auto inner = nav->topViewController();
@@ -86,6 +115,11 @@ std::string WalkRunner::topScreenName(const ui::Window& window) {
         top = inner;
         while (top->presentedViewController()) top = top->presentedViewController();
     }
+    return top;
+}
+
+std::string WalkRunner::topScreenName(const ui::Window& window) {
+    auto top = topScreen(window);
     if (!top) return "nothing";
     if (top->storyboardName().empty()) return top->className();
     return top->storyboardName() + "/" + top->storyboardIdentifier();
