@@ -1,6 +1,7 @@
 #include "home/DraftOpening.h"
 
 #include "app/AppDelegate.h"
+#include "editors/photo/ImageEditorViewController.h"
 #include "home/DraftReopening.h"
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
@@ -33,9 +34,11 @@ std::shared_ptr<DraftReopening> draftEditor(const char* storyboard, const char* 
 }  // namespace
 
 std::shared_ptr<ui::ViewController> DraftOpening::imageEditorForDraft(const std::shared_ptr<Draft>& draft) {
-    std::shared_ptr<ui::ViewController> controller;
-    if (auto editor = draftEditor("Image", "ImageEditorViewController", controller)) editor->setDraft(draft);
-    return controller;
+    auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
+        ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
+    if (!editor) return nullptr;
+    editor->draft = draft;
+    return editor;
 }
 
 std::shared_ptr<ui::ViewController> DraftOpening::videoEditorForDraft(const std::shared_ptr<Draft>& draft) {

@@ -24,7 +24,7 @@ void DraftsListViewController::buildGrid(const ui::ViewPtr& root, foundation::Re
     root->addSubview(cvDraft);
 
     lblNoDraft = std::make_shared<ui::Button>(
-        foundation::Rect{20, gridFrame.y + gridFrame.height / 2 - 30, gridFrame.width - 40, 60});
+        foundation::Rect{20, gridFrame.origin.y + gridFrame.height() / 2 - 30, gridFrame.width() - 40, 60});
     lblNoDraft->setTitle("No Drafts");
     lblNoDraft->setTitleFont(graphics::Font("CircularStd-Bold", 18));
     lblNoDraft->setTitleColor(graphics::Color::white(0.55));
@@ -49,7 +49,7 @@ void DraftsListViewController::viewDidLoad() {
 void DraftsListViewController::viewWillAppear(bool) { reloadDrafts(); }
 
 void DraftsListViewController::viewDidLayoutSubviews() {
-    const double width = cvDraft->bounds().width;
+    const double width = cvDraft->bounds().width();
     if (width == laidOutWidth_) return;
     laidOutWidth_ = width;
     itemWidth_ = DraftGrid::listItemWidth(width, DraftGrid::columnCount());

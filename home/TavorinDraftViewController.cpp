@@ -82,7 +82,7 @@ void TavorinDraftViewController::viewDidLoad() {
 }
 
 void TavorinDraftViewController::viewDidLayoutSubviews() {
-    const double width = cvDraft->bounds().width;
+    const double width = cvDraft->bounds().width();
     if (width == laidOutWidth_) return;
     laidOutWidth_ = width;
     layout_->setItemWidth(DraftGrid::sheetItemWidth(width, DraftGrid::columnCount()));
