@@ -1,0 +1,107 @@
+#pragma once
+// The photo editor's edit pipeline: turns the working copy `subImage` into
+// the picture the canvas shows. Nothing is edited in place; every run
+// starts again from the working copy and applies, in this order:
+//   1. the colour lookup (`lutImageForFilter` at `filterIntensity`),
+//   2. the chosen effect row of the "EFFECT" category (PhotoEffects),
+//   3. the adjustments that differ from their defaults, in the order of
+//      PhotoAdjustments (brightness, contrast, sharpen, highlights,
+//      shadows, saturation, exposure, sepia, warmth, tint, vignette,
+//      focus blur),
+//   4. the overlay picture, stretched over the picture and blended by
+//      `overlayType` (modulo 16, see blendModeForOverlayType),
+//   5. the frame "Frame_<n>" around the picture (see FrameGeometry).
+// With everything at its defaults the result is a copy of the working
+// copy. A run is synchronous; the screen shows the result (and owns the
+// cross-dissolve) and the compare button's visibility.
+//
+// The screen owns the state and sets it here before each run; the
+// pipeline itself keeps only the focus blur (`selectiveBlur`), whose
+// circle the focus gestures move, and the stages of its latest run.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editors/photo/PhotoAdjustments.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/graphics/Image.h"
+#include "platform/imaging/BlendFilter.h"
+#include "platform/imaging/SelectiveBlurFilter.h"
+
+namespace velta {
+
+// The frame step's numbers for a photo of `mainImageSize` (pixels) and a
+// frame picture of `framePictureSize`:
+//   side = round(min(width, height) * 0.2) (halves away from zero, single
+//   precision); the frame is scaled to fit side x side keeping its shape;
+//   inset = min(scaled width, scaled height) * 0.5 - 2; border = inset * 0.5.
+struct FrameGeometry {
+    double side = 0;
+    foundation::Size scaledFrame;
+    double inset = 0;
+    double border = 0;
+
+    static FrameGeometry forPhoto(foundation::Size mainImageSize, foundation::Size framePictureSize);
+};
+
+class PhotoEditPipeline {
+public:
+    // Resource pictures by name ("Frame_3", "LUTSet1-1", "WaterdropsImage");
+    // by default the app's picture catalogue.
+    using PictureProvider = std::function<graphics::ImagePtr(const std::string& name)>;
+
+    PhotoEditPipeline();
+
+    // ---- State read by a run (owned by the editor screen).
+    graphics::ImagePtr subImage;            // the working copy, the only picture input
+    foundation::Size mainImageSize;         // the photo's fitted size on the canvas (focus blur shape)
+    foundation::Size mainImagePixelSize;    // the size of `mainImage` (frame thickness)
+    graphics::ImagePtr lutImageForFilter;   // the chosen colour filter's lookup picture, or none
+    double filterIntensity = 1;             // the filter intensity slider's value
+    std::string selectedFilterCategory;     // `strName` of the chosen filter category ("" for none)
+    long selectedFilterRow = 0;             // the chosen cell's row in that category
+    PhotoAdjustments adjustments;           // the Adjust panel's values
+    PhotoAdjustments defaults;              // and their defaults
+    graphics::ImagePtr lutImageForOverlay;  // the overlay picture, or none
+    long overlayType = 0;                   // the blend-type row
+    long selectedIndexFrame = 0;            // 0: no frame, else "Frame_<n>"
+    PictureProvider resourcePicture;
+
+    // ---- Runs.
+    struct Result {
+        graphics::ImagePtr picture;      // never the working copy itself
+        bool showsCompareButton = false;
+    };
+    // One full run over the state above. Without a working copy the
+    // picture is nullptr.
+    Result universalImageEdit();
+    // Whether the compare button shows for the current state.
+    bool showsCompareButton() const;
+    // Whether an effect row applies ("EFFECT" chosen with a row of 1 or more).
+    bool effectApplies() const;
+
+    // ---- The kept focus blur: created by the first run that needs it
+    // (blur radius 15 px, aspect ratio = mainImageSize height / width,
+    // centre (0.5, 0.5)); nullptr before. The focus gestures move it
+    // through focusFilter(), which creates it the same way when missing.
+    const std::shared_ptr<imaging::SelectiveBlurFilter>& selectiveBlur() const { return selectiveBlur_; }
+    std::shared_ptr<imaging::SelectiveBlurFilter> focusFilter();
+
+    // ---- The steps, each usable alone (tests and the draft render call
+    // them); every one returns a new picture and leaves its input alone.
+    graphics::ImagePtr applyLookup(const graphics::ImagePtr& picture) const;
+    graphics::ImagePtr applyAdjustments(const graphics::ImagePtr& picture);
+    graphics::ImagePtr applyOverlay(const graphics::ImagePtr& picture) const;
+    graphics::ImagePtr applyFrame(const graphics::ImagePtr& picture) const;
+
+    // The blend of an overlay type: the strip's 16 rows, read modulo 16
+    // (row 14 repeats colour burn; negative rows count from the end).
+    static imaging::BlendMode blendModeForOverlayType(long overlayType);
+
+private:
+    std::shared_ptr<imaging::SelectiveBlurFilter> selectiveBlur_;
+};
+
+}  // namespace velta
