@@ -3,9 +3,11 @@
 // press.
 
 #include "app/AppDelegate.h"
+#include "home/TavorinDraftViewController.h"
 #include "model/DraftArchive.h"
 #include "platform/foundation/Container.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "tests/input/PickerFixture.h"
 
@@ -137,6 +139,30 @@ TEST_F(MediaPickerDraftsTest, ALongPressDeletesADraftAfterYesAndTheLastOneCloses
     EXPECT_FALSE(picker->isDraftTabSelected);
     EXPECT_TRUE(picker->btnDrafts->isHidden());
     EXPECT_TRUE(delegate_->drafts.empty());
+}
+
+TEST_F(MediaPickerDraftsTest, AllDraftsPushesTheDraftsSheetWhoseChoiceComesFromThePicker) {
+    auto picker = showPicker([](TavorinMediaPickerController& p) {
+        p.mediaType = 1;
+        p.isDraftAvailable = true;
+    });
+    driver_->tap(driver_->findByTitle("Drafts"));
+    pass(0.5);
+    driver_->tap(driver_->findByTitle("All Drafts"));
+    pass(1);
+    auto* nav = picker->navigationController();
+    ASSERT_TRUE(nav);
+    auto sheet = std::dynamic_pointer_cast<velta::TavorinDraftViewController>(nav->topViewController());
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->arrayDraft.size(), 2u);
+    EXPECT_EQ(sheet->arrayDraft[0]->draftName, "newer");
+    auto cell = sheet->cvDraft->cellForItem({0, 1});
+    ASSERT_TRUE(cell);
+    driver_->tap(cell);
+    pass(0.5);
+    ASSERT_EQ(delegate_->drafts.size(), 1u);
+    EXPECT_EQ(delegate_->drafts[0]->draftName, "older");
+    EXPECT_EQ(delegate_->resumedBy, picker);
 }
 
 }  // namespace

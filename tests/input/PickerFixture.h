@@ -26,6 +26,7 @@ public:
     std::vector<velta::PickedMedia> single;                 // single-pick answers
     std::vector<std::vector<velta::PickedMedia>> lists;     // Done answers
     std::vector<std::shared_ptr<velta::Draft>> drafts;      // resumed drafts
+    std::shared_ptr<ui::ViewController> resumedBy;          // the controller of the last one
     int cancels = 0, limits = 0;
     bool answersSingle = true;
 
@@ -39,8 +40,9 @@ public:
     void imageSelectionDidCancelByController(const Picker&) override { ++cancels; }
     void imageSelectionLimitExceedbyController(const Picker&) override { ++limits; }
     void editingResumeForDraft(const std::shared_ptr<velta::Draft>& draft,
-                               const std::shared_ptr<ui::ViewController>&) override {
+                               const std::shared_ptr<ui::ViewController>& controller) override {
         drafts.push_back(draft);
+        resumedBy = controller;
     }
     size_t answerCount() const { return single.size() + lists.size(); }
 };
