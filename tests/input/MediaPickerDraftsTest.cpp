@@ -162,7 +162,7 @@ TEST_F(MediaPickerDraftsTest, AllDraftsPushesTheDraftsSheetWhoseChoiceComesFromT
     pass(0.5);
     ASSERT_EQ(delegate_->drafts.size(), 1u);
     EXPECT_EQ(delegate_->drafts[0]->draftName, "older");
-    EXPECT_EQ(delegate_->resumedBy, picker);
+    EXPECT_EQ(delegate_->resumedBy.lock(), picker);
 }
 
 }  // namespace

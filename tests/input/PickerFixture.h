@@ -26,7 +26,7 @@ public:
     std::vector<velta::PickedMedia> single;                 // single-pick answers
     std::vector<std::vector<velta::PickedMedia>> lists;     // Done answers
     std::vector<std::shared_ptr<velta::Draft>> drafts;      // resumed drafts
-    std::shared_ptr<ui::ViewController> resumedBy;          // the controller of the last one
+    std::weak_ptr<ui::ViewController> resumedBy;            // the controller of the last one
     int cancels = 0, limits = 0;
     bool answersSingle = true;
 
