@@ -18,7 +18,8 @@
 // multi-pick mode, ended by Done.
 //
 // Failures are never answered as success: an export that fails shows
-// "Export failed." and sends nothing; Done never sends an empty list.
+// "The video could not be prepared.", stops the progress ring and sends
+// nothing; Done never sends an empty list.
 
 #include <cstdint>
 #include <filesystem>
