@@ -205,9 +205,12 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
 bool DraftArchive::deleteDraft(const Draft& draft, std::string* error) {
     auto drafts = loadDrafts(error);
     if (!drafts) return false;
+    // The record with both the date and the folder name: two drafts saved
+    // within the same instant stay apart.
     if (draft.draftDate) {
-        auto it = std::find_if(drafts->begin(), drafts->end(),
-                               [&](const auto& d) { return sameDate(*d, *draft.draftDate); });
+        auto it = std::find_if(drafts->begin(), drafts->end(), [&](const auto& d) {
+            return d && sameDate(*d, *draft.draftDate) && d->draftName == draft.draftName;
+        });
         if (it != drafts->end()) drafts->erase(it);
     }
     if (!storeDrafts(*drafts, error)) return false;

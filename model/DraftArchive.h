@@ -5,7 +5,7 @@
 //
 // A draft's identity is the date of its last save: saving again replaces
 // the draft with that date in its place (and keeps its folder), deleting
-// removes the first draft with that date. Lists are shown newest first.
+// removes the first draft with that date and folder name. Lists are shown newest first.
 //
 // Stored data that cannot be read is never replaced by an empty list:
 // loading reports the failure and leaves the data where it is; a save then
@@ -65,7 +65,7 @@ public:
                                             std::string* error = nullptr);
 
     // Removes the draft's folder (when its name is a safe component) and the
-    // first draft with its draftDate from the list. False when the list could
+    // first draft with its draftDate and draftName from the list. False when the list could
     // not be read or stored; then nothing is removed.
     static bool deleteDraft(const Draft& draft, std::string* error = nullptr);
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/FilePickingScreen.h"
 #include "platform/ui/NavigationController.h"
 
 namespace walk {
@@ -29,7 +30,7 @@ std::string WalkRunner::runStep(const Step& step) {
         case StepKind::Type: driver_.typeText(step.text); break;
         case StepKind::Wait: pass(n[0]); return {};
         case StepKind::WaitFor: return waitFor(step.text);
-        case StepKind::Pick: return "pick: no media picker is showing (on top: " + topScreenName(*driver_.window()) + ")";
+        case StepKind::Pick: return pick(step.paths);
         case StepKind::Screenshot: return screenshot(step.text);
     }
     pass(kStepPause);
@@ -41,6 +42,51 @@ std::string WalkRunner::tap(const std::string& text) {
     if (!view) return "tap: nothing titled \"" + text + "\" is showing (on top: " + topScreenName(*driver_.window()) + ")";
     driver_.tap(view);
     pass(kStepPause);
+    return {};
+}
+
+std::string WalkRunner::pick(const std::vector<std::string>& paths) {
+    auto top = topScreen(*driver_.window());
+    if (!dynamic_cast<ui::FilePickingScreen*>(top.get()))
+        return "pick: no media picker is showing (on top: " + topScreenName(*driver_.window()) + ")";
+    // The screen may be closed and gone once it has answered: hold it weakly.
+    std::weak_ptr<ui::ViewController> held = top;
+    top.reset();
+    auto screen = [&held]() -> std::shared_ptr<ui::FilePickingScreen> {
+        auto controller = held.lock();
+        auto* picking = dynamic_cast<ui::FilePickingScreen*>(controller.get());
+        return picking ? std::shared_ptr<ui::FilePickingScreen>(controller, picking) : nullptr;
+    };
+    auto settle = [&]() -> std::string {
+        for (double waited = 0;; waited += 0.1) {
+            auto current = screen();
+            if (!current || !current->isBusyPicking()) return {};
+            current.reset();
+            if (waited >= kWaitForLimit)
+                return "pick: the picker was still busy after " + std::to_string(int(kWaitForLimit)) + " s";
+            pass(0.1);
+        }
+    };
+    for (const auto& path : paths) {
+        if (auto busy = settle(); !busy.empty()) return busy;
+        auto current = screen();
+        if (!current) return "pick: the picker closed before " + path + " was picked";
+        std::error_code ec;
+        auto view = current->viewForPickingFile(std::filesystem::absolute(path, ec));
+        current.reset();
+        if (!view) return "pick: " + path + " is not among the items showing";
+        driver_.tap(view);
+        pass(kStepPause);
+    }
+    if (auto busy = settle(); !busy.empty()) return busy;
+    auto current = screen();
+    auto done = current ? current->finishPickingButton() : nullptr;
+    current.reset();
+    if (done) {
+        driver_.tap(done);
+        pass(kStepPause);
+        if (auto busy = settle(); !busy.empty()) return busy;
+    }
     return {};
 }
 
@@ -78,7 +124,7 @@ void WalkRunner::pass(double seconds) {
     driver_.settle();
 }
 
-std::string WalkRunner::topScreenName(const ui::Window& window) {
+std::shared_ptr<ui::ViewController> WalkRunner::topScreen(const ui::Window& window) {
     auto top = window.topViewController();
     while (auto* nav = dynamic_cast<ui::NavigationController*>(top.get())) {
         auto inner = nav->topViewController();
@@ -86,6 +132,11 @@ std::string WalkRunner::topScreenName(const ui::Window& window) {
         top = inner;
         while (top->presentedViewController()) top = top->presentedViewController();
     }
+    return top;
+}
+
+std::string WalkRunner::topScreenName(const ui::Window& window) {
+    auto top = topScreen(window);
     if (!top) return "nothing";
     if (top->storyboardName().empty()) return top->className();
     return top->storyboardName() + "/" + top->storyboardIdentifier();

@@ -27,11 +27,17 @@ public:
     // "Storyboard/Identifier" of the screen on top (inside navigation
     // controllers), or its class name when no factory made it.
     static std::string topScreenName(const ui::Window& window);
+    // The screen on top, inside navigation controllers.
+    static std::shared_ptr<ui::ViewController> topScreen(const ui::Window& window);
 
 private:
     std::string runStep(const Step& step);
     std::string tap(const std::string& text);
     std::string waitFor(const std::string& name);
+    // Taps the items showing the files, in order, on the file-picking
+    // screen on top, then its finishing button when it offers one; waits
+    // while the screen works on the picks.
+    std::string pick(const std::vector<std::string>& paths);
     std::string screenshot(const std::string& file);
     void pass(double seconds);
 

@@ -1,5 +1,5 @@
 // The store as a person reaches it in the real program: from the home
-// screen's "STORE" entry, against the real local back end.
+// screen's "Store" entry, against the real local back end.
 
 #include <set>
 
@@ -14,7 +14,7 @@ namespace {
 
 using StoreWalkTest = walktest::WalkFixture;
 
-// Home, "STORE", the sticker list fetched from the back end, a search for
+// Home, "Store", the sticker list fetched from the back end, a search for
 // the pack, its "GET": the pack lands in Documents/STICKER with one row.
 TEST_F(StoreWalkTest, HomeStoreGetInstallsAStickerPackFromTheBackEnd) {
     testsupport::BackendProcess backend;
@@ -22,7 +22,7 @@ TEST_F(StoreWalkTest, HomeStoreGetInstallsAStickerPackFromTheBackEnd) {
     double searchY = facts.safeAreaInsets.top + 44 + 6 + 20;  // the list's search field
     auto shot = dir_ / "shots" / "store.png";
     std::string script = walktest::kStartUp +
-                         "tap \"STORE\"\n"
+                         "tap \"Store\"\n"
                          "wait-for Store/StoreListViewController\n"
                          "wait 3\n"
                          "tap-at " + std::to_string(facts.screenSize.width / 2) + " " + std::to_string(searchY) + "\n"

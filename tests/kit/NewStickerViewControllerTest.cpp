@@ -235,6 +235,12 @@ TEST_F(StickerPickerTest, CustomStickersComeSecondAndAreNotRecorded) {
     EXPECT_TRUE(labelled("Add Custom Sticker"));
     tapLabelled("Add Custom Sticker");  // opens the media picker, never a selection
     EXPECT_EQ(picker->selectedCount(), 0u);
+    // The media picker covers the sheet: close it again.
+    ui::ViewController* presenter = picker->navigationController();
+    if (!presenter) presenter = picker.get();
+    ASSERT_TRUE(presenter->presentedViewController());
+    presenter->dismiss(false);
+    settle();
     tapLabelled("CUSTOM 1");
     driver_->tap(picker->btnSelectedStickerCount);
     settle();

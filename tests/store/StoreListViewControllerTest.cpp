@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "app/HomePlaceholderViewController.h"
+#include "home/HomeSelectionViewController.h"
 #include "platform/ui/Toast.h"
 #include "store/StoreDetailViewController.h"
 #include "tests/store/StoreScreenTest.h"
@@ -181,10 +181,10 @@ TEST_F(StoreListTest, WithoutASectionTheTitleIsEmptyAndTheRowsStay) {
 TEST_F(StoreListTest, HomeStoreButtonPushesTheSharedListOnTheStickerPacks) {
     AppDelegate::shared()->arrStickers = std::vector<std::shared_ptr<StickerClass>>{makePack("hearts", 1)};
     AppDelegate::shared()->arrFonts = std::vector<std::shared_ptr<StickerClass>>{makePack("serif", 4)};
-    auto home = std::make_shared<HomePlaceholderViewController>();
+    auto home = std::make_shared<HomeSelectionViewController>();
     auto navigation = std::make_shared<ui::NavigationController>(home);
     driver_->show(navigation);
-    driver_->tap(driver_->findByTitle("STORE"));
+    driver_->tap(driver_->findByTitle("Store"));
     driver_->advance(1);
     auto shared = AppDelegate::shared()->storeListViewController;
     ASSERT_NE(shared, nullptr);
@@ -199,7 +199,7 @@ TEST_F(StoreListTest, HomeStoreButtonPushesTheSharedListOnTheStickerPacks) {
     // Back home and again: the same list, pushed once.
     driver_->tap(list->btnBack);
     driver_->advance(1);
-    driver_->tap(driver_->findByTitle("STORE"));
+    driver_->tap(driver_->findByTitle("Store"));
     driver_->advance(1);
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
     EXPECT_EQ(navigation->topViewController(), shared);

@@ -1,0 +1,19 @@
+#pragma once
+// The collection-cell twin of HomeTableViewCell, with the same six outlets.
+
+#include "home/HomeRowOutlets.h"
+#include "platform/ui/CollectionViewCell.h"
+
+namespace velta {
+
+class HomeCollectionViewCell : public ui::CollectionViewCell {
+public:
+    explicit HomeCollectionViewCell(foundation::Rect frame = {0, 0, 390, 160});
+    const char* className() const override { return "HomeCollectionViewCell"; }
+
+    std::shared_ptr<ui::CollectionView> cvSub;
+    std::shared_ptr<ui::View> viewBg;
+    std::shared_ptr<ui::LayoutConstant> conMarginTop, conMarginBottom, conMarginLeft, conMarginRight;
+};
+
+}  // namespace velta

@@ -1,0 +1,188 @@
+#pragma once
+// The share screen every editor and tool ends on ("Comman",
+// "ShareViewController"). A presenter sets the input properties below and
+// pushes it; the screen reads them when it loads. Four modes:
+//
+//   picture     isImage: videoThumbImage is the finished picture, offered at once;
+//   slideshow   isSlideshow: Documents/VIDEOS/final_slideshow.mp4 gets its music;
+//   single tool isTool: the tool named by toolType runs on videoUrl;
+//   clip list   otherwise: the clips of arrayVideoURLs are exported, unless
+//               finalVideoURL already names a finished movie.
+//
+// Once a result is ready the targets (Save, Schedule, Grid, Instagram,
+// Facebook, WhatsApp, Messenger, More) take it; 0.25 s after it is ready
+// the automatic save runs when "AutoSave" is on. A save counts only when the
+// library answered with the new item: a failed save shows "Save failed."
+// and keeps the Save row as it was.
+//
+// The video exports are not built yet: where one would start, the screen
+// takes its failure path (a toast, the stopped state, nothing saved).
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Archivable.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+#include "platform/media/Time.h"
+#include "platform/photos/Asset.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CircularProgressView.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/TextViewDelegate.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+namespace velta {
+
+class EditFeatures;
+
+class ShareViewController : public ui::ViewController,
+                            public ui::CollectionViewDataSource,
+                            public ui::CollectionViewDelegate,
+                            public ui::TextViewDelegate {
+public:
+    using Path = std::filesystem::path;
+
+    static constexpr const char* kAlbumName = "Ridud Uvudar";
+    static constexpr double kAutoSaveDelay = 0.25;
+    static constexpr double kExportStartDelay = 0.2;
+    static constexpr const char* kCaptionPlaceholder = "Write a Caption...";
+
+    ShareViewController();
+    ~ShareViewController() override;
+    const char* className() const override { return "ShareViewController"; }
+
+    // ---- Inputs, set by the presenter before the screen is shown.
+    bool isImage = false;
+    graphics::ImagePtr videoThumbImage;
+    bool isSelfieImage = false;
+    bool shouldStopAutoSave = false;
+    std::optional<Path> finalVideoURL;  // also the output of an export
+    std::optional<Path> libraryURL;     // also filled by every save
+    std::string finalLocalIdentifier;   // also filled by every save
+    bool isSlideshow = false;
+    bool isTool = false;
+    std::string toolType;  // "Crop", "Trim", "Cut", "Speed", "Add Music", "VideoCollage"
+    std::optional<Path> videoUrl;
+    media::Time startTime, endTime;
+    foundation::Rect cropRect;
+    double speed = 1.0;
+    // VideoObject records (deep copies) or collage cells.
+    std::vector<std::shared_ptr<foundation::Archivable>> arrayVideoURLs;
+    std::vector<int> arrayVideoTransitions;
+    double transitionDuration = 0;
+    std::optional<Path> audioURL;
+    double audioStartTime = 0;
+    double videoVolume = 1;
+    double userAddedMusicVolume = 1;
+    std::optional<graphics::Color> videoBackgroundColor;
+    graphics::ImagePtr lutImageForFilter;
+    double filterIntensity = 1;
+    double backgroundBlurRadius = std::nan("");  // NaN: no blurred background
+    double valueBrightness = 0, valueContrast = 1, valueSaturation = 1, valueExposure = 0, valueSepia = 0,
+           valueWarmth = 5000, valueTint = 0, valueSharpen = 0, valueHighlights = 1, valueShadow = 0;
+    bool isAdjustChanged = false;
+    std::vector<ui::ViewPtr> arrayStickers;
+    std::shared_ptr<ui::TextField> textFieldMeme;
+    graphics::ImagePtr watermarkImage;
+    foundation::Rect watermarkFrame;
+    foundation::Size videoDisplaySize;
+    foundation::Size finalVideoResoultion;
+    double LayoutRadius = 0, LayoutShadow = 0;
+    ui::ViewPtr viewMain;
+
+    // ---- Outputs and state.
+    photos::AssetPtr finalAsset;
+    int totalMethods = 0;
+    double lastProgress = 0;
+    int indexForProcesingVideo = 0;
+    std::vector<std::shared_ptr<EditFeatures>> arrayVideos;  // the targets
+    foundation::Json arrayHashTag = foundation::Json::array();
+
+    // ---- Outlets (built in loadView).
+    std::shared_ptr<ui::Label> lblTitle, lblInstruction, lblProgress, lblSaved;
+    std::shared_ptr<ui::View> viewPreviewContainer, viewProgress, viewInstruction, viewBottom, viewRating;
+    std::shared_ptr<ui::ImageView> imgPreview;
+    std::shared_ptr<ui::Button> btnPlay, btnBack, btnHome, btnDismiss, btnSave, btnGrid, btnSchedule, btnEdit,
+        btnCopy, btnHashManager;
+    std::shared_ptr<ui::CircularProgressView> progressRing;
+    std::shared_ptr<ui::CollectionView> collectionShare, collectionHashTag;
+    std::shared_ptr<ui::TextView> txtCaption;
+
+    // ---- Completion and progress of the exports.
+    void videoExportingCompleteWithURL(const Path& url);
+    void videoExportingFailWithError(const std::optional<std::string>& failureReason);
+    void animateToProgress(double progress);
+    void startExport();
+    void stopExport();
+    void startExpoertingVideoCollage();
+    void addCustomAudioToVideoWithURL(const Path& url);
+    void appDidEnterbackground();
+
+    // ---- Leaving.
+    void backClick();
+    void homeClicked();
+    void dismissClicked();
+
+    // ---- Targets and buttons.
+    void saveCicked();
+    void scheduleClick();
+    void showGrid();
+    void instaClick();
+    void facebookClick();
+    void whatsAppClick();
+    void messangerClick();
+    void moreClick();
+    void editCicked();
+    void playVideoClick();
+    void HastManagerTag();
+    void copyHastTag();
+    // The automatic save check, run kAutoSaveDelay after the result is ready.
+    void showRatingPopupIfConditionsatisfied();
+
+    // ---- What the screen shows, for its tests and the walk program.
+    bool isExporting() const;
+    bool isResultReady() const { return isImage || finalVideoURL.has_value(); }
+    // The Save row's title ("Save", "Saving.", "Saving..", "Saved").
+    std::string saveRowTitle() const;
+    std::string captionText() const;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Collection views: the target list and the hashtag strip.
+    int numberOfItems(ui::CollectionView& view, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath path) override;
+    std::optional<foundation::Size> sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout& layout,
+                                                ui::IndexPath path) override;
+    void didSelectItem(ui::CollectionView& view, ui::IndexPath path) override;
+
+    // Caption.
+    void textViewDidBeginEditing(ui::TextView& view) override;
+    void textViewDidEndEditing(ui::TextView& view) override;
+    bool shouldChangeTextInRange(ui::TextView& view, graphics::TextRange range, const std::string& text) override;
+    bool shouldInteractWithURL(ui::TextView& view, const std::string& url, graphics::TextRange range) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace velta
