@@ -220,13 +220,13 @@ void ShareViewController::buildProgress(ui::View& root) {
 
 void ShareViewController::buildTargets(ui::View& root) {
     auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setScrollDirection(ui::ScrollDirection::Horizontal);
+    // Two rows of four: every target in sight at once.
     layout->setItemSize({ShareTargetCell::kWidth, ShareTargetCell::kHeight});
-    layout->setMinimumLineSpacing(8);
-    layout->setSectionInset({0, 12, 0, 12});
+    layout->setMinimumLineSpacing(10);
+    layout->setSectionInset({0, 16, 0, 16});
     collectionShare = std::make_shared<ui::CollectionView>(foundation::Rect{}, layout);
     collectionShare->setFrameRule(
-        [](foundation::Size s) { return foundation::Rect{0, s.height * 0.3 + 120, s.width, 80}; });
+        [](foundation::Size s) { return foundation::Rect{0, s.height * 0.3 + 120, s.width, 150}; });
     collectionShare->registerCellClass<ShareTargetCell>(ShareTargetCell::kIdentifier);
     root.addSubview(collectionShare);
 }
@@ -237,7 +237,7 @@ void ShareViewController::buildCaption(ui::View& root) {
     txtCaption->setFrameRule([weak](foundation::Size s) {
         bool editing = false;
         if (auto self = weak.lock()) editing = self->state_->captionEditing;
-        double top = editing ? 88 : s.height * 0.3 + 210;
+        double top = editing ? 88 : s.height * 0.3 + 276;
         return foundation::Rect{20, top, s.width - 40, 96};
     });
     txtCaption->setFont(graphics::Font("CircularStd-Book", 15));
@@ -252,11 +252,11 @@ void ShareViewController::buildCaption(ui::View& root) {
     strip->setSectionInset({0, 20, 0, 20});
     collectionHashTag = std::make_shared<ui::CollectionView>(foundation::Rect{}, strip);
     collectionHashTag->setFrameRule(
-        [](foundation::Size s) { return foundation::Rect{0, s.height * 0.3 + 316, s.width, 62}; });
+        [](foundation::Size s) { return foundation::Rect{0, s.height * 0.3 + 380, s.width, 62}; });
     collectionHashTag->registerCellClass<HashTagCell>(HashTagCell::kIdentifier);
     root.addSubview(collectionHashTag);
 
-    auto rowTop = [](foundation::Size s) { return s.height * 0.3 + 388; };
+    auto rowTop = [](foundation::Size s) { return s.height * 0.3 + 450; };
     btnCopy = makeButton(
         root, "Copy", "Copy",
         [rowTop](foundation::Size s) { return foundation::Rect{20, rowTop(s), (s.width - 52) / 2, 36}; },

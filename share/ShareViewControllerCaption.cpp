@@ -118,7 +118,7 @@ bool ShareViewController::shouldInteractWithURL(ui::TextView&, const std::string
 
 void ShareViewController::buildRatingCard(ui::View& root) {
     viewRating = std::make_shared<ui::View>();
-    viewRating->setFrameRule([](foundation::Size s) { return foundation::Rect{40, s.height - 74, s.width - 80, 56}; });
+    viewRating->setFrameRule([](foundation::Size s) { return foundation::Rect{60, s.height - 62, s.width - 120, 48}; });
     viewRating->setBackgroundColor(graphics::Color::whiteColor());
     viewRating->setCornerRadius(16);
     viewRating->setShadow({graphics::Color::rgba(176 / 255.0, 199 / 255.0, 226 / 255.0), 0.9, {0, 0}, 7});
