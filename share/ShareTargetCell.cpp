@@ -35,7 +35,8 @@ void ShareTargetCell::setTarget(const std::string& title, const std::string& ico
     lblTitle->setText(title);
     setAccessibilityLabel(title);
     imgIcon->setImage(AppPictures::named(iconName, foundation::Device::current().scale));
-    imgIcon->setCornerRadius(std::max(0.0, bounds().size.width / 2 - 8));
+    double width = bounds().size.width > 0 ? bounds().size.width : kWidth;
+    imgIcon->setCornerRadius(std::max(0.0, width / 2 - 8));
 }
 
 }  // namespace velta

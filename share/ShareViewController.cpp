@@ -165,12 +165,16 @@ void ShareViewController::buildPreview(ui::View& root) {
                          [](foundation::Size s) { return foundation::Rect{8, s.height - 36, 28, 28}; }, [weak] {
                              if (auto self = weak.lock()) self->showGrid();
                          });
-    btnGrid->setImage(AppPictures::named("layout", foundation::Device::current().scale));
+    btnGrid->setImage(AppPictures::named("GridPink", foundation::Device::current().scale));
     btnSchedule = makeButton(*viewPreviewContainer, "Schedule", "",
                              [](foundation::Size s) { return foundation::Rect{44, s.height - 36, 28, 28}; }, [weak] {
                                  if (auto self = weak.lock()) self->scheduleClick();
                              });
-    btnSchedule->setImage(AppPictures::named("Music", foundation::Device::current().scale));
+    btnSchedule->setImage(AppPictures::named("SchedulePink", foundation::Device::current().scale));
+    for (const auto& button : {btnGrid, btnSchedule}) {
+        button->setBackgroundColor(graphics::Color::rgba(1, 1, 1, 0.85));
+        button->setCornerRadius(14);
+    }
     lblSaved = makeLabel(
         root,
         [weak](foundation::Size s) {

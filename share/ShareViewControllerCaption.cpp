@@ -136,16 +136,25 @@ void ShareViewController::buildRatingCard(ui::View& root) {
 // ---- Animated gradient of the round buttons
 
 void ShareViewController::addAnimatedGradientBackgroundToView(const std::shared_ptr<ui::View>& view) {
+    auto* parent = view->superview();
+    if (!parent) return;
+    // Behind the view, at its frame and with its corners, so its title shows on top.
     auto gradient = std::make_shared<ui::GradientView>();
-    gradient->setFrameRule([](foundation::Size s) { return foundation::Rect{{0, 0}, s}; });
+    std::weak_ptr<ui::View> weakView = view;
+    gradient->setFrameRule([weakView](foundation::Size) {
+        auto shown = weakView.lock();
+        return shown ? shown->frame() : foundation::Rect{};
+    });
     gradient->setColors({ShareColors::colorWithHexString(ShareColors::kGradientStart.first),
                          ShareColors::colorWithHexString(ShareColors::kGradientStart.second)});
     gradient->setLocations({0, 1});
     gradient->setStartPoint({0, 0});
     gradient->setEndPoint({1, 1});
     gradient->setCornerRadius(view->cornerRadius());
+    gradient->setClipsToBounds(true);
     gradient->setUserInteractionEnabled(false);
-    view->insertSubview(gradient, 0);
+    parent->insertSubviewBelow(gradient, view.get());
+    parent->setNeedsLayout();
     state_->gradients[view.get()] = gradient;
     animateGradientLayer(gradient);
 }

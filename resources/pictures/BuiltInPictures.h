@@ -38,6 +38,7 @@ std::vector<PictureSpec> ratioIcons();
 std::vector<PictureSpec> brushPictures();
 std::vector<PictureSpec> placeholderPictures();
 std::vector<PictureSpec> animatedPictures();
+std::vector<PictureSpec> shareIcons();
 
 // Every group above, in that order.
 const std::vector<PictureSpec>& builtInPictures();
