@@ -2,6 +2,8 @@
 // Save puts a new JPEG into the album folder Pictures/"Ridud Uvudar" and the
 // Save row turns to "Saved".
 
+#include <fstream>
+
 #include "platform/foundation/Container.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/UserDefaults.h"
@@ -51,6 +53,36 @@ TEST_F(ShareWalkTest, SaveWritesThePictureIntoTheAlbumFolder) {
         EXPECT_EQ(decoded.image->pixelWidth(), 1200);
         EXPECT_EQ(decoded.image->pixelHeight(), 900);
     }
+}
+
+TEST_F(ShareWalkTest, RefusedSaveShowsAFailureAndWhatsAppStillHandsOff) {
+    // A file where the album folder goes: the library refuses every save.
+    fs::create_directories(dir_ / "home" / "Pictures");
+    std::ofstream(dir_ / "home" / "Pictures" / "Ridud Uvudar") << "in the way";
+    auto run = walk({"--grant-photo-access", "--open", "Comman/ShareViewController"},
+                    "wait-for Comman/ShareViewController\n"
+                    "wait 3\n"  // the automatic save fails and its toast goes
+                    "tap \"Save\"\n"
+                    "wait 0.5\n"
+                    "tap \"Could not save to the album. Please try again.\"\n"  // the failure shows
+                    "wait 3\n"
+                    "tap \"Save\"\n"  // the row still offers Save
+                    "wait 3\n"
+                    "tap \"WhatsApp\"\n"
+                    "wait 1\n",
+                    R"({"installedApps": ["whatsapp"]})");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "home" / "Pictures" / "Ridud Uvudar")) << "nothing was saved";
+    auto handoff = lastContainer() / "Documents" / "whatsAppTmp.wai";
+    auto decoded = graphics::ImageCodec::decodeFile(handoff);
+    ASSERT_TRUE(decoded.image) << run.errors;
+    EXPECT_EQ(decoded.image->pixelWidth(), 1200);
+    EXPECT_NE(run.errors.find("net.whatsapp.image"), std::string::npos) << "the hand-off is recorded with its type";
+    std::vector<fs::path> outbox;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(lastContainer() / "Library" / "Outbox", ec))
+        outbox.push_back(entry.path());
+    EXPECT_EQ(outbox.size(), 1u);
 }
 
 }  // namespace
