@@ -1,6 +1,7 @@
 // The share targets on a picture: what each hands to the other apps and the
 // pasteboard, the installed-app checks, and the Instagram link.
 
+#include "editors/photo/ImageEditorViewController.h"
 #include "model/EditFeatures.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ImageCodec.h"
@@ -190,6 +191,20 @@ TEST_F(ShareTargetsTest, ScreensOfLaterPartsStayInertWhenNotRegistered) {
     // Schedule saved the picture first, so the post screen would get the item.
     EXPECT_TRUE(screen->finalAsset);
     EXPECT_EQ(albumFiles().size(), 1u);
+}
+
+TEST_F(ShareTargetsTest, EditOpensThePhotoEditorOnThePictureAtMost1024Wide) {
+    auto screen = pushPicture([](ShareViewController& s) {
+        s.videoThumbImage = picture(3000, 2000);
+        s.shouldStopAutoSave = true;
+    });
+    ASSERT_TRUE(screen);
+    driver_->tap(driver_->findByTitle("Edit"));
+    driver_->advance(1);
+    auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(nav_->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->image);
+    EXPECT_EQ(editor->image->size(), (foundation::Size{1024, 683}));
 }
 
 }  // namespace
