@@ -38,6 +38,8 @@ std::vector<PictureSpec> ratioIcons();
 std::vector<PictureSpec> brushPictures();
 std::vector<PictureSpec> placeholderPictures();
 std::vector<PictureSpec> animatedPictures();
+// The photo editor's frames, look tables and water drops.
+std::vector<PictureSpec> editorPictures();
 
 // Every group above, in that order.
 const std::vector<PictureSpec>& builtInPictures();
