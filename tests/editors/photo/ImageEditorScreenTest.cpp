@@ -152,14 +152,14 @@ TEST_F(PhotoEditorTest, BackgroundRemovalUsesOnlyTheCutOutOfThisPhoto) {
     vision->getImageAfterCropingWithTopCropImage(gradientPhoto(640, 480));
     bool earlierDone = false;
     vision->applyFilter([&](graphics::ImagePtr) { earlierDone = true; });
-    for (int i = 0; i < 100 && !earlierDone; ++i) driver_->advance(0.1);
+    ASSERT_TRUE(loop().runUntil([&] { return earlierDone; }, 60));
 
     auto editor = openEditor(gradientPhoto(300, 200));
     ASSERT_TRUE(editor);
     auto working = editor->subImage;
-    tapTool(*editor, "Bg Eraser");
-    for (int i = 0; i < 100 && ui::ProgressHUD::isVisible(); ++i) driver_->advance(0.1);
-    EXPECT_FALSE(ui::ProgressHUD::isVisible());
+    tapTool(*editor, "Bg Eraser");  // the segmenter starts 0.1 s after the tap
+    EXPECT_TRUE(loop().runUntil([] { return !ui::ProgressHUD::isVisible(); }, 60));
+    driver_->advance(0.5);
     ASSERT_TRUE(editor->subImage);
     // Either this photo's cut-out or, without a person, the photo unchanged
     // with the failure shown; never the other photo's cut-out.
