@@ -116,6 +116,8 @@ void ImageEditorViewController::viewDidLoad() {
 }
 
 void ImageEditorViewController::viewWillAppear(bool) {
+    // The screen draws its own title bar.
+    if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
     std::weak_ptr<ImageEditorViewController> weak = self();
     terminateObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         foundation::notifications::kApplicationWillTerminate, [weak](const foundation::Notification&) {
@@ -187,12 +189,12 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
     double width = root.bounds().width();
     btnBack = makeTitleButton("Back", {8, top, 60, kTitleBarHeight});
     btnSave = makeTitleButton("Save", {width - 68, top, 60, kTitleBarHeight});
-    lblTitle = std::make_shared<ui::Label>(Rect{width / 2 - 80, top, 160, kTitleBarHeight});
+    lblTitle = std::make_shared<ui::Label>(Rect{width / 2 - 50, top, 100, kTitleBarHeight});
     lblTitle->setTextAlignment(graphics::TextAlignment::Center);
     lblTitle->setTextColor(Color::whiteColor());
-    btnOriginal = makeTitleButton("Compare", {width - 176, top + 6, 32, 32});
+    btnOriginal = makeTitleButton("Compare", {width - 140, top + 6, 32, 32});
     btnOriginal->setTitle("");
-    btnResizeMainView = makeTitleButton("Canvas Size", {width - 140, top + 6, 32, 32});
+    btnResizeMainView = makeTitleButton("Canvas Size", {width - 102, top + 6, 32, 32});
     btnResizeMainView->setTitle("");
     btnHelp = makeTitleButton("Help", {72, top + 6, 32, 32});
     btnHelp->setTitle("?");
