@@ -93,6 +93,22 @@ TEST_F(PhotoEditorTest, FilterThenAdjustChangeTheShownPicture) {
     EXPECT_TRUE(editor->lutImageForFilter);
 }
 
+TEST_F(PhotoEditorTest, ToolsFarAlongTheStripAreReachedBySwipingIt) {
+    auto editor = openEditor(gradientPhoto(300, 200));
+    ASSERT_TRUE(editor);
+    auto strip = driver_->centerOf(editor->collectionVw);
+    for (int i = 0; i < 3; ++i) {
+        driver_->drag({strip.x + 170, strip.y}, {strip.x - 170, strip.y});
+        driver_->advance(3);
+    }
+    auto adjust = driver_->findByTitle("Adjust");
+    ASSERT_TRUE(adjust);
+    driver_->tap(adjust);
+    driver_->advance(1);
+    EXPECT_TRUE(editor->isPanelShown(editor->viewEdit));
+    EXPECT_EQ(editor->lblTitle->text(), "Adjust");
+}
+
 TEST_F(PhotoEditorTest, SaveRendersTheCanvasAtImageQualityAndPushesTheShareScreen) {
     for (int quality : {2, 3}) {
         foundation::UserDefaults::standard().setInteger("ImageQuality", quality);
