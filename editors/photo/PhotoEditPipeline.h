@@ -28,6 +28,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/imaging/BlendFilter.h"
+#include "platform/imaging/PictureSource.h"
 #include "platform/imaging/SelectiveBlurFilter.h"
 
 namespace velta {
@@ -100,8 +101,17 @@ public:
     // (row 14 repeats colour burn; negative rows count from the end).
     static imaging::BlendMode blendModeForOverlayType(long overlayType);
 
+    // The chosen effect row applied to `picture` (the picture itself when
+    // none applies).
+    graphics::ImagePtr applyEffect(const graphics::ImagePtr& picture) const;
+
 private:
+    struct Chain;
+    void attachAdjustments(Chain& chain);
+    std::shared_ptr<imaging::PictureSource> attachOverlay(Chain& chain) const;
+
     std::shared_ptr<imaging::SelectiveBlurFilter> selectiveBlur_;
+    std::shared_ptr<imaging::PictureSource> stillImageSource_;  // the latest run's source
 };
 
 }  // namespace velta
