@@ -234,6 +234,15 @@ TEST_F(ShareTargetsTest, InfoLinksOpenInstagramsHashtagAndAccountPages) {
     }
 }
 
+TEST_F(ShareTargetsTest, RatingTheAppOpensItsReviewPage) {
+    foundation::Settings::setForTesting(foundation::Json{{"appStoreReviewURL", "store-test://review/velta"}});
+    auto screen = pushPicture([](ShareViewController& s) { s.shouldStopAutoSave = true; });
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(openedURLs().empty());
+    driver_->tap(driver_->findByTitle("Rate Velta"));
+    EXPECT_EQ(openedURLs(), std::vector<std::string>{"store-test://review/velta"});
+}
+
 TEST_F(ShareTargetsTest, EditOpensThePhotoEditorOnThePictureAtMost1024Wide) {
     auto screen = pushPicture([](ShareViewController& s) {
         s.videoThumbImage = picture(3000, 2000);
