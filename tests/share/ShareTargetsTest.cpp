@@ -5,6 +5,8 @@
 #include "model/EditFeatures.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ImageCodec.h"
+#include "share/AssetScheduling.h"
+#include "share/OriginalImageTaking.h"
 #include "share/ShareLinks.h"
 #include "tests/share/ShareScreenTest.h"
 
@@ -241,6 +243,66 @@ TEST_F(ShareTargetsTest, RatingTheAppOpensItsReviewPage) {
     EXPECT_TRUE(openedURLs().empty());
     driver_->tap(driver_->findByTitle("Rate Velta"));
     EXPECT_EQ(openedURLs(), std::vector<std::string>{"store-test://review/velta"});
+}
+
+// Stand-ins for the post scheduler and the grid split, registered only
+// while a test wants them (made as nothing otherwise, as if unregistered).
+class FakePostScreen : public ui::ViewController, public AssetScheduling {
+public:
+    const char* className() const override { return "NewInstagramPostViewController"; }
+    void setAsset(photos::AssetPtr a) override { asset = std::move(a); }
+    photos::AssetPtr asset;
+};
+class FakeGridScreen : public ui::ViewController, public OriginalImageTaking {
+public:
+    const char* className() const override { return "ImageCutViewController"; }
+    void setOriginalImage(graphics::ImagePtr p) override { picture = std::move(p); }
+    graphics::ImagePtr picture;
+};
+
+struct LaterScreens {
+    LaterScreens() {
+        active() = true;
+        ui::ScreenFactory::registerScreen("Tools", "NewInstagramPostViewController", [] {
+            return active() ? std::make_shared<FakePostScreen>() : nullptr;
+        });
+        ui::ScreenFactory::registerScreen("Tools", "ImageCutViewController", [] {
+            return active() ? std::make_shared<FakeGridScreen>() : nullptr;
+        });
+    }
+    ~LaterScreens() { active() = false; }
+    static bool& active() {
+        static bool on = false;
+        return on;
+    }
+};
+
+TEST_F(ShareTargetsTest, ScheduleAndGridHandTheirScreensTheResult) {
+    LaterScreens later;
+    setAutoSave(false);
+    auto screen = pushPicture();
+    ASSERT_TRUE(screen);
+    tapTarget("Grid");
+    driver_->advance(1);
+    auto grid = std::dynamic_pointer_cast<FakeGridScreen>(nav_->topViewController());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->picture, screen->videoThumbImage);
+    nav_->popViewController(false);
+    driver_->advance(1);
+
+    tapTarget("Schedule");
+    settle(1.5);
+    auto post = std::dynamic_pointer_cast<FakePostScreen>(nav_->topViewController());
+    ASSERT_TRUE(post) << "the picture is saved first, then the post screen opens";
+    ASSERT_TRUE(post->asset);
+    EXPECT_EQ(post->asset, screen->finalAsset);
+    EXPECT_EQ(albumFiles().size(), 1u);
+
+    // A share screen shown above the post screen hides its Schedule button.
+    auto above = pushPicture([](ShareViewController& s) { s.shouldStopAutoSave = true; });
+    ASSERT_TRUE(above);
+    EXPECT_TRUE(above->btnSchedule->isHidden());
+    EXPECT_FALSE(screen->btnSchedule->isHidden());
 }
 
 TEST_F(ShareTargetsTest, EditOpensThePhotoEditorOnThePictureAtMost1024Wide) {
