@@ -281,6 +281,19 @@ TEST_F(InkleDrawingViewTest, RebuiltCacheEqualsTheIncrementalPicture) {
     }
 }
 
+// An arrow drawn by a finger: its tip lies one line width past the end.
+TEST_F(InkleDrawingViewTest, ArrowTipReachesOneWidthPastTheEnd) {
+    view->setDrawTool(4);
+    view->setLineWidth(2);
+    finger->stroke({{20, 50}, {120, 50}});
+    const auto& image = view->image();  // scale 2
+    // The head's mitred point (2.6 past the tip at 122 for a 45 degree head)
+    // covers (124, 50); a tip at the shaft's end would stop at 122.6.
+    EXPECT_GT(alphaAt(image, 2 * 124, 2 * 50), 0.3);
+    EXPECT_EQ(alphaAt(image, 2 * 126, 2 * 50), 0);
+    EXPECT_GT(alphaAt(image, 2 * 70, 2 * 50), 0.9);  // the shaft
+}
+
 TEST_F(InkleDrawingViewTest, DrawingsAreScaledOntoTheCallersPicture) {
     view->setDrawTool(3);
     view->setLineColor(kRed);
