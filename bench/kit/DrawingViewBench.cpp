@@ -8,6 +8,8 @@
 // Reference: the same move followed by a full rebuild of the cache from
 // every committed stroke and a redraw of the whole view, as a view without
 // a cache would do it.
+// Also shown: the move with a redraw of the whole view (cache and the whole
+// stroke in progress), what a window that repaints whole views asks for.
 //
 // Arguments: the tool kind (0 glow brush, 1 pen, 2 pattern stamp).
 
@@ -78,7 +80,9 @@ std::shared_ptr<velta::InkleDrawingView> makeView(int tool) {
     return view;
 }
 
-void runMoves(benchmark::State& state, bool fullRebuild) {
+enum class Redraw { DirtyRect, WholeView, FullRebuild };
+
+void runMoves(benchmark::State& state, Redraw redraw) {
     auto view = makeView(int(state.range(0)));
     auto screen = graphics::Context::create({kWidth, kHeight}, kScale);
     Finger finger(*view);
@@ -94,24 +98,22 @@ void runMoves(benchmark::State& state, bool fullRebuild) {
             state.ResumeTiming();
         }
         finger.move(strokePoint(i, stroke));
-        if (fullRebuild) {
-            view->updateCacheImage(true);
-            view->draw(*screen, view->bounds());
-        } else {
-            view->draw(*screen, view->dirtyRect());
-        }
+        if (redraw == Redraw::FullRebuild) view->updateCacheImage(true);
+        view->draw(*screen, redraw == Redraw::DirtyRect ? view->dirtyRect() : view->bounds());
     }
     finger.up();
     benchmark::DoNotOptimize(screen->image()->data());
     state.counters["frame_budget_ms"] = 16.7;
 }
 
-void BM_IncrementalMove(benchmark::State& state) { runMoves(state, false); }
-void BM_FullRebuildPerMove(benchmark::State& state) { runMoves(state, true); }
+void BM_IncrementalMove(benchmark::State& state) { runMoves(state, Redraw::DirtyRect); }
+void BM_WholeViewRedrawPerMove(benchmark::State& state) { runMoves(state, Redraw::WholeView); }
+void BM_FullRebuildPerMove(benchmark::State& state) { runMoves(state, Redraw::FullRebuild); }
 
 }  // namespace
 
 BENCHMARK(BM_IncrementalMove)->Arg(0)->Arg(1)->Arg(2)->Iterations(kMovesPerStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeViewRedrawPerMove)->Arg(0)->Arg(1)->Arg(2)->Iterations(kMovesPerStroke)->Unit(benchmark::kMillisecond);
 // The reference is slow enough that its first 50 moves tell.
 BENCHMARK(BM_FullRebuildPerMove)->Arg(0)->Arg(1)->Arg(2)->Iterations(50)->Unit(benchmark::kMillisecond);
 

@@ -544,6 +544,10 @@ void Context::drawShadow(const DrawOp& op, const Shadow& shadow) {
     // Painted with Cairo's clear operator the layer would clear the whole
     // clip; a clearing shadow clears by its own alpha (R = D (1 - Sa)).
     if (mode == BlendMode::Clear) mode = BlendMode::DestinationOut;
+    // With Cairo's source operator the layer would replace the whole clip,
+    // clearing everything outside the shadow; a copying shadow replaces by
+    // its own coverage, which for the shadow's colour is drawing it over.
+    if (mode == BlendMode::Copy) mode = BlendMode::Normal;
     cairo_set_operator(cr_, static_cast<cairo_operator_t>(cairoOperatorFor(mode)));
     cairo_set_source_surface(cr_, layer, ix0 + dx, iy0 + dy);
     cairo_paint(cr_);

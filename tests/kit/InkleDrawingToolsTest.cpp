@@ -259,6 +259,34 @@ TEST(InkleDrawingTools, ClippedRedrawOfALongStrokeEqualsTheWholeDrawing) {
     }
 }
 
+// The glow brush makes its blurred glow once for its four passes; the
+// picture is what four passes with the context's own shadows give.
+TEST(InkleDrawingTools, GlowBrushEqualsFourShadowedCopyStrokes) {
+    for (double scale : {1.0, 3.0}) {
+        auto tool = freehand<InkleDrawingBrushTool>(2);
+        tool->lineAlpha = 0.8;
+        auto drawn = canvas(100, 100, scale), expected = canvas(100, 100, scale);
+        for (auto* c : {drawn.get(), expected.get()}) {
+            c->setFillColor(Color::rgba(0, 1, 0, 1));
+            c->fillRect({0, 0, 100, 40});
+        }
+        tool->draw(*drawn);
+        const double w = 2;
+        for (foundation::Size offset : {foundation::Size{0, w}, {0, -w}, {w, 0}, {-w, 0}}) {
+            expected->save();
+            expected->setLineCap(graphics::LineCap::Round);
+            expected->setAlpha(0.8);
+            expected->setLineWidth(8 * w);
+            expected->setStrokeColor(kRed);
+            expected->setShadow(offset, 8 * w, Color::rgba(0, 0, 1, 1));
+            expected->setBlendMode(graphics::BlendMode::Copy);
+            expected->strokePath(tool->path());
+            expected->restore();
+        }
+        EXPECT_LE(drawtest::maxPixelDifference(drawn->image(), expected->image()), 2) << scale;
+    }
+}
+
 TEST(InkleDrawingTools, StatesCarryTheirToolAndNoPositionForStrokes) {
     auto pen = freehand<InkleDrawingPenTool>(2);
     auto state = pen->captureToolState();

@@ -227,6 +227,27 @@ TEST_F(InkleDrawingViewTest, EraserLeavesTransparentPixelsInTheCache) {
     EXPECT_GT(alphaAt(view->image(), 2 * 100, 2 * 20), 0.99);
 }
 
+// The glow brush replaces what its stroke covers and glows about it; the
+// rest of the picture stays.
+TEST_F(InkleDrawingViewTest, GlowBrushKeepsThePictureAroundItsStroke) {
+    const Color green = Color::rgba(0, 1, 0, 1);
+    view->setDrawMode(0);
+    view->loadImage(drawtest::plainPicture(200, 150, green));
+    view->setDrawTool(0);
+    view->setLineWidth(2);
+    view->setLineColor(kRed);
+    view->setGloColor(kBlue);
+    finger->stroke({{50, 75}, {100, 75}, {150, 75}});
+    const auto& image = view->image();
+    EXPECT_EQ(image->colorAt(2 * 5, 2 * 5), green);
+    EXPECT_EQ(image->colorAt(2 * 100, 2 * 10), green);
+    EXPECT_EQ(image->colorAt(2 * 195, 2 * 145), green);
+    EXPECT_GT(image->colorAt(2 * 100, 2 * 75).r, 0.9);  // the stroke
+    const Color glow = image->colorAt(2 * 100, 2 * 90);  // beside the 16-point stroke
+    EXPECT_GT(glow.b, 0.2);
+    EXPECT_EQ(glow.a, 1);
+}
+
 TEST_F(InkleDrawingViewTest, TouchIgnoredUnderTheMarkedGrandparentKeepsEverything) {
     auto grandparent = std::make_shared<ui::View>(foundation::Rect{0, 0, 200, 150});
     auto parent = std::make_shared<ui::View>(foundation::Rect{0, 0, 200, 150});
@@ -279,6 +300,19 @@ TEST_F(InkleDrawingViewTest, RebuiltCacheEqualsTheIncrementalPicture) {
         ASSERT_EQ(view->pathArray().size(), c.strokes.size()) << c.name;
         EXPECT_EQ(maxPixelDifference(view->image(), incremental), 0) << c.name;
     }
+}
+
+// An arrow drawn by a finger: its tip lies one line width past the end.
+TEST_F(InkleDrawingViewTest, ArrowTipReachesOneWidthPastTheEnd) {
+    view->setDrawTool(4);
+    view->setLineWidth(2);
+    finger->stroke({{20, 50}, {120, 50}});
+    const auto& image = view->image();  // scale 2
+    // The head's mitred point (2.6 past the tip at 122 for a 45 degree head)
+    // covers (124, 50); a tip at the shaft's end would stop at 122.6.
+    EXPECT_GT(alphaAt(image, 2 * 124, 2 * 50), 0.3);
+    EXPECT_EQ(alphaAt(image, 2 * 126, 2 * 50), 0);
+    EXPECT_GT(alphaAt(image, 2 * 70, 2 * 50), 0.9);  // the shaft
 }
 
 TEST_F(InkleDrawingViewTest, DrawingsAreScaledOntoTheCallersPicture) {
