@@ -316,6 +316,7 @@ void ImageEditorViewController::filterIntensityClick() {
         if (panel.view != viewFilterIntensity) continue;
         panel.bottom = 0;
         placePanel(panel);
+        viewFilterIntensity->setAlpha(1);
         view()->bringSubviewToFront(viewFilterIntensity.get());
     }
 }

@@ -561,6 +561,8 @@ void ImageEditorViewController::placePanel(Panel& panel) {
     auto facts = foundation::Device::current();
     double safeBottom = view()->bounds().height() - facts.safeAreaInsets.bottom;
     panel.view->setFrame({0, safeBottom - panel.height - panel.bottom, view()->bounds().width(), panel.height});
+    // A parked panel is out of sight: nothing finds or draws it there.
+    if (panel.bottom != 0) panel.view->setAlpha(0);
 }
 
 ImageEditorViewController::Panel* ImageEditorViewController::panelFor(const ui::ViewPtr& view) {
