@@ -226,7 +226,7 @@ TEST_F(PhotoEditPipelineTest, TheWorkingCopyIsNeverChanged) {
 
 // ---- Order of the steps.
 
-TEST_F(PhotoEditPipelineTest, StepsRunLookupThenAdjustmentsInOrderThenOverlay) {
+TEST_F(PhotoEditPipelineTest, StepsRunLookupOrEffectThenAdjustmentsInOrderThenOverlay) {
     const Color base = pipeline.subImage->colorAt(2, 10);
     // Brightness before contrast: (x + b - 0.5) c + 0.5.
     pipeline.adjustments.valueBrightness = 0.1;
@@ -241,6 +241,11 @@ TEST_F(PhotoEditPipelineTest, StepsRunLookupThenAdjustmentsInOrderThenOverlay) {
     pipeline.lutImageForOverlay = solid(5, 5, Color::black());
     pipeline.overlayType = 0;
     EXPECT_NEAR(probe(2, 10).r, 0.5 * ((base.r + 0.1 - 0.5) * 1.2 + 0.5), 0.01);
+    // An effect runs before the adjustments: invert, then brighten and stretch.
+    pipeline.lutImageForOverlay = nullptr;
+    pipeline.selectedFilterCategory = "EFFECT";
+    pipeline.selectedFilterRow = 14;
+    EXPECT_NEAR(probe(2, 10).r, (1 - base.r + 0.1 - 0.5) * 1.2 + 0.5, 0.015);
 }
 
 TEST_F(PhotoEditPipelineTest, TheFrameIsDrawnLastAroundTheAdjustedPicture) {
@@ -543,6 +548,59 @@ TEST(PhotoEditPipelineResourcesTest, FramesAndLookTablesComeWithTheApp) {
     for (int i = 0; i < 4; ++i) quarters.push_back(grid->row(100 + (i / 2) * 200)[150 + (i % 2) * 300]);
     std::sort(quarters.begin(), quarters.end());
     EXPECT_EQ(std::unique(quarters.begin(), quarters.end()), quarters.end());
+}
+
+}  // namespace
+
+namespace {
+
+// The editor keeps one pipeline for the screen's life and re-runs it on
+// every change: each run must match a pipeline built for that state
+// alone, and must leave the pictures of earlier runs (still on screen)
+// untouched.
+TEST(PhotoEditPipelineRerunTest, AKeptPipelineMatchesAFreshOneAfterEveryChange) {
+    auto table = invertingTable();
+    auto otherTable = lookupTable([](double r, double g, double b) { return Color::rgba(g, b, r); });
+    auto overlay = solid(4, 4, Color::rgba(0.9, 0.2, 0.4));
+    using Step = std::function<void(PhotoEditPipeline&)>;
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"brightness", [](PhotoEditPipeline& p) { p.adjustments.valueBrightness = 0.1; }},
+        {"brightness moves", [](PhotoEditPipeline& p) { p.adjustments.valueBrightness = -0.15; }},
+        {"lookup", [&](PhotoEditPipeline& p) { p.lutImageForFilter = table; p.filterIntensity = 0.7; }},
+        {"intensity", [](PhotoEditPipeline& p) { p.filterIntensity = 0.3; }},
+        {"another lookup", [&](PhotoEditPipeline& p) { p.lutImageForFilter = otherTable; }},
+        {"contrast and vignette", [](PhotoEditPipeline& p) { p.adjustments.valueContrast = 0.85; p.adjustments.valueVigneta = 2.2; }},
+        {"overlay", [&](PhotoEditPipeline& p) { p.lutImageForOverlay = overlay; p.overlayType = 9; }},
+        {"blend type", [](PhotoEditPipeline& p) { p.overlayType = 12; }},
+        {"focus", [](PhotoEditPipeline& p) { p.adjustments.valueSelectiveBlur = 0.3; }},
+        {"vignette white to black", [](PhotoEditPipeline& p) { p.adjustments.valueVigneta = 0.9; }},
+        {"brightness back to default", [](PhotoEditPipeline& p) { p.adjustments.valueBrightness = 0; }},
+        {"effect replaces the lookup", [](PhotoEditPipeline& p) {
+             p.lutImageForFilter = nullptr; p.selectedFilterCategory = "EFFECT"; p.selectedFilterRow = 14;
+         }},
+        {"everything off", [](PhotoEditPipeline& p) {
+             p.adjustments = PhotoAdjustments(); p.lutImageForOverlay = nullptr; p.selectedFilterRow = 0;
+         }},
+    };
+    PhotoEditPipeline kept;
+    kept.subImage = photo();
+    kept.mainImageSize = {64, 48};
+    std::vector<std::pair<ImagePtr, ImagePtr>> shown;  // each run's picture and a copy taken at once
+    std::vector<Step> applied;
+    for (const auto& [name, step] : steps) {
+        step(kept);
+        applied.push_back(step);
+        auto picture = kept.universalImageEdit().picture;
+        ASSERT_TRUE(picture) << name;
+        PhotoEditPipeline fresh;
+        fresh.subImage = kept.subImage;
+        fresh.mainImageSize = kept.mainImageSize;
+        for (const auto& earlier : applied) earlier(fresh);
+        auto expected = fresh.universalImageEdit().picture;
+        EXPECT_EQ(maxDifference(*picture, *expected), 0) << name;
+        shown.emplace_back(picture, picture->copy());
+    }
+    for (const auto& [picture, copy] : shown) EXPECT_EQ(maxDifference(*picture, *copy), 0);
 }
 
 }  // namespace
