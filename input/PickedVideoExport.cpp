@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/foundation/Container.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/photos/ImageManager.h"
@@ -80,7 +79,6 @@ float PickedVideoExport::progress() const { return session_ ? session_->progress
 void PickedVideoExport::finish(bool completed, const fs::path& file, const std::string& error) {
     if (finished_) return;
     finished_ = true;
-    if (!completed) foundation::logLine("Picked video export failed: " + error);
     if (auto completion = std::move(completion_)) completion(completed, completed ? file : fs::path(), error);
 }
 

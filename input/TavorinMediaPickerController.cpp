@@ -33,6 +33,12 @@ constexpr double kGridSpacing = 1;
 constexpr double kAlbumRowHeight = 64;
 const graphics::Color kAccent = graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0);
 
+// A bundle icon drawn in the button's tint.
+graphics::ImagePtr icon(const std::string& name) {
+    auto image = AppPictures::named(name, foundation::Device::current().scale);
+    return image ? image->withTemplateRendering() : nullptr;
+}
+
 bool isTablet() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 double safeTop() { return foundation::Device::current().safeAreaInsets.top; }
 double safeBottom() { return foundation::Device::current().safeAreaInsets.bottom; }
@@ -114,7 +120,7 @@ void TavorinMediaPickerController::buildLayout(Size size) {
     viewTop->setBackgroundColor(graphics::Color::black());
     root->addSubview(viewTop);
     btnBack = std::make_shared<ui::Button>(Rect{8, safeTop() + 8, 44, 44});
-    btnBack->setImage(AppPictures::named("close", foundation::Device::current().scale));
+    btnBack->setImage(icon("close"));
     btnBack->setTintColor(graphics::Color::whiteColor());
     btnBack->setAccessibilityLabel("Back");
     viewTop->addSubview(btnBack);
@@ -202,7 +208,7 @@ void TavorinMediaPickerController::viewDidLoad() {
     btnDrafts->setTitleFont(graphics::Font("CircularStd-Book", 20));
     updateDraftTabButton();
     wireActions();
-    tapAlbum();
+    selectTab(false);
 }
 
 void TavorinMediaPickerController::wireActions() {
@@ -248,7 +254,7 @@ void TavorinMediaPickerController::reloadLibrary() {
     }
     conTblAlbumsHeight = 0;
     viewDidLayoutSubviews();
-    btnAlbum->setImage(AppPictures::named("ExpandMore", foundation::Device::current().scale));
+    btnAlbum->setImage(icon("ExpandMore"));
     collectionView->reloadData();
     btnDim->setHidden(true);
 }
@@ -314,8 +320,7 @@ void TavorinMediaPickerController::setAlbumListOpen(bool open, std::function<voi
         [weak, open, then = std::move(then)](bool) {
             auto s = weak.lock();
             if (!s) return;
-            double scale = foundation::Device::current().scale;
-            s->btnAlbum->setImage(AppPictures::named(open ? "ExpandLess" : "ExpandMore", scale));
+            s->btnAlbum->setImage(icon(open ? "ExpandLess" : "ExpandMore"));
             if (then) then();
         });
 }

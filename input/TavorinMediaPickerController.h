@@ -137,6 +137,8 @@ public:
     // The asset at a grid item, or nullptr (the tile, or out of range).
     photos::AssetPtr assetAtItem(int item) const;
     bool isExporting() const { return exporting_ != nullptr; }
+    // Whether the ring still follows an export's progress.
+    bool isProgressTimerRunning() const { return progressTimer_ && progressTimer_->isValid(); }
     // Lists the albums again and shows the remembered album's items (what
     // each showing does; a presenter that was just granted access calls it).
     void reloadLibrary();

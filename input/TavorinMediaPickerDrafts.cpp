@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "input/TavorinMediaPickerController.h"
+#include "home/TavorinDraftViewController.h"
 #include "kit/BottomAlertViewController.h"
 #include "model/DraftArchive.h"
 #include "platform/foundation/Device.h"
@@ -121,12 +122,15 @@ void TavorinMediaPickerController::deleteDraftAt(size_t index) {
 }
 
 void TavorinMediaPickerController::gotoDraftViewController() {
-    auto sheet = ui::ScreenFactory::instantiate(kStoryboard, "TavorinDraftViewController");
+    auto sheet = std::dynamic_pointer_cast<TavorinDraftViewController>(
+        ui::ScreenFactory::instantiate(kStoryboard, "TavorinDraftViewController"));
     auto* nav = navigationController();
     if (!sheet || !nav) {
         foundation::logLine("Media picker: the drafts sheet is not available");
         return;
     }
+    sheet->setArrayDraft(arrayDraft);  // its own copy
+    sheet->setDeletage(deletage);
     nav->pushViewController(sheet, true);
 }
 

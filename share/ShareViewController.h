@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,6 @@
 
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Geometry.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -45,6 +45,7 @@
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "share/ShareCaption.h"
 
 namespace velta {
 
@@ -60,7 +61,14 @@ public:
     static constexpr const char* kAlbumName = "Ridud Uvudar";
     static constexpr double kAutoSaveDelay = 0.25;
     static constexpr double kExportStartDelay = 0.2;
-    static constexpr const char* kCaptionPlaceholder = "Write a Caption...";
+    static constexpr const char* kCaptionPlaceholder = ShareCaption::kPlaceholder;
+    static constexpr const char* kInstruction =
+        "Video Exporting in Progress. Please do not lock screen or Switch to other apps.";
+    static constexpr const char* kSaveFailed = "Could not save to the album. Please try again.";
+    static constexpr const char* kHandoffFailed = "Could not prepare the picture for WhatsApp.";
+    static constexpr const char* kExportUnavailable = "Video export is not available yet.";
+    static constexpr const char* kSavedNotice = "Saved to your album";
+    static constexpr double kResizeLimit = 1024;
 
     ShareViewController();
     ~ShareViewController() override;
@@ -111,7 +119,7 @@ public:
     double lastProgress = 0;
     int indexForProcesingVideo = 0;
     std::vector<std::shared_ptr<EditFeatures>> arrayVideos;  // the targets
-    foundation::Json arrayHashTag = foundation::Json::array();
+    std::vector<HashTagGroup> arrayHashTag;
 
     // ---- Outlets (built in loadView).
     std::shared_ptr<ui::Label> lblTitle, lblInstruction, lblProgress, lblSaved;
@@ -132,6 +140,8 @@ public:
     void startExpoertingVideoCollage();
     void addCustomAudioToVideoWithURL(const Path& url);
     void appDidEnterbackground();
+    void pauseFilterView();
+    void resumeFilterView() {}
 
     // ---- Leaving.
     void backClick();
@@ -153,10 +163,23 @@ public:
     void copyHastTag();
     // The automatic save check, run kAutoSaveDelay after the result is ready.
     void showRatingPopupIfConditionsatisfied();
+    // Builds the target list; called once while loading.
+    void viewShareSetup();
+    void reloadHashTags();
+    void dismissKeyboard();
+
+    // ---- Picture utilities.
+    // A picture longer than kResizeLimit points on a side, scaled to that on
+    // its longer side (the other in proportion); a smaller one unchanged.
+    static graphics::ImagePtr resizeImageIfNeeded(const graphics::ImagePtr& image);
+    // A picture of the rectangle's size at the screen's scale, filled with the colour.
+    static graphics::ImagePtr imageWithColor(graphics::Color color, foundation::Rect rect);
+    static graphics::ImagePtr createSnapShotImagesFromView(const ui::ViewPtr& view);
 
     // ---- What the screen shows, for its tests and the walk program.
     bool isExporting() const;
     bool isResultReady() const { return isImage || finalVideoURL.has_value(); }
+    bool isStopped() const;
     // The Save row's title ("Save", "Saving.", "Saving..", "Saved").
     std::string saveRowTitle() const;
     std::string captionText() const;
@@ -182,6 +205,37 @@ protected:
 
 private:
     struct State;
+    using Done = std::function<void()>;
+
+    std::weak_ptr<ShareViewController> weakSelf();
+    void buildTopBar(ui::View& root);
+    void buildPreview(ui::View& root);
+    void buildProgress(ui::View& root);
+    void buildTargets(ui::View& root);
+    void buildCaption(ui::View& root);
+    void buildRatingCard(ui::View& root);
+    void routeMode();
+    void updateShareCount();
+    void showProgressLayout();
+    void showDoneLayout();
+    void resultReady();
+    void exportUnavailable();
+    void confirmStop(bool toRoot);
+    bool isGone() const;
+    // Saves the result to the album; `then` runs once the library answered
+    // with the new item. A failed save shows kSaveFailed and stores nothing.
+    void saveToAlbum(bool animateRow, Done then);
+    void animateSavedRow();
+    void selectTarget(int row);
+    void selectHashTag(int item);
+    void pushScheduler();
+    void openInstagramLibrary();
+    void shareToFacebook();
+    void setCaptionEditing(bool editing);
+    void addAnimatedGradientBackgroundToView(const std::shared_ptr<ui::View>& view);
+    void animateGradientLayer(const std::shared_ptr<ui::View>& gradient);
+    ui::NavigationController* navigation() const;
+
     std::unique_ptr<State> state_;
 };
 

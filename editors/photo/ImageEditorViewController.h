@@ -2,38 +2,253 @@
 // The one-photo editor: a canvas (viewMain) showing the photo in its own
 // image view with the layers around it, a strip of tools under it and one
 // bottom panel per tool that slides in over the strip. Every change of the
-// photo's pixels re-runs the edit pipeline from the working copy.
+// photo's pixels re-runs the edit pipeline from the working copy `subImage`
+// and cross-dissolves the result into the photo's view.
 //
 // Storyboard "Image", identifier "ImageEditorViewController". The
 // presenter sets the inputs below, then pushes the screen.
+//
+// The photo is edited at its working size: the picked picture made upright
+// at scale 1 and, when its long side is longer than the screen's long side
+// in pixels, scaled down to that. "Save" renders the canvas with its long
+// side at imageQuality x 1024 pixels, pushes the share screen with it and
+// writes the draft 0.1 s later; "Save Project" (the back prompt) writes the
+// draft and leaves. The editor keeps the draft record each write returns,
+// so later writes replace that draft. A write that fails shows "Could not
+// save the project." and leaves the editor open; a draft whose pictures
+// cannot be read shows "This draft cannot be opened." and closes the
+// editor instead of showing an empty one.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "editors/photo/PhotoAdjustments.h"
+#include "editors/photo/PhotoEditPipeline.h"
 #include "model/Draft.h"
+#include "model/EditFeatures.h"
+#include "model/StickerClass.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ValueTrackingSlider.h"
+#include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
 
 namespace velta {
 
-class ImageEditorViewController : public ui::ViewController {
+class GridView;
+
+class ImageEditorViewController : public ui::ViewController,
+                                  public ui::CollectionViewDataSource,
+                                  public ui::CollectionViewDelegate,
+                                  public ui::GestureRecognizerDelegate,
+                                  public ui::ValueTrackingSliderDataSource {
 public:
+    static constexpr double kPanelAnimation = 0.2;
+    static constexpr double kDissolve = 0.2;
+    static constexpr double kDraftWriteDelay = 0.1;
+    static constexpr double kSegmentationDelay = 0.1;
+    static constexpr double kSnapDistance = 2;
+    static constexpr const char* kSaveFailedText = "Could not save the project.";
+    static constexpr const char* kDraftUnreadableText = "This draft cannot be opened.";
+    static constexpr const char* kRemoveFailedText = "Unable remove backgroud.";
+
     ImageEditorViewController();
     ~ImageEditorViewController() override;
     const char* className() const override { return "ImageEditorViewController"; }
 
     // ---- Inputs, read while the screen loads
     graphics::ImagePtr image;          // the photo; on a reopened draft, the restored working picture
-    std::shared_ptr<Draft> draft;      // a photo draft to reopen, or none
+    std::shared_ptr<Draft> draft;      // a photo draft to reopen, or none; then the record last written
     bool isFreePhotoEditing = false;   // start at the photo's own ratio
     bool isForEditImage = false;       // start at the photo's own ratio; "Change" edits
     bool isForSqaureImage = false;     // start at 1:1
     std::optional<graphics::Color> backgroundColor;  // solid canvas colour at the start
 
+    // ---- Working state
+    graphics::ImagePtr mainImage;  // the photo as loaded or last replaced
+    graphics::ImagePtr subImage;   // the working copy the pipeline reads
+    foundation::Size mainImageSize;
+    std::vector<ui::ViewPtr> arrayStickers;  // text and sticker layers, in stacking order
+    ui::ViewPtr selectedText, selectedSticker;
+    EditFeatures::List arrayEditFeatures;
+    size_t selectedRatio = 1;
+    foundation::Rect tempImageBound;
+    foundation::Point tempImageCenter;
+    bool isSave = false;
+    // Adjust panel
+    PhotoAdjustments adjustments;
+    size_t selectedIndexEdit = 0;
+    // Filter panel
+    std::vector<std::shared_ptr<StickerClass>> arrayFilterCategory;
+    size_t selectedFilterCategory = 2;
+    ui::IndexPath indexPathSelectedFilter{2, 0};
+    graphics::ImagePtr lutImageForFilter;
+    // Steps whose panels come later keep their neutral state here.
+    graphics::ImagePtr lutImageForOverlay;
+    long overlayType = 0;
+    long selectedIndexFrame = 0;
+
+    // ---- Outlets
+    ui::ViewPtr viewMain;  // the canvas
+    ui::ImageViewPtr mainImageView;
+    std::shared_ptr<GridView> gridView;
+    ui::ViewPtr viewAlignVerticle, viewAlignHorizontal;
+    ui::ButtonPtr btnWaterMark;
+    ui::LabelPtr lblTitle, lblInsturctionForMenuInterchange;
+    ui::ButtonPtr btnSave, btnBack, btnHelp, btnResizeMainView, btnOriginal;
+    ui::ViewPtr viewBottom;
+    std::shared_ptr<ui::CollectionView> collectionVw;
+    // Adjust panel (viewEdit)
+    ui::ViewPtr viewEdit;
+    std::shared_ptr<ui::CollectionView> collectionVwEdit;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderEdit;
+    ui::ButtonPtr btnDoneEdit, btnCanelEdit;
+    // Filter panel (viewFilter) and its intensity panel
+    ui::ViewPtr viewFilter, viewFilterIntensity;
+    std::shared_ptr<ui::CollectionView> collectionVwFilterCategory, collectionVwFilters;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderFilterIntensity;
+    ui::ButtonPtr btnDoneFilter, btnCancelFilter, btnFilterIntensity, btnDoneFilterIntensity;
+    ui::ViewPtr processingView;
+
+    // ---- Screen operations
+    void tapOnBar();
+    void showOptionsForFeatureAtIndexPath(ui::IndexPath path);
+    void hideAllOption();
+    void changeTitleTo(const std::string& title);
+    void backClick();
+    void manageFrontViewsOfMainView();
+    void showProgreeViewForDownloading();
+    void hideProgressView();
+
+    // ---- Pipeline
+    void universalImageEdit();
+    const PhotoEditPipeline& pipeline() const { return *pipeline_; }
+
+    // ---- Adjust panel
+    void showEditOption();
+    void selectEditRow(size_t row);
+    void sliderEditValueChanged(ui::TouchPhase phase);
+    void doneEditClick();
+
+    // ---- Filter panel
+    void showFilterOption();
+    void selectFilterCategory(size_t category);
+    void selectFilterItem(size_t row);
+    void sliderFilterIntenstyChanged();
+    void filterIntensityClick();
+    void cancelFilterIntensityClick();
+    void doneFilterClick();
+
+    // ---- Save and drafts
+    void saveClick();
+    void saveProject();
+    // Writes the draft; false (after showing the failure) when nothing was stored.
+    bool saveCurrentState();
+    // The canvas at `scale` with no handles showing.
+    graphics::ImagePtr getVideoThumbWithScale(double scale);
+    // The scale that gives the canvas's long side imageQuality x 1024 pixels.
+    double renderScale() const;
+    // The working size of a picked picture: upright, scale 1, its long side
+    // at most `maxSide` pixels (nullptr without a picture).
+    static graphics::ImagePtr workingCopy(const graphics::ImagePtr& picture, double maxSide);
+
+    // ---- Canvas gestures
+    void handlePan(ui::GestureRecognizer& gesture);
+    void handlePinch(ui::GestureRecognizer& gesture);
+    void handleRotate(ui::GestureRecognizer& gesture);
+
+    // ---- Collection views (every strip of the screen)
+    int numberOfItems(ui::CollectionView& view, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath path) override;
+    void didSelectItem(ui::CollectionView& view, ui::IndexPath path) override;
+    std::optional<foundation::Size> sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
+                                                ui::IndexPath path) override;
+    std::optional<foundation::EdgeInsets> insetForSection(ui::CollectionView& view, ui::CollectionViewLayout& layout,
+                                                          int section) override;
+    // Gesture and slider answers
+    bool shouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
+    std::optional<std::string> sliderStringForValue(ui::ValueTrackingSlider& slider, double value) override;
+
+    // Whether a panel is on screen (its bottom offset is 0).
+    bool isPanelShown(const ui::ViewPtr& panel) const;
+    // Whether the screen failed to open its draft.
+    bool draftFailedToOpen() const { return draftFailed_; }
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    struct Panel {
+        ui::ViewPtr view;
+        double height = 0;
+        double bottom = 0;  // 0 shown; -(safe inset + height) hidden
+    };
+    std::shared_ptr<ImageEditorViewController> self();
+    // Building
+    void buildTitleBar(ui::View& root);
+    void buildCanvas(ui::View& root);
+    void buildToolStrip(ui::View& root);
+    void viewSetup();
+    void imageViewSetup();
+    void viewEditSetup();
+    void viewFilterSetup();
+    void buildEditPanel();
+    void buildFilterPanels();
+    std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame, foundation::Size itemSize);
+    ui::ButtonPtr makeTitleButton(const std::string& title, foundation::Rect frame);
+    void loadPictures();
+    void layoutCanvas();
+    // Panels
+    Panel* panelFor(const ui::ViewPtr& view);
+    const Panel* panelFor(const ui::ViewPtr& view) const;
+    void placePanel(Panel& panel);
+    double hiddenBottom(const Panel& panel) const;
+    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over);
+    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel);
+    void setTitleBarButtonsHidden(bool hidden);
+    void titled(const std::string& title);
+    void closePanel(const ui::ViewPtr& panel);
+    // Tools
+    void removeBackground();
+    void openScreen(const std::string& storyboard, const std::string& identifier);
+    void inertTool(const std::string& title);
+    // Cells
+    std::shared_ptr<ui::CollectionViewCell> toolCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> editCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> filterCategoryCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> filterCell(ui::CollectionView& view, ui::IndexPath path);
+    // Drafts
+    bool fillDraft(const std::filesystem::path& folder, Draft& record);
+    bool restoreDraftPictures();
+    void restoreDraftState();
+    void restoreDraftFilter();
+    void hideLayerHandles();
+    void showDraftFailure();
+
+    std::unique_ptr<PhotoEditPipeline> pipeline_;
+    std::vector<Panel> panels_;
+    bool draftFailed_ = false;
+    bool snappedX_ = false, snappedY_ = false;
+    foundation::Rect canvasArea_;
+    uint64_t removalRun_ = 0;
+    foundation::ObserverToken terminateObserver_;
 };
 
 }  // namespace velta

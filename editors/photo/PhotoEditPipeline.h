@@ -10,7 +10,7 @@
 //      focus blur),
 //   4. the overlay picture, stretched over the picture and blended by
 //      `overlayType` (modulo 16, see blendModeForOverlayType),
-//   5. the frame "Frame_<n>" around the picture (see FrameGeometry).
+//   5. the frame "Frame_<n>" around the picture (see PhotoFrame).
 // With everything at its defaults the result is a copy of the working
 // copy. A run is synchronous; the screen shows the result (and owns the
 // cross-dissolve) and the compare button's visibility.
@@ -25,26 +25,15 @@
 #include <string>
 
 #include "editors/photo/PhotoAdjustments.h"
+#include "editors/photo/PhotoEditChain.h"
+#include "editors/photo/PhotoFrame.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/imaging/BlendFilter.h"
+#include "platform/imaging/PictureSource.h"
 #include "platform/imaging/SelectiveBlurFilter.h"
 
 namespace velta {
-
-// The frame step's numbers for a photo of `mainImageSize` (pixels) and a
-// frame picture of `framePictureSize`:
-//   side = round(min(width, height) * 0.2) (halves away from zero, single
-//   precision); the frame is scaled to fit side x side keeping its shape;
-//   inset = min(scaled width, scaled height) * 0.5 - 2; border = inset * 0.5.
-struct FrameGeometry {
-    double side = 0;
-    foundation::Size scaledFrame;
-    double inset = 0;
-    double border = 0;
-
-    static FrameGeometry forPhoto(foundation::Size mainImageSize, foundation::Size framePictureSize);
-};
 
 class PhotoEditPipeline {
 public:
@@ -53,6 +42,9 @@ public:
     using PictureProvider = std::function<graphics::ImagePtr(const std::string& name)>;
 
     PhotoEditPipeline();
+    ~PhotoEditPipeline();
+    PhotoEditPipeline(const PhotoEditPipeline&) = delete;
+    PhotoEditPipeline& operator=(const PhotoEditPipeline&) = delete;
 
     // ---- State read by a run (owned by the editor screen).
     graphics::ImagePtr subImage;            // the working copy, the only picture input
@@ -91,17 +83,24 @@ public:
 
     // ---- The steps, each usable alone (tests and the draft render call
     // them); every one returns a new picture and leaves its input alone.
-    graphics::ImagePtr applyLookup(const graphics::ImagePtr& picture) const;
+    graphics::ImagePtr applyLookup(const graphics::ImagePtr& picture);
     graphics::ImagePtr applyAdjustments(const graphics::ImagePtr& picture);
-    graphics::ImagePtr applyOverlay(const graphics::ImagePtr& picture) const;
+    graphics::ImagePtr applyOverlay(const graphics::ImagePtr& picture);
     graphics::ImagePtr applyFrame(const graphics::ImagePtr& picture) const;
 
     // The blend of an overlay type: the strip's 16 rows, read modulo 16
     // (row 14 repeats colour burn; negative rows count from the end).
     static imaging::BlendMode blendModeForOverlayType(long overlayType);
 
+    // The chosen effect row applied to `picture` (the picture itself when
+    // none applies).
+    graphics::ImagePtr applyEffect(const graphics::ImagePtr& picture) const;
+
 private:
+    PhotoEditChain::Settings chainSettings(bool lookup, bool adjust, bool overlay);
+
     std::shared_ptr<imaging::SelectiveBlurFilter> selectiveBlur_;
+    std::unique_ptr<PhotoEditChain> chain_;  // the stages of the latest run
 };
 
 }  // namespace velta

@@ -108,6 +108,10 @@ void Window::deliverToRecognizers(const TouchSet& touches, TouchPhase phase, con
     for (auto& r : order) {
         GestureState s = r->state();
         if (!r->isEnabled() || r->isWaiting()) continue;
+        // One that finished and was reset while an earlier one heard these
+        // touches has left the sequence: the rest of it is not its.
+        auto active = GestureArena::shared().active();
+        if (std::find(active.begin(), active.end(), r) == active.end()) continue;
         if (s == GestureState::Failed || s == GestureState::Cancelled || s == GestureState::Ended) continue;
         TouchSet mine;
         for (auto& t : touches)

@@ -1,0 +1,397 @@
+// The photo editor's Adjust and Filter panels and the pipeline run they
+// drive: the panels change the editor's state, then universalImageEdit
+// recomputes the shown picture from the working copy.
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/AppDelegate.h"
+#include "app/AppPictures.h"
+#include "editors/photo/AdjustPanelRows.h"
+#include "editors/photo/ImageEditorViewController.h"
+#include "editors/photo/PhotoFilterCategories.h"
+#include "kit/EditItemsCollectionViewCell.h"
+#include "kit/FilterCollectionViewCell.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/ui/Animation.h"
+
+namespace velta {
+
+namespace {
+
+using foundation::Rect;
+using graphics::Color;
+
+constexpr double kEditPanelHeight = 200;
+constexpr double kFilterPanelHeight = 216;
+constexpr double kFilterIntensityStart = 0.75;
+const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
+const Color kDarkGrey = Color::white(0.2);
+
+graphics::ImagePtr picture(const std::string& name) {
+    return AppPictures::named(name, foundation::Device::current().scale);
+}
+
+ui::ViewPtr makePanel(double width, double height) {
+    auto panel = std::make_shared<ui::View>(Rect{0, 0, width, height});
+    panel->setBackgroundColor(kPanelColor);
+    return panel;
+}
+
+std::shared_ptr<ui::ValueTrackingSlider> makeSlider(Rect frame, const std::string& label) {
+    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
+    slider->setAccessibilityLabel(label);
+    slider->setContinuous(true);
+    return slider;
+}
+
+}  // namespace
+
+// ---- Building
+
+void ImageEditorViewController::buildEditPanel() {
+    double width = view()->bounds().width();
+    viewEdit = makePanel(width, kEditPanelHeight);
+    btnCanelEdit = makeTitleButton("Cancel", {8, 0, 80, 40});
+    btnDoneEdit = makeTitleButton("Done", {width - 88, 0, 80, 40});
+    sliderEdit = makeSlider({30, 44, width - 60, 40}, "Adjustment Value");
+    collectionVwEdit = makeStrip({0, 96, width, 95}, {58, 95});
+    collectionVwEdit->registerCellClass<EditItemsCollectionViewCell>("cellEdit");
+    for (const ui::ViewPtr& v : {ui::ViewPtr(btnCanelEdit), ui::ViewPtr(btnDoneEdit), ui::ViewPtr(sliderEdit),
+                                 ui::ViewPtr(collectionVwEdit)})
+        viewEdit->addSubview(v);
+    view()->addSubview(viewEdit);
+    panels_.push_back({viewEdit, kEditPanelHeight, 0});
+
+    for (const auto& button : {btnCanelEdit, btnDoneEdit})
+        button->addTarget(ui::TouchUpInside, [this](ui::Control&, ui::ControlEvent) { doneEditClick(); });
+    sliderEdit->onValueChange = [this](double, ui::TouchPhase phase) { sliderEditValueChanged(phase); };
+}
+
+void ImageEditorViewController::buildFilterPanels() {
+    double width = view()->bounds().width();
+    viewFilter = makePanel(width, kFilterPanelHeight);
+    btnCancelFilter = makeTitleButton("Cancel", {8, 0, 80, 40});
+    btnDoneFilter = makeTitleButton("Done", {width - 88, 0, 80, 40});
+    btnFilterIntensity = makeTitleButton("Intensity", {width / 2 - 60, 0, 120, 40});
+    collectionVwFilterCategory = makeStrip({0, 44, width, 50}, {90, 50});
+    collectionVwFilterCategory->registerCellClass<FilterCollectionViewCell>("filterCategoryCell");
+    collectionVwFilters = makeStrip({0, 104, width, 70}, {50, 70});
+    collectionVwFilters->registerCellClass<FilterCollectionViewCell>("filterCell");
+    for (const ui::ViewPtr& v : {ui::ViewPtr(btnCancelFilter), ui::ViewPtr(btnDoneFilter),
+                                 ui::ViewPtr(btnFilterIntensity), ui::ViewPtr(collectionVwFilterCategory),
+                                 ui::ViewPtr(collectionVwFilters)})
+        viewFilter->addSubview(v);
+    view()->addSubview(viewFilter);
+    panels_.push_back({viewFilter, kFilterPanelHeight, 0});
+
+    viewFilterIntensity = makePanel(width, kFilterPanelHeight);
+    auto title = std::make_shared<ui::Label>(Rect{0, 0, width, 40});
+    title->setText("Intensity");
+    title->setTextColor(Color::whiteColor());
+    title->setTextAlignment(graphics::TextAlignment::Center);
+    btnDoneFilterIntensity = makeTitleButton("Done", {width - 88, 0, 80, 40});
+    btnDoneFilterIntensity->setAccessibilityLabel("Done Intensity");
+    sliderFilterIntensity = makeSlider({30, 80, width - 60, 40}, "Filter Intensity");
+    for (const ui::ViewPtr& v : {ui::ViewPtr(title), ui::ViewPtr(btnDoneFilterIntensity), ui::ViewPtr(sliderFilterIntensity)})
+        viewFilterIntensity->addSubview(v);
+    view()->addSubview(viewFilterIntensity);
+    panels_.push_back({viewFilterIntensity, kFilterPanelHeight, 0});
+
+    for (const auto& button : {btnCancelFilter, btnDoneFilter})
+        button->addTarget(ui::TouchUpInside, [this](ui::Control&, ui::ControlEvent) { doneFilterClick(); });
+    btnFilterIntensity->addTarget(ui::TouchUpInside, [this](ui::Control&, ui::ControlEvent) { filterIntensityClick(); });
+    btnDoneFilterIntensity->addTarget(ui::TouchUpInside,
+                                      [this](ui::Control&, ui::ControlEvent) { cancelFilterIntensityClick(); });
+    sliderFilterIntensity->onValueChange = [this](double, ui::TouchPhase) { sliderFilterIntenstyChanged(); };
+}
+
+// ---- Pipeline
+
+void ImageEditorViewController::universalImageEdit() {
+    if (!subImage) return;
+    auto& p = *pipeline_;
+    tempImageBound = mainImageView->bounds();
+    tempImageCenter = mainImageView->center();
+    p.subImage = subImage;
+    p.mainImageSize = mainImageSize;
+    p.mainImagePixelSize = mainImage ? foundation::Size{double(mainImage->pixelWidth()), double(mainImage->pixelHeight())}
+                                     : foundation::Size{};
+    p.lutImageForFilter = lutImageForFilter;
+    p.filterIntensity = sliderFilterIntensity->value();
+    size_t section = size_t(std::max(0, indexPathSelectedFilter.section));
+    p.selectedFilterCategory = section < arrayFilterCategory.size() && arrayFilterCategory[section]
+                                   ? arrayFilterCategory[section]->strName.value_or("")
+                                   : "";
+    p.selectedFilterRow = indexPathSelectedFilter.item;
+    p.adjustments = adjustments;
+    p.defaults = PhotoAdjustments{};
+    p.lutImageForOverlay = lutImageForOverlay;
+    p.overlayType = overlayType;
+    p.selectedIndexFrame = selectedIndexFrame;
+    auto result = p.universalImageEdit();
+    btnOriginal->setHidden(!result.showsCompareButton);
+    if (result.picture) mainImageView->setImage(result.picture, kDissolve);
+}
+
+// ---- Adjust panel
+
+void ImageEditorViewController::viewEditSetup() {
+    selectedIndexEdit = 0;
+    btnDoneEdit->setTitleFont(graphics::Font("CircularStd-Book", 17));
+    btnCanelEdit->setTitleFont(graphics::Font("CircularStd-Book", 17));
+    if (auto* panel = panelFor(viewEdit)) {
+        panel->bottom = hiddenBottom(*panel);
+        placePanel(*panel);
+    }
+    std::weak_ptr<ui::ValueTrackingSliderDataSource> source =
+        std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self());
+    sliderEdit->setDataSource(source);
+    sliderEdit->setDefaultValue(AdjustPanelRows::rows()[0].defaultValue);
+    adjustments = PhotoAdjustments{};
+}
+
+void ImageEditorViewController::showEditOption() {
+    auto me = self();
+    collectionVwEdit->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
+    collectionVwEdit->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
+    collectionVwEdit->reloadData();
+    selectEditRow(selectedIndexEdit);
+    showOptionViewWithAnimation(viewEdit, viewBottom);
+}
+
+void ImageEditorViewController::selectEditRow(size_t row) {
+    if (row >= AdjustPanelRows::kCount) return;
+    selectedIndexEdit = row;
+    collectionVwEdit->reloadData();
+    const auto& r = AdjustPanelRows::rows()[row];
+    sliderEdit->setMinimumValue(r.minimum);
+    sliderEdit->setMaximumValue(r.maximum);
+    sliderEdit->setValue(AdjustPanelRows::value(adjustments, row));
+    sliderEdit->setDefaultValue(r.defaultValue);
+    // Focus starts at a visible blur the first time it is opened.
+    if (row == AdjustPanelRows::kFocusRow && !AdjustPanelRows::differsFromDefault(adjustments, row)) {
+        sliderEdit->setValue(0.4);
+        sliderEditValueChanged(ui::TouchPhase::Stationary);
+    }
+}
+
+void ImageEditorViewController::sliderEditValueChanged(ui::TouchPhase phase) {
+    if (selectedIndexEdit >= AdjustPanelRows::kCount) return;
+    const auto& row = AdjustPanelRows::rows()[selectedIndexEdit];
+    double value = AdjustPanelRows::snapped(row, sliderEdit->value());
+    if (value != sliderEdit->value()) sliderEdit->setValue(value);
+    AdjustPanelRows::setValue(adjustments, selectedIndexEdit, value);
+    if (phase == ui::TouchPhase::Ended) collectionVwEdit->reloadData();
+    universalImageEdit();
+}
+
+void ImageEditorViewController::doneEditClick() { closePanel(viewEdit); }
+
+std::optional<std::string> ImageEditorViewController::sliderStringForValue(ui::ValueTrackingSlider& slider,
+                                                                           double value) {
+    double reference = slider.defaultValue().value_or(slider.minimumValue());
+    return AdjustPanelRows::popUpText(value, reference, slider.minimumValue(), slider.maximumValue());
+}
+
+std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::editCell(ui::CollectionView& view, ui::IndexPath path) {
+    auto cell = std::static_pointer_cast<EditItemsCollectionViewCell>(view.dequeueReusableCell("cellEdit", path));
+    size_t row = size_t(path.item);
+    if (row >= AdjustPanelRows::kCount) return cell;
+    const auto& r = AdjustPanelRows::rows()[row];
+    cell->lblTitle->setText(r.title);
+    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
+    cell->lblTitle->setTextColor(Color::white(1, row == selectedIndexEdit ? 1 : 0.4));
+    cell->imageVw->setImage(picture(r.icon));
+    cell->viewImageSuper->setBackgroundColor(Color::clear());
+    cell->viewImageSuper->setBorderWidth(2);
+    cell->viewImageSuper->setBorderColor(AdjustPanelRows::differsFromDefault(adjustments, row) ? Color::whiteColor()
+                                                                                               : kDarkGrey);
+    cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
+    cell->lblSubTile->setHidden(true);
+    cell->dotNew->setHidden(true);
+    cell->setAccessibilityLabel(r.title);
+    return cell;
+}
+
+// ---- Filter panel
+
+void ImageEditorViewController::viewFilterSetup() {
+    auto app = AppDelegate::shared();
+    arrayFilterCategory = PhotoFilterCategories::build(app->arrayDefaultFilter, app->arrFilters.value_or(
+                                                                                    PhotoFilterCategories::List{}));
+    selectedFilterCategory = PhotoFilterCategories::kStartCategory;
+    indexPathSelectedFilter = {int(PhotoFilterCategories::kStartCategory), 0};
+    for (auto& panel : panels_) {
+        if (panel.view != viewFilter && panel.view != viewFilterIntensity) continue;
+        panel.bottom = hiddenBottom(panel);
+        placePanel(panel);
+    }
+    btnDoneFilter->setTitleFont(graphics::Font("CircularStd-Book", 17));
+    btnCancelFilter->setTitleFont(graphics::Font("CircularStd-Book", 17));
+    sliderFilterIntensity->setMinimumValue(0);
+    sliderFilterIntensity->setMaximumValue(1);
+    sliderFilterIntensity->setValue(kFilterIntensityStart);
+    sliderFilterIntensity->setDataSource(std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self()));
+    sliderFilterIntensity->setDefaultValue(0);
+}
+
+void ImageEditorViewController::showFilterOption() {
+    auto app = AppDelegate::shared();
+    // Packs installed meanwhile appear; the chosen item is found again by name.
+    std::string chosen;
+    size_t section = size_t(std::max(0, indexPathSelectedFilter.section));
+    if (section < arrayFilterCategory.size() && arrayFilterCategory[section])
+        chosen = arrayFilterCategory[section]->strName.value_or("");
+    std::string shown = selectedFilterCategory < arrayFilterCategory.size() && arrayFilterCategory[selectedFilterCategory]
+                            ? arrayFilterCategory[selectedFilterCategory]->strName.value_or("")
+                            : "";
+    arrayFilterCategory = PhotoFilterCategories::build(app->arrayDefaultFilter,
+                                                       app->arrFilters.value_or(PhotoFilterCategories::List{}));
+    for (size_t i = 0; i < arrayFilterCategory.size(); ++i) {
+        std::string name = arrayFilterCategory[i]->strName.value_or("");
+        if (name == chosen) indexPathSelectedFilter.section = int(i);
+        if (name == shown) selectedFilterCategory = i;
+    }
+    selectedFilterCategory = std::min(selectedFilterCategory, arrayFilterCategory.size() - 1);
+
+    auto me = self();
+    for (const auto& strip : {collectionVwFilterCategory, collectionVwFilters}) {
+        strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
+        strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
+        strip->reloadData();
+    }
+    bool hasIntensity = indexPathSelectedFilter.item != 0;
+    viewFilterIntensity->setHidden(!hasIntensity);
+    btnFilterIntensity->setHidden(!hasIntensity);
+    selectFilterCategory(selectedFilterCategory);
+    showOptionViewWithAnimation(viewFilter, viewBottom);
+}
+
+void ImageEditorViewController::selectFilterCategory(size_t category) {
+    if (category >= arrayFilterCategory.size() || !arrayFilterCategory[category]) return;
+    const auto& entry = *arrayFilterCategory[category];
+    if (entry.strName == PhotoFilterCategories::kStore) {
+        foundation::logLine("photo editor: the filter store is not available yet");
+        return;
+    }
+    if (PhotoFilterCategories::isPack(entry) && entry.progress < 1)
+        foundation::logLine("photo editor: the filter pack " + entry.strName.value_or("") + " is not installed yet");
+    selectedFilterCategory = category;
+    collectionVwFilters->setContentOffset({0, 0});
+    collectionVwFilterCategory->reloadData();
+    collectionVwFilters->reloadData();
+}
+
+void ImageEditorViewController::selectFilterItem(size_t row) {
+    if (selectedFilterCategory >= arrayFilterCategory.size() || !arrayFilterCategory[selectedFilterCategory]) return;
+    const auto& category = *arrayFilterCategory[selectedFilterCategory];
+    std::string name = category.strName.value_or("");
+    if (name == "BW") sliderFilterIntensity->setValue(1);
+    indexPathSelectedFilter = {int(selectedFilterCategory), int(row)};
+    bool hasIntensity = false;
+    lutImageForFilter = nullptr;
+    if (name == PhotoFilterCategories::kEffect) {
+        hasIntensity = row == 12 || row == 13 || (row >= 15 && row <= 18);
+    } else if (PhotoFilterCategories::isPack(category)) {
+        hasIntensity = row != 0;
+        if (auto file = PhotoFilterCategories::lookupFile(category, row)) {
+            auto decoded = graphics::ImageCodec::decodeFile(*file);
+            if (decoded) lutImageForFilter = decoded.image;
+            else foundation::logLine("photo editor: cannot read the lookup picture " + file->string());
+        }
+    }
+    viewFilterIntensity->setHidden(!hasIntensity);
+    btnFilterIntensity->setHidden(!hasIntensity);
+    universalImageEdit();
+    collectionVwFilters->reloadData();
+}
+
+void ImageEditorViewController::sliderFilterIntenstyChanged() { universalImageEdit(); }
+
+void ImageEditorViewController::filterIntensityClick() {
+    for (auto& panel : panels_) {
+        if (panel.view != viewFilterIntensity) continue;
+        panel.bottom = 0;
+        placePanel(panel);
+        viewFilterIntensity->setAlpha(1);
+        view()->bringSubviewToFront(viewFilterIntensity.get());
+    }
+}
+
+void ImageEditorViewController::cancelFilterIntensityClick() {
+    for (auto& panel : panels_) {
+        if (panel.view != viewFilterIntensity) continue;
+        panel.bottom = hiddenBottom(panel);
+        placePanel(panel);
+    }
+}
+
+void ImageEditorViewController::doneFilterClick() {
+    cancelFilterIntensityClick();
+    closePanel(viewFilter);
+}
+
+std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::filterCategoryCell(ui::CollectionView& view,
+                                                                                      ui::IndexPath path) {
+    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
+    size_t row = size_t(path.item);
+    if (row >= arrayFilterCategory.size() || !arrayFilterCategory[row]) return cell;
+    const auto& entry = *arrayFilterCategory[row];
+    std::string name = entry.strName.value_or("");
+    cell->setCornerRadius(5);
+    cell->setClipsToBounds(true);
+    cell->setBorderWidth(row == selectedFilterCategory ? 4 : 0);
+    cell->setBorderColor(Color::whiteColor());
+    cell->lblTitle->setText(name);
+    cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", 10));
+    cell->viewImageSelected->setHidden(true);
+    graphics::ImagePtr thumb;
+    if (name == PhotoFilterCategories::kStore) thumb = picture("StoreThumb");
+    else if (name == PhotoFilterCategories::kEffect) thumb = picture("EffectFilter");
+    else if (name == PhotoFilterCategories::kArtistic) thumb = picture("Artistic");
+    else if (auto file = PhotoFilterCategories::lookupFile(entry, 1)) {
+        auto packThumb = file->parent_path().parent_path() / (name + ".png");
+        if (auto decoded = graphics::ImageCodec::decodeFile(packThumb)) thumb = decoded.image;
+    }
+    cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    cell->setAccessibilityLabel(name);
+    return cell;
+}
+
+std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::filterCell(ui::CollectionView& view,
+                                                                              ui::IndexPath path) {
+    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
+    if (selectedFilterCategory >= arrayFilterCategory.size() || !arrayFilterCategory[selectedFilterCategory]) return cell;
+    const auto& category = *arrayFilterCategory[selectedFilterCategory];
+    std::string name = category.strName.value_or("");
+    size_t row = size_t(path.item);
+    std::string title = name.empty() ? std::to_string(row)
+                                     : std::string(1, char(std::toupper(static_cast<unsigned char>(name[0])))) +
+                                           std::to_string(row);
+    cell->setCornerRadius(5);
+    cell->setClipsToBounds(true);
+    cell->lblTitle->setText(title);
+    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
+    graphics::ImagePtr thumb;
+    if (row == 0) {
+        thumb = picture("None");
+    } else if (name == PhotoFilterCategories::kEffect) {
+        thumb = picture("FilterEffect" + std::to_string(row));
+    } else if (auto file = PhotoFilterCategories::thumbnailFile(category, row)) {
+        if (auto decoded = graphics::ImageCodec::decodeFile(*file)) thumb = decoded.image;
+    }
+    if (PhotoFilterCategories::isPack(category)) cell->imageVw->setBackgroundColor(Color::white(0.2));
+    cell->imageVw->setImage(thumb);
+    bool chosen = indexPathSelectedFilter == ui::IndexPath{int(selectedFilterCategory), int(row)} ||
+                  (row == 0 && indexPathSelectedFilter.item == 0);
+    cell->setBackgroundColor(chosen ? Color::black() : Color::whiteColor());
+    cell->lblTitle->setTextColor(chosen ? Color::whiteColor() : Color::black());
+    cell->viewImageSelected->setHidden(!(chosen && row != 0));
+    cell->setAccessibilityLabel(title);
+    return cell;
+}
+
+}  // namespace velta

@@ -1,0 +1,70 @@
+// The photo editor driven through the real app by velta-walk: opened by
+// name (it then edits a generated sample picture), a COLOR filter item
+// chosen and its intensity slider dragged down, then the tool strip swiped
+// along to Adjust and the brightness slider dragged up; each step changes
+// what the canvas shows.
+
+#include <cmath>
+
+#include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageOps.h"
+#include "tests/devtools/WalkFixture.h"
+
+namespace walktest {
+namespace {
+
+// On the default screen (390 x 844 points at scale 3) the square canvas
+// lies between the title bar and the tool strip; this is its middle.
+constexpr double kScale = 3;
+const foundation::Rect kCanvasMiddle{120, 320, 150, 150};
+
+class PhotoEditorWalkTest : public WalkFixture {
+protected:
+    graphics::ImagePtr canvasOf(const fs::path& shot) {
+        auto picture = graphics::ImageCodec::decodeFile(shot);
+        EXPECT_TRUE(picture) << shot << ": " << picture.error;
+        if (!picture) return nullptr;
+        picture.image->setScale(kScale);
+        return graphics::ImageOps::crop(*picture.image, kCanvasMiddle);
+    }
+    static double meanDifference(const graphics::Image& a, const graphics::Image& b) {
+        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 255;
+        double sum = 0;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                for (int shift : {0, 8, 16})
+                    sum += std::abs(int(a.row(y)[x] >> shift & 255) - int(b.row(y)[x] >> shift & 255));
+        return sum / (3.0 * a.pixelWidth() * a.pixelHeight());
+    }
+};
+
+TEST_F(PhotoEditorWalkTest, AFilterItsIntensityAndBrightnessChangeTheCanvas) {
+    auto opened = dir_ / "opened.png", filtered = dir_ / "filtered.png", weaker = dir_ / "weaker.png",
+         adjusted = dir_ / "adjusted.png";
+    // The intensity panel's slider runs along y = 694 with its thumb at
+    // three quarters (x = 270); the tool strip along y = 755; the Adjust
+    // panel's slider along y = 674 with its thumb in the middle (brightness 0).
+    auto run = walk({"--grant-photo-access", "--open", "Image/ImageEditorViewController"},
+                    "wait-for Image/ImageEditorViewController\nwait 1\n"
+                    "screenshot " + opened.string() + "\n"
+                    "tap \"Filter\"\nwait 1\ntap \"C3\"\nwait 1\n"
+                    "screenshot " + filtered.string() + "\n"
+                    "tap \"Intensity\"\nwait 1\n"
+                    "drag 270 694 40 694\nwait 1\n"
+                    "screenshot " + weaker.string() + "\n"
+                    "tap \"Done Intensity\"\nwait 1\ntap \"Done\"\nwait 1\n"
+                    "drag 370 755 20 755\nwait 2\ndrag 370 755 20 755\nwait 2\ndrag 370 755 20 755\nwait 2\n"
+                    "tap \"Adjust\"\nwait 1\n"
+                    "drag 195 674 350 674\nwait 1\n"
+                    "screenshot " + adjusted.string() + "\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto before = canvasOf(opened), afterFilter = canvasOf(filtered), afterIntensity = canvasOf(weaker),
+         afterBrightness = canvasOf(adjusted);
+    ASSERT_TRUE(before && afterFilter && afterIntensity && afterBrightness);
+    EXPECT_GT(meanDifference(*before, *afterFilter), 2) << "the filter left the canvas as it was";
+    EXPECT_GT(meanDifference(*afterFilter, *afterIntensity), 2) << "the intensity slider left the canvas as it was";
+    EXPECT_GT(meanDifference(*afterIntensity, *afterBrightness), 5) << "the brightness slider left the canvas as it was";
+}
+
+}  // namespace
+}  // namespace walktest

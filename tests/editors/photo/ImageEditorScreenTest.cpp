@@ -1,0 +1,190 @@
+// The photo editor as a finger drives it: it opens on the photo at its
+// working size, Filter and Adjust change the shown picture, Save hands a
+// picture of the imageQuality size to the share screen, and every tool of
+// the strip runs with nothing selected.
+
+#include "editors/photo/PhotoFilterCategories.h"
+#include "input/VisionView.h"
+#include "model/DraftArchive.h"
+#include "platform/ui/ProgressHUD.h"
+#include "share/ShareViewController.h"
+#include "tests/editors/photo/PhotoEditorFixture.h"
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, OpensOnTheUprightPhotoAtItsWorkingSize) {
+    // 3000 x 2000 pixels stored sideways (EXIF 6): upright it is 2000 x 3000,
+    // longer than the screen's 844 x 3 = 2532 pixels.
+    auto photo = gradientPhoto(3000, 2000);
+    photo->setOrientation(graphics::Orientation::Right);
+    auto editor = openEditor(photo);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(nav_->topViewController(), editor);
+    ASSERT_TRUE(editor->subImage && editor->mainImage);
+    EXPECT_NE(editor->subImage, editor->mainImage);  // two separate copies
+    EXPECT_EQ(editor->subImage->orientation(), graphics::Orientation::Up);
+    EXPECT_EQ(editor->subImage->scale(), 1);
+    EXPECT_EQ(editor->subImage->pixelHeight(), 2532);
+    EXPECT_NEAR(editor->subImage->pixelWidth(), 1688, 1);
+    // The photo is shown fitted into the canvas, and the menu is the default one.
+    ASSERT_TRUE(shownPicture(*editor));
+    EXPECT_EQ(shownPicture(*editor)->pixelHeight(), 2532);
+    EXPECT_NEAR(editor->mainImageSize.width / editor->mainImageSize.height, 2.0 / 3.0, 0.01);
+    EXPECT_EQ(editor->lblTitle->text(), "Edit");
+    EXPECT_EQ(editor->arrayEditFeatures.size(), 22u);
+    EXPECT_TRUE(editor->btnOriginal->isHidden());
+    EXPECT_FALSE(editor->isPanelShown(editor->viewEdit));
+}
+
+TEST_F(PhotoEditorTest, AScreenOpenedWithoutAPhotoShowsASamplePicture) {
+    auto editor = openEditor(nullptr);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->subImage);
+    EXPECT_GT(editor->subImage->pixelWidth(), 0);
+    EXPECT_TRUE(shownPicture(*editor));
+}
+
+TEST_F(PhotoEditorTest, FilterThenAdjustChangeTheShownPicture) {
+    auto editor = openEditor(gradientPhoto(600, 400));
+    ASSERT_TRUE(editor);
+    auto plain = shownPicture(*editor);
+    ASSERT_TRUE(plain);
+
+    tapTool(*editor, "Filter");
+    EXPECT_TRUE(editor->isPanelShown(editor->viewFilter));
+    EXPECT_EQ(editor->lblTitle->text(), "Filter");
+    EXPECT_TRUE(editor->btnSave->isHidden());
+    ASSERT_LT(editor->selectedFilterCategory, editor->arrayFilterCategory.size());
+    EXPECT_EQ(editor->arrayFilterCategory[editor->selectedFilterCategory]->strName, "COLOR");
+    EXPECT_TRUE(editor->viewFilterIntensity->isHidden());  // "None" chosen: no intensity
+
+    tapIn(editor->viewFilter, "C3");
+    EXPECT_EQ(editor->indexPathSelectedFilter, (ui::IndexPath{2, 3}));
+    EXPECT_TRUE(editor->lutImageForFilter);
+    EXPECT_FALSE(editor->viewFilterIntensity->isHidden());
+    auto filtered = shownPicture(*editor);
+    ASSERT_TRUE(filtered);
+    EXPECT_GT(compare(*plain, *filtered).mean, 2);
+    EXPECT_FALSE(editor->btnOriginal->isHidden());
+
+    // The intensity slider applies live.
+    tapIn(editor->viewFilter, "Intensity");
+    dragSlider(*editor->sliderFilterIntensity, 0.1);
+    EXPECT_NEAR(editor->sliderFilterIntensity->value(), 0.1, 0.05);
+    EXPECT_GT(compare(*filtered, *shownPicture(*editor)).mean, 1);
+    filtered = shownPicture(*editor);
+    tapIn(editor->viewFilterIntensity, "Done Intensity");
+
+    tapIn(editor->viewFilter, "Done");
+    EXPECT_FALSE(editor->isPanelShown(editor->viewFilter));
+    EXPECT_EQ(editor->lblTitle->text(), "Edit");
+    EXPECT_FALSE(editor->btnSave->isHidden());
+
+    tapTool(*editor, "Adjust");
+    EXPECT_TRUE(editor->isPanelShown(editor->viewEdit));
+    EXPECT_EQ(editor->selectedIndexEdit, 0u);  // Brightness
+    dragSlider(*editor->sliderEdit, 0.9);
+    EXPECT_NEAR(editor->adjustments.valueBrightness, 0.16, 0.02);
+    EXPECT_EQ(editor->sliderEdit->popUpText(), "80");
+    auto brightened = shownPicture(*editor);
+    EXPECT_GT(compare(*filtered, *brightened).mean, 5);
+    // The filter stays applied under the adjustment.
+    EXPECT_TRUE(editor->lutImageForFilter);
+}
+
+TEST_F(PhotoEditorTest, ToolsFarAlongTheStripAreReachedBySwipingIt) {
+    auto editor = openEditor(gradientPhoto(300, 200));
+    ASSERT_TRUE(editor);
+    auto strip = driver_->centerOf(editor->collectionVw);
+    for (int i = 0; i < 3; ++i) {
+        driver_->drag({strip.x + 170, strip.y}, {strip.x - 170, strip.y});
+        driver_->advance(3);
+    }
+    auto adjust = driver_->findByTitle("Adjust");
+    ASSERT_TRUE(adjust);
+    driver_->tap(adjust);
+    driver_->advance(1);
+    EXPECT_TRUE(editor->isPanelShown(editor->viewEdit));
+    EXPECT_EQ(editor->lblTitle->text(), "Adjust");
+}
+
+TEST_F(PhotoEditorTest, SaveRendersTheCanvasAtImageQualityAndPushesTheShareScreen) {
+    for (int quality : {2, 3}) {
+        foundation::UserDefaults::standard().setInteger("ImageQuality", quality);
+        auto editor = openEditor(gradientPhoto(600, 400));
+        ASSERT_TRUE(editor);
+        auto bounds = editor->viewMain->bounds();
+        tapIn(editor->view(), "Save");
+        auto share = std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController());
+        ASSERT_TRUE(share) << quality;
+        EXPECT_TRUE(share->isImage);
+        ASSERT_TRUE(share->videoThumbImage);
+        const auto& picture = *share->videoThumbImage;
+        EXPECT_EQ(std::max(picture.pixelWidth(), picture.pixelHeight()), 1024 * quality);
+        EXPECT_NEAR(double(picture.pixelWidth()) / picture.pixelHeight(), bounds.width() / bounds.height(), 0.01);
+        // The draft was written beneath the share screen, which stays.
+        EXPECT_TRUE(editor->draft);
+        EXPECT_EQ(nav_->topViewController(), share);
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+    }
+    auto drafts = DraftArchive::loadDrafts();
+    ASSERT_TRUE(drafts);
+    EXPECT_EQ(drafts->size(), 2u);  // one per editor
+}
+
+TEST_F(PhotoEditorTest, EveryToolRunsWithNothingSelected) {
+    auto editor = openEditor(gradientPhoto(300, 200));
+    ASSERT_TRUE(editor);
+    auto working = editor->subImage;
+    size_t count = editor->arrayEditFeatures.size();
+    for (size_t i = 0; i <= count; ++i) {  // one past the end too
+        editor->showOptionsForFeatureAtIndexPath({0, int(i)});
+        driver_->advance(1);
+        ui::ProgressHUD::dismiss();
+        ui::Toast::dismiss();
+        if (nav_->topViewController() != editor) nav_->popToViewController(editor.get(), false);
+        if (editor->presentedViewController()) editor->dismiss(false);
+        driver_->advance(1);
+        EXPECT_EQ(nav_->topViewController(), editor) << i;
+        EXPECT_FALSE(editor->selectedText || editor->selectedSticker) << i;
+        editor->hideAllOption();
+        driver_->advance(1);
+    }
+    EXPECT_FALSE(editor->isPanelShown(editor->viewEdit));
+    EXPECT_FALSE(editor->isPanelShown(editor->viewFilter));
+    EXPECT_EQ(editor->lblTitle->text(), "Edit");
+    EXPECT_FALSE(editor->btnSave->isHidden());
+    // No tool but background removal replaces the working copy; on a photo
+    // without a person that removal fails and leaves it as it was.
+    ASSERT_TRUE(editor->subImage);
+    EXPECT_EQ(editor->subImage->pixelWidth(), working->pixelWidth());
+}
+
+TEST_F(PhotoEditorTest, BackgroundRemovalUsesOnlyTheCutOutOfThisPhoto) {
+    // A cut-out of another, larger photo is left over from an earlier run.
+    auto vision = VisionView::shared();
+    vision->getImageAfterCropingWithTopCropImage(gradientPhoto(640, 480));
+    bool earlierDone = false;
+    vision->applyFilter([&](graphics::ImagePtr) { earlierDone = true; });
+    ASSERT_TRUE(loop().runUntil([&] { return earlierDone; }, 60));
+
+    auto editor = openEditor(gradientPhoto(300, 200));
+    ASSERT_TRUE(editor);
+    auto working = editor->subImage;
+    tapTool(*editor, "Bg Eraser");  // the segmenter starts 0.1 s after the tap
+    EXPECT_TRUE(loop().runUntil([] { return !ui::ProgressHUD::isVisible(); }, 60));
+    driver_->advance(0.5);
+    ASSERT_TRUE(editor->subImage);
+    // Either this photo's cut-out or, without a person, the photo unchanged
+    // with the failure shown; never the other photo's cut-out.
+    EXPECT_EQ(editor->subImage->pixelWidth(), 300);
+    EXPECT_EQ(editor->subImage->pixelHeight(), 200);
+    if (editor->subImage == working) {
+        EXPECT_EQ(ui::Toast::text(), ImageEditorViewController::kRemoveFailedText);
+    }
+}
+
+}  // namespace
+}  // namespace velta::phototest
