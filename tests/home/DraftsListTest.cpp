@@ -259,10 +259,13 @@ TEST_F(DraftsListTest, ATapReopensTheDraftInTheEditorOfItsType) {
         driver_->advance(1);
     };
 
-    tapItem(0);  // no thumbnail, still reopens
-    auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(navigation_->topViewController());
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->draft->draftName, "photo");
+    // No thumbnail, still reopens: the photo editor is pushed with the draft.
+    recordImageEditors();
+    tapItem(0);
+    ASSERT_EQ(imageEditors_.size(), 1u);
+    EXPECT_EQ(navigation_->topViewController(), imageEditors_[0]);
+    ASSERT_NE(imageEditors_[0]->draft, nullptr);
+    EXPECT_EQ(imageEditors_[0]->draft->draftName, "photo");
     back();
 
     foundation::UserDefaults::standard().setBool("DraftedVideo", true);

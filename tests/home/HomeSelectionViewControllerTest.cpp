@@ -193,12 +193,13 @@ TEST_F(HomeScreenTest, ResumedDraftsOpenTheirEditorOrReportDamage) {
         ui::Toast::dismiss();
         auto picker = openPicker(c.entry);
         ASSERT_NE(picker, nullptr);
+        recordImageEditors();
+        imageEditors_.clear();
         home->editingResumeForDraft(c.draft, picker);
         driver_->advance(1);
         if (!c.legacyKey) {
-            auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(navigation_->topViewController());
-            ASSERT_NE(editor, nullptr);
-            EXPECT_EQ(editor->draft, c.draft);
+            ASSERT_EQ(imageEditors_.size(), 1u);
+            EXPECT_EQ(imageEditors_[0]->draft, c.draft);
             EXPECT_EQ(navigation_->presentedViewController(), nullptr);
             continue;
         }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "editors/photo/ImageEditorViewController.h"
 #include "home/HomeSelectionViewController.h"
 #include "model/Draft.h"
 #include "model/DraftArchive.h"
@@ -57,6 +58,10 @@ protected:
         driver_ = std::make_unique<ui::TestDriver>();
     }
     void TearDown() override {
+        if (!imageEditors_.empty())
+            ui::ScreenFactory::registerScreen("Image", "ImageEditorViewController",
+                                              [] { return std::make_shared<ImageEditorViewController>(); });
+        imageEditors_.clear();
         ui::ProgressHUD::dismiss();
         ui::Toast::dismiss();
         driver_.reset();
@@ -86,6 +91,15 @@ protected:
             advance(0.2);
         }
         return done();
+    }
+
+    // From now on the photo editors made by name are kept in imageEditors_
+    // (a draft without its pictures closes its editor at once).
+    void recordImageEditors() {
+        ui::ScreenFactory::registerScreen("Image", "ImageEditorViewController", [this] {
+            imageEditors_.push_back(std::make_shared<ImageEditorViewController>());
+            return imageEditors_.back();
+        });
     }
 
     ui::ViewPtr findByLabel(const std::string& label) {
@@ -124,6 +138,7 @@ protected:
 
     std::unique_ptr<ui::TestDriver> driver_;
     std::shared_ptr<ui::NavigationController> navigation_;
+    std::vector<std::shared_ptr<ImageEditorViewController>> imageEditors_;
 };
 
 }  // namespace velta::hometest
