@@ -128,7 +128,29 @@ void ImageEditorViewController::viewWillAppear(bool) {
 void ImageEditorViewController::viewWillDisappear(bool) { terminateObserver_.remove(); }
 
 void ImageEditorViewController::viewDidAppear(bool) {
-    if (draftFailed_) showDraftFailure();
+    if (draftFailed_) {
+        showDraftFailure();
+        return;
+    }
+    showMenuHint();
+}
+
+// The hint under the canvas shows once ever: it grows in, stays 3 s and
+// springs away.
+void ImageEditorViewController::showMenuHint() {
+    auto hint = lblInsturctionForMenuInterchange;
+    hint->setHidden(true);
+    hint->setTransform(foundation::AffineTransform::scale(0.001, 0.001));
+    auto& defaults = foundation::UserDefaults::standard();
+    if (defaults.boolForKey("NewMenuInterChange")) return;
+    defaults.setBool("NewMenuInterChange", true);
+    defaults.synchronize();
+    hint->setHidden(false);
+    ui::animate(0.25, [hint] { hint->setTransform(foundation::AffineTransform::identity()); }, [hint](bool) {
+        ui::animateSpring(0.25, 3, 0.2, 0.2, ui::AnimationNone,
+                          [hint] { hint->setTransform(foundation::AffineTransform::scale(0.1, 0.1)); },
+                          [hint](bool) { hint->setHidden(true); });
+    });
 }
 
 void ImageEditorViewController::viewDidLayoutSubviews() {
@@ -214,10 +236,14 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
     });
     // Compare: the working copy while pressed, the edited picture again on release.
     btnOriginal->addTarget(ui::TouchDown, [this](ui::Control&, ui::ControlEvent) {
+        tempImage = mainImageView->image();
         mainImageView->setImage(subImage);
     });
     btnOriginal->addTarget(ui::TouchUpInside | ui::TouchUpOutside | ui::TouchCancel,
-                           [this](ui::Control&, ui::ControlEvent) { universalImageEdit(); });
+                           [this](ui::Control&, ui::ControlEvent) {
+                               if (tempImage) mainImageView->setImage(tempImage);
+                               tempImage = nullptr;
+                           });
 }
 
 void ImageEditorViewController::viewSetup() {
@@ -440,12 +466,29 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::toolCell(ui::
     cell->viewImageSuper->setBorderColor(kDarkGrey);
     cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
     cell->lblSubTile->setHidden(true);
-    cell->dotNew->setHidden(true);
+    bool badge = showsNewBadge(title);
+    cell->dotNew->setHidden(!badge);
+    if (badge) cell->dotNew->setImage(AppPictures::named("newBadgeSmall", foundation::Device::current().scale));
     cell->setAccessibilityLabel(title);
     bool dimmed = title == "Background" && selectedRatio == PhotoCanvasRatio::kOwnShapeRow;
     cell->setAlpha(dimmed ? 0.5 : 1);
     cell->setUserInteractionEnabled(!dimmed);
     return cell;
+}
+
+// A tool new since the last version carries a badge until it is first
+// used; only after an update, never on a first install.
+bool ImageEditorViewController::showsNewBadge(const std::string& title) {
+    static const std::pair<const char*, const char*> kBadged[] = {
+        {"Mosaic", "NewBrush"},     {"Watermark", "WatermarkImageEditor"}, {"Meme", "nsudNewMemeDouble"},
+        {"Filter", "NewArtistic"}, {"Bg Eraser", "NewBackgroundsRemove"}, {"Doodle", "NewCustomBrush"},
+    };
+    auto& defaults = foundation::UserDefaults::standard();
+    auto versions = defaults.arrayForKey("VersionInstalled");
+    if (!versions || versions->size() < 2) return false;
+    for (const auto& [tool, key] : kBadged)
+        if (title == tool) return !defaults.boolForKey(key);
+    return false;
 }
 
 // ---- Tool dispatch

@@ -95,6 +95,7 @@ public:
     size_t selectedFilterCategory = 2;
     ui::IndexPath indexPathSelectedFilter{2, 0};
     graphics::ImagePtr lutImageForFilter;
+    graphics::ImagePtr tempImage;  // the edited picture while the compare button is held
     // Steps whose panels come later keep their neutral state here.
     graphics::ImagePtr lutImageForOverlay;
     long overlayType = 0;
@@ -225,7 +226,9 @@ private:
     void setTitleBarButtonsHidden(bool hidden);
     void titled(const std::string& title);
     void closePanel(const ui::ViewPtr& panel);
+    void showMenuHint();
     // Tools
+    static bool showsNewBadge(const std::string& title);
     void removeBackground();
     void openScreen(const std::string& storyboard, const std::string& identifier);
     void inertTool(const std::string& title);
