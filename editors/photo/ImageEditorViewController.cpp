@@ -197,6 +197,13 @@ graphics::ImagePtr ImageEditorViewController::workingCopy(const graphics::ImageP
 
 // ---- Title bar
 
+void ImageEditorViewController::onTap(const ui::ButtonPtr& button, void (ImageEditorViewController::*action)()) {
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    button->addTarget(ui::TouchUpInside, [weak, action](ui::Control&, ui::ControlEvent) {
+        if (auto me = weak.lock()) ((*me).*action)();
+    });
+}
+
 ui::ButtonPtr ImageEditorViewController::makeTitleButton(const std::string& title, Rect frame) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
@@ -224,7 +231,7 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
     root.addSubview(lblTitle);
 
     auto bind = [this](const ui::ButtonPtr& button, void (ImageEditorViewController::*action)()) {
-        button->addTarget(ui::TouchUpInside, [this, action](ui::Control&, ui::ControlEvent) { (this->*action)(); });
+        onTap(button, action);
     };
     bind(btnBack, &ImageEditorViewController::backClick);
     bind(btnSave, &ImageEditorViewController::saveClick);
@@ -235,14 +242,19 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
         foundation::logLine("photo editor: the canvas size toggle is not available yet");
     });
     // Compare: the working copy while pressed, the edited picture again on release.
-    btnOriginal->addTarget(ui::TouchDown, [this](ui::Control&, ui::ControlEvent) {
-        tempImage = mainImageView->image();
-        mainImageView->setImage(subImage);
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    btnOriginal->addTarget(ui::TouchDown, [weak](ui::Control&, ui::ControlEvent) {
+        auto me = weak.lock();
+        if (!me) return;
+        me->tempImage = me->mainImageView->image();
+        me->mainImageView->setImage(me->subImage);
     });
     btnOriginal->addTarget(ui::TouchUpInside | ui::TouchUpOutside | ui::TouchCancel,
-                           [this](ui::Control&, ui::ControlEvent) {
-                               if (tempImage) mainImageView->setImage(tempImage);
-                               tempImage = nullptr;
+                           [weak](ui::Control&, ui::ControlEvent) {
+                               auto me = weak.lock();
+                               if (!me) return;
+                               if (me->tempImage) me->mainImageView->setImage(me->tempImage);
+                               me->tempImage = nullptr;
                            });
 }
 
@@ -547,10 +559,13 @@ void ImageEditorViewController::setTitleBarButtonsHidden(bool hidden) {
 }
 
 void ImageEditorViewController::changeTitleTo(const std::string& title) {
-    if (lblTitle->text() == title) return;
+    // Measured against the title on its way in, so quick changes end on the last.
+    if (titleTarget_.value_or(lblTitle->text()) == title) return;
+    titleTarget_ = title;
     auto label = lblTitle;
-    ui::animate(kPanelAnimation, [label] { label->setAlpha(0); }, [label, title](bool) {
-        label->setText(title);
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    ui::animate(kPanelAnimation, [label] { label->setAlpha(0); }, [label, weak](bool) {
+        if (auto me = weak.lock(); me && me->titleTarget_) label->setText(*me->titleTarget_);
         ui::animate(kPanelAnimation, [label] { label->setAlpha(1); });
     });
 }

@@ -214,6 +214,7 @@ private:
     void buildFilterPanels();
     std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame, foundation::Size itemSize);
     ui::ButtonPtr makeTitleButton(const std::string& title, foundation::Rect frame);
+    void onTap(const ui::ButtonPtr& button, void (ImageEditorViewController::*action)());
     void loadPictures();
     void layoutCanvas();
     // Panels
@@ -251,6 +252,7 @@ private:
     bool snappedX_ = false, snappedY_ = false;
     foundation::Rect canvasArea_;
     uint64_t removalRun_ = 0;
+    std::optional<std::string> titleTarget_;
     foundation::ObserverToken terminateObserver_;
 };
 
