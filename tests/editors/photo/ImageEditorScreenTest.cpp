@@ -5,6 +5,7 @@
 
 #include "editors/photo/PhotoFilterCategories.h"
 #include "input/VisionView.h"
+#include "editors/photo/GridView.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "model/DraftArchive.h"
 #include "platform/ui/ProgressHUD.h"
@@ -254,6 +255,50 @@ TEST_F(PhotoEditorTest, TheMenuHintShowsOnTheFirstOpeningOnly) {
     auto again = openEditor(gradientPhoto(100, 100));
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->lblInsturctionForMenuInterchange->isHidden());
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, DraggingThePhotoMovesItAndSnapsToTheMiddleUnlessItFillsTheCanvas) {
+    struct Case {
+        bool freeEditing;  // the photo's own shape: the photo cannot move
+        double dx;         // where the finger ends, from where it started
+        double expectedDx;
+    } cases[] = {
+        {false, 60, 60},
+        {false, 1.5, 0},  // within 2 points of the middle: snapped
+        {true, 60, 0},
+    };
+    for (const auto& c : cases) {
+        auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
+            ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
+        ASSERT_TRUE(editor);
+        editor->image = gradientPhoto(300, 200);
+        editor->isFreePhotoEditing = c.freeEditing;
+        nav_->pushViewController(editor, false);
+        driver_->advance(1);
+        auto start = editor->mainImageView->center();
+        auto from = driver_->centerOf(editor->mainImageView);
+        // Out and back, so the pan has begun before it ends near the start.
+        auto finger = driver_->touchDown(from);
+        for (int i = 1; i <= 5; ++i) {
+            driver_->advance(0.02);
+            driver_->touchMove(finger, {from.x + 12 * i, from.y});
+        }
+        driver_->advance(0.02);
+        driver_->touchMove(finger, {from.x + c.dx, from.y});
+        driver_->advance(0.02);
+        driver_->touchUp(finger);
+        driver_->advance(0.5);
+        EXPECT_NEAR(editor->mainImageView->center().x - start.x, c.expectedDx, 0.01) << c.freeEditing << " " << c.dx;
+        EXPECT_TRUE(editor->gridView->isHidden());
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+    }
 }
 
 }  // namespace
