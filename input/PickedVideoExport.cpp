@@ -38,8 +38,12 @@ void PickedVideoExport::start(const photos::AssetPtr& asset, Completion completi
     completion_ = std::move(completion);
     if (!asset) return finish(false, {}, "no video");
     auto self = shared_from_this();
+    // A video stored elsewhere has just been downloaded by the tap: allow the
+    // transfer here too, or its copy could not be made.
+    photos::VideoRequestOptions options;
+    options.networkAccessAllowed = true;
     photos::ImageManager::defaultManager().requestAVAsset(
-        *asset, photos::VideoRequestOptions{}, [self](media::AssetPtr movie, const foundation::UserInfo& info) {
+        *asset, options, [self](media::AssetPtr movie, const foundation::UserInfo& info) {
             std::string error = photos::infoString(info, photos::kImageErrorKey);
             foundation::dispatchMain([self, movie, error] {
                 if (self->cancelled_) return self->finish(false, {}, "cancelled");

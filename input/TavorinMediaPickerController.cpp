@@ -55,6 +55,7 @@ TavorinMediaPickerController::TavorinMediaPickerController() { setStoryboardName
 
 TavorinMediaPickerController::~TavorinMediaPickerController() {
     if (progressTimer_) progressTimer_->invalidate();
+    if (exporting_) exporting_->cancel();  // nobody is left to take the copy
 }
 
 std::shared_ptr<TavorinMediaPickerController> TavorinMediaPickerController::self() {

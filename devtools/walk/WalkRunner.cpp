@@ -46,26 +46,43 @@ std::string WalkRunner::tap(const std::string& text) {
 }
 
 std::string WalkRunner::pick(const std::vector<std::string>& paths) {
-    auto* screen = dynamic_cast<ui::FilePickingScreen*>(topScreen(*driver_.window()).get());
-    if (!screen) return "pick: no media picker is showing (on top: " + topScreenName(*driver_.window()) + ")";
+    auto top = topScreen(*driver_.window());
+    if (!dynamic_cast<ui::FilePickingScreen*>(top.get()))
+        return "pick: no media picker is showing (on top: " + topScreenName(*driver_.window()) + ")";
+    // The screen may be closed and gone once it has answered: hold it weakly.
+    std::weak_ptr<ui::ViewController> held = top;
+    top.reset();
+    auto screen = [&held]() -> std::shared_ptr<ui::FilePickingScreen> {
+        auto controller = held.lock();
+        auto* picking = dynamic_cast<ui::FilePickingScreen*>(controller.get());
+        return picking ? std::shared_ptr<ui::FilePickingScreen>(controller, picking) : nullptr;
+    };
     auto settle = [&]() -> std::string {
-        for (double waited = 0; screen->isBusyPicking(); waited += 0.1) {
-            if (waited >= kWaitForLimit) return "pick: the picker was still busy after " + std::to_string(int(kWaitForLimit)) + " s";
+        for (double waited = 0;; waited += 0.1) {
+            auto current = screen();
+            if (!current || !current->isBusyPicking()) return {};
+            current.reset();
+            if (waited >= kWaitForLimit)
+                return "pick: the picker was still busy after " + std::to_string(int(kWaitForLimit)) + " s";
             pass(0.1);
         }
-        return {};
     };
     for (const auto& path : paths) {
         if (auto busy = settle(); !busy.empty()) return busy;
+        auto current = screen();
+        if (!current) return "pick: the picker closed before " + path + " was picked";
         std::error_code ec;
-        auto file = std::filesystem::absolute(path, ec);
-        auto view = screen->viewForPickingFile(file);
+        auto view = current->viewForPickingFile(std::filesystem::absolute(path, ec));
+        current.reset();
         if (!view) return "pick: " + path + " is not among the items showing";
         driver_.tap(view);
         pass(kStepPause);
     }
     if (auto busy = settle(); !busy.empty()) return busy;
-    if (auto done = screen->finishPickingButton()) {
+    auto current = screen();
+    auto done = current ? current->finishPickingButton() : nullptr;
+    current.reset();
+    if (done) {
         driver_.tap(done);
         pass(kStepPause);
         if (auto busy = settle(); !busy.empty()) return busy;

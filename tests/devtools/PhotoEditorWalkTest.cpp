@@ -2,7 +2,8 @@
 // name (it then edits a generated sample picture), a COLOR filter item
 // chosen and its intensity slider dragged down, then the tool strip swiped
 // along to Adjust and the brightness slider dragged up; each step changes
-// what the canvas shows.
+// what the canvas shows. Save then opens the share screen and writes the
+// draft.
 
 #include <cmath>
 
@@ -56,7 +57,9 @@ TEST_F(PhotoEditorWalkTest, AFilterItsIntensityAndBrightnessChangeTheCanvas) {
                     "drag 370 755 20 755\nwait 2\ndrag 370 755 20 755\nwait 2\ndrag 370 755 20 755\nwait 2\n"
                     "tap \"Adjust\"\nwait 1\n"
                     "drag 195 674 350 674\nwait 1\n"
-                    "screenshot " + adjusted.string() + "\n");
+                    "screenshot " + adjusted.string() + "\n"
+                    "tap \"Done\"\nwait 1\ntap \"Save\"\n"
+                    "wait-for Comman/ShareViewController\nwait 1\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     auto before = canvasOf(opened), afterFilter = canvasOf(filtered), afterIntensity = canvasOf(weaker),
          afterBrightness = canvasOf(adjusted);
@@ -64,6 +67,12 @@ TEST_F(PhotoEditorWalkTest, AFilterItsIntensityAndBrightnessChangeTheCanvas) {
     EXPECT_GT(meanDifference(*before, *afterFilter), 2) << "the filter left the canvas as it was";
     EXPECT_GT(meanDifference(*afterFilter, *afterIntensity), 2) << "the intensity slider left the canvas as it was";
     EXPECT_GT(meanDifference(*afterIntensity, *afterBrightness), 5) << "the brightness slider left the canvas as it was";
+    // Save went on to the share screen and wrote the draft beneath it.
+    int drafts = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(lastContainer() / "Documents" / "DRAFT", ec), end; !ec && it != end; it.increment(ec))
+        drafts += fs::is_regular_file(it->path() / "DraftThumb.png") && fs::is_regular_file(it->path() / "subImage.jpg");
+    EXPECT_EQ(drafts, 1);
 }
 
 }  // namespace

@@ -73,4 +73,17 @@ TEST_F(PickerWalkTest, PickingAFileThatIsNotShownFailsTheStep) {
     EXPECT_TRUE(answers(run.errors).empty());
 }
 
+// From home, the picker answers a single photo and its presenter closes it
+// at once: the step ends there and the photo editor comes up.
+TEST_F(PickerWalkTest, APhotoPickedFromHomeClosesThePickerAndOpensTheEditor) {
+    auto photo = writePhoto("home.jpg");
+    auto run = walk({}, walktest::kStartUp +
+                            "tap \"Edit Photo\"\n"
+                            "wait-for TavorinMediaPicker/TavorinMediaPickerController\n"
+                            "wait 1\n"
+                            "pick " + photo.string() + "\n"
+                            "wait-for Image/ImageEditorViewController\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 }  // namespace

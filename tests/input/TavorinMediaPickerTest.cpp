@@ -238,17 +238,24 @@ TEST_F(MediaPickerTest, DismissesByItselfOnceTheSelectionIsValidWhenAskedTo) {
     EXPECT_EQ(delegate_->lists[0].size(), 2u);
 }
 
-TEST_F(MediaPickerTest, APhotoStoredElsewhereIsDownloadedBeforeItCounts) {
+TEST_F(MediaPickerTest, AnItemStoredElsewhereIsDownloadedBeforeItCounts) {
     auto library = photos::PhotoLibrary::shared();
-    auto assets = library->fetchAssets();
-    auto remote = std::find_if(assets.begin(), assets.end(), [&](auto& a) { return a->filePath == photoA; });
-    ASSERT_NE(remote, assets.end());
-    ASSERT_TRUE(library->setMark((*remote)->localIdentifier, photos::AssetMark::NotLocal));
-    auto picker = showPicker();
-    tapFile(photoA);
-    ASSERT_TRUE(waitUntil([&] { return delegate_->single.size() == 1; }));
-    EXPECT_EQ(answeredFile(delegate_->single[0]), photoA);
-    EXPECT_TRUE(picker->viewProgress->isHidden());
+    for (const auto& file : {photoA, movie}) {
+        SCOPED_TRACE(file);
+        auto assets = library->fetchAssets();
+        auto remote = std::find_if(assets.begin(), assets.end(), [&](auto& a) { return a->filePath == file; });
+        ASSERT_NE(remote, assets.end());
+        ASSERT_TRUE(library->setMark((*remote)->localIdentifier, photos::AssetMark::NotLocal));
+        delegate_->single.clear();
+        auto picker = showPicker();
+        tapFile(file);
+        ASSERT_TRUE(waitUntil([&] { return delegate_->single.size() == 1; }));
+        if (file == photoA)
+            EXPECT_EQ(answeredFile(delegate_->single[0]), photoA);
+        else  // the downloaded movie is then re-encoded
+            EXPECT_TRUE(velta::pickedFile(delegate_->single[0]).filename().string().starts_with("lowQuality-"));
+        EXPECT_TRUE(picker->viewProgress->isHidden());
+    }
 }
 
 TEST_F(MediaPickerTest, BackAnswersCancelAndTheDurationReadsAsMinutesAndSeconds) {
