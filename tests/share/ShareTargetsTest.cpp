@@ -193,6 +193,56 @@ TEST_F(ShareTargetsTest, ScreensOfLaterPartsStayInertWhenNotRegistered) {
     EXPECT_EQ(albumFiles().size(), 1u);
 }
 
+// A window point over the info text's link to `url`.
+std::optional<foundation::Point> linkPoint(ui::TestDriver& driver, ui::TextView& text, const std::string& url) {
+    auto b = text.bounds();
+    for (double y = b.minY() + 1; y < b.maxY(); y += 2)
+        for (double x = b.minX() + 1; x < b.maxX(); x += 2)
+            if (auto link = text.linkAt({x, y}); link && link->url == url)
+                return text.convertPointTo({x, y}, driver.window().get());
+    return std::nullopt;
+}
+
+TEST_F(ShareTargetsTest, InfoLinksOpenInstagramsHashtagAndAccountPages) {
+    struct Case {
+        const char* link;
+        bool installed;
+        std::vector<std::string> opened;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"tag1:velta", true, {"instagram://tag?name=velta"}, ""},
+        {"tag2:velta.app", true, {"instagram://user?username=velta.app"}, ""},
+        {"tag1:velta", false, {}, "Instagram not installed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        sys::EventRecorder::shared().clear();
+        installApps(c.installed ? std::vector<std::string>{"instagram"} : std::vector<std::string>{});
+        auto screen = pushPicture([](ShareViewController& s) { s.shouldStopAutoSave = true; });
+        ASSERT_TRUE(screen);
+        auto point = linkPoint(*driver_, *screen->txtInfo, c.link);
+        ASSERT_TRUE(point);
+        driver_->tap(*point);
+        settle(0.2);
+        EXPECT_EQ(openedURLs(), c.opened) << "the text view never opens the link itself";
+        if (*c.toast) {
+            EXPECT_EQ(ui::Toast::text(), c.toast);
+        }
+        nav_->popViewController(false);
+        settle(2.5);
+    }
+}
+
+TEST_F(ShareTargetsTest, RatingTheAppOpensItsReviewPage) {
+    foundation::Settings::setForTesting(foundation::Json{{"appStoreReviewURL", "store-test://review/velta"}});
+    auto screen = pushPicture([](ShareViewController& s) { s.shouldStopAutoSave = true; });
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(openedURLs().empty());
+    driver_->tap(driver_->findByTitle("Rate Velta"));
+    EXPECT_EQ(openedURLs(), std::vector<std::string>{"store-test://review/velta"});
+}
+
 TEST_F(ShareTargetsTest, EditOpensThePhotoEditorOnThePictureAtMost1024Wide) {
     auto screen = pushPicture([](ShareViewController& s) {
         s.videoThumbImage = picture(3000, 2000);
