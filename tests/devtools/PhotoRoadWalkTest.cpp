@@ -91,11 +91,9 @@ protected:
 };
 
 TEST_F(PhotoRoadWalkTest, APickedSidewaysPhotoIsEditedSavedAndReopenedFromTheDrafts) {
-    writeSidewaysPhoto();
+    const auto photo = writeSidewaysPhoto();
     turnAutoSaveOff();
     auto shot = [&](const char* name) { return dir_ / "shots" / (std::string(name) + ".png"); };
-    // The picker's first tile is the free-photo search; the photo is the
-    // second one (pick cannot be used here, see the report of this branch).
     // The editor's strip is swiped left twice to reach Adjust, whose
     // brightness slider starts at its middle (195, 673).
     std::string script = walktest::kStartUp +
@@ -103,7 +101,7 @@ TEST_F(PhotoRoadWalkTest, APickedSidewaysPhotoIsEditedSavedAndReopenedFromTheDra
                          "tap \"Edit Photo\"\n"
                          "wait 2\n"
                          "screenshot " + shot("picker").string() + "\n"
-                         "tap-at 195 221\n"
+                         "pick " + photo.string() + "\n"
                          "wait-for Image/ImageEditorViewController\n"
                          "wait 2\n"
                          "screenshot " + shot("opened").string() + "\n"

@@ -235,6 +235,14 @@ TEST_F(StickerPickerTest, CustomStickersComeSecondAndAreNotRecorded) {
     EXPECT_TRUE(labelled("Add Custom Sticker"));
     tapLabelled("Add Custom Sticker");  // opens the media picker, never a selection
     EXPECT_EQ(picker->selectedCount(), 0u);
+    // The media picker, when built, comes up over the sticker picker; closed
+    // again, the sticker picker takes the next tap.
+    ui::ViewController* presenter = picker->navigationController();
+    if (!presenter) presenter = picker.get();
+    if (auto media = presenter->presentedViewController()) {
+        media->dismiss(false);
+        settle();
+    }
     tapLabelled("CUSTOM 1");
     driver_->tap(picker->btnSelectedStickerCount);
     settle();
