@@ -41,6 +41,11 @@ void DraftsListViewController::viewDidLoad() {
     cvDraft->setDelegate(self);
     layout_->setDelegate(self);
     std::weak_ptr<DraftsListViewController> weak = self;
+    // One recogniser for the whole grid: a cell with recognisers of its own
+    // would no longer take the taps that reopen it.
+    cvDraft->addGestureRecognizer(std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& r) {
+        if (auto list = weak.lock()) list->handleLongPresToDeleteCell(r);
+    }));
     reloadObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(kReloadDrafts, [weak](const auto&) {
         if (auto list = weak.lock()) list->reloadDrafts();
     });
@@ -96,26 +101,16 @@ std::shared_ptr<ui::CollectionViewCell> DraftsListViewController::cellForItem(ui
     cell->tagNew->setHidden(draft->draftType != Draft::kTypeVideo);
     cell->setTag(path.item);
     cell->setAccessibilityLabel("Draft " + std::to_string(path.item + 1));
-
-    // One long press per cell, however often the cell is reused.
-    std::vector<const ui::GestureRecognizer*> presses;
-    for (const auto& recognizer : cell->gestureRecognizers())
-        if (dynamic_cast<const ui::LongPressGestureRecognizer*>(recognizer.get())) presses.push_back(recognizer.get());
-    for (const auto* press : presses) cell->removeGestureRecognizer(press);
-    std::weak_ptr<DraftsListViewController> weak =
-        std::dynamic_pointer_cast<DraftsListViewController>(shared_from_this());
-    cell->addGestureRecognizer(std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& r) {
-        if (auto list = weak.lock()) list->handleLongPresToDeleteCell(r);
-    }));
     return cell;
 }
 
 void DraftsListViewController::handleLongPresToDeleteCell(ui::GestureRecognizer& recognizer) {
     // The press reports again as the finger moves and lifts: ask once.
     if (recognizer.state() != ui::GestureState::Began) return;
-    auto cell = recognizer.view();
-    if (!cell) return;
-    auto draft = draftAt(cell->tag());
+    auto path = cvDraft->indexPathForItemAtPoint(recognizer.locationIn(cvDraft.get()));
+    if (!path) return;
+    auto cell = cvDraft->cellForItem(*path);
+    auto draft = draftAt(cell ? cell->tag() : path->item);
     if (!draft) return;
 
     std::weak_ptr<DraftsListViewController> weak =

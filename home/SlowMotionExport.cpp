@@ -39,20 +39,24 @@ std::optional<fs::path> SlowMotionExport::uniqueOutputPath(const fs::path& folde
 }
 
 void SlowMotionExport::start(const photos::AssetPtr& asset, Completion completion) {
-    auto job = std::make_shared<SlowMotionExport>();
-    job->completion_ = std::move(completion);
-    if (!asset) return job->finish(std::nullopt);
+    if (!asset) return exportMovie(nullptr, std::move(completion));
     photos::VideoRequestOptions options;
     options.version = photos::RequestVersion::Unadjusted;
     options.deliveryMode = photos::DeliveryMode::FastFormat;
     options.networkAccessAllowed = false;
+    auto shared = std::make_shared<Completion>(std::move(completion));
     photos::ImageManager::defaultManager().requestAVAsset(
-        *asset, options, [job](media::AssetPtr movie, const foundation::UserInfo&) {
-            if (movie && movie->path().empty()) return job->exportComposition(movie);
-            std::optional<fs::path> file;
-            if (movie) file = fs::path(movie->path());
-            job->finish(file);
-        });
+        *asset, options,
+        [shared](media::AssetPtr movie, const foundation::UserInfo&) { exportMovie(movie, std::move(*shared)); });
+}
+
+void SlowMotionExport::exportMovie(const media::AssetPtr& movie, Completion completion) {
+    auto job = std::make_shared<SlowMotionExport>();
+    job->completion_ = std::move(completion);
+    if (movie && movie->path().empty()) return job->exportComposition(movie);
+    std::optional<fs::path> file;
+    if (movie) file = fs::path(movie->path());
+    job->finish(file);
 }
 
 void SlowMotionExport::exportComposition(const media::AssetPtr& movie) {

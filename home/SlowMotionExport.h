@@ -30,7 +30,12 @@ public:
     // in order; nothing when all are taken.
     static std::optional<std::filesystem::path> uniqueOutputPath(const std::filesystem::path& folder);
 
+    // Asks the library for the item's movie (unedited, fast, no network)
+    // and hands it to exportMovie.
     static void start(const photos::AssetPtr& asset, Completion completion);
+    // A movie the library handed over: a composition is exported, a file
+    // passes through, nothing gives nothing.
+    static void exportMovie(const media::AssetPtr& movie, Completion completion);
 
 private:
     void exportComposition(const media::AssetPtr& movie);

@@ -223,7 +223,6 @@ void ImageEditorViewController::restoreDraftState() {
     overlayType = long(editor.overlayType % 16);
     restoreDraftFilter();
 
-    auto me = self();
     auto rebuilt = CanvasLayerDrafts::rebuildLayers(editor.arraySticker, editor.arrayText, draft->draftName.value_or(""),
                                                     *viewMain, {{}, {}, nullptr});
     arrayStickers = std::move(rebuilt.layers);

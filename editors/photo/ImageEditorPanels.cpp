@@ -65,9 +65,11 @@ void ImageEditorViewController::buildEditPanel() {
     view()->addSubview(viewEdit);
     panels_.push_back({viewEdit, kEditPanelHeight, 0});
 
-    for (const auto& button : {btnCanelEdit, btnDoneEdit})
-        button->addTarget(ui::TouchUpInside, [this](ui::Control&, ui::ControlEvent) { doneEditClick(); });
-    sliderEdit->onValueChange = [this](double, ui::TouchPhase phase) { sliderEditValueChanged(phase); };
+    for (const auto& button : {btnCanelEdit, btnDoneEdit}) onTap(button, &ImageEditorViewController::doneEditClick);
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    sliderEdit->onValueChange = [weak](double, ui::TouchPhase phase) {
+        if (auto me = weak.lock()) me->sliderEditValueChanged(phase);
+    };
 }
 
 void ImageEditorViewController::buildFilterPanels() {
@@ -100,12 +102,13 @@ void ImageEditorViewController::buildFilterPanels() {
     view()->addSubview(viewFilterIntensity);
     panels_.push_back({viewFilterIntensity, kFilterPanelHeight, 0});
 
-    for (const auto& button : {btnCancelFilter, btnDoneFilter})
-        button->addTarget(ui::TouchUpInside, [this](ui::Control&, ui::ControlEvent) { doneFilterClick(); });
-    btnFilterIntensity->addTarget(ui::TouchUpInside, [this](ui::Control&, ui::ControlEvent) { filterIntensityClick(); });
-    btnDoneFilterIntensity->addTarget(ui::TouchUpInside,
-                                      [this](ui::Control&, ui::ControlEvent) { cancelFilterIntensityClick(); });
-    sliderFilterIntensity->onValueChange = [this](double, ui::TouchPhase) { sliderFilterIntenstyChanged(); };
+    for (const auto& button : {btnCancelFilter, btnDoneFilter}) onTap(button, &ImageEditorViewController::doneFilterClick);
+    onTap(btnFilterIntensity, &ImageEditorViewController::filterIntensityClick);
+    onTap(btnDoneFilterIntensity, &ImageEditorViewController::cancelFilterIntensityClick);
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    sliderFilterIntensity->onValueChange = [weak](double, ui::TouchPhase) {
+        if (auto me = weak.lock()) me->sliderFilterIntenstyChanged();
+    };
 }
 
 // ---- Pipeline
@@ -316,6 +319,7 @@ void ImageEditorViewController::filterIntensityClick() {
         if (panel.view != viewFilterIntensity) continue;
         panel.bottom = 0;
         placePanel(panel);
+        viewFilterIntensity->setAlpha(1);
         view()->bringSubviewToFront(viewFilterIntensity.get());
     }
 }

@@ -128,7 +128,29 @@ void ImageEditorViewController::viewWillAppear(bool) {
 void ImageEditorViewController::viewWillDisappear(bool) { terminateObserver_.remove(); }
 
 void ImageEditorViewController::viewDidAppear(bool) {
-    if (draftFailed_) showDraftFailure();
+    if (draftFailed_) {
+        showDraftFailure();
+        return;
+    }
+    showMenuHint();
+}
+
+// The hint under the canvas shows once ever: it grows in, stays 3 s and
+// springs away.
+void ImageEditorViewController::showMenuHint() {
+    auto hint = lblInsturctionForMenuInterchange;
+    hint->setHidden(true);
+    hint->setTransform(foundation::AffineTransform::scale(0.001, 0.001));
+    auto& defaults = foundation::UserDefaults::standard();
+    if (defaults.boolForKey("NewMenuInterChange")) return;
+    defaults.setBool("NewMenuInterChange", true);
+    defaults.synchronize();
+    hint->setHidden(false);
+    ui::animate(0.25, [hint] { hint->setTransform(foundation::AffineTransform::identity()); }, [hint](bool) {
+        ui::animateSpring(0.25, 3, 0.2, 0.2, ui::AnimationNone,
+                          [hint] { hint->setTransform(foundation::AffineTransform::scale(0.1, 0.1)); },
+                          [hint](bool) { hint->setHidden(true); });
+    });
 }
 
 void ImageEditorViewController::viewDidLayoutSubviews() {
@@ -175,6 +197,13 @@ graphics::ImagePtr ImageEditorViewController::workingCopy(const graphics::ImageP
 
 // ---- Title bar
 
+void ImageEditorViewController::onTap(const ui::ButtonPtr& button, void (ImageEditorViewController::*action)()) {
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    button->addTarget(ui::TouchUpInside, [weak, action](ui::Control&, ui::ControlEvent) {
+        if (auto me = weak.lock()) ((*me).*action)();
+    });
+}
+
 ui::ButtonPtr ImageEditorViewController::makeTitleButton(const std::string& title, Rect frame) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
@@ -202,7 +231,7 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
     root.addSubview(lblTitle);
 
     auto bind = [this](const ui::ButtonPtr& button, void (ImageEditorViewController::*action)()) {
-        button->addTarget(ui::TouchUpInside, [this, action](ui::Control&, ui::ControlEvent) { (this->*action)(); });
+        onTap(button, action);
     };
     bind(btnBack, &ImageEditorViewController::backClick);
     bind(btnSave, &ImageEditorViewController::saveClick);
@@ -213,11 +242,20 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
         foundation::logLine("photo editor: the canvas size toggle is not available yet");
     });
     // Compare: the working copy while pressed, the edited picture again on release.
-    btnOriginal->addTarget(ui::TouchDown, [this](ui::Control&, ui::ControlEvent) {
-        mainImageView->setImage(subImage);
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    btnOriginal->addTarget(ui::TouchDown, [weak](ui::Control&, ui::ControlEvent) {
+        auto me = weak.lock();
+        if (!me) return;
+        me->tempImage = me->mainImageView->image();
+        me->mainImageView->setImage(me->subImage);
     });
     btnOriginal->addTarget(ui::TouchUpInside | ui::TouchUpOutside | ui::TouchCancel,
-                           [this](ui::Control&, ui::ControlEvent) { universalImageEdit(); });
+                           [weak](ui::Control&, ui::ControlEvent) {
+                               auto me = weak.lock();
+                               if (!me) return;
+                               if (me->tempImage) me->mainImageView->setImage(me->tempImage);
+                               me->tempImage = nullptr;
+                           });
 }
 
 void ImageEditorViewController::viewSetup() {
@@ -440,12 +478,29 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::toolCell(ui::
     cell->viewImageSuper->setBorderColor(kDarkGrey);
     cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
     cell->lblSubTile->setHidden(true);
-    cell->dotNew->setHidden(true);
+    bool badge = showsNewBadge(title);
+    cell->dotNew->setHidden(!badge);
+    if (badge) cell->dotNew->setImage(AppPictures::named("newBadgeSmall", foundation::Device::current().scale));
     cell->setAccessibilityLabel(title);
     bool dimmed = title == "Background" && selectedRatio == PhotoCanvasRatio::kOwnShapeRow;
     cell->setAlpha(dimmed ? 0.5 : 1);
     cell->setUserInteractionEnabled(!dimmed);
     return cell;
+}
+
+// A tool new since the last version carries a badge until it is first
+// used; only after an update, never on a first install.
+bool ImageEditorViewController::showsNewBadge(const std::string& title) {
+    static const std::pair<const char*, const char*> kBadged[] = {
+        {"Mosaic", "NewBrush"},     {"Watermark", "WatermarkImageEditor"}, {"Meme", "nsudNewMemeDouble"},
+        {"Filter", "NewArtistic"}, {"Bg Eraser", "NewBackgroundsRemove"}, {"Doodle", "NewCustomBrush"},
+    };
+    auto& defaults = foundation::UserDefaults::standard();
+    auto versions = defaults.arrayForKey("VersionInstalled");
+    if (!versions || versions->size() < 2) return false;
+    for (const auto& [tool, key] : kBadged)
+        if (title == tool) return !defaults.boolForKey(key);
+    return false;
 }
 
 // ---- Tool dispatch
@@ -504,10 +559,13 @@ void ImageEditorViewController::setTitleBarButtonsHidden(bool hidden) {
 }
 
 void ImageEditorViewController::changeTitleTo(const std::string& title) {
-    if (lblTitle->text() == title) return;
+    // Measured against the title on its way in, so quick changes end on the last.
+    if (titleTarget_.value_or(lblTitle->text()) == title) return;
+    titleTarget_ = title;
     auto label = lblTitle;
-    ui::animate(kPanelAnimation, [label] { label->setAlpha(0); }, [label, title](bool) {
-        label->setText(title);
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    ui::animate(kPanelAnimation, [label] { label->setAlpha(0); }, [label, weak](bool) {
+        if (auto me = weak.lock(); me && me->titleTarget_) label->setText(*me->titleTarget_);
         ui::animate(kPanelAnimation, [label] { label->setAlpha(1); });
     });
 }
@@ -548,129 +606,6 @@ void ImageEditorViewController::removeBackground() {
         vision->getImageAfterCropingWithTopCropImage(picture);
         vision->applyFilter(finish);
     });
-}
-
-// ---- Panels
-
-double ImageEditorViewController::hiddenBottom(const Panel& panel) const {
-    return -(foundation::Device::current().safeAreaInsets.bottom + panel.height);
-}
-
-void ImageEditorViewController::placePanel(Panel& panel) {
-    if (!isViewLoaded()) return;
-    auto facts = foundation::Device::current();
-    double safeBottom = view()->bounds().height() - facts.safeAreaInsets.bottom;
-    panel.view->setFrame({0, safeBottom - panel.height - panel.bottom, view()->bounds().width(), panel.height});
-}
-
-ImageEditorViewController::Panel* ImageEditorViewController::panelFor(const ui::ViewPtr& view) {
-    for (auto& panel : panels_)
-        if (panel.view == view) return &panel;
-    return nullptr;
-}
-
-const ImageEditorViewController::Panel* ImageEditorViewController::panelFor(const ui::ViewPtr& view) const {
-    for (const auto& panel : panels_)
-        if (panel.view == view) return &panel;
-    return nullptr;
-}
-
-bool ImageEditorViewController::isPanelShown(const ui::ViewPtr& panel) const {
-    auto* p = panelFor(panel);
-    return p && p->bottom == 0;
-}
-
-void ImageEditorViewController::showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) {
-    auto* slot = panelFor(panel);
-    if (!slot) return;
-    auto small = foundation::AffineTransform::scale(0.8, 0.8);
-    panel->setAlpha(0);
-    panel->setTransform(small);
-    over->setAlpha(1);
-    over->setTransform(foundation::AffineTransform::identity());
-    slot->bottom = 0;
-    placePanel(*slot);
-    view()->bringSubviewToFront(panel.get());
-    ui::animate(kPanelAnimation, [over, small] {
-        over->setTransform(small);
-        over->setAlpha(0);
-    }, [panel](bool) {
-        ui::animate(kPanelAnimation, [panel] {
-            panel->setTransform(foundation::AffineTransform::identity());
-            panel->setAlpha(1);
-        });
-    });
-}
-
-void ImageEditorViewController::hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) {
-    auto small = foundation::AffineTransform::scale(0.8, 0.8);
-    returning->setAlpha(0);
-    returning->setTransform(small);
-    panel->setAlpha(1);
-    panel->setTransform(foundation::AffineTransform::identity());
-    view()->bringSubviewToFront(returning.get());
-    std::weak_ptr<ImageEditorViewController> weak = self();
-    ui::animate(kPanelAnimation, [panel, small] {
-        panel->setTransform(small);
-        panel->setAlpha(0);
-    }, [weak, returning, panel](bool) {
-        ui::animate(kPanelAnimation, [returning] {
-            returning->setTransform(foundation::AffineTransform::identity());
-            returning->setAlpha(1);
-        }, [weak, panel](bool) {
-            auto me = weak.lock();
-            if (!me) return;
-            if (auto* slot = me->panelFor(panel)) {
-                slot->bottom = me->hiddenBottom(*slot);
-                me->placePanel(*slot);
-            }
-        });
-    });
-}
-
-// A panel's Done: the title bar comes back and the strip returns.
-void ImageEditorViewController::closePanel(const ui::ViewPtr& panel) {
-    btnSave->setHidden(false);
-    setTitleBarButtonsHidden(btnSave->isHidden());
-    changeTitleTo("Edit");
-    hideOptionViewWithAnimation(viewBottom, panel);
-}
-
-void ImageEditorViewController::hideAllOption() {
-    bool selection = selectedText || selectedSticker;
-    hideLayerHandles();
-    selectedText = nullptr;
-    selectedSticker = nullptr;
-    bool movedOther = false;
-    for (auto& panel : panels_) {
-        double hidden = hiddenBottom(panel);
-        if (panel.bottom == hidden) continue;
-        panel.bottom = hidden;
-        placePanel(panel);
-        if (panel.view != viewFilterIntensity) movedOther = true;
-    }
-    if (!selection && !movedOther) return;
-    changeTitleTo("Edit");
-    viewBottom->setTransform(foundation::AffineTransform::identity());
-    viewBottom->setAlpha(1);
-    for (const auto& button : {btnSave, btnBack, btnHelp, btnResizeMainView}) button->setHidden(false);
-}
-
-void ImageEditorViewController::hideLayerHandles() {
-    for (const auto& layer : arrayStickers) {
-        if (auto sticker = std::dynamic_pointer_cast<StickerView>(layer)) sticker->hideStickerOption();
-        else if (auto label = std::dynamic_pointer_cast<FeaturedLabel>(layer)) label->hideEditingHandles();
-    }
-}
-
-void ImageEditorViewController::showProgreeViewForDownloading() {
-    view()->bringSubviewToFront(processingView.get());
-    processingView->setHidden(false);
-}
-
-void ImageEditorViewController::hideProgressView() {
-    view()->sendSubviewToBack(processingView.get());
-    processingView->setHidden(true);
 }
 
 // ---- Back prompt

@@ -95,6 +95,7 @@ public:
     size_t selectedFilterCategory = 2;
     ui::IndexPath indexPathSelectedFilter{2, 0};
     graphics::ImagePtr lutImageForFilter;
+    graphics::ImagePtr tempImage;  // the edited picture while the compare button is held
     // Steps whose panels come later keep their neutral state here.
     graphics::ImagePtr lutImageForOverlay;
     long overlayType = 0;
@@ -213,6 +214,7 @@ private:
     void buildFilterPanels();
     std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame, foundation::Size itemSize);
     ui::ButtonPtr makeTitleButton(const std::string& title, foundation::Rect frame);
+    void onTap(const ui::ButtonPtr& button, void (ImageEditorViewController::*action)());
     void loadPictures();
     void layoutCanvas();
     // Panels
@@ -225,7 +227,9 @@ private:
     void setTitleBarButtonsHidden(bool hidden);
     void titled(const std::string& title);
     void closePanel(const ui::ViewPtr& panel);
+    void showMenuHint();
     // Tools
+    static bool showsNewBadge(const std::string& title);
     void removeBackground();
     void openScreen(const std::string& storyboard, const std::string& identifier);
     void inertTool(const std::string& title);
@@ -248,6 +252,7 @@ private:
     bool snappedX_ = false, snappedY_ = false;
     foundation::Rect canvasArea_;
     uint64_t removalRun_ = 0;
+    std::optional<std::string> titleTarget_;
     foundation::ObserverToken terminateObserver_;
 };
 

@@ -1,7 +1,9 @@
 // The photo editor driven through the real app by velta-walk: opened by
 // name (it then edits a generated sample picture), a COLOR filter item
-// chosen and its intensity slider dragged down; each step changes what the
-// canvas shows.
+// chosen and its intensity slider dragged down, then the tool strip swiped
+// along to Adjust and the brightness slider dragged up; each step changes
+// what the canvas shows. Save then opens the share screen and writes the
+// draft.
 
 #include <cmath>
 
@@ -37,10 +39,12 @@ protected:
     }
 };
 
-TEST_F(PhotoEditorWalkTest, AFilterAndItsDraggedIntensityChangeTheCanvas) {
-    auto opened = dir_ / "opened.png", filtered = dir_ / "filtered.png", adjusted = dir_ / "adjusted.png";
+TEST_F(PhotoEditorWalkTest, AFilterItsIntensityAndBrightnessChangeTheCanvas) {
+    auto opened = dir_ / "opened.png", filtered = dir_ / "filtered.png", weaker = dir_ / "weaker.png",
+         adjusted = dir_ / "adjusted.png";
     // The intensity panel's slider runs along y = 694 with its thumb at
-    // three quarters (x = 270).
+    // three quarters (x = 270); the tool strip along y = 755; the Adjust
+    // panel's slider along y = 674 with its thumb in the middle (brightness 0).
     auto run = walk({"--grant-photo-access", "--open", "Image/ImageEditorViewController"},
                     "wait-for Image/ImageEditorViewController\nwait 1\n"
                     "screenshot " + opened.string() + "\n"
@@ -48,12 +52,27 @@ TEST_F(PhotoEditorWalkTest, AFilterAndItsDraggedIntensityChangeTheCanvas) {
                     "screenshot " + filtered.string() + "\n"
                     "tap \"Intensity\"\nwait 1\n"
                     "drag 270 694 40 694\nwait 1\n"
-                    "screenshot " + adjusted.string() + "\n");
+                    "screenshot " + weaker.string() + "\n"
+                    "tap \"Done Intensity\"\nwait 1\ntap \"Done\"\nwait 1\n"
+                    "drag 370 755 20 755\nwait 2\ndrag 370 755 20 755\nwait 2\ndrag 370 755 20 755\nwait 2\n"
+                    "tap \"Adjust\"\nwait 1\n"
+                    "drag 195 674 350 674\nwait 1\n"
+                    "screenshot " + adjusted.string() + "\n"
+                    "tap \"Done\"\nwait 1\ntap \"Save\"\n"
+                    "wait-for Comman/ShareViewController\nwait 1\n");
     ASSERT_EQ(run.status, 0) << run.errors;
-    auto before = canvasOf(opened), afterFilter = canvasOf(filtered), afterSlider = canvasOf(adjusted);
-    ASSERT_TRUE(before && afterFilter && afterSlider);
+    auto before = canvasOf(opened), afterFilter = canvasOf(filtered), afterIntensity = canvasOf(weaker),
+         afterBrightness = canvasOf(adjusted);
+    ASSERT_TRUE(before && afterFilter && afterIntensity && afterBrightness);
     EXPECT_GT(meanDifference(*before, *afterFilter), 2) << "the filter left the canvas as it was";
-    EXPECT_GT(meanDifference(*afterFilter, *afterSlider), 2) << "the intensity slider left the canvas as it was";
+    EXPECT_GT(meanDifference(*afterFilter, *afterIntensity), 2) << "the intensity slider left the canvas as it was";
+    EXPECT_GT(meanDifference(*afterIntensity, *afterBrightness), 5) << "the brightness slider left the canvas as it was";
+    // Save went on to the share screen and wrote the draft beneath it.
+    int drafts = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(lastContainer() / "Documents" / "DRAFT", ec), end; !ec && it != end; it.increment(ec))
+        drafts += fs::is_regular_file(it->path() / "DraftThumb.png") && fs::is_regular_file(it->path() / "subImage.jpg");
+    EXPECT_EQ(drafts, 1);
 }
 
 }  // namespace

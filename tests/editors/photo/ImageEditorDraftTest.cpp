@@ -190,3 +190,22 @@ TEST_F(ImageEditorDraftTest, ADraftWhosePicturesCannotBeReadSaysSoAndCloses) {
 
 }  // namespace
 }  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(ImageEditorDraftTest, DiscardLeavesWithoutADraft) {
+    auto editor = openEditor(gradientPhoto(200, 200));
+    ASSERT_TRUE(editor);
+    tapIn(editor->view(), "Back");
+    EXPECT_FALSE(editor->isSave);
+    auto discard = driver_->findByTitle("Discard");
+    ASSERT_TRUE(discard);
+    driver_->tap(discard);
+    driver_->advance(2);
+    EXPECT_EQ(nav_->topViewController(), home_);
+    EXPECT_TRUE(drafts().empty());
+}
+
+}  // namespace
+}  // namespace velta::phototest

@@ -5,6 +5,8 @@
 
 #include "editors/photo/PhotoFilterCategories.h"
 #include "input/VisionView.h"
+#include "editors/photo/GridView.h"
+#include "kit/EditItemsCollectionViewCell.h"
 #include "model/DraftArchive.h"
 #include "platform/ui/ProgressHUD.h"
 #include "share/ShareViewController.h"
@@ -183,6 +185,119 @@ TEST_F(PhotoEditorTest, BackgroundRemovalUsesOnlyTheCutOutOfThisPhoto) {
     EXPECT_EQ(editor->subImage->pixelHeight(), 200);
     if (editor->subImage == working) {
         EXPECT_EQ(ui::Toast::text(), ImageEditorViewController::kRemoveFailedText);
+    }
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, CompareShowsTheWorkingCopyOnlyWhileHeld) {
+    auto editor = openEditor(gradientPhoto(300, 200));
+    ASSERT_TRUE(editor);
+    tapTool(*editor, "Filter");
+    tapIn(editor->viewFilter, "C3");
+    tapIn(editor->viewFilter, "Done");
+    ASSERT_FALSE(editor->btnOriginal->isHidden());
+    auto edited = shownPicture(*editor);
+    auto finger = driver_->touchDown(driver_->centerOf(editor->btnOriginal));
+    driver_->advance(0.5);
+    EXPECT_EQ(shownPicture(*editor), editor->subImage);
+    driver_->touchUp(finger);
+    driver_->advance(0.5);
+    EXPECT_EQ(shownPicture(*editor), edited);
+}
+
+TEST_F(PhotoEditorTest, NewBadgesShowAfterAnUpdateUntilTheToolIsUsed) {
+    struct Case {
+        std::vector<std::string> versions;
+        bool used;
+        bool badge;
+    } cases[] = {
+        {{"1.0"}, false, false},          // a first install
+        {{"1.0", "1.1"}, false, true},    // updated, Filter not yet used
+        {{"1.0", "1.1"}, true, false},
+    };
+    for (const auto& c : cases) {
+        auto& defaults = foundation::UserDefaults::standard();
+        foundation::PropertyList::Array versions;
+        for (const auto& v : c.versions) versions.push_back(v);
+        defaults.setObject("VersionInstalled", versions);
+        defaults.setBool("NewArtistic", c.used);
+        auto editor = openEditor(gradientPhoto(100, 100));
+        ASSERT_TRUE(editor);
+        auto cell = std::dynamic_pointer_cast<EditItemsCollectionViewCell>(editor->collectionVw->cellForItem({0, 1}));
+        ASSERT_TRUE(cell);
+        ASSERT_EQ(editor->arrayEditFeatures[1]->strEditFeatureTitle, "Filter");
+        EXPECT_EQ(!cell->dotNew->isHidden(), c.badge) << c.versions.size() << " " << c.used;
+        // A tap on Filter uses it up.
+        tapTool(*editor, "Filter");
+        editor->collectionVw->reloadData();
+        driver_->settle();
+        cell = std::dynamic_pointer_cast<EditItemsCollectionViewCell>(editor->collectionVw->cellForItem({0, 1}));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->dotNew->isHidden());
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+    }
+}
+
+TEST_F(PhotoEditorTest, TheMenuHintShowsOnTheFirstOpeningOnly) {
+    auto editor = openEditor(gradientPhoto(100, 100));
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->lblInsturctionForMenuInterchange->isHidden());
+    driver_->advance(4);
+    EXPECT_TRUE(editor->lblInsturctionForMenuInterchange->isHidden());
+    nav_->popToRootViewController(false);
+    driver_->advance(1);
+    auto again = openEditor(gradientPhoto(100, 100));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->lblInsturctionForMenuInterchange->isHidden());
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, DraggingThePhotoMovesItAndSnapsToTheMiddleUnlessItFillsTheCanvas) {
+    struct Case {
+        bool freeEditing;  // the photo's own shape: the photo cannot move
+        double dx;         // where the finger ends, from where it started
+        double expectedDx;
+    } cases[] = {
+        {false, 60, 60},
+        {false, 1.5, 0},  // within 2 points of the middle: snapped
+        {true, 60, 0},
+    };
+    for (const auto& c : cases) {
+        auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
+            ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
+        ASSERT_TRUE(editor);
+        editor->image = gradientPhoto(300, 200);
+        editor->isFreePhotoEditing = c.freeEditing;
+        nav_->pushViewController(editor, false);
+        driver_->advance(1);
+        auto start = editor->mainImageView->center();
+        auto from = driver_->centerOf(editor->mainImageView);
+        // Out and back, so the pan has begun before it ends near the start.
+        auto finger = driver_->touchDown(from);
+        for (int i = 1; i <= 5; ++i) {
+            driver_->advance(0.02);
+            driver_->touchMove(finger, {from.x + 12 * i, from.y});
+        }
+        driver_->advance(0.02);
+        driver_->touchMove(finger, {from.x + c.dx, from.y});
+        driver_->advance(0.02);
+        driver_->touchUp(finger);
+        driver_->advance(0.5);
+        EXPECT_NEAR(editor->mainImageView->center().x - start.x, c.expectedDx, 0.01) << c.freeEditing << " " << c.dx;
+        EXPECT_TRUE(editor->gridView->isHidden());
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
     }
 }
 
