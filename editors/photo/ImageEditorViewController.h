@@ -47,6 +47,7 @@
 
 namespace velta {
 
+class FocusCircleView;
 class GridView;
 
 class ImageEditorViewController : public ui::ViewController,
@@ -142,6 +143,15 @@ public:
     void selectEditRow(size_t row);
     void sliderEditValueChanged(ui::TouchPhase phase);
     void doneEditClick();
+    // The focus circle over the photo while "Focus" is open; one finger on
+    // the photo moves it, two set its centre and size.
+    void manageCircleOnImage();
+    void removeFocusCircle();
+    const std::shared_ptr<FocusCircleView>& focusCircle() const { return focusCircle_; }
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
 
     // ---- Filter panel
     void showFilterOption();
@@ -253,6 +263,10 @@ private:
     foundation::Rect canvasArea_;
     uint64_t removalRun_ = 0;
     std::optional<std::string> titleTarget_;
+    std::shared_ptr<FocusCircleView> focusCircle_;
+    bool focusTouching_ = false;
+    bool focusGestureApplies(const ui::TouchSet& touches) const;
+    void enablePhotoGestures(bool enabled);
     foundation::ObserverToken terminateObserver_;
 };
 

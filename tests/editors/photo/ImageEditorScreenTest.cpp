@@ -5,6 +5,7 @@
 
 #include "editors/photo/PhotoFilterCategories.h"
 #include "input/VisionView.h"
+#include "editors/photo/FocusCircleView.h"
 #include "editors/photo/GridView.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "model/DraftArchive.h"
@@ -299,6 +300,63 @@ TEST_F(PhotoEditorTest, DraggingThePhotoMovesItAndSnapsToTheMiddleUnlessItFillsT
         nav_->popToRootViewController(false);
         driver_->advance(1);
     }
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, FocusShowsItsCircleWhichOneFingerMovesOverAStillPhoto) {
+    // Stripes, so the blur around the circle shows.
+    auto stripes = gradientPhoto(400, 400);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (x / 8 % 2) stripes->row(y)[x] = 0xFF101010u;
+    auto editor = openEditor(stripes);
+    ASSERT_TRUE(editor);
+    auto before = shownPicture(*editor);
+    tapTool(*editor, "Adjust");
+    tapIn(editor->viewEdit, "Focus");
+    // The first opening starts at a visible blur with its circle in the middle.
+    EXPECT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 0.4);
+    ASSERT_TRUE(editor->focusCircle());
+    EXPECT_EQ(editor->focusCircle()->circleCenter(), (foundation::Point{0.5, 0.5}));
+    EXPECT_GT(compare(*before, *shownPicture(*editor)).mean, 5);
+
+    auto photo = editor->mainImageView;
+    auto centre = photo->center();
+    auto bounds = photo->bounds();
+    auto* window = driver_->window().get();
+    auto finger = driver_->touchDown(photo->convertPointTo({bounds.width() * 0.5, bounds.height() * 0.5}, window));
+    for (int i = 1; i <= 5; ++i) {
+        driver_->advance(0.02);
+        driver_->touchMove(finger, photo->convertPointTo({bounds.width() * (0.5 - 0.05 * i), bounds.height() * 0.5}, window));
+    }
+    driver_->touchUp(finger);
+    driver_->advance(0.5);
+    ASSERT_TRUE(editor->focusCircle());
+    EXPECT_NEAR(editor->focusCircle()->circleCenter().x, 0.25, 0.01);
+    EXPECT_NEAR(editor->focusCircle()->circleCenter().y, 0.5, 0.01);
+    EXPECT_EQ(photo->center(), centre);  // the photo did not move
+    for (const auto& recognizer : photo->gestureRecognizers()) EXPECT_TRUE(recognizer->isEnabled());
+
+    // Vignetta keeps the circle; any other row and Done take it away.
+    auto tapRow = [&](int row, const char* title) {
+        editor->collectionVwEdit->scrollToItem({0, row}, ui::ScrollPositionCenteredHorizontally, false);
+        driver_->settle();
+        tapIn(editor->viewEdit, title);
+    };
+    tapRow(11, "Vignetta");
+    EXPECT_TRUE(editor->focusCircle());
+    tapRow(6, "Saturation");
+    EXPECT_FALSE(editor->focusCircle());
+    tapRow(5, "Focus");
+    EXPECT_TRUE(editor->focusCircle());
+    EXPECT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 0.4);  // kept, not started again
+    tapIn(editor->viewEdit, "Done");
+    EXPECT_FALSE(editor->focusCircle());
 }
 
 }  // namespace
