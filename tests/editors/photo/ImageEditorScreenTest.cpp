@@ -5,10 +5,13 @@
 
 #include "editors/photo/PhotoFilterCategories.h"
 #include "input/VisionView.h"
+#include "editors/photo/AdjustPanelRows.h"
 #include "editors/photo/FocusCircleView.h"
 #include "editors/photo/GridView.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "model/DraftArchive.h"
+#include "model/StoragePaths.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/ui/ProgressHUD.h"
 #include "share/ShareViewController.h"
 #include "tests/editors/photo/PhotoEditorFixture.h"
@@ -357,6 +360,75 @@ TEST_F(PhotoEditorTest, FocusShowsItsCircleWhichOneFingerMovesOverAStillPhoto) {
     EXPECT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 0.4);  // kept, not started again
     tapIn(editor->viewEdit, "Done");
     EXPECT_FALSE(editor->focusCircle());
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, TwoFingersFartherApartThanThePhotoEndTheFocusBlur) {
+    auto editor = openEditor(gradientPhoto(300, 300));
+    ASSERT_TRUE(editor);
+    tapTool(*editor, "Adjust");
+    tapIn(editor->viewEdit, "Focus");
+    ASSERT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 0.4);
+    auto photo = editor->mainImageView;
+    auto b = photo->bounds();
+    auto* window = driver_->window().get();
+    auto at = [&](double fx, double fy) { return photo->convertPointTo({b.width() * fx, b.height() * fy}, window); };
+    auto a = driver_->touchDown(at(0.5, 0.4));
+    auto c = driver_->touchDown(at(0.5, 0.6));
+    for (int i = 1; i <= 5; ++i) {  // ends 1.8 heights apart, beyond the diagonal
+        driver_->advance(0.02);
+        driver_->sendMoves({a, c}, {at(0.5, 0.4 - 0.16 * i), at(0.5, 0.6 + 0.16 * i)});
+    }
+    driver_->touchUp(a);
+    driver_->touchUp(c);
+    driver_->advance(0.5);
+    // Their distance is more than the diagonal: the slider stops at 1, the default.
+    EXPECT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 1);
+    EXPECT_FALSE(AdjustPanelRows::differsFromDefault(editor->adjustments, AdjustPanelRows::kFocusRow));
+    EXPECT_TRUE(editor->btnOriginal->isHidden());
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, TheChosenFilterIsFoundByItsPackAfterTheListChanges) {
+    // An installed pack "A" with one look; then "B" is installed after it.
+    auto pack = StoragePaths::documents() / "FILTER" / "A";
+    std::filesystem::create_directories(pack / "THUMB");
+    std::filesystem::create_directories(pack / "LUT");
+    ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*gradientPhoto(40, 40), pack / "THUMB" / "1.JPG", 0.8));
+    ASSERT_TRUE(graphics::ImageCodec::writePNG(*gradientPhoto(512, 512), pack / "LUT" / "1.png"));
+    auto installed = [](const char* name) {
+        auto p = std::make_shared<StickerClass>();
+        p->strName = name;
+        p->progress = 1;
+        return p;
+    };
+    auto app = AppDelegate::shared();
+    app->arrFilters = std::vector<std::shared_ptr<StickerClass>>{installed("A")};
+
+    auto editor = openEditor(gradientPhoto(200, 200));
+    ASSERT_TRUE(editor);
+    tapTool(*editor, "Filter");
+    tapIn(editor->viewFilter, "A");
+    tapIn(editor->viewFilter, "A1");
+    ASSERT_EQ(editor->indexPathSelectedFilter, (ui::IndexPath{3, 1}));
+    tapIn(editor->viewFilter, "Done");
+
+    app->arrFilters = std::vector<std::shared_ptr<StickerClass>>{installed("A"), installed("B")};
+    tapTool(*editor, "Filter");
+    ASSERT_EQ(editor->arrayFilterCategory[4]->strName, "A");  // newest installed first: B, then A
+    EXPECT_EQ(editor->indexPathSelectedFilter, (ui::IndexPath{4, 1}));
+    EXPECT_EQ(editor->selectedFilterCategory, 4u);
+    EXPECT_TRUE(editor->lutImageForFilter);
 }
 
 }  // namespace
