@@ -1,5 +1,7 @@
 #include "kit/ColorHexText.h"
 
+#include "platform/foundation/ColorStrings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,14 +15,6 @@ int channel(double value) {
     if (!std::isfinite(value)) value = 0;
     return static_cast<int>(std::clamp(value, 0.0, 1.0) * 255);
 }
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::string hexStringForColor(const graphics::Color& color) {
@@ -33,11 +27,11 @@ uint32_t scanHexValue(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-        i + 2 < text.size() && hexDigit(text[i + 2]) >= 0)
+        i + 2 < text.size() && foundation::hexDigitValue(text[i + 2]) >= 0)
         i += 2;
     uint64_t value = 0;
-    for (; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
-        value = value * 16 + static_cast<uint64_t>(hexDigit(text[i]));
+    for (; i < text.size() && foundation::hexDigitValue(text[i]) >= 0; ++i) {
+        value = value * 16 + static_cast<uint64_t>(foundation::hexDigitValue(text[i]));
         if (value > UINT32_MAX) return UINT32_MAX;
     }
     return static_cast<uint32_t>(value);

@@ -1,9 +1,6 @@
 #include "kit/PickedColors.h"
 
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/foundation/KeyedUnarchiver.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/ArchivedDefaults.h"
 
 namespace velta {
 
@@ -12,23 +9,9 @@ namespace {
 using foundation::ArchiveColor;
 using foundation::ArchiveValue;
 
-// What is stored under a key: nothing, a readable value, or data that
-// cannot be read.
-struct Stored {
-    bool present = false;
-    std::optional<ArchiveValue> value;
-};
+using Stored = foundation::ArchivedDefault;
 
-Stored stored(const char* key) {
-    Stored s;
-    auto object = foundation::UserDefaults::standard().objectForKey(key);
-    if (!object) return s;
-    s.present = true;
-    if (const auto* data = object->data())
-        s.value = foundation::KeyedUnarchiver::unarchivedValue(
-            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
-    return s;
-}
+Stored stored(const char* key) { return foundation::readArchivedDefault(key); }
 
 std::optional<graphics::Color> toColor(const ArchiveValue& value) {
     const auto* c = value.get<ArchiveColor>();
@@ -55,29 +38,11 @@ std::optional<std::vector<graphics::Color>> readList(const Stored& s) {
     return colors;
 }
 
-// Moves unreadable data under `key` to a free "<key>.unreadable" name.
 void keepAside(const char* key) {
-    auto& defaults = foundation::UserDefaults::standard();
-    auto object = defaults.objectForKey(key);
-    if (!object) return;
-    std::string aside = std::string(key) + ".unreadable";
-    for (int n = 2; defaults.hasObjectForKey(aside); ++n) aside = std::string(key) + ".unreadable." + std::to_string(n);
-    foundation::logLine(std::string("The stored ") + key + " cannot be read; keeping it as " + aside);
-    defaults.setObject(aside, *object);
-    defaults.removeObjectForKey(key);
+    foundation::keepUnreadableDefaultAside(key, std::string("The stored ") + key, "not the expected colours");
 }
 
-bool write(const char* key, const ArchiveValue& value) {
-    std::string error;
-    auto bytes = foundation::KeyedArchiver::archivedData(value, &error);
-    if (!bytes) {
-        foundation::logLine(std::string("Cannot archive ") + key + ": " + error);
-        return false;
-    }
-    auto& defaults = foundation::UserDefaults::standard();
-    defaults.setData(key, foundation::PropertyList::Bytes(bytes->begin(), bytes->end()));
-    return defaults.synchronize();
-}
+bool write(const char* key, const ArchiveValue& value) { return foundation::storeArchivedDefault(key, value); }
 
 }  // namespace
 

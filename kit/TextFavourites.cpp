@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/foundation/ArchivedDefaults.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -16,39 +17,19 @@ namespace velta {
 
 namespace {
 
-// The first free name to keep unreadable data under.
-std::string asideKey() {
-    auto& defaults = foundation::UserDefaults::standard();
-    std::string key = std::string(TextFavourites::kDefaultsKey) + ".unreadable";
-    for (int n = 2; defaults.hasStoredValueForKey(key); ++n)
-        key = std::string(TextFavourites::kDefaultsKey) + ".unreadable-" + std::to_string(n);
-    return key;
-}
-
-void keepAside(const foundation::PropertyList& stored, const std::string& why) {
-    auto& defaults = foundation::UserDefaults::standard();
-    const std::string key = asideKey();
-    foundation::logLine(std::string("The saved text styles cannot be read (") + why + "); keeping them as " + key);
-    if (defaults.setObject(key, stored)) defaults.removeObjectForKey(TextFavourites::kDefaultsKey);
+void keepAside(const std::string& why) {
+    foundation::keepUnreadableDefaultAside(TextFavourites::kDefaultsKey, "The saved text styles", why);
 }
 
 }  // namespace
 
 TextFavourites::List TextFavourites::load() {
     List list;
-    auto stored = foundation::UserDefaults::standard().objectForKey(kDefaultsKey);
-    if (!stored) return list;
-    const auto* data = stored->data();
-    if (!data) {
-        keepAside(*stored, "not data");
-        return list;
-    }
-    std::string error;
-    auto root = foundation::KeyedUnarchiver::unarchivedValue(
-        std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), &error);
-    const auto* items = root ? root->get<foundation::ArchiveValue::Array>() : nullptr;
+    auto stored = foundation::readArchivedDefault(kDefaultsKey);
+    if (!stored.present) return list;
+    const auto* items = stored.value ? stored.value->get<foundation::ArchiveValue::Array>() : nullptr;
     if (!items) {
-        keepAside(*stored, root ? "not a list" : error);
+        keepAside(stored.value ? "not a list" : stored.error);
         return list;
     }
     bool skipped = false;
@@ -56,21 +37,12 @@ TextFavourites::List TextFavourites::load() {
         if (auto favourite = item.object<TextFavourite>()) list.push_back(std::move(favourite));
         else skipped = true;
     }
-    if (skipped) keepAside(*stored, "entries that are not text styles");
+    if (skipped) keepAside("entries that are not text styles");
     return list;
 }
 
 bool TextFavourites::store(const List& list) {
-    std::string error;
-    auto bytes = foundation::KeyedArchiver::archivedData(foundation::ArchiveValue::Array(list.begin(), list.end()),
-                                                         &error);
-    if (!bytes) {
-        foundation::logLine("Cannot archive the saved text styles: " + error);
-        return false;
-    }
-    auto& defaults = foundation::UserDefaults::standard();
-    if (!defaults.setData(kDefaultsKey, foundation::PropertyList::Bytes(bytes->begin(), bytes->end()))) return false;
-    return defaults.synchronize();
+    return foundation::storeArchivedDefault(kDefaultsKey, foundation::ArchiveValue::Array(list.begin(), list.end()));
 }
 
 TextFavouritePtr TextFavourites::favouriteFromLabel(FeaturedLabel& label) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/ArchivedDefaults.h"
 #include "platform/foundation/ArchiveClassRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -18,16 +19,7 @@ namespace {
 }();
 
 void store(const std::string& key, const EditFeatures::List& list) {
-    auto& defaults = foundation::UserDefaults::standard();
-    std::string error;
-    auto bytes = foundation::KeyedArchiver::archivedData(foundation::ArchiveValue::Array(list.begin(), list.end()),
-                                                         &error);
-    if (!bytes) {
-        foundation::logLine("Cannot archive the tool menu " + key + ": " + error);
-        return;
-    }
-    defaults.setData(key, foundation::PropertyList::Bytes(bytes->begin(), bytes->end()));
-    defaults.synchronize();
+    foundation::storeArchivedDefault(key, foundation::ArchiveValue::Array(list.begin(), list.end()));
 }
 
 using Items = std::vector<std::pair<const char*, const char*>>;  // title, icon
@@ -93,19 +85,11 @@ EditFeatures::List EditFeatures::storedMenuArrayForType(uint64_t type) {
     List list;
     auto key = keyForType(type);
     if (!key) return list;
-    auto& defaults = foundation::UserDefaults::standard();
-    auto stored = defaults.objectForKey(*key);
-    if (!stored) return list;
-    const auto* data = stored->data();
-    std::optional<foundation::ArchiveValue> root;
-    if (data)
-        root = foundation::KeyedUnarchiver::unarchivedValue(
-            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
-    const auto* items = root ? root->get<foundation::ArchiveValue::Array>() : nullptr;
+    auto stored = foundation::readArchivedDefault(*key);
+    if (!stored.present) return list;
+    const auto* items = stored.value ? stored.value->get<foundation::ArchiveValue::Array>() : nullptr;
     if (!items) {
-        foundation::logLine("The tool menu " + *key + " cannot be read; keeping it as " + *key + ".unreadable");
-        defaults.setObject(*key + ".unreadable", *stored);
-        defaults.removeObjectForKey(*key);
+        foundation::keepUnreadableDefaultAside(*key, "The tool menu " + *key, stored.value ? "not a list" : stored.error);
         return list;
     }
     for (const auto& item : *items)

@@ -101,6 +101,7 @@ void ShareViewController::loadView() {
     buildProgress(*root);
     buildTargets(*root);
     buildCaption(*root);
+    buildInfoText(*root);
     buildRatingCard(*root);
     setView(root);
 }
@@ -315,6 +316,7 @@ void ShareViewController::viewDidLoad() {
     collectionHashTag->setDataSource(weakSelf());
     collectionHashTag->setDelegate(weakSelf());
     txtCaption->setDelegate(weakSelf());
+    txtInfo->setDelegate(weakSelf());
     txtCaption->setText(kCaptionPlaceholder);
 
     routeMode();

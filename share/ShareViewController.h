@@ -130,6 +130,7 @@ public:
     std::shared_ptr<ui::CircularProgressView> progressRing;
     std::shared_ptr<ui::CollectionView> collectionShare, collectionHashTag;
     std::shared_ptr<ui::TextView> txtCaption;
+    std::shared_ptr<ui::TextView> txtInfo;  // links to the product's hashtag and account
 
     // ---- Completion and progress of the exports.
     void videoExportingCompleteWithURL(const Path& url);
@@ -214,6 +215,7 @@ private:
     void buildTargets(ui::View& root);
     void buildCaption(ui::View& root);
     void buildRatingCard(ui::View& root);
+    void buildInfoText(ui::View& root);
     void routeMode();
     void updateShareCount();
     void showProgressLayout();

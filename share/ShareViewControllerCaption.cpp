@@ -114,6 +114,27 @@ bool ShareViewController::shouldInteractWithURL(ui::TextView&, const std::string
     return false;  // the text view never opens links itself
 }
 
+// ---- Info text: "#velta" opens the product's hashtag page in Instagram,
+// the account name its account page ("tag1:" and "tag2:" links).
+
+void ShareViewController::buildInfoText(ui::View& root) {
+    txtInfo = std::make_shared<ui::TextView>();
+    txtInfo->setFrameRule([](foundation::Size s) { return foundation::Rect{20, s.height * 0.3 + 494, s.width - 40, 44}; });
+    txtInfo->setEditable(false);
+    std::string tag = "#velta", account = "@" + ShareCaption::accountName();
+    std::string text = "Tag " + tag + " or " + account + " on Instagram to be featured.";
+    graphics::TextAttributes attributes;
+    attributes.font = graphics::Font("CircularStd-Book", 12);
+    attributes.color = graphics::Color::white(0.4);
+    graphics::AttributedString info(text, attributes);
+    info.setLink({text.find(tag), tag.size()}, "tag1:velta");
+    info.setLink({text.find(account), account.size()}, "tag2:" + ShareCaption::accountName());
+    txtInfo->setAttributedText(info);
+    txtInfo->setTextAlignment(graphics::TextAlignment::Center);
+    txtInfo->setAccessibilityLabel("Info");
+    root.addSubview(txtInfo);
+}
+
 // ---- Rating card
 
 void ShareViewController::buildRatingCard(ui::View& root) {

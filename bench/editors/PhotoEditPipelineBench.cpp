@@ -1,19 +1,22 @@
 // The photo editor's pipeline as a person drives it: a brightness slider
 // move re-runs the whole pipeline (lookup filter at 0.8, brightness,
-// contrast, overlay blend, frame) on the working copy at screen size
-// (1170 x 1560: a 4:3 photo across a 390-point screen at 3x), and the
-// final render runs it on a 2048 x 1536 photo. Beside each, in the same
+// contrast, overlay blend, frame) on the working copy at screen size (a
+// 4:3 photo whose long side is the screen's long side in pixels, as the
+// editor makes it: 2532 x 1899 on the default 390 x 844 point screen at
+// 3x), and the final render runs it on a 2048 x 1536 photo. Beside each, in the same
 // run, ffmpeg does eq (brightness, contrast) + lut3d (the same table as a
 // .cube file) + blend (overlay mode) on the same pictures as raw frames;
 // its time includes starting the process and reading and writing the raw
 // frames, which is what a command-line tool costs for one picture.
 // Targets: a slider move under 16 ms, the render under 60 ms, both faster
-// than the ffmpeg command.
+// than the ffmpeg command. Wall time is the measure; all_threads_ms adds the
+// processor time of a run over every thread, for runs on a busy machine.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +25,7 @@
 
 #include "bench/support/BenchContainer.h"
 #include "editors/photo/PhotoEditPipeline.h"
+#include "platform/foundation/Device.h"
 
 namespace fs = std::filesystem;
 
@@ -30,8 +34,13 @@ namespace {
 struct Shape {
     int width, height;
 };
-constexpr Shape kScreen{1170, 1560};
 constexpr Shape kRender{2048, 1536};
+
+Shape screenShape() {
+    const auto screen = foundation::Device::current();
+    const double longSide = std::max(screen.screenSize.width, screen.screenSize.height) * screen.scale;
+    return {static_cast<int>(std::lround(longSide)), static_cast<int>(std::lround(longSide * 3 / 4))};
+}
 
 graphics::ImagePtr photo(Shape s) {
     auto img = graphics::Image::create(s.width, s.height);
@@ -74,6 +83,12 @@ graphics::ImagePtr gradeTable() {
     return img;
 }
 
+double processSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void writeCube(const graphics::Image& table, const fs::path& path) {
     std::ofstream out(path);
     out << "LUT_3D_SIZE 64\n";
@@ -96,7 +111,7 @@ void slider(benchmark::State& state, Shape shape) {
     velta::PhotoEditPipeline pipeline;
     pipeline.subImage = photo(shape);
     pipeline.mainImagePixelSize = {static_cast<double>(shape.width), static_cast<double>(shape.height)};
-    pipeline.mainImageSize = {390, 520};
+    pipeline.mainImageSize = {390, 292.5};
     pipeline.lutImageForFilter = gradeTable();
     pipeline.filterIntensity = 0.8;
     pipeline.adjustments.valueContrast = 1.1;
@@ -108,11 +123,16 @@ void slider(benchmark::State& state, Shape shape) {
         return;
     }
     int step = 0;
+    const double cpu0 = processSeconds();
     for (auto _ : state) {
         pipeline.adjustments.valueBrightness = 0.01 * (1 + step++ % 15);  // a slider move
         auto result = pipeline.universalImageEdit();
         benchmark::DoNotOptimize(result.picture);
     }
+    // Processor time of a run over every thread: the work itself, which a
+    // loaded machine does not inflate the way it inflates wall time.
+    if (state.iterations() > 0)
+        state.counters["all_threads_ms"] = (processSeconds() - cpu0) * 1e3 / static_cast<double>(state.iterations());
 }
 
 void ffmpeg(benchmark::State& state, Shape shape) {
@@ -139,13 +159,18 @@ void ffmpeg(benchmark::State& state, Shape shape) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(slider, move_at_screen_size_1170x1560, kScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(ffmpeg, eq_lut3d_blend_1170x1560, kScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
-BENCHMARK_CAPTURE(slider, render_2048x1536, kRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(ffmpeg, eq_lut3d_blend_2048x1536, kRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
-
 int main(int argc, char** argv) {
     benchsupport::BenchContainer container;
+    const Shape screen = screenShape();
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    benchmark::RegisterBenchmark(("slider/move_at_screen_size_" + size).c_str(), slider, screen)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+    benchmark::RegisterBenchmark(("ffmpeg/eq_lut3d_blend_" + size).c_str(), ffmpeg, screen)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+    benchmark::RegisterBenchmark("slider/render_2048x1536", slider, kRender)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+    benchmark::RegisterBenchmark("ffmpeg/eq_lut3d_blend_2048x1536", ffmpeg, kRender)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

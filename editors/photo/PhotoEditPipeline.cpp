@@ -1,22 +1,17 @@
 #include "editors/photo/PhotoEditPipeline.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "app/AppPictures.h"
 #include "editors/photo/PhotoEffects.h"
 #include "editors/photo/PhotoFrame.h"
 #include "platform/foundation/Log.h"
-#include "platform/graphics/Context.h"
 
 namespace velta {
 
 namespace {
-const char* const kEffectCategory = "EFFECT";
-}  // namespace
 
-namespace {
+const char* const kEffectCategory = "EFFECT";
 
 // The picture as an upright bitmap at scale 1 (the pipeline's working form).
 graphics::ImagePtr workingPicture(const graphics::ImagePtr& subImage) {
@@ -134,7 +129,11 @@ PhotoEditPipeline::Result PhotoEditPipeline::universalImageEdit() {
     // The lookup runs in the chain unless an effect must see the looked-up
     // picture first (choosing an effect clears the lookup, so that is rare).
     const bool effect = effectApplies();
-    if (effect) picture = applyEffect(applyLookup(picture));
+    if (effect) {
+        auto looked = applyLookup(picture);  // a new picture: its scale is ours to set
+        if (looked) looked->setScale(1);
+        picture = applyEffect(looked);
+    }
     picture = chain_->run(picture, chainSettings(!effect, true, true));
     if (picture) picture->setScale(1);
     result.picture = applyFrame(picture);

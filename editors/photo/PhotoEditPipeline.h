@@ -11,8 +11,11 @@
 //   4. the overlay picture, stretched over the picture and blended by
 //      `overlayType` (modulo 16, see blendModeForOverlayType),
 //   5. the frame "Frame_<n>" around the picture (see PhotoFrame).
-// With everything at its defaults the result is a copy of the working
-// copy. A run is synchronous; the screen shows the result (and owns the
+// The working copy is read upright (its orientation applied to the
+// pixels) at scale 1. With everything at its defaults the result is a copy
+// of the working copy. A frame whose picture is missing, or too small to
+// leave an inset, is left out (logged) rather than cropping the photo.
+// A run is synchronous; the screen shows the result (and owns the
 // cross-dissolve) and the compare button's visibility.
 //
 // The screen owns the state and sets it here before each run; the

@@ -123,7 +123,11 @@ graphics::ImagePtr PhotoFrame::framed(const graphics::Image& picture, const grap
     }
     context->drawStretchableImage(*scaledFrame, whole, {g.inset, g.inset, g.inset, g.inset});
     context->restore();
-    return context->makeImage();
+    // The canvas itself is the result (no copy): nobody else draws into it.
+    auto result = context->image();
+    context.reset();
+    cairo_surface_flush(result->surface());
+    return result;
 }
 
 }  // namespace velta

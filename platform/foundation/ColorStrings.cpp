@@ -17,15 +17,14 @@ std::string shortest(double v) {
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+}  // namespace
 
-int hexDigit(char c) {
+int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-
-}  // namespace
 
 std::string colorComponentsString(const ColorComponents& c) {
     return shortest(c.r) + " " + shortest(c.g) + " " + shortest(c.b) + " " + shortest(c.a);
@@ -58,7 +57,7 @@ HexColorResult parseHexColor(std::string_view text) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
     std::vector<int> digits;
     for (char c : text) {
-        int d = hexDigit(c);
+        int d = hexDigitValue(c);
         if (d < 0) break;
         digits.push_back(d);
     }

@@ -22,6 +22,9 @@ std::string colorComponentsString(const ColorComponents& c);
 // separated by white space. Nothing when the text has another shape.
 std::optional<ColorComponents> parseColorComponentsString(std::string_view text);
 
+// The value of one hex digit (any case), or -1 for any other character.
+int hexDigitValue(char c);
+
 struct HexColorResult {
     ColorComponents color{0, 0, 0, 0};  // clear when invalid
     bool valid = false;

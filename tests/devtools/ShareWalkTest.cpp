@@ -61,7 +61,7 @@ TEST_F(ShareWalkTest, RefusedSaveShowsAFailureAndWhatsAppStillHandsOff) {
     std::ofstream(dir_ / "home" / "Pictures" / "Ridud Uvudar") << "in the way";
     auto run = walk({"--grant-photo-access", "--open", "Comman/ShareViewController"},
                     "wait-for Comman/ShareViewController\n"
-                    "wait 3\n"  // the automatic save fails and its toast goes
+                    "wait 3\n"  // the screen settles (an automatic save would fail too, and its toast go)
                     "tap \"Save\"\n"
                     "wait 0.5\n"
                     "tap \"Could not save to the album. Please try again.\"\n"  // the failure shows

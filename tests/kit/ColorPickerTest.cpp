@@ -256,7 +256,7 @@ TEST_F(ColorPickerTest, UnreadableStoredColoursAreKeptAsideBeforeTheNextWrite) {
     pick("00FF00");
     std::string recent = PickedColors::kRecentPickedColor, picked = PickedColors::kColorPicked;
     EXPECT_EQ(defaults.dataForKey(recent + ".unreadable"), older) << "an earlier kept copy was overwritten";
-    EXPECT_EQ(defaults.dataForKey(recent + ".unreadable.2"), garbage);
+    EXPECT_EQ(defaults.dataForKey(recent + ".unreadable-2"), garbage);
     EXPECT_EQ(defaults.dataForKey(picked + ".unreadable"), garbage);
     auto stored = kittest::colorsInDefaultsFile(defaultsFile(), PickedColors::kRecentPickedColor);
     ASSERT_TRUE(stored);

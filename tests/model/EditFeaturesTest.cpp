@@ -179,6 +179,14 @@ TEST_F(EditFeaturesTest, UnreadableStoredListIsKeptAsideNotOverwritten) {
     EXPECT_TRUE(EditFeatures::addNewMenuTo(2, "Text", "Text"));
     EXPECT_EQ(titles(EditFeatures::storedMenuArrayForType(2)), Titles{"Text"});
     EXPECT_EQ(defaults.dataForKey("FreeCollageMenuArray.unreadable"), junk);
+
+    // A second unreadable list goes beside the first, which stays.
+    foundation::PropertyList::Bytes moreJunk{'s', 't', 'i', 'l', 'l', ' ', 'n', 'o', 't'};
+    ASSERT_TRUE(defaults.setData("FreeCollageMenuArray", moreJunk));
+    EXPECT_TRUE(EditFeatures::storedMenuArrayForType(2).empty());
+    EXPECT_EQ(defaults.dataForKey("FreeCollageMenuArray.unreadable"), junk);
+    EXPECT_EQ(defaults.dataForKey("FreeCollageMenuArray.unreadable-2"), moreJunk);
+    EXPECT_FALSE(defaults.hasStoredValueForKey("FreeCollageMenuArray"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/media/SampleMovie.h"
 #include "platform/ui/Label.h"
 #include "tests/share/ShareScreenTest.h"
 
@@ -67,6 +68,34 @@ TEST_F(ShareSavingTest, SaveRowAnimatesThroughSavingOnlyAfterTheLibraryAnswered)
         driver_->advance(seconds);
         EXPECT_EQ(screen->saveRowTitle(), title);
     }
+}
+
+TEST_F(ShareSavingTest, FinishedMovieIsSavedAndHandedOffAsAMovie) {
+    auto movie = tempDir_ / "finished.mov";
+    media::SampleMovie sample;
+    std::string error;
+    ASSERT_TRUE(sample.write(movie.string(), &error)) << error;
+    installApps({"whatsapp"});
+    auto screen = push([&](ShareViewController& s) {
+        s.videoThumbImage = picture();
+        s.finalVideoURL = movie;
+        s.shouldStopAutoSave = true;
+    });
+    ASSERT_TRUE(screen);
+    tapTarget("Save");
+    settle(1.5);
+    auto files = albumFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(fs::file_size(files[0]), fs::file_size(movie));
+    EXPECT_EQ(screen->libraryURL, movie) << "a movie's save result is the movie passed in";
+    EXPECT_EQ(screen->saveRowTitle(), "Saved");
+
+    tapTarget("WhatsApp");
+    auto handoffs = sys::DocumentHandoff::handoffs();
+    ASSERT_EQ(handoffs.size(), 1u);
+    EXPECT_EQ(handoffs[0].source, movie);
+    EXPECT_EQ(handoffs[0].typeIdentifier, "net.whatsapp.movie");
+    EXPECT_EQ(analyticsNames(), (std::vector<std::string>{"Video Save", "Video Share To WhatsApp"}));
 }
 
 struct AutoSaveCase {

@@ -5,6 +5,8 @@
 #include "model/EditFeatures.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ImageCodec.h"
+#include "share/AssetScheduling.h"
+#include "share/OriginalImageTaking.h"
 #include "share/ShareLinks.h"
 #include "tests/share/ShareScreenTest.h"
 
@@ -191,6 +193,116 @@ TEST_F(ShareTargetsTest, ScreensOfLaterPartsStayInertWhenNotRegistered) {
     // Schedule saved the picture first, so the post screen would get the item.
     EXPECT_TRUE(screen->finalAsset);
     EXPECT_EQ(albumFiles().size(), 1u);
+}
+
+// A window point over the info text's link to `url`.
+std::optional<foundation::Point> linkPoint(ui::TestDriver& driver, ui::TextView& text, const std::string& url) {
+    auto b = text.bounds();
+    for (double y = b.minY() + 1; y < b.maxY(); y += 2)
+        for (double x = b.minX() + 1; x < b.maxX(); x += 2)
+            if (auto link = text.linkAt({x, y}); link && link->url == url)
+                return text.convertPointTo({x, y}, driver.window().get());
+    return std::nullopt;
+}
+
+TEST_F(ShareTargetsTest, InfoLinksOpenInstagramsHashtagAndAccountPages) {
+    struct Case {
+        const char* link;
+        bool installed;
+        std::vector<std::string> opened;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"tag1:velta", true, {"instagram://tag?name=velta"}, ""},
+        {"tag2:velta.app", true, {"instagram://user?username=velta.app"}, ""},
+        {"tag1:velta", false, {}, "Instagram not installed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        sys::EventRecorder::shared().clear();
+        installApps(c.installed ? std::vector<std::string>{"instagram"} : std::vector<std::string>{});
+        auto screen = pushPicture([](ShareViewController& s) { s.shouldStopAutoSave = true; });
+        ASSERT_TRUE(screen);
+        auto point = linkPoint(*driver_, *screen->txtInfo, c.link);
+        ASSERT_TRUE(point);
+        driver_->tap(*point);
+        settle(0.2);
+        EXPECT_EQ(openedURLs(), c.opened) << "the text view never opens the link itself";
+        if (*c.toast) {
+            EXPECT_EQ(ui::Toast::text(), c.toast);
+        }
+        nav_->popViewController(false);
+        settle(2.5);
+    }
+}
+
+TEST_F(ShareTargetsTest, RatingTheAppOpensItsReviewPage) {
+    foundation::Settings::setForTesting(foundation::Json{{"appStoreReviewURL", "store-test://review/velta"}});
+    auto screen = pushPicture([](ShareViewController& s) { s.shouldStopAutoSave = true; });
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(openedURLs().empty());
+    driver_->tap(driver_->findByTitle("Rate Velta"));
+    EXPECT_EQ(openedURLs(), std::vector<std::string>{"store-test://review/velta"});
+}
+
+// Stand-ins for the post scheduler and the grid split, registered only
+// while a test wants them (made as nothing otherwise, as if unregistered).
+class FakePostScreen : public ui::ViewController, public AssetScheduling {
+public:
+    const char* className() const override { return "NewInstagramPostViewController"; }
+    void setAsset(photos::AssetPtr a) override { asset = std::move(a); }
+    photos::AssetPtr asset;
+};
+class FakeGridScreen : public ui::ViewController, public OriginalImageTaking {
+public:
+    const char* className() const override { return "ImageCutViewController"; }
+    void setOriginalImage(graphics::ImagePtr p) override { picture = std::move(p); }
+    graphics::ImagePtr picture;
+};
+
+struct LaterScreens {
+    LaterScreens() {
+        active() = true;
+        ui::ScreenFactory::registerScreen("Tools", "NewInstagramPostViewController", [] {
+            return active() ? std::make_shared<FakePostScreen>() : nullptr;
+        });
+        ui::ScreenFactory::registerScreen("Tools", "ImageCutViewController", [] {
+            return active() ? std::make_shared<FakeGridScreen>() : nullptr;
+        });
+    }
+    ~LaterScreens() { active() = false; }
+    static bool& active() {
+        static bool on = false;
+        return on;
+    }
+};
+
+TEST_F(ShareTargetsTest, ScheduleAndGridHandTheirScreensTheResult) {
+    LaterScreens later;
+    setAutoSave(false);
+    auto screen = pushPicture();
+    ASSERT_TRUE(screen);
+    tapTarget("Grid");
+    driver_->advance(1);
+    auto grid = std::dynamic_pointer_cast<FakeGridScreen>(nav_->topViewController());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->picture, screen->videoThumbImage);
+    nav_->popViewController(false);
+    driver_->advance(1);
+
+    tapTarget("Schedule");
+    settle(1.5);
+    auto post = std::dynamic_pointer_cast<FakePostScreen>(nav_->topViewController());
+    ASSERT_TRUE(post) << "the picture is saved first, then the post screen opens";
+    ASSERT_TRUE(post->asset);
+    EXPECT_EQ(post->asset, screen->finalAsset);
+    EXPECT_EQ(albumFiles().size(), 1u);
+
+    // A share screen shown above the post screen hides its Schedule button.
+    auto above = pushPicture([](ShareViewController& s) { s.shouldStopAutoSave = true; });
+    ASSERT_TRUE(above);
+    EXPECT_TRUE(above->btnSchedule->isHidden());
+    EXPECT_FALSE(screen->btnSchedule->isHidden());
 }
 
 TEST_F(ShareTargetsTest, EditOpensThePhotoEditorOnThePictureAtMost1024Wide) {

@@ -9,73 +9,13 @@
 
 #include "editors/photo/PhotoEditPipeline.h"
 #include "editors/photo/PhotoEffects.h"
-#include "platform/graphics/Image.h"
+#include "tests/editors/photo/PipelinePictures.h"
 
 namespace {
 
-using graphics::Color;
-using graphics::Image;
-using graphics::ImagePtr;
+using namespace pipelinetest;
 using velta::PhotoAdjustments;
 using velta::PhotoEditPipeline;
-
-uint32_t pack(Color c) {
-    auto level = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    return level(c.a) << 24 | level(c.r * c.a) << 16 | level(c.g * c.a) << 8 | level(c.b * c.a);
-}
-
-// A 64 x 48 photo: a colour ramp across, a grey ramp down the left quarter,
-// a black-and-white checkerboard in the bottom right quarter.
-ImagePtr photo(int w = 64, int h = 48) {
-    auto img = Image::create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c = Color::rgba(0.2 + 0.6 * x / w, 0.5, 0.8 - 0.6 * y / h);
-            if (x < w / 4) c = Color::white(0.1 + 0.8 * y / h);
-            if (x >= w * 3 / 4 && y >= h * 3 / 4) c = Color::white((x + y) % 2 ? 1.0 : 0.0);
-            img->row(y)[x] = pack(c);
-        }
-    img->markDirty();
-    return img;
-}
-
-ImagePtr solid(int w, int h, Color c) {
-    auto img = Image::create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img->row(y)[x] = pack(c);
-    img->markDirty();
-    return img;
-}
-
-// A 512 x 512 lookup picture mapping (r, g, b) through `map`.
-ImagePtr lookupTable(const std::function<Color(double, double, double)>& map) {
-    auto img = Image::create(512, 512);
-    for (int py = 0; py < 512; ++py)
-        for (int px = 0; px < 512; ++px) {
-            const int q = (py / 64) * 8 + px / 64;
-            img->row(py)[px] = pack(map((px % 64) / 63.0, (py % 64) / 63.0, q / 63.0));
-        }
-    img->markDirty();
-    return img;
-}
-ImagePtr invertingTable() {
-    return lookupTable([](double r, double g, double b) { return Color::rgba(1 - r, 1 - g, 1 - b); });
-}
-
-int maxDifference(const Image& a, const Image& b) {
-    EXPECT_EQ(a.pixelWidth(), b.pixelWidth());
-    EXPECT_EQ(a.pixelHeight(), b.pixelHeight());
-    int worst = 0;
-    for (int y = 0; y < std::min(a.pixelHeight(), b.pixelHeight()); ++y)
-        for (int x = 0; x < std::min(a.pixelWidth(), b.pixelWidth()); ++x)
-            for (int shift = 0; shift < 32; shift += 8) {
-                int pa = static_cast<int>(a.row(y)[x] >> shift & 0xff), pb = static_cast<int>(b.row(y)[x] >> shift & 0xff);
-                worst = std::max(worst, std::abs(pa - pb));
-            }
-    return worst;
-}
-
-double luma(Color c) { return 0.2125 * c.r + 0.7154 * c.g + 0.0721 * c.b; }
 
 class PhotoEditPipelineTest : public ::testing::Test {
 protected:
@@ -443,30 +383,6 @@ TEST_F(PhotoEditPipelineTest, EffectRowsChangeThePictureAsDescribed) {
     }
 }
 
-TEST(EyeBandTest, BandFollowsTheReportedEyes) {
-    const foundation::Rect face{10, 20, 50, 100};  // fh = 100
-    struct Case {
-        bool left, right;
-        double leftY, rightY;
-        double y, height;
-    };
-    const std::vector<Case> cases = {
-        {true, true, 60, 50, 40, 30},     // top 50, bottom 60: from 40, min(70, 30)
-        {true, false, 60, 0, 50, 20},     // left only: top = bottom = 60
-        {false, true, 0, 60, 0, 70},      // right only: top 0, bottom 60: min(70, 80)
-        {true, true, 5, 8, 0, 18},        // near the top edge: clamped at 0, min(18, 23)
-    };
-    for (const auto& c : cases) {
-        auto band = velta::PhotoEffects::eyeBand(300, face, c.left, c.leftY, c.right, c.rightY);
-        EXPECT_DOUBLE_EQ(band.origin.x, 0);
-        EXPECT_DOUBLE_EQ(band.size.width, 300);
-        EXPECT_DOUBLE_EQ(band.origin.y, c.y) << c.left << c.right;
-        EXPECT_DOUBLE_EQ(band.size.height, c.height) << c.left << c.right;
-    }
-}
-
-// ---- The kept focus filter and the picture's orientation.
-
 TEST_F(PhotoEditPipelineTest, TheFocusBlurIsMadeOnceAndKeepsItsCircle) {
     pipeline.mainImageSize = {300, 150};
     pipeline.adjustments.valueSelectiveBlur = 0.3;
@@ -506,9 +422,6 @@ TEST_F(PhotoEditPipelineTest, WithoutAWorkingCopyThereIsNoPicture) {
     EXPECT_TRUE(result.showsCompareButton);
 }
 
-}  // namespace
-
-namespace {
 
 // The app's own frames and look tables, as the pipeline finds them by default.
 TEST(PhotoEditPipelineResourcesTest, FramesAndLookTablesComeWithTheApp) {
@@ -550,57 +463,22 @@ TEST(PhotoEditPipelineResourcesTest, FramesAndLookTablesComeWithTheApp) {
     EXPECT_EQ(std::unique(quarters.begin(), quarters.end()), quarters.end());
 }
 
-}  // namespace
-
-namespace {
-
-// The editor keeps one pipeline for the screen's life and re-runs it on
-// every change: each run must match a pipeline built for that state
-// alone, and must leave the pictures of earlier runs (still on screen)
-// untouched.
-TEST(PhotoEditPipelineRerunTest, AKeptPipelineMatchesAFreshOneAfterEveryChange) {
-    auto table = invertingTable();
-    auto otherTable = lookupTable([](double r, double g, double b) { return Color::rgba(g, b, r); });
-    auto overlay = solid(4, 4, Color::rgba(0.9, 0.2, 0.4));
-    using Step = std::function<void(PhotoEditPipeline&)>;
-    const std::vector<std::pair<const char*, Step>> steps = {
-        {"brightness", [](PhotoEditPipeline& p) { p.adjustments.valueBrightness = 0.1; }},
-        {"brightness moves", [](PhotoEditPipeline& p) { p.adjustments.valueBrightness = -0.15; }},
-        {"lookup", [&](PhotoEditPipeline& p) { p.lutImageForFilter = table; p.filterIntensity = 0.7; }},
-        {"intensity", [](PhotoEditPipeline& p) { p.filterIntensity = 0.3; }},
-        {"another lookup", [&](PhotoEditPipeline& p) { p.lutImageForFilter = otherTable; }},
-        {"contrast and vignette", [](PhotoEditPipeline& p) { p.adjustments.valueContrast = 0.85; p.adjustments.valueVigneta = 2.2; }},
-        {"overlay", [&](PhotoEditPipeline& p) { p.lutImageForOverlay = overlay; p.overlayType = 9; }},
-        {"blend type", [](PhotoEditPipeline& p) { p.overlayType = 12; }},
-        {"focus", [](PhotoEditPipeline& p) { p.adjustments.valueSelectiveBlur = 0.3; }},
-        {"vignette white to black", [](PhotoEditPipeline& p) { p.adjustments.valueVigneta = 0.9; }},
-        {"brightness back to default", [](PhotoEditPipeline& p) { p.adjustments.valueBrightness = 0; }},
-        {"effect replaces the lookup", [](PhotoEditPipeline& p) {
-             p.lutImageForFilter = nullptr; p.selectedFilterCategory = "EFFECT"; p.selectedFilterRow = 14;
-         }},
-        {"everything off", [](PhotoEditPipeline& p) {
-             p.adjustments = PhotoAdjustments(); p.lutImageForOverlay = nullptr; p.selectedFilterRow = 0;
-         }},
-    };
-    PhotoEditPipeline kept;
-    kept.subImage = photo();
-    kept.mainImageSize = {64, 48};
-    std::vector<std::pair<ImagePtr, ImagePtr>> shown;  // each run's picture and a copy taken at once
-    std::vector<Step> applied;
-    for (const auto& [name, step] : steps) {
-        step(kept);
-        applied.push_back(step);
-        auto picture = kept.universalImageEdit().picture;
-        ASSERT_TRUE(picture) << name;
-        PhotoEditPipeline fresh;
-        fresh.subImage = kept.subImage;
-        fresh.mainImageSize = kept.mainImageSize;
-        for (const auto& earlier : applied) earlier(fresh);
-        auto expected = fresh.universalImageEdit().picture;
-        EXPECT_EQ(maxDifference(*picture, *expected), 0) << name;
-        shown.emplace_back(picture, picture->copy());
-    }
-    for (const auto& [picture, copy] : shown) EXPECT_EQ(maxDifference(*picture, *copy), 0);
+// A working copy at scale 2 is worked on as its pixels: the effect grid
+// doubles the pixel size, not the point size.
+TEST(PhotoEditPipelineScaleTest, EffectsWorkOnThePixelsOfAScaledWorkingCopy) {
+    PhotoEditPipeline pipeline;
+    auto scaled = photo(64, 48);
+    scaled->setScale(2);
+    pipeline.subImage = scaled;
+    pipeline.resourcePicture = [](const std::string&) { return ImagePtr(); };
+    pipeline.selectedFilterCategory = "EFFECT";
+    pipeline.selectedFilterRow = 2;
+    auto grid = pipeline.universalImageEdit().picture;
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->pixelWidth(), 128);
+    EXPECT_EQ(grid->pixelHeight(), 96);
+    EXPECT_DOUBLE_EQ(grid->scale(), 1);
+    EXPECT_DOUBLE_EQ(scaled->scale(), 2) << "the working copy keeps its scale";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "editors/photo/PhotoFrame.h"
 #include "platform/graphics/Context.h"
+#include "tests/editors/photo/PipelinePictures.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using graphics::Image;
 using graphics::ImagePtr;
 using velta::FrameGeometry;
 using velta::PhotoFrame;
+using pipelinetest::maxDifference;
 
 ImagePtr ramp(int w, int h) {
     auto img = Image::create(w, h);
@@ -49,16 +51,6 @@ ImagePtr reference(const Image& picture, const Image& frame, foundation::Size ma
     scaling->drawImage(frame, {0, 0, g.scaledFrame.width, g.scaledFrame.height});
     context->drawStretchableImage(*scaling->makeImage(), whole, {g.inset, g.inset, g.inset, g.inset});
     return context->makeImage();
-}
-
-int maxDifference(const Image& a, const Image& b) {
-    int worst = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x)
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(static_cast<int>(a.row(y)[x] >> shift & 0xff) -
-                                                 static_cast<int>(b.row(y)[x] >> shift & 0xff)));
-    return worst;
 }
 
 TEST(PhotoFrameTest, MatchesThePlainDrawingForWholeAndHalfBorders) {

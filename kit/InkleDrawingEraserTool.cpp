@@ -1,0 +1,12 @@
+#include "kit/InkleDrawingEraserTool.h"
+
+namespace velta {
+
+void InkleDrawingEraserTool::drawInContext(graphics::Context& context) {
+    context.setLineCap(graphics::LineCap::Round);
+    context.setLineWidth(lineWidth);
+    context.setBlendMode(graphics::BlendMode::Clear);
+    context.strokePath(pathWithin(context, lineWidth / 2 + 2));
+}
+
+}  // namespace velta

@@ -1,0 +1,32 @@
+#pragma once
+// The freehand tools' shared part: the path of smoothed segments that grows
+// with every touch move. Each move adds a quadratic curve from the midpoint
+// of the two previous touch points, with the previous point as control, to
+// the midpoint of the previous and the current point, as a sub-path of its
+// own; the curve's box (control point included) is answered for redisplay.
+// Shape moves and the initial point do nothing.
+
+#include "kit/InkleDrawingTool.h"
+#include "platform/graphics/Path.h"
+
+namespace velta {
+
+class InkleDrawingFreehandTool : public InkleDrawingTool {
+public:
+    bool isFreehandTool() const override { return true; }
+    foundation::Rect addPathPreviousPreviousPoint(foundation::Point previousPrevious, foundation::Point previous,
+                                                  foundation::Point current) override;
+    const graphics::Path& path() const { return path_; }
+
+protected:
+    // The sub-paths that can paint inside the context's clip, for a drawing
+    // that reaches `reach` points beyond the path (half the stroke width,
+    // the shadow's offset and blur). Segments that cannot reach the clip are
+    // left out, so redrawing a small area of a long stroke stays cheap; the
+    // pixels inside the clip are the same as with the whole path.
+    graphics::Path pathWithin(const graphics::Context& context, double reach) const;
+
+    graphics::Path path_;
+};
+
+}  // namespace velta
