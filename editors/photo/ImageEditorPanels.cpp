@@ -286,7 +286,9 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::editCell(ui::
     cell->lblTitle->setText(r.title);
     cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
     cell->lblTitle->setTextColor(Color::white(1, row == selectedIndexEdit ? 1 : 0.4));
-    cell->imageVw->setImage(picture(r.icon));
+    auto icon = picture(r.icon);
+    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
+    cell->imageVw->setTintColor(Color::white(1, row == selectedIndexEdit ? 1 : 0.6));
     cell->viewImageSuper->setBackgroundColor(Color::clear());
     cell->viewImageSuper->setBorderWidth(2);
     cell->viewImageSuper->setBorderColor(AdjustPanelRows::differsFromDefault(adjustments, row) ? Color::whiteColor()

@@ -472,7 +472,9 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::toolCell(ui::
     cell->lblTitle->setText(title);
     cell->lblTitle->setFont(circular("CircularStd-Book", 12));
     cell->lblTitle->setTextColor(Color::whiteColor());
-    cell->imageVw->setImage(AppPictures::named(item.strEditFeatureImage.value_or(""), foundation::Device::current().scale));
+    auto icon = AppPictures::named(item.strEditFeatureImage.value_or(""), foundation::Device::current().scale);
+    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
+    cell->imageVw->setTintColor(Color::whiteColor());
     cell->viewImageSuper->setBackgroundColor(Color::clear());
     cell->viewImageSuper->setBorderWidth(2);
     cell->viewImageSuper->setBorderColor(kDarkGrey);
