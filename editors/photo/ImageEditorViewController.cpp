@@ -97,6 +97,9 @@ void ImageEditorViewController::loadView() {
     processingView->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
     processingView->setHidden(true);
     root->addSubview(processingView);
+    circleProgress = std::make_shared<ui::CircularProgressView>(
+        Rect{root->bounds().midX() - 50, root->bounds().midY() - 50, 100, 100});
+    processingView->addSubview(circleProgress);
 }
 
 void ImageEditorViewController::viewDidLoad() {
@@ -107,6 +110,14 @@ void ImageEditorViewController::viewDidLoad() {
 
     loadPictures();
     viewSetup();
+    // The download ring: white, a 10-point line over no track, in percent.
+    circleProgress->setValue(0);
+    circleProgress->progressColor = Color::whiteColor();
+    circleProgress->trackLineWidth = 0;
+    circleProgress->unitString = "%";
+    circleProgress->lineWidth = 10;
+    circleProgress->showsText = true;
+    circleProgress->textColor = Color::whiteColor();
     imageViewSetup();
     viewEditSetup();
     viewFilterSetup();
@@ -266,6 +277,11 @@ void ImageEditorViewController::viewSetup() {
     for (const auto& button : {btnHelp, btnOriginal, btnResizeMainView}) {
         button->setBorderWidth(0.5);
         button->setBorderColor(kDarkGrey);
+    }
+    double scale = foundation::Device::current().scale;
+    for (const auto& [button, icon] : {std::pair{btnOriginal, "editContrast"}, std::pair{btnResizeMainView, "Canvas"}}) {
+        if (auto picture = AppPictures::named(icon, scale)) button->setImage(picture->withTemplateRendering());
+        button->setTintColor(Color::whiteColor());
     }
 }
 

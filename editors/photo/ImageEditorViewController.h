@@ -34,6 +34,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CircularProgressView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
@@ -123,6 +124,7 @@ public:
     std::shared_ptr<ui::ValueTrackingSlider> sliderFilterIntensity;
     ui::ButtonPtr btnDoneFilter, btnCancelFilter, btnFilterIntensity, btnDoneFilterIntensity;
     ui::ViewPtr processingView;
+    std::shared_ptr<ui::CircularProgressView> circleProgress;  // inside processingView
 
     // ---- Screen operations
     void tapOnBar();

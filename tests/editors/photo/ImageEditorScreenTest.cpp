@@ -433,3 +433,22 @@ TEST_F(PhotoEditorTest, TheChosenFilterIsFoundByItsPackAfterTheListChanges) {
 
 }  // namespace
 }  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, TheDownloadOverlayStartsItsRingAtZero) {
+    auto editor = openEditor(gradientPhoto(100, 100));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->processingView->isHidden());
+    editor->circleProgress->setValue(40);
+    editor->showProgreeViewForDownloading();
+    EXPECT_FALSE(editor->processingView->isHidden());
+    EXPECT_EQ(editor->circleProgress->value(), 0);
+    EXPECT_EQ(editor->view()->subviews().back(), editor->processingView);
+    editor->hideProgressView();
+    EXPECT_TRUE(editor->processingView->isHidden());
+}
+
+}  // namespace
+}  // namespace velta::phototest
