@@ -16,6 +16,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/ImageOps.h"
+#include "platform/media/Asset.h"
+#include "platform/media/ImageGenerator.h"
 #include "platform/system/Application.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/NavigationController.h"
@@ -592,6 +594,20 @@ graphics::ImagePtr ShareViewController::imageWithColor(graphics::Color color, fo
     context->setFillColor(color);
     context->fillRect(rect);  // the rectangle at its own origin
     return context->makeImage();
+}
+
+graphics::ImagePtr ShareViewController::generateThumbImage(const Path& movie, int64_t seconds) {
+    std::string error;
+    auto asset = media::Asset::open(movie.string(), &error);
+    if (!asset) {
+        foundation::logf("No frame of %s: %s", movie.c_str(), error.c_str());
+        return nullptr;
+    }
+    auto generator = media::ImageGenerator::create(asset);
+    generator->appliesPreferredTrackTransform = true;
+    auto frame = generator->copyImageAtTime(media::Time(seconds, 1), nullptr, &error);
+    if (!frame) foundation::logf("No frame of %s: %s", movie.c_str(), error.c_str());
+    return frame;
 }
 
 graphics::ImagePtr ShareViewController::createSnapShotImagesFromView(const ui::ViewPtr& view) {

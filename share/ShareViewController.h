@@ -176,6 +176,9 @@ public:
     // A picture of the rectangle's size at the screen's scale, filled with the colour.
     static graphics::ImagePtr imageWithColor(graphics::Color color, foundation::Rect rect);
     static graphics::ImagePtr createSnapShotImagesFromView(const ui::ViewPtr& view);
+    // The upright frame of the movie at `seconds` (whole seconds); nullptr
+    // when the movie cannot be read.
+    static graphics::ImagePtr generateThumbImage(const Path& movie, int64_t seconds);
 
     // ---- What the screen shows, for its tests and the walk program.
     bool isExporting() const;

@@ -165,6 +165,7 @@ void ShareViewController::saveToAlbum(bool animateRow, Done then) {
             // stored and the Save row stays as it was.
             if (!file || file->empty() || localIdentifier.empty() || !asset) {
                 self->lblSaved->setHidden(true);
+                foundation::logf("Share screen: the album save failed (\"%s\")", kSaveFailed);
                 show(kSaveFailed);
                 return;
             }

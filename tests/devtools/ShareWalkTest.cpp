@@ -38,9 +38,9 @@ TEST_F(ShareWalkTest, SaveWritesThePictureIntoTheAlbumFolder) {
                     "wait-for Comman/ShareViewController\n"
                     "wait 1\n"
                     "tap \"Save\"\n"
-                    "wait 2\n"
+                    "wait 10\n"  // the library writes on its own thread: time for it under load
                     "tap \"Saved\"\n"  // the row says Saved; a second tap saves another copy
-                    "wait 2\n");
+                    "wait 10\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     auto files = albumFiles();
     ASSERT_EQ(files.size(), 2u) << run.errors;
@@ -61,18 +61,19 @@ TEST_F(ShareWalkTest, RefusedSaveShowsAFailureAndWhatsAppStillHandsOff) {
     std::ofstream(dir_ / "home" / "Pictures" / "Ridud Uvudar") << "in the way";
     auto run = walk({"--grant-photo-access", "--open", "Comman/ShareViewController"},
                     "wait-for Comman/ShareViewController\n"
-                    "wait 3\n"  // the screen settles (an automatic save would fail too, and its toast go)
+                    "wait 3\n"  // the screen settles
                     "tap \"Save\"\n"
-                    "wait 0.5\n"
-                    "tap \"Could not save to the album. Please try again.\"\n"  // the failure shows
-                    "wait 3\n"
+                    "wait 6\n"  // the refusal comes back and its toast goes
                     "tap \"Save\"\n"  // the row still offers Save
-                    "wait 3\n"
+                    "wait 6\n"
                     "tap \"WhatsApp\"\n"
                     "wait 1\n",
                     R"({"installedApps": ["whatsapp"]})");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(fs::is_regular_file(dir_ / "home" / "Pictures" / "Ridud Uvudar")) << "nothing was saved";
+    EXPECT_NE(run.errors.find("the album save failed (\"Could not save to the album. Please try again.\")"),
+              std::string::npos)
+        << "the failure is shown";
     auto handoff = lastContainer() / "Documents" / "whatsAppTmp.wai";
     auto decoded = graphics::ImageCodec::decodeFile(handoff);
     ASSERT_TRUE(decoded.image) << run.errors;

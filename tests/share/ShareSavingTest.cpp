@@ -96,6 +96,17 @@ TEST_F(ShareSavingTest, FinishedMovieIsSavedAndHandedOffAsAMovie) {
     EXPECT_EQ(handoffs[0].source, movie);
     EXPECT_EQ(handoffs[0].typeIdentifier, "net.whatsapp.movie");
     EXPECT_EQ(analyticsNames(), (std::vector<std::string>{"Video Save", "Video Share To WhatsApp"}));
+
+    // The frame at a whole second, as the tool exports put it into the preview.
+    auto frame = ShareViewController::generateThumbImage(movie, 1);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->pixelWidth(), sample.width);
+    auto colour = frame->colorAt(sample.width / 2, sample.height / 2);
+    auto expected = sample.colorAt(1.0);
+    EXPECT_NEAR(colour.r, expected.r, 0.1);
+    EXPECT_NEAR(colour.g, expected.g, 0.1);
+    EXPECT_NEAR(colour.b, expected.b, 0.1);
+    EXPECT_FALSE(ShareViewController::generateThumbImage(tempDir_ / "missing.mov", 0));
 }
 
 struct AutoSaveCase {
