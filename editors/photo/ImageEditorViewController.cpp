@@ -171,8 +171,10 @@ void ImageEditorViewController::viewDidLayoutSubviews() {
 // The pictures: a reopened draft's, else two separate copies of the input
 // at the working size.
 void ImageEditorViewController::loadPictures() {
-    if (draft && draft->draftImage) {
-        if (!restoreDraftPictures()) {
+    if (draft) {
+        // Only a photo draft opens here; another editor's draft is never
+        // replaced by an empty photo draft.
+        if (!draft->draftImage || draft->draftType != Draft::kTypeImage || !restoreDraftPictures()) {
             draftFailed_ = true;
             foundation::logLine("photo editor: the pictures of draft " + draft->draftName.value_or("?") +
                                  " cannot be read");

@@ -16,8 +16,9 @@
 // draft and leaves. The editor keeps the draft record each write returns,
 // so later writes replace that draft. A write that fails shows "Could not
 // save the project." and leaves the editor open; a draft whose pictures
-// cannot be read shows "This draft cannot be opened." and closes the
-// editor instead of showing an empty one.
+// cannot be read, or another editor's draft, shows "This draft cannot be
+// opened." and closes the editor instead of showing an empty one (which
+// then writes nothing over the draft).
 
 #include <cstddef>
 #include <memory>

@@ -166,6 +166,8 @@ TEST_F(ImageEditorDraftTest, ADraftWhosePicturesCannotBeReadSaysSoAndCloses) {
         const char* what;
         std::function<void()> damage;
     } cases[] = {
+        // First, while its pictures are still good.
+        {"another editor's", [&] { saved->draftType = Draft::kTypeVideo; }},
         {"garbage", [&] {
              for (const char* file : {"mainImage.jpg", "subImage.jpg"}) std::ofstream(folder / file) << "not a picture";
          }},
@@ -175,6 +177,7 @@ TEST_F(ImageEditorDraftTest, ADraftWhosePicturesCannotBeReadSaysSoAndCloses) {
          }},
     };
     for (const auto& c : cases) {
+        saved->draftType = Draft::kTypeImage;
         c.damage();
         auto reopened = openEditor(nullptr, saved);
         ASSERT_TRUE(reopened) << c.what;
@@ -182,10 +185,13 @@ TEST_F(ImageEditorDraftTest, ADraftWhosePicturesCannotBeReadSaysSoAndCloses) {
         EXPECT_TRUE(reopened->draftFailedToOpen()) << c.what;
         EXPECT_EQ(ui::Toast::text(), ImageEditorViewController::kDraftUnreadableText) << c.what;
         EXPECT_EQ(nav_->topViewController(), home_) << c.what;
+        EXPECT_FALSE(reopened->saveCurrentState()) << c.what;  // and writes nothing over it
         ui::Toast::dismiss();
     }
     // The draft itself is left as it was.
-    EXPECT_EQ(drafts().size(), 1u);
+    auto list = drafts();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->draftDate, saved->draftDate);
 }
 
 }  // namespace
