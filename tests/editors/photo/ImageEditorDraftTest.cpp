@@ -11,6 +11,8 @@
 #include "model/DraftArchive.h"
 #include "model/StoragePaths.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
 #include "platform/ui/ProgressHUD.h"
 #include "tests/editors/photo/PhotoEditorFixture.h"
 
@@ -211,6 +213,39 @@ TEST_F(ImageEditorDraftTest, DiscardLeavesWithoutADraft) {
     driver_->advance(2);
     EXPECT_EQ(nav_->topViewController(), home_);
     EXPECT_TRUE(drafts().empty());
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(ImageEditorDraftTest, SaveProjectAndTerminationWriteTheDraftAndGoHome) {
+    int homeNotices = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        "AppHomeViewController", [&](const foundation::Notification&) { ++homeNotices; });
+    struct Case {
+        const char* how;
+        std::function<void(ImageEditorViewController&)> leave;
+    } cases[] = {
+        {"Save Project", [&](ImageEditorViewController& editor) { saveProjectFromBackPrompt(editor); }},
+        {"termination", [&](ImageEditorViewController&) {
+             foundation::NotificationCenter::defaultCenter().post(foundation::notifications::kApplicationWillTerminate);
+             driver_->advance(1);
+         }},
+    };
+    size_t expected = 0;
+    for (const auto& c : cases) {
+        auto editor = openEditor(gradientPhoto(200, 200));
+        ASSERT_TRUE(editor) << c.how;
+        c.leave(*editor);
+        ++expected;
+        EXPECT_EQ(nav_->topViewController(), home_) << c.how;
+        EXPECT_EQ(drafts().size(), expected) << c.how;
+        EXPECT_EQ(homeNotices, int(expected)) << c.how;
+    }
+    token.remove();
 }
 
 }  // namespace
