@@ -105,6 +105,7 @@ graphics::ImagePtr ImageEditorViewController::getVideoThumbWithScale(double scal
 // ---- Draft write
 
 bool ImageEditorViewController::saveCurrentState() {
+    if (draftFailed_) return false;  // nothing was opened: the stored draft stays as it is
     AppDelegate::shared()->haptikFeedback();
     auto thumbnail = getVideoThumbWithScale(1);
     std::string why;

@@ -127,6 +127,7 @@ void ImageEditorViewController::hideLayerHandles() {
 }
 
 void ImageEditorViewController::showProgreeViewForDownloading() {
+    circleProgress->setValue(0);
     view()->bringSubviewToFront(processingView.get());
     processingView->setHidden(false);
 }

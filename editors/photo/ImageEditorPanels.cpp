@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "editors/photo/AdjustPanelRows.h"
+#include "editors/photo/FocusCircleView.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoFilterCategories.h"
 #include "kit/EditItemsCollectionViewCell.h"
@@ -169,6 +171,7 @@ void ImageEditorViewController::selectEditRow(size_t row) {
     if (row >= AdjustPanelRows::kCount) return;
     selectedIndexEdit = row;
     collectionVwEdit->reloadData();
+    if (row != AdjustPanelRows::kVignettaRow) removeFocusCircle();
     const auto& r = AdjustPanelRows::rows()[row];
     sliderEdit->setMinimumValue(r.minimum);
     sliderEdit->setMaximumValue(r.maximum);
@@ -179,6 +182,7 @@ void ImageEditorViewController::selectEditRow(size_t row) {
         sliderEdit->setValue(0.4);
         sliderEditValueChanged(ui::TouchPhase::Stationary);
     }
+    if (row == AdjustPanelRows::kFocusRow) manageCircleOnImage();
 }
 
 void ImageEditorViewController::sliderEditValueChanged(ui::TouchPhase phase) {
@@ -189,9 +193,84 @@ void ImageEditorViewController::sliderEditValueChanged(ui::TouchPhase phase) {
     AdjustPanelRows::setValue(adjustments, selectedIndexEdit, value);
     if (phase == ui::TouchPhase::Ended) collectionVwEdit->reloadData();
     universalImageEdit();
+    if (selectedIndexEdit == AdjustPanelRows::kFocusRow && focusCircle_) manageCircleOnImage();
 }
 
-void ImageEditorViewController::doneEditClick() { closePanel(viewEdit); }
+void ImageEditorViewController::doneEditClick() {
+    removeFocusCircle();
+    closePanel(viewEdit);
+}
+
+// ---- Focus circle
+
+void ImageEditorViewController::manageCircleOnImage() {
+    removeFocusCircle();
+    auto focus = pipeline_->focusFilter();
+    focusCircle_ = std::make_shared<FocusCircleView>(mainImageView->bounds());
+    focusCircle_->setCircle(focus ? focus->excludeCirclePoint() : foundation::Point{0.5, 0.5},
+                            adjustments.valueSelectiveBlur);
+    mainImageView->setClipsToBounds(true);
+    mainImageView->addSubview(focusCircle_);
+}
+
+void ImageEditorViewController::removeFocusCircle() {
+    if (focusCircle_) focusCircle_->removeFromSuperview();
+    focusCircle_ = nullptr;
+}
+
+bool ImageEditorViewController::focusGestureApplies(const ui::TouchSet& touches) const {
+    if (!isPanelShown(viewEdit) || selectedIndexEdit != AdjustPanelRows::kFocusRow) return false;
+    for (const auto& touch : touches) {
+        auto hit = touch ? touch->view() : nullptr;
+        for (auto* v = hit.get(); v; v = v->superview())
+            if (v == mainImageView.get()) return true;
+    }
+    return false;
+}
+
+void ImageEditorViewController::enablePhotoGestures(bool enabled) {
+    for (const auto& recognizer : mainImageView->gestureRecognizers()) recognizer->setEnabled(enabled);
+}
+
+void ImageEditorViewController::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    if (!focusGestureApplies(touches)) return ui::ViewController::touchesBegan(touches, event);
+    focusTouching_ = true;
+    enablePhotoGestures(false);  // the photo stays put under the finger
+}
+
+void ImageEditorViewController::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
+    if (!focusTouching_) return ui::ViewController::touchesMoved(touches, event);
+    auto focus = pipeline_->focusFilter();
+    if (!focus) return;
+    ui::TouchSet down;
+    for (const auto& t : event.allTouches)
+        if (t->phase() != ui::TouchPhase::Ended && t->phase() != ui::TouchPhase::Cancelled) down.push_back(t);
+    auto size = mainImageView->bounds().size;
+    if (down.empty() || size.width <= 0 || size.height <= 0) return;
+    foundation::Point centre = down[0]->locationIn(mainImageView.get());
+    if (down.size() >= 2) {
+        auto other = down[1]->locationIn(mainImageView.get());
+        double spread = std::hypot(other.x - centre.x, other.y - centre.y) / std::hypot(size.width, size.height);
+        sliderEdit->setValue(spread);  // the slider keeps it within 0 to 1
+        adjustments.valueSelectiveBlur = sliderEdit->value();
+        centre = {(centre.x + other.x) / 2, (centre.y + other.y) / 2};
+    }
+    focus->setExcludeCirclePoint({centre.x / size.width, centre.y / size.height});
+    manageCircleOnImage();
+    universalImageEdit();
+}
+
+void ImageEditorViewController::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {
+    if (!focusTouching_) return ui::ViewController::touchesEnded(touches, event);
+    focusTouching_ = false;
+    enablePhotoGestures(true);
+}
+
+void ImageEditorViewController::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) {
+    if (!focusTouching_) return ui::ViewController::touchesCancelled(touches, event);
+    focusTouching_ = false;
+    enablePhotoGestures(true);
+}
 
 std::optional<std::string> ImageEditorViewController::sliderStringForValue(ui::ValueTrackingSlider& slider,
                                                                            double value) {
@@ -207,7 +286,9 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::editCell(ui::
     cell->lblTitle->setText(r.title);
     cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
     cell->lblTitle->setTextColor(Color::white(1, row == selectedIndexEdit ? 1 : 0.4));
-    cell->imageVw->setImage(picture(r.icon));
+    auto icon = picture(r.icon);
+    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
+    cell->imageVw->setTintColor(Color::white(1, row == selectedIndexEdit ? 1 : 0.6));
     cell->viewImageSuper->setBackgroundColor(Color::clear());
     cell->viewImageSuper->setBorderWidth(2);
     cell->viewImageSuper->setBorderColor(AdjustPanelRows::differsFromDefault(adjustments, row) ? Color::whiteColor()

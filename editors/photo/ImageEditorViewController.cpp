@@ -97,6 +97,9 @@ void ImageEditorViewController::loadView() {
     processingView->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
     processingView->setHidden(true);
     root->addSubview(processingView);
+    circleProgress = std::make_shared<ui::CircularProgressView>(
+        Rect{root->bounds().midX() - 50, root->bounds().midY() - 50, 100, 100});
+    processingView->addSubview(circleProgress);
 }
 
 void ImageEditorViewController::viewDidLoad() {
@@ -107,6 +110,14 @@ void ImageEditorViewController::viewDidLoad() {
 
     loadPictures();
     viewSetup();
+    // The download ring: white, a 10-point line over no track, in percent.
+    circleProgress->setValue(0);
+    circleProgress->progressColor = Color::whiteColor();
+    circleProgress->trackLineWidth = 0;
+    circleProgress->unitString = "%";
+    circleProgress->lineWidth = 10;
+    circleProgress->showsText = true;
+    circleProgress->textColor = Color::whiteColor();
     imageViewSetup();
     viewEditSetup();
     viewFilterSetup();
@@ -160,8 +171,10 @@ void ImageEditorViewController::viewDidLayoutSubviews() {
 // The pictures: a reopened draft's, else two separate copies of the input
 // at the working size.
 void ImageEditorViewController::loadPictures() {
-    if (draft && draft->draftImage) {
-        if (!restoreDraftPictures()) {
+    if (draft) {
+        // Only a photo draft opens here; another editor's draft is never
+        // replaced by an empty photo draft.
+        if (!draft->draftImage || draft->draftType != Draft::kTypeImage || !restoreDraftPictures()) {
             draftFailed_ = true;
             foundation::logLine("photo editor: the pictures of draft " + draft->draftName.value_or("?") +
                                  " cannot be read");
@@ -266,6 +279,11 @@ void ImageEditorViewController::viewSetup() {
     for (const auto& button : {btnHelp, btnOriginal, btnResizeMainView}) {
         button->setBorderWidth(0.5);
         button->setBorderColor(kDarkGrey);
+    }
+    double scale = foundation::Device::current().scale;
+    for (const auto& [button, icon] : {std::pair{btnOriginal, "editContrast"}, std::pair{btnResizeMainView, "Canvas"}}) {
+        if (auto picture = AppPictures::named(icon, scale)) button->setImage(picture->withTemplateRendering());
+        button->setTintColor(Color::whiteColor());
     }
 }
 
@@ -472,7 +490,9 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::toolCell(ui::
     cell->lblTitle->setText(title);
     cell->lblTitle->setFont(circular("CircularStd-Book", 12));
     cell->lblTitle->setTextColor(Color::whiteColor());
-    cell->imageVw->setImage(AppPictures::named(item.strEditFeatureImage.value_or(""), foundation::Device::current().scale));
+    auto icon = AppPictures::named(item.strEditFeatureImage.value_or(""), foundation::Device::current().scale);
+    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
+    cell->imageVw->setTintColor(Color::whiteColor());
     cell->viewImageSuper->setBackgroundColor(Color::clear());
     cell->viewImageSuper->setBorderWidth(2);
     cell->viewImageSuper->setBorderColor(kDarkGrey);

@@ -16,8 +16,9 @@
 // draft and leaves. The editor keeps the draft record each write returns,
 // so later writes replace that draft. A write that fails shows "Could not
 // save the project." and leaves the editor open; a draft whose pictures
-// cannot be read shows "This draft cannot be opened." and closes the
-// editor instead of showing an empty one.
+// cannot be read, or another editor's draft, shows "This draft cannot be
+// opened." and closes the editor instead of showing an empty one (which
+// then writes nothing over the draft).
 
 #include <cstddef>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CircularProgressView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
@@ -47,6 +49,7 @@
 
 namespace velta {
 
+class FocusCircleView;
 class GridView;
 
 class ImageEditorViewController : public ui::ViewController,
@@ -122,6 +125,7 @@ public:
     std::shared_ptr<ui::ValueTrackingSlider> sliderFilterIntensity;
     ui::ButtonPtr btnDoneFilter, btnCancelFilter, btnFilterIntensity, btnDoneFilterIntensity;
     ui::ViewPtr processingView;
+    std::shared_ptr<ui::CircularProgressView> circleProgress;  // inside processingView
 
     // ---- Screen operations
     void tapOnBar();
@@ -142,6 +146,15 @@ public:
     void selectEditRow(size_t row);
     void sliderEditValueChanged(ui::TouchPhase phase);
     void doneEditClick();
+    // The focus circle over the photo while "Focus" is open; one finger on
+    // the photo moves it, two set its centre and size.
+    void manageCircleOnImage();
+    void removeFocusCircle();
+    const std::shared_ptr<FocusCircleView>& focusCircle() const { return focusCircle_; }
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
 
     // ---- Filter panel
     void showFilterOption();
@@ -253,6 +266,10 @@ private:
     foundation::Rect canvasArea_;
     uint64_t removalRun_ = 0;
     std::optional<std::string> titleTarget_;
+    std::shared_ptr<FocusCircleView> focusCircle_;
+    bool focusTouching_ = false;
+    bool focusGestureApplies(const ui::TouchSet& touches) const;
+    void enablePhotoGestures(bool enabled);
     foundation::ObserverToken terminateObserver_;
 };
 

@@ -42,6 +42,7 @@ std::vector<PictureSpec> animatedPictures();
 std::vector<PictureSpec> editorPictures();
 // The share screen's target icons.
 std::vector<PictureSpec> shareIcons();
+std::vector<PictureSpec> photoEditorIcons();
 
 // Every group above, in that order.
 const std::vector<PictureSpec>& builtInPictures();

@@ -11,6 +11,8 @@
 #include "model/DraftArchive.h"
 #include "model/StoragePaths.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NotificationNames.h"
 #include "platform/ui/ProgressHUD.h"
 #include "tests/editors/photo/PhotoEditorFixture.h"
 
@@ -166,6 +168,8 @@ TEST_F(ImageEditorDraftTest, ADraftWhosePicturesCannotBeReadSaysSoAndCloses) {
         const char* what;
         std::function<void()> damage;
     } cases[] = {
+        // First, while its pictures are still good.
+        {"another editor's", [&] { saved->draftType = Draft::kTypeVideo; }},
         {"garbage", [&] {
              for (const char* file : {"mainImage.jpg", "subImage.jpg"}) std::ofstream(folder / file) << "not a picture";
          }},
@@ -175,6 +179,7 @@ TEST_F(ImageEditorDraftTest, ADraftWhosePicturesCannotBeReadSaysSoAndCloses) {
          }},
     };
     for (const auto& c : cases) {
+        saved->draftType = Draft::kTypeImage;
         c.damage();
         auto reopened = openEditor(nullptr, saved);
         ASSERT_TRUE(reopened) << c.what;
@@ -182,10 +187,13 @@ TEST_F(ImageEditorDraftTest, ADraftWhosePicturesCannotBeReadSaysSoAndCloses) {
         EXPECT_TRUE(reopened->draftFailedToOpen()) << c.what;
         EXPECT_EQ(ui::Toast::text(), ImageEditorViewController::kDraftUnreadableText) << c.what;
         EXPECT_EQ(nav_->topViewController(), home_) << c.what;
+        EXPECT_FALSE(reopened->saveCurrentState()) << c.what;  // and writes nothing over it
         ui::Toast::dismiss();
     }
     // The draft itself is left as it was.
-    EXPECT_EQ(drafts().size(), 1u);
+    auto list = drafts();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->draftDate, saved->draftDate);
 }
 
 }  // namespace
@@ -205,6 +213,39 @@ TEST_F(ImageEditorDraftTest, DiscardLeavesWithoutADraft) {
     driver_->advance(2);
     EXPECT_EQ(nav_->topViewController(), home_);
     EXPECT_TRUE(drafts().empty());
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(ImageEditorDraftTest, SaveProjectAndTerminationWriteTheDraftAndGoHome) {
+    int homeNotices = 0;
+    auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        "AppHomeViewController", [&](const foundation::Notification&) { ++homeNotices; });
+    struct Case {
+        const char* how;
+        std::function<void(ImageEditorViewController&)> leave;
+    } cases[] = {
+        {"Save Project", [&](ImageEditorViewController& editor) { saveProjectFromBackPrompt(editor); }},
+        {"termination", [&](ImageEditorViewController&) {
+             foundation::NotificationCenter::defaultCenter().post(foundation::notifications::kApplicationWillTerminate);
+             driver_->advance(1);
+         }},
+    };
+    size_t expected = 0;
+    for (const auto& c : cases) {
+        auto editor = openEditor(gradientPhoto(200, 200));
+        ASSERT_TRUE(editor) << c.how;
+        c.leave(*editor);
+        ++expected;
+        EXPECT_EQ(nav_->topViewController(), home_) << c.how;
+        EXPECT_EQ(drafts().size(), expected) << c.how;
+        EXPECT_EQ(homeNotices, int(expected)) << c.how;
+    }
+    token.remove();
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 #include "editors/photo/PhotoFilterCategories.h"
 #include "input/VisionView.h"
+#include "editors/photo/AdjustPanelRows.h"
+#include "editors/photo/FocusCircleView.h"
 #include "editors/photo/GridView.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "model/DraftArchive.h"
+#include "model/StoragePaths.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/ui/ProgressHUD.h"
 #include "share/ShareViewController.h"
 #include "tests/editors/photo/PhotoEditorFixture.h"
@@ -299,6 +303,151 @@ TEST_F(PhotoEditorTest, DraggingThePhotoMovesItAndSnapsToTheMiddleUnlessItFillsT
         nav_->popToRootViewController(false);
         driver_->advance(1);
     }
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, FocusShowsItsCircleWhichOneFingerMovesOverAStillPhoto) {
+    // Stripes, so the blur around the circle shows.
+    auto stripes = gradientPhoto(400, 400);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (x / 8 % 2) stripes->row(y)[x] = 0xFF101010u;
+    auto editor = openEditor(stripes);
+    ASSERT_TRUE(editor);
+    auto before = shownPicture(*editor);
+    tapTool(*editor, "Adjust");
+    tapIn(editor->viewEdit, "Focus");
+    // The first opening starts at a visible blur with its circle in the middle.
+    EXPECT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 0.4);
+    ASSERT_TRUE(editor->focusCircle());
+    EXPECT_EQ(editor->focusCircle()->circleCenter(), (foundation::Point{0.5, 0.5}));
+    EXPECT_GT(compare(*before, *shownPicture(*editor)).mean, 5);
+
+    auto photo = editor->mainImageView;
+    auto centre = photo->center();
+    auto bounds = photo->bounds();
+    auto* window = driver_->window().get();
+    auto finger = driver_->touchDown(photo->convertPointTo({bounds.width() * 0.5, bounds.height() * 0.5}, window));
+    for (int i = 1; i <= 5; ++i) {
+        driver_->advance(0.02);
+        driver_->touchMove(finger, photo->convertPointTo({bounds.width() * (0.5 - 0.05 * i), bounds.height() * 0.5}, window));
+    }
+    driver_->touchUp(finger);
+    driver_->advance(0.5);
+    ASSERT_TRUE(editor->focusCircle());
+    EXPECT_NEAR(editor->focusCircle()->circleCenter().x, 0.25, 0.01);
+    EXPECT_NEAR(editor->focusCircle()->circleCenter().y, 0.5, 0.01);
+    EXPECT_EQ(photo->center(), centre);  // the photo did not move
+    for (const auto& recognizer : photo->gestureRecognizers()) EXPECT_TRUE(recognizer->isEnabled());
+
+    // Vignetta keeps the circle; any other row and Done take it away.
+    auto tapRow = [&](int row, const char* title) {
+        editor->collectionVwEdit->scrollToItem({0, row}, ui::ScrollPositionCenteredHorizontally, false);
+        driver_->settle();
+        tapIn(editor->viewEdit, title);
+    };
+    tapRow(11, "Vignetta");
+    EXPECT_TRUE(editor->focusCircle());
+    tapRow(6, "Saturation");
+    EXPECT_FALSE(editor->focusCircle());
+    tapRow(5, "Focus");
+    EXPECT_TRUE(editor->focusCircle());
+    EXPECT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 0.4);  // kept, not started again
+    tapIn(editor->viewEdit, "Done");
+    EXPECT_FALSE(editor->focusCircle());
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, TwoFingersFartherApartThanThePhotoEndTheFocusBlur) {
+    auto editor = openEditor(gradientPhoto(300, 300));
+    ASSERT_TRUE(editor);
+    tapTool(*editor, "Adjust");
+    tapIn(editor->viewEdit, "Focus");
+    ASSERT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 0.4);
+    auto photo = editor->mainImageView;
+    auto b = photo->bounds();
+    auto* window = driver_->window().get();
+    auto at = [&](double fx, double fy) { return photo->convertPointTo({b.width() * fx, b.height() * fy}, window); };
+    auto a = driver_->touchDown(at(0.5, 0.4));
+    auto c = driver_->touchDown(at(0.5, 0.6));
+    for (int i = 1; i <= 5; ++i) {  // ends 1.8 heights apart, beyond the diagonal
+        driver_->advance(0.02);
+        driver_->sendMoves({a, c}, {at(0.5, 0.4 - 0.16 * i), at(0.5, 0.6 + 0.16 * i)});
+    }
+    driver_->touchUp(a);
+    driver_->touchUp(c);
+    driver_->advance(0.5);
+    // Their distance is more than the diagonal: the slider stops at 1, the default.
+    EXPECT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 1);
+    EXPECT_FALSE(AdjustPanelRows::differsFromDefault(editor->adjustments, AdjustPanelRows::kFocusRow));
+    EXPECT_TRUE(editor->btnOriginal->isHidden());
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, TheChosenFilterIsFoundByItsPackAfterTheListChanges) {
+    // An installed pack "A" with one look; then "B" is installed after it.
+    auto pack = StoragePaths::documents() / "FILTER" / "A";
+    std::filesystem::create_directories(pack / "THUMB");
+    std::filesystem::create_directories(pack / "LUT");
+    ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*gradientPhoto(40, 40), pack / "THUMB" / "1.JPG", 0.8));
+    ASSERT_TRUE(graphics::ImageCodec::writePNG(*gradientPhoto(512, 512), pack / "LUT" / "1.png"));
+    auto installed = [](const char* name) {
+        auto p = std::make_shared<StickerClass>();
+        p->strName = name;
+        p->progress = 1;
+        return p;
+    };
+    auto app = AppDelegate::shared();
+    app->arrFilters = std::vector<std::shared_ptr<StickerClass>>{installed("A")};
+
+    auto editor = openEditor(gradientPhoto(200, 200));
+    ASSERT_TRUE(editor);
+    tapTool(*editor, "Filter");
+    tapIn(editor->viewFilter, "A");
+    tapIn(editor->viewFilter, "A1");
+    ASSERT_EQ(editor->indexPathSelectedFilter, (ui::IndexPath{3, 1}));
+    tapIn(editor->viewFilter, "Done");
+
+    app->arrFilters = std::vector<std::shared_ptr<StickerClass>>{installed("A"), installed("B")};
+    tapTool(*editor, "Filter");
+    ASSERT_EQ(editor->arrayFilterCategory[4]->strName, "A");  // newest installed first: B, then A
+    EXPECT_EQ(editor->indexPathSelectedFilter, (ui::IndexPath{4, 1}));
+    EXPECT_EQ(editor->selectedFilterCategory, 4u);
+    EXPECT_TRUE(editor->lutImageForFilter);
+}
+
+}  // namespace
+}  // namespace velta::phototest
+
+namespace velta::phototest {
+namespace {
+
+TEST_F(PhotoEditorTest, TheDownloadOverlayStartsItsRingAtZero) {
+    auto editor = openEditor(gradientPhoto(100, 100));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->processingView->isHidden());
+    editor->circleProgress->setValue(40);
+    editor->showProgreeViewForDownloading();
+    EXPECT_FALSE(editor->processingView->isHidden());
+    EXPECT_EQ(editor->circleProgress->value(), 0);
+    EXPECT_EQ(editor->view()->subviews().back(), editor->processingView);
+    editor->hideProgressView();
+    EXPECT_TRUE(editor->processingView->isHidden());
 }
 
 }  // namespace

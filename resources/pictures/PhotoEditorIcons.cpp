@@ -1,0 +1,186 @@
+// Icons of the photo editor's tool strip and Adjust panel, drawn on the
+// 24-unit grid in the template ink (screens tint them): change photo,
+// mirror, background eraser, colour pop, eraser, doodle, mosaic, crop,
+// rotate, frame, meme, quick text, watermark, overlay, retouch, the
+// effects category and the twelve adjustments.
+
+#include <cmath>
+
+#include "platform/graphics/Context.h"
+#include "resources/pictures/BuiltInPictures.h"
+#include "resources/pictures/IconDrawing.h"
+
+namespace pictures {
+
+namespace {
+
+using foundation::Size;
+using graphics::Context;
+
+constexpr Size kIconSize{40, 40};
+
+void photoPlus(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    roundedBox(c, {3, 5, 14, 12}, 2, false);
+    stroke(c, {{19, 13}, {19, 21}});
+    stroke(c, {{15, 17}, {23, 17}});
+}
+
+void mirror(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    stroke(c, {{12, 3}, {12, 21}});
+    stroke(c, {{9, 6}, {3, 18}, {9, 18}}, true);
+    fill(c, {{15, 6}, {21, 18}, {15, 18}});
+}
+
+void personCut(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    ring(c, {12, 8}, 3.5);
+    stroke(c, {{5, 21}, {6, 16}, {9, 14}, {15, 14}, {18, 16}, {19, 21}});
+    stroke(c, {{2, 3}, {5, 3}});
+    stroke(c, {{19, 3}, {22, 3}});
+}
+
+void splash(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    ring(c, {12, 12}, 8);
+    disc(c, {12, 12}, 4);
+}
+
+void eraser(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    stroke(c, {{4, 15}, {13, 6}, {19, 12}, {10, 21}, {4, 15}}, true);
+    stroke(c, {{8, 11}, {14, 17}});
+    stroke(c, {{10, 21}, {21, 21}});
+}
+
+void pencil(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    stroke(c, {{4, 20}, {5, 15}, {16, 4}, {20, 8}, {9, 19}, {4, 20}}, true);
+    stroke(c, {{14, 6}, {18, 10}});
+}
+
+void mosaic(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            if ((x + y) % 2 == 0) roundedBox(c, {4 + 6.0 * x, 4 + 6.0 * y, 5, 5}, 1, true);
+}
+
+void crop(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    stroke(c, {{6, 2}, {6, 18}, {22, 18}});
+    stroke(c, {{2, 6}, {18, 6}, {18, 22}});
+}
+
+void rotate(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    graphics::Path arc;
+    arc.addArc({12, 13}, 7, -M_PI * 0.9, M_PI * 0.6, false);
+    c.strokePath(arc);
+    arrow(c, {5.5, 9}, {5, 5}, 3);
+}
+
+void frame(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    roundedBox(c, {3, 3, 18, 18}, 1, false);
+    roundedBox(c, {7, 7, 10, 10}, 1, false);
+}
+
+void meme(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    roundedBox(c, {3, 3, 18, 18}, 2, false);
+    stroke(c, {{7, 7}, {17, 7}});
+    stroke(c, {{7, 17}, {17, 17}});
+}
+
+void quickText(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    stroke(c, {{5, 6}, {19, 6}});
+    stroke(c, {{12, 6}, {12, 19}});
+    stroke(c, {{3, 21}, {21, 21}});
+}
+
+void watermark(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    fill(c, {{12, 3}, {18, 12}, {12, 21}, {6, 12}});
+}
+
+void blend(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    ring(c, {9, 12}, 6);
+    ring(c, {15, 12}, 6);
+}
+
+void sparkle(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    fill(c, {{12, 3}, {14, 10}, {21, 12}, {14, 14}, {12, 21}, {10, 14}, {3, 12}, {10, 10}});
+}
+
+void sun(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    ring(c, {12, 12}, 4);
+    for (int i = 0; i < 8; ++i) {
+        double a = i * M_PI / 4;
+        stroke(c, {{12 + 7 * std::cos(a), 12 + 7 * std::sin(a)}, {12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a)}});
+    }
+}
+
+void halfDisc(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    ring(c, {12, 12}, 8);
+    fill(c, {{12, 4}, {12, 20}, {7, 18}, {4, 12}, {7, 6}});
+}
+
+void triangle(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    stroke(c, {{12, 4}, {20, 19}, {4, 19}}, true);
+    stroke(c, {{12, 9}, {12, 14}});
+}
+
+void drop(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    stroke(c, {{12, 3}, {18, 13}, {16, 19}, {12, 21}, {8, 19}, {6, 13}}, true);
+}
+
+void target(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    ring(c, {12, 12}, 8);
+    disc(c, {12, 12}, 2.5);
+}
+
+void thermometer(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    roundedBox(c, {10, 3, 4, 13}, 2, false);
+    ring(c, {12, 18}, 3.5);
+}
+
+void vignette(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    roundedBox(c, {3, 4, 18, 16}, 3, false);
+    ring(c, {12, 12}, 4.5);
+}
+
+}  // namespace
+
+std::vector<PictureSpec> photoEditorIcons() {
+    return {
+        {"addImage", kIconSize, photoPlus},     {"editMirror", kIconSize, mirror},
+        {"editRemoveBg", kIconSize, personCut}, {"Splash", kIconSize, splash},
+        {"eraserBrush", kIconSize, eraser},     {"draw", kIconSize, pencil},
+        {"editBrush", kIconSize, mosaic},       {"Crop", kIconSize, crop},
+        {"Rotate", kIconSize, rotate},          {"Frame", kIconSize, frame},
+        {"NewMeme", kIconSize, meme},           {"Meme", kIconSize, quickText},
+        {"Watermark", kIconSize, watermark},    {"editBlend", kIconSize, blend},
+        {"editBeauty", kIconSize, sparkle},     {"EffectFilter", kIconSize, sparkle},
+        {"editBrightness", kIconSize, sun},
+        {"editContrast", kIconSize, halfDisc},  {"editSharpen", kIconSize, triangle},
+        {"editHighlights", kIconSize, sparkle}, {"editShadow", kIconSize, halfDisc},
+        {"editSelectiveBlur", kIconSize, target}, {"editSaturation", kIconSize, drop},
+        {"editExposure", kIconSize, sun},       {"editSepia", kIconSize, drop},
+        {"editWarmth", kIconSize, thermometer}, {"editTint", kIconSize, drop},
+        {"editVignetta", kIconSize, vignette},
+    };
+}
+
+}  // namespace pictures
