@@ -8,6 +8,7 @@
 #include "home/DraftReopening.h"
 #include "home/DraftViewController.h"
 #include "home/ProjectsViewController.h"
+#include "model/ImageEditor.h"
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
 #include "model/User.h"
@@ -226,6 +227,14 @@ TEST_F(DraftsListTest, ATapReopensTheDraftInTheEditorOfItsType) {
             return fake;
         });
     auto photo = storeDraft(Draft::kTypeImage, 600, "photo", Thumb::Missing);
+    // The photo editor opens only a draft whose picture it can read.
+    photo->draftImage = std::make_shared<ImageEditor>();
+    photo->draftImage->strImagePath = "mainImage.jpg";
+    photo->draftImage->strSubImagePath = "subImage.jpg";
+    auto photoFolder = StoragePaths::draftFolder("photo");
+    ASSERT_TRUE(photoFolder);
+    ASSERT_TRUE(graphics::ImageCodec::writePNG(*graphics::Image::filled(40, 30, graphics::Color::rgba(0, 0, 1)),
+                                               *photoFolder / "subImage.jpg"));
     auto damaged = storeDraft(Draft::kTypeVideo, 500, "damaged");
     damaged->draftVideo = std::make_shared<VideoEditor>();
     damaged->draftVideo->arrayVideos.push_back(std::make_shared<VideoObject>());
