@@ -3,13 +3,7 @@
 namespace velta {
 
 HomeCollectionViewCell::HomeCollectionViewCell(foundation::Rect frame) : ui::CollectionViewCell(frame) {
-    auto row = HomeRowOutlets::build(contentView());
-    cvSub = row.cvSub;
-    viewBg = row.viewBg;
-    conMarginTop = row.conMarginTop;
-    conMarginBottom = row.conMarginBottom;
-    conMarginLeft = row.conMarginLeft;
-    conMarginRight = row.conMarginRight;
+    static_cast<HomeRowOutlets&>(*this) = HomeRowOutlets::build(contentView());
 }
 
 }  // namespace velta

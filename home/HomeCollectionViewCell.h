@@ -6,14 +6,12 @@
 
 namespace velta {
 
-class HomeCollectionViewCell : public ui::CollectionViewCell {
+class HomeCollectionViewCell : public ui::CollectionViewCell, public HomeRowOutlets {
 public:
     explicit HomeCollectionViewCell(foundation::Rect frame = {0, 0, 390, 160});
     const char* className() const override { return "HomeCollectionViewCell"; }
 
-    std::shared_ptr<ui::CollectionView> cvSub;
-    std::shared_ptr<ui::View> viewBg;
-    std::shared_ptr<ui::LayoutConstant> conMarginTop, conMarginBottom, conMarginLeft, conMarginRight;
+    // cvSub, viewBg and the four margins come from HomeRowOutlets.
 };
 
 }  // namespace velta

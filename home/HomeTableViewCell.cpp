@@ -3,13 +3,7 @@
 namespace velta {
 
 HomeTableViewCell::HomeTableViewCell(foundation::Rect frame) : ui::TableViewCell(frame) {
-    auto row = HomeRowOutlets::build(contentView());
-    cvSub = row.cvSub;
-    viewBg = row.viewBg;
-    conMarginTop = row.conMarginTop;
-    conMarginBottom = row.conMarginBottom;
-    conMarginLeft = row.conMarginLeft;
-    conMarginRight = row.conMarginRight;
+    static_cast<HomeRowOutlets&>(*this) = HomeRowOutlets::build(contentView());
 }
 
 }  // namespace velta

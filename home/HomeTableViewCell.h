@@ -8,14 +8,12 @@
 
 namespace velta {
 
-class HomeTableViewCell : public ui::TableViewCell {
+class HomeTableViewCell : public ui::TableViewCell, public HomeRowOutlets {
 public:
     explicit HomeTableViewCell(foundation::Rect frame = {0, 0, 390, 160});
     const char* className() const override { return "HomeTableViewCell"; }
 
-    std::shared_ptr<ui::CollectionView> cvSub;
-    std::shared_ptr<ui::View> viewBg;
-    std::shared_ptr<ui::LayoutConstant> conMarginTop, conMarginBottom, conMarginLeft, conMarginRight;
+    // cvSub, viewBg and the four margins come from HomeRowOutlets.
 };
 
 }  // namespace velta

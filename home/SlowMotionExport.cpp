@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "platform/foundation/Container.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/photos/ImageManager.h"
 
@@ -13,29 +13,10 @@ namespace velta {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path nameFor(const fs::path& folder, int n) {
-    return folder / ("mergeSlowMoVideo-" + std::to_string(n) + ".mov");
-}
-
-bool taken(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-}  // namespace
-
 fs::path SlowMotionExport::slomoFolder() { return foundation::Container::current().documents() / "SLOMO"; }
 
 std::optional<fs::path> SlowMotionExport::uniqueOutputPath(const fs::path& folder) {
-    for (int draw = 0; draw < kNameCount; ++draw) {
-        auto path = nameFor(folder, int(foundation::Random::shared().uniform(kNameCount)));
-        if (!taken(path)) return path;
-    }
-    for (int n = 0; n < kNameCount; ++n)
-        if (!taken(nameFor(folder, n))) return nameFor(folder, n);
-    return std::nullopt;
+    return foundation::uniqueNumberedFilePath(folder, "mergeSlowMoVideo-", ".mov", kNameCount);
 }
 
 void SlowMotionExport::start(const photos::AssetPtr& asset, Completion completion) {

@@ -8,6 +8,7 @@
 #include "input/AlbumTableViewCell.h"
 #include "input/PickedVideoExport.h"
 #include "input/VideoCollectionViewCell.h"
+#include "kit/DownloadRing.h"
 #include "store/StoreCollectionViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -191,13 +192,7 @@ void TavorinMediaPickerController::viewDidLoad() {
     conDoneBottom = startsReady ? 0 : kDoneHiddenBottom;
     placeDoneButton();
 
-    circleProgress->setValue(0);
-    circleProgress->progressColor = graphics::Color::whiteColor();
-    circleProgress->trackLineWidth = 0;
-    circleProgress->unitString = "%";
-    circleProgress->lineWidth = 10;
-    circleProgress->showsText = true;
-    circleProgress->textColor = graphics::Color::whiteColor();
+    styleDownloadRing(*circleProgress);
 
     loadDrafts();
     double width = collectionViewDraft->bounds().width();

@@ -5,6 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "kit/DownloadRing.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/StickerCategoryList.h"
 #include "kit/StickerGridCell.h"
@@ -182,13 +183,7 @@ void NewStickerViewController::viewDidLoad() {
     }
     setUpDownloadPanel();
 
-    circleProgress->setValue(0);
-    circleProgress->progressColor = graphics::Color::whiteColor();
-    circleProgress->trackLineWidth = 0;
-    circleProgress->unitString = "%";
-    circleProgress->lineWidth = 10;
-    circleProgress->showsText = true;
-    circleProgress->textColor = graphics::Color::whiteColor();
+    styleDownloadRing(*circleProgress);
 }
 
 void NewStickerViewController::viewWillAppear(bool) {

@@ -11,6 +11,7 @@
 #include "editors/photo/PhotoFilterCategories.h"
 #include "input/VisionView.h"
 #include "kit/BottomAlertViewController.h"
+#include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/StickerView.h"
@@ -110,14 +111,7 @@ void ImageEditorViewController::viewDidLoad() {
 
     loadPictures();
     viewSetup();
-    // The download ring: white, a 10-point line over no track, in percent.
-    circleProgress->setValue(0);
-    circleProgress->progressColor = Color::whiteColor();
-    circleProgress->trackLineWidth = 0;
-    circleProgress->unitString = "%";
-    circleProgress->lineWidth = 10;
-    circleProgress->showsText = true;
-    circleProgress->textColor = Color::whiteColor();
+    styleDownloadRing(*circleProgress);
     imageViewSetup();
     viewEditSetup();
     viewFilterSetup();

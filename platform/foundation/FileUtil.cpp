@@ -139,4 +139,23 @@ std::optional<fs::path> uniqueRandomFilePath(const fs::path& folder, std::string
         reserve);
 }
 
+std::optional<fs::path> uniqueNumberedFilePath(const fs::path& folder, std::string_view prefix,
+                                               std::string_view extension, int count) {
+    auto nameFor = [&](uint32_t n) {
+        return folder / (std::string(prefix) + std::to_string(n) + std::string(extension));
+    };
+    auto taken = [](const fs::path& path) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(path, ec));
+    };
+    if (count <= 0) return std::nullopt;
+    for (int draw = 0; draw < count; ++draw) {
+        auto path = nameFor(Random::shared().uniform(static_cast<uint32_t>(count)));
+        if (!taken(path)) return path;
+    }
+    for (int n = 0; n < count; ++n)
+        if (!taken(nameFor(static_cast<uint32_t>(n)))) return nameFor(static_cast<uint32_t>(n));
+    return std::nullopt;
+}
+
 }  // namespace foundation

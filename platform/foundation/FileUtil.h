@@ -40,4 +40,11 @@ std::optional<std::filesystem::path> uniqueRandomFilePath(const std::filesystem:
                                                           std::string_view extension,
                                                           bool reserve = false);
 
+// "<prefix><n><extension>" in `folder` with n below `count` and no file of
+// that name yet: n is drawn from Random::shared() up to `count` times, then
+// the first free n in order is taken. Nothing when all `count` are taken.
+std::optional<std::filesystem::path> uniqueNumberedFilePath(const std::filesystem::path& folder,
+                                                            std::string_view prefix, std::string_view extension,
+                                                            int count);
+
 }  // namespace foundation
