@@ -15,34 +15,45 @@ namespace {
 using StoreWalkTest = walktest::WalkFixture;
 
 // Home, "Store", the sticker list fetched from the back end, a search for
-// the pack, its "GET": the pack lands in Documents/STICKER with one row.
-TEST_F(StoreWalkTest, HomeStoreGetInstallsAStickerPackFromTheBackEnd) {
+// the pack, then the pack installed the way `steps` take: the pack lands in
+// Documents/STICKER with one catalogue row.
+TEST_F(StoreWalkTest, HomeStoreInstallsAStickerPackFromTheBackEnd) {
+    struct Case {
+        const char* name;
+        const char* steps;
+    };
+    const Case cases[] = {
+        {"the list's GET", "tap \"GET\"\nwait 6\ntap \"OPEN\"\n"},
+        // The row opens the pack's sheet, whose "FREE" installs it.
+        {"the pack's sheet", "tap \"Party Time\"\nwait-for Store/StoreDetailViewController\nwait 2\n"
+                             "tap \"FREE\"\nwait 6\n"},
+    };
     testsupport::BackendProcess backend;
     auto facts = foundation::Device::current();
     double searchY = facts.safeAreaInsets.top + 44 + 6 + 20;  // the list's search field
-    auto shot = dir_ / "shots" / "store.png";
-    std::string script = walktest::kStartUp +
-                         "tap \"Store\"\n"
-                         "wait-for Store/StoreListViewController\n"
-                         "wait 3\n"
-                         "tap-at " + std::to_string(facts.screenSize.width / 2) + " " + std::to_string(searchY) + "\n"
-                         "type \"party\"\n"
-                         "tap \"GET\"\n"
-                         "wait 6\n"
-                         "tap \"OPEN\"\n"
-                         "wait 1\n"
-                         "screenshot " + shot.string() + "\n";
-    auto run = walk({}, script, foundation::Json{{"backEnd", backend.origin()}}.dump());
-    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shot = dir_ / "shots" / "store.png";
+        std::string script = walktest::kStartUp +
+                             "tap \"Store\"\n"
+                             "wait-for Store/StoreListViewController\n"
+                             "wait 3\n"
+                             "tap-at " + std::to_string(facts.screenSize.width / 2) + " " + std::to_string(searchY) + "\n"
+                             "type \"party\"\n" + c.steps +
+                             "wait 1\n"
+                             "screenshot " + shot.string() + "\n";
+        auto run = walk({}, script, foundation::Json{{"backEnd", backend.origin()}}.dump());
+        ASSERT_EQ(run.status, 0) << run.errors;
 
-    auto documents = lastContainer() / "Documents";
-    EXPECT_TRUE(std::filesystem::is_regular_file(documents / "STICKER" / "PARTY TIME.zip"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(documents / "STICKER" / "PARTY TIME" / "Thumb" / "1.png"));
-    ASSERT_TRUE(foundation::Container::configure(lastContainer()));
-    auto names = velta::DBController::getCategoryStickers();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "PARTY TIME"), 1);
-    auto picture = graphics::ImageCodec::decodeFile(shot);
-    EXPECT_TRUE(picture) << picture.error;
+        auto documents = lastContainer() / "Documents";
+        EXPECT_TRUE(std::filesystem::is_regular_file(documents / "STICKER" / "PARTY TIME.zip"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(documents / "STICKER" / "PARTY TIME" / "Thumb" / "1.png"));
+        ASSERT_TRUE(foundation::Container::configure(lastContainer()));
+        auto names = velta::DBController::getCategoryStickers();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "PARTY TIME"), 1);
+        auto picture = graphics::ImageCodec::decodeFile(shot);
+        EXPECT_TRUE(picture) << picture.error;
+    }
 }
 
 }  // namespace
