@@ -1,8 +1,11 @@
 // Placeholders shown while a picture loads or when there is none: the
 // profile picture ("UserThumb"), catalogue thumbnails ("TavorinThumb",
-// "defaultFilterThumb") and the free collage tile ("FreeCollageLarge").
+// "defaultFilterThumb"), the free collage tile ("FreeCollageLarge") and the
+// banner heading the store's sticker list ("CreateStickerBanner").
 
+#include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Context.h"
+#include "platform/graphics/TextRenderer.h"
 #include "resources/pictures/BuiltInPictures.h"
 #include "resources/pictures/IconDrawing.h"
 
@@ -68,6 +71,43 @@ void freeCollage(Context& c, Size s, int) {
     }
 }
 
+// The sticker list's banner: a rose band fading to orange in stripes, a
+// peeling sticker on the left and the invitation beside it.
+void createStickerBanner(Context& c, Size s, int) {
+    const int bands = 24;
+    for (int i = 0; i < bands; ++i) {
+        double t = static_cast<double>(i) / (bands - 1);
+        c.setFillColor(graphics::Color::rgba((221 + t * (255 - 221)) / 255.0, (29 + t * (140 - 29)) / 255.0,
+                                             (91 + t * (60 - 91)) / 255.0));
+        c.fillRect({s.width * i / bands, 0, s.width / bands + 1, s.height});
+    }
+    // The sticker: a white rounded square whose top-right corner peels.
+    const double side = s.height * 0.56, x = s.height * 0.24, y = (s.height - side) / 2, fold = side * 0.3;
+    c.setFillColor(graphics::Color::whiteColor());
+    fill(c, {{x, y}, {x + side - fold, y}, {x + side, y + fold}, {x + side, y + side}, {x, y + side}});
+    c.setFillColor(hex(0xffc1d6));
+    fill(c, {{x + side - fold, y}, {x + side - fold, y + fold}, {x + side, y + fold}});
+    c.setFillColor(hex(0xdd1d5b));
+    disc(c, {x + side * 0.36, y + side * 0.42}, side * 0.06);
+    disc(c, {x + side * 0.62, y + side * 0.42}, side * 0.06);
+    graphics::Path smile;
+    smile.addArc({x + side * 0.49, y + side * 0.55}, side * 0.2, 0.35, 2.79, true);
+    c.setStrokeColor(hex(0xdd1d5b));
+    c.setLineWidth(side * 0.05);
+    c.strokePath(smile);
+
+    graphics::ParagraphStyle paragraph;
+    paragraph.alignment = graphics::TextAlignment::Left;
+    graphics::AttributedString title(
+        "Create your own stickers",
+        graphics::TextAttributes(graphics::Font::boldSystemFont(s.height * 0.2), graphics::Color::whiteColor()),
+        paragraph);
+    graphics::TextDrawOptions options;
+    options.centreVertically = true;
+    double left = x + side + s.height * 0.2;
+    graphics::TextRenderer::draw(c, title, {left, 0, s.width - left - 10, s.height}, options);
+}
+
 }  // namespace
 
 std::vector<PictureSpec> placeholderPictures() {
@@ -76,6 +116,7 @@ std::vector<PictureSpec> placeholderPictures() {
         {"TavorinThumb", {120, 120}, catalogueThumb},
         {"defaultFilterThumb", {60, 60}, filterThumb},
         {"FreeCollageLarge", {150, 150}, freeCollage},
+        {"CreateStickerBanner", {360, 100}, createStickerBanner},
     };
 }
 

@@ -84,6 +84,7 @@ TEST_F(StoreListTest, SearchFiltersByEitherNameIgnoringCaseAndRestoresTheBanner)
         makePack("cats", 1, 0, "Popular Cats")};
     auto list = showList(makeSection(1, "Stickers"));
     EXPECT_NE(list->tblView->tableHeaderView(), nullptr);
+    EXPECT_NE(list->btnTableHeader->backgroundImageForState(ui::StateNormal), nullptr) << "the banner has its picture";
 
     driver_->tap(list->tfSearch);
     driver_->typeText("pop");
