@@ -97,6 +97,8 @@ void StoreListViewController::loadView() {
     tfSearch->setReturnKeyType(ui::ReturnKeyType::Search);
     tfSearch->setFont(graphics::Font("CircularStd-Book", 15));
     tfSearch->setPlaceholderColor(graphics::Color::white(0.6));
+    tfSearch->setPlaceholder("Search");
+    tfSearch->setAccessibilityLabel("Search");
     root->addSubview(tfSearch);
 
     double tableTop = top + kBarHeight + kSearchHeight + 12;

@@ -5,7 +5,6 @@
 
 #include "model/DBController.h"
 #include "platform/foundation/Container.h"
-#include "platform/foundation/Device.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/devtools/WalkFixture.h"
 #include "tests/support/BackendProcess.h"
@@ -29,8 +28,6 @@ TEST_F(StoreWalkTest, HomeStoreInstallsAStickerPackFromTheBackEnd) {
                              "tap \"FREE\"\nwait 6\n"},
     };
     testsupport::BackendProcess backend;
-    auto facts = foundation::Device::current();
-    double searchY = facts.safeAreaInsets.top + 44 + 6 + 20;  // the list's search field
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto shot = dir_ / "shots" / "store.png";
@@ -38,7 +35,7 @@ TEST_F(StoreWalkTest, HomeStoreInstallsAStickerPackFromTheBackEnd) {
                              "tap \"Store\"\n"
                              "wait-for Store/StoreListViewController\n"
                              "wait 3\n"
-                             "tap-at " + std::to_string(facts.screenSize.width / 2) + " " + std::to_string(searchY) + "\n"
+                             "tap \"Search\"\n"
                              "type \"party\"\n" + c.steps +
                              "wait 1\n"
                              "screenshot " + shot.string() + "\n";
