@@ -115,7 +115,8 @@ graphics::ImagePtr PhotoEditPipeline::applyFrame(const graphics::ImagePtr& pictu
         foundation::logf("PhotoEditPipeline: no frame picture %s, the photo is shown without a frame", name);
         return picture;
     }
-    auto framed = PhotoFrame::framed(*picture, *frame, mainImagePixelSize);
+    auto framed = PhotoFrame::framed(*picture, *frame, mainImagePixelSize, std::move(framedCanvas_));
+    framedCanvas_ = framed;
     return framed ? framed : picture;
 }
 

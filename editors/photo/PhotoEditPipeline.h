@@ -104,6 +104,8 @@ private:
 
     std::shared_ptr<imaging::SelectiveBlurFilter> selectiveBlur_;
     std::unique_ptr<PhotoEditChain> chain_;  // the stages of the latest run
+    // The latest framed picture, drawn into again once nobody else holds it.
+    mutable graphics::ImagePtr framedCanvas_;
 };
 
 }  // namespace velta

@@ -23,6 +23,30 @@ FrameGeometry FrameGeometry::forPhoto(foundation::Size mainImageSize, foundation
     return g;
 }
 
+PhotoFrame::Area PhotoFrame::placedArea(int sw, int sh, int tw, int th, double offset) {
+    const int whole = static_cast<int>(std::floor(offset));
+    // A fractional offset reaches one pixel further (the edge pixels mix with clear).
+    const int reach = offset - whole == 0 ? 0 : 1;
+    return {std::max(0, whole), std::max(0, whole), std::min(tw, whole + sw + reach), std::min(th, whole + sh + reach)};
+}
+
+void PhotoFrame::clearAround(graphics::Image& target, Area area) {
+    const int tw = target.pixelWidth();
+    cairo_surface_flush(target.surface());
+    imaging::parallelRows(target.pixelHeight(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = target.row(y);
+            if (y < area.y0 || y >= area.y1 || area.x1 <= area.x0) {
+                std::fill_n(row, tw, 0u);
+                continue;
+            }
+            std::fill_n(row, area.x0, 0u);
+            std::fill(row + area.x1, row + tw, 0u);
+        }
+    });
+    target.markDirty();
+}
+
 void PhotoFrame::place(const graphics::Image& source, graphics::Image& target, double offset) {
     const int sw = source.pixelWidth(), sh = source.pixelHeight();
     const int tw = target.pixelWidth(), th = target.pixelHeight();
@@ -88,12 +112,24 @@ void PhotoFrame::place(const graphics::Image& source, graphics::Image& target, d
 }
 
 graphics::ImagePtr PhotoFrame::framed(const graphics::Image& picture, const graphics::Image& frame,
-                                      foundation::Size mainImageSize) {
+                                      foundation::Size mainImageSize, graphics::ImagePtr reuse) {
     const auto g = FrameGeometry::forPhoto(mainImageSize, frame.size());
     if (!(g.inset > 0)) return nullptr;
     const double w = picture.pixelWidth(), h = picture.pixelHeight();
     const foundation::Rect whole{0, 0, w + 2 * g.border, h + 2 * g.border};
-    auto context = graphics::Context::create(whole.size, 1.0);
+    // The pixel size Context::create gives the whole.
+    const int pw = static_cast<int>(std::ceil(whole.size.width - 1e-9));
+    const int ph = static_cast<int>(std::ceil(whole.size.height - 1e-9));
+    std::unique_ptr<graphics::Context> context;
+    if (reuse && reuse.use_count() == 1 && reuse->pixelWidth() == pw && reuse->pixelHeight() == ph &&
+        reuse->scale() == 1.0 && !reuse->isAnimated()) {
+        // Everything the picture does not cover is cleared, as a new canvas would be.
+        clearAround(*reuse, placedArea(picture.pixelWidth(), picture.pixelHeight(), pw, ph, g.border));
+        reuse->setOrientation(graphics::Orientation::Up);
+        context = std::make_unique<graphics::Context>(std::move(reuse));
+    } else {
+        context = graphics::Context::create(whole.size, 1.0);
+    }
     auto scaling = graphics::Context::create(g.scaledFrame, 1.0);
     if (!context || !scaling) return nullptr;
     place(picture, *context->image(), g.border);

@@ -26,12 +26,24 @@ struct FrameGeometry {
 class PhotoFrame {
 public:
     // The framed picture, or nullptr when the frame leaves no inset (a frame
-    // picture too small for the photo) or a picture cannot be made.
+    // picture too small for the photo) or a picture cannot be made. `reuse`
+    // (an earlier framed picture) is drawn into instead of a new picture when
+    // it has the framed size and nobody else holds it; the result is the same.
     static graphics::ImagePtr framed(const graphics::Image& picture, const graphics::Image& frame,
-                                     foundation::Size mainImageSize);
+                                     foundation::Size mainImageSize, graphics::ImagePtr reuse = nullptr);
     // `source` drawn into `target` at (offset, offset), bilinear; pixels of
     // `target` it does not reach are left alone.
     static void place(const graphics::Image& source, graphics::Image& target, double offset);
+
+private:
+    // The pixels of a target of tw x th that place() writes for a source of
+    // sw x sh at `offset`: [x0, x1) x [y0, y1).
+    struct Area {
+        int x0, y0, x1, y1;
+    };
+    static Area placedArea(int sw, int sh, int tw, int th, double offset);
+    // Clears every pixel of `target` outside `area`.
+    static void clearAround(graphics::Image& target, Area area);
 };
 
 }  // namespace velta

@@ -5,6 +5,10 @@
 #include <utility>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
 
@@ -100,10 +104,57 @@ inline void blendOne(float mixAmount, const float* b, const float* s, float* out
     }
 }
 
+#if defined(__SSE2__)
+// Overlay over four pixels at a time, one channel per register: the same
+// operations in the same order as blendOne<Overlay>, so results are
+// identical. Returns how many pixels it did (a multiple of four).
+int overlayRowVector(const float* b, const float* s, float* out, int count) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f), two = _mm_set1_ps(2.f), half = _mm_set1_ps(0.5f);
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        __m128 b0 = _mm_loadu_ps(b + 4 * x), b1 = _mm_loadu_ps(b + 4 * x + 4), b2 = _mm_loadu_ps(b + 4 * x + 8),
+               b3 = _mm_loadu_ps(b + 4 * x + 12);
+        __m128 s0 = _mm_loadu_ps(s + 4 * x), s1 = _mm_loadu_ps(s + 4 * x + 4), s2 = _mm_loadu_ps(s + 4 * x + 8),
+               s3 = _mm_loadu_ps(s + 4 * x + 12);
+        _MM_TRANSPOSE4_PS(b0, b1, b2, b3);  // now b0..b3: r, g, b, a of four pixels
+        _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+        const __m128 ab = b3, as = s3;
+        const __m128 ao = _mm_add_ps(as, _mm_mul_ps(ab, _mm_sub_ps(one, as)));
+        const __m128 wSource = _mm_mul_ps(as, _mm_sub_ps(one, ab));
+        const __m128 wBackdrop = _mm_mul_ps(ab, _mm_sub_ps(one, as));
+        const __m128 wBoth = _mm_mul_ps(as, ab);
+        const __m128 opaque = _mm_cmpgt_ps(ao, zero);
+        auto channel = [&](__m128 bc, __m128 sc) {
+            const __m128 cb = _mm_min_ps(_mm_max_ps(bc, zero), one), cs = _mm_min_ps(_mm_max_ps(sc, zero), one);
+            // HardLight(cs, cb): cb <= 0.5 ? cs 2 cb : cs + (2 cb - 1) - cs (2 cb - 1).
+            const __m128 t = _mm_sub_ps(_mm_mul_ps(two, cb), one);
+            const __m128 low = _mm_mul_ps(_mm_mul_ps(cs, two), cb);
+            const __m128 high = _mm_sub_ps(_mm_add_ps(cs, t), _mm_mul_ps(cs, t));
+            const __m128 lowMask = _mm_cmple_ps(cb, half);
+            const __m128 B = _mm_or_ps(_mm_and_ps(lowMask, low), _mm_andnot_ps(lowMask, high));
+            const __m128 co =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(wSource, cs), _mm_mul_ps(wBackdrop, cb)), _mm_mul_ps(wBoth, B));
+            return _mm_and_ps(opaque, _mm_div_ps(co, ao));
+        };
+        __m128 r = channel(b0, s0), g = channel(b1, s1), bl = channel(b2, s2), a = ao;
+        _MM_TRANSPOSE4_PS(r, g, bl, a);
+        _mm_storeu_ps(out + 4 * x, r);
+        _mm_storeu_ps(out + 4 * x + 4, g);
+        _mm_storeu_ps(out + 4 * x + 8, bl);
+        _mm_storeu_ps(out + 4 * x + 12, a);
+    }
+    return x;
+}
+#endif
+
 // One row with the mode fixed at compile time.
 template <BlendMode mode>
 void blendRow(float mixAmount, const float* b, const float* s, float* out, int count) {
-    for (int x = 0; x < count; ++x) blendOne<mode>(mixAmount, b + 4 * x, s + 4 * x, out + 4 * x);
+    int x = 0;
+#if defined(__SSE2__)
+    if constexpr (mode == BlendMode::Overlay) x = overlayRowVector(b, s, out, count);
+#endif
+    for (; x < count; ++x) blendOne<mode>(mixAmount, b + 4 * x, s + 4 * x, out + 4 * x);
 }
 
 using RowBlend = void (*)(float, const float*, const float*, float*, int);

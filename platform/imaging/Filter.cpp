@@ -91,6 +91,7 @@ Frame Filter::handedOn(Frame next) {
     if (!next.pending.empty() && !canHandOn()) {
         if (buffer_ == next.image) buffer_ = nullptr;
         buffer_ = next.materialize(buffer_);
+        rendered_ = nullptr;
         next.image = buffer_;
         next.pending.clear();
     }
@@ -145,7 +146,10 @@ void Filter::receiveFrame(const Frame& frame, int index) {
         } else {
             // A filter may answer with an input unchanged; only its own
             // pictures become the buffer it writes into next time.
-            if (std::find(pictures.begin(), pictures.end(), out) == pictures.end()) buffer_ = out;
+            if (std::find(pictures.begin(), pictures.end(), out) == pictures.end()) {
+                buffer_ = out;
+                rendered_ = out.get();
+            }
             next.image = out;
         }
     }
@@ -167,6 +171,7 @@ graphics::ImagePtr Filter::imageFromCurrentFramebuffer() {
     // Handed out: the next run renders into a fresh buffer unless the
     // caller has let go of this one by then.
     handedOut_ = std::move(buffer_);
+    rendered_ = nullptr;
     return current_.image;
 }
 

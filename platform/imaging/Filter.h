@@ -53,6 +53,11 @@ protected:
     virtual bool readsInputRows() const { return false; }
     // The rows of inputs[0] during render, with the kernels pending on it.
     RowReader inputRows(const graphics::ImagePtr& first) const;
+    // Whether `reuse` still holds exactly what this filter's latest render
+    // wrote into it: nobody was handed it since, and no pass wrote over it.
+    // A filter whose inputs and settings are unchanged may then answer it
+    // as it is.
+    bool holdsLatestRender(const graphics::ImagePtr& reuse) const { return reuse && reuse.get() == rendered_; }
 
 private:
     bool canHandOn() const;
@@ -68,6 +73,7 @@ private:
     int nextIndex_ = 0;
     Frame current_;
     graphics::ImagePtr buffer_;
+    const graphics::Image* rendered_ = nullptr;  // buffer_ as the latest render left it
     // The picture imageFromCurrentFramebuffer handed out: written into
     // again only once nobody but this filter holds it.
     graphics::ImagePtr handedOut_;

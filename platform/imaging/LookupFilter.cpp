@@ -3,7 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -83,6 +85,39 @@ void LookupFilter::lookupRow(const float* table, float intensity, float* p, int 
     }
 }
 
+namespace {
+
+bool samePixels(const graphics::Image& a, const graphics::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    const size_t rowBytes = static_cast<size_t>(a.pixelWidth()) * sizeof(uint32_t);
+    std::atomic<bool> same{true};
+    parallelRows(a.pixelHeight(), [&](int y0, int y1) {
+        for (int y = y0; y < y1 && same.load(std::memory_order_relaxed); ++y)
+            if (std::memcmp(a.row(y), b.row(y), rowBytes) != 0) same = false;
+    });
+    return same;
+}
+
+}  // namespace
+
+bool LookupFilter::keptOutputFits(const graphics::Image& input, const graphics::ImagePtr& reuse) const {
+    if (!keptInput_ || keptIntensity_ != intensity_ || !holdsLatestRender(reuse)) return false;
+    if (reuse->pixelWidth() != input.pixelWidth() || reuse->pixelHeight() != input.pixelHeight()) return false;
+    return samePixels(input, *keptInput_);
+}
+
+void LookupFilter::keepInput(const graphics::Image& input) {
+    if (!keptInput_ || keptInput_->pixelWidth() != input.pixelWidth() ||
+        keptInput_->pixelHeight() != input.pixelHeight())
+        keptInput_ = graphics::Image::create(input.pixelWidth(), input.pixelHeight());
+    if (!keptInput_) return;
+    const size_t rowBytes = static_cast<size_t>(input.pixelWidth()) * sizeof(uint32_t);
+    parallelRows(input.pixelHeight(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) std::memcpy(keptInput_->row(y), input.row(y), rowBytes);
+    });
+    keptIntensity_ = intensity_;
+}
+
 graphics::ImagePtr LookupFilter::render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) {
     const auto& input = inputs[0];
     const auto& tablePicture = inputs[1];
@@ -90,18 +125,29 @@ graphics::ImagePtr LookupFilter::render(const std::vector<graphics::ImagePtr>& i
     if (tablePicture != tableSource_) {
         tableSource_ = tablePicture;
         table_ = tableFromPicture(*tablePicture);
+        keptInput_ = nullptr;
         refused_ = table_.empty();
         if (refused_)
             foundation::logf("Lookup table refused: it is %d x %d pixels, not 512 x 512",
                              tablePicture->pixelWidth(), tablePicture->pixelHeight());
     }
     if (refused_ || intensity_ == 0) return input;
+    const RowReader rows = inputRows(input);
+    cairo_surface_flush(input->surface());
+    const bool still = !rows.hasKernels();
+    if (still && keptOutputFits(*input, reuse)) {
+        return outputLike(*input, reuse);  // with this input's scale and orientation
+    }
+    // Pictures are kept only once they come again: a one-off pass copies nothing.
+    const bool again = still && lastInput_.lock() == input;
+    lastInput_ = input;
+    if (!again) keptInput_ = nullptr;
+    keptIntensity_ = -1;
     auto out = outputLike(*input, reuse);
     if (!out) return nullptr;
     const int w = input->pixelWidth();
     const float intensity = static_cast<float>(intensity_);
     const float* table = table_.data();
-    const RowReader rows = inputRows(input);
     parallelRows(input->pixelHeight(), [&](int y0, int y1) {
         std::vector<float> row(static_cast<size_t>(w) * 4);
         for (int y = y0; y < y1; ++y) {
@@ -111,6 +157,7 @@ graphics::ImagePtr LookupFilter::render(const std::vector<graphics::ImagePtr>& i
         }
     });
     out->markDirty();
+    if (again) keepInput(*input);
     return out;
 }
 

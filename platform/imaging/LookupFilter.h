@@ -12,6 +12,13 @@
 //   rgb' = mix(rgb, looked-up, intensity), alpha kept.
 // intensity in 0..1, default 1; neutral 0. A table of another size is
 // refused with a log line and leaves pictures unchanged.
+//
+// A still picture sent again (the same picture with the same pixels, no
+// kernels pending on it) with the same table and intensity, while the
+// latest output is still this filter's own and untouched, gets that output
+// again without a new pass: a chain re-run for a later stage's setting
+// does not redo the lookup. To tell, the filter keeps a copy of a picture
+// from its second pass over it on.
 
 #include <vector>
 
@@ -37,7 +44,15 @@ protected:
     graphics::ImagePtr render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) override;
 
 private:
+    // Whether the latest output can be answered again for `input`.
+    bool keptOutputFits(const graphics::Image& input, const graphics::ImagePtr& reuse) const;
+    void keepInput(const graphics::Image& input);
+
     double intensity_ = 1;
+    // The input and intensity of the latest pass (the input's pixels as a copy).
+    std::weak_ptr<graphics::Image> lastInput_;
+    graphics::ImagePtr keptInput_;
+    double keptIntensity_ = -1;
     graphics::ImagePtr tableSource_;
     std::vector<float> table_;
     bool refused_ = false;

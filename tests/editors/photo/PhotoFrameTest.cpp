@@ -77,6 +77,47 @@ TEST(PhotoFrameTest, MatchesThePlainDrawingForWholeAndHalfBorders) {
     }
 }
 
+// A canvas drawn into again must come out exactly as a new one: whatever it
+// held before (here an opaque colour, or an earlier, different photo) is
+// gone, at whole and half borders, with a clear or a tinted middle, under
+// a half-transparent frame band that lets the canvas show through.
+TEST(PhotoFrameTest, AReusedCanvasGivesTheSamePictureAsANewOne) {
+    struct Case {
+        int width, height, frameSide;
+        bool clearMiddle;
+    };
+    const std::vector<Case> cases = {
+        {200, 150, 100, true}, {200, 150, 100, false}, {230, 170, 80, true}, {250, 120, 60, true}, {250, 120, 60, false}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " middle clear " +
+                                 std::to_string(c.clearMiddle);
+        auto picture = ramp(c.width, c.height);
+        auto frame = framePicture(c.frameSide, c.frameSide / 4, c.clearMiddle);
+        for (int y = 0; y < c.frameSide; ++y)
+            for (int x = 0; x < c.frameSide; ++x)
+                if (frame->row(y)[x] >> 24 == 0xff) frame->row(y)[x] = 0x80602010u;
+        frame->markDirty();
+        const foundation::Size size{static_cast<double>(c.width), static_cast<double>(c.height)};
+        auto fresh = PhotoFrame::framed(*picture, *frame, size);
+        ASSERT_TRUE(fresh) << name;
+        // An earlier photo (its colours turned about) framed into the canvas first.
+        auto earlier = ramp(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) earlier->row(y)[x] ^= 0x00ffffffu;
+        earlier->markDirty();
+        std::vector<ImagePtr> canvases = {
+            Image::filled(fresh->pixelWidth(), fresh->pixelHeight(), Color::rgba(0.2, 0.9, 0.4, 1)),
+            PhotoFrame::framed(*earlier, *frame, size)};
+        for (auto& canvas : canvases) {
+            const Image* raw = canvas.get();
+            auto again = PhotoFrame::framed(*picture, *frame, size, std::move(canvas));
+            ASSERT_TRUE(again) << name;
+            EXPECT_EQ(again.get(), raw) << name << ": the canvas was not drawn into again";
+            EXPECT_EQ(maxDifference(*again, *fresh), 0) << name;
+        }
+    }
+}
+
 TEST(PhotoFrameTest, AFrameTooSmallForAnInsetFramesNothing) {
     auto picture = ramp(10, 10);  // side 2: inset -1
     auto frame = framePicture(40, 10, true);

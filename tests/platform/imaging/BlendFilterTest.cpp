@@ -8,6 +8,7 @@
 
 #include "platform/imaging/BlendFilter.h"
 #include "platform/imaging/PictureSource.h"
+#include "platform/imaging/Pixels.h"
 #include "tests/platform/imaging/TestPictures.h"
 
 using namespace imaging;
@@ -69,6 +70,43 @@ TEST(BlendFilter, SeparableModesMatchTheirFormulasAtSamplePixels) {
             EXPECT_NEAR(o.b, c.formula(b.b, s.b), 1.01 / 255) << c.name << " sample " << x;
             EXPECT_EQ(o.a, 1.0);
         }
+    }
+}
+
+// Whole rows (any faster path over several pixels at once) give exactly
+// what the one-pixel kernel gives, for every mode: over opaque, translucent
+// and clear pixels, channels at 0, 0.5 and 1, and a row length that leaves
+// pixels over after groups of four.
+TEST(BlendFilter, RowsMatchTheOnePixelKernelExactly) {
+    const int w = 23, h = 19;
+    auto channel = [](int x, int y, int k) {
+        const double edges[] = {0.0, 0.5, 1.0};
+        if ((x + k) % 7 == 0) return edges[(y + k) % 3];
+        return ((x * 37 + y * 91 + k * 53) % 101) / 100.0;
+    };
+    auto alpha = [](int x, int y) { return (x + y) % 9 == 0 ? 0.0 : (x * y) % 5 == 0 ? 0.4 : 1.0; };
+    auto backdrop = pictureOf(w, h, [&](int x, int y) {
+        return Color::rgba(channel(x, y, 0), channel(x, y, 1), channel(x, y, 2), alpha(x, y));
+    });
+    auto source = pictureOf(w, h, [&](int x, int y) {
+        return Color::rgba(channel(y, x, 2), channel(y, x, 0), channel(y, x, 1), alpha(y + 1, x));
+    });
+    for (int m = 0; m <= static_cast<int>(BlendMode::Luminosity); ++m) {
+        const auto mode = static_cast<BlendMode>(m);
+        auto out = blend(mode, backdrop, source, 0.3);
+        ASSERT_TRUE(out);
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float b[4], s[4], o[4];
+                unpackRow(&backdrop->row(y)[x], b, 1);
+                unpackRow(&source->row(y)[x], s, 1);
+                BlendFilter::blendPixel(mode, 0.3f, b, s, o);
+                uint32_t expected = 0;
+                packRow(o, &expected, 1);
+                if (out->row(y)[x] != expected) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "mode " << m;
     }
 }
 

@@ -112,6 +112,34 @@ TEST(ColorFilters, EachParameterMovesTheColourItsWay) {
     }
 }
 
+// The kernels over whole rows follow their formulas in single precision
+// exactly, pixel for pixel, and leave alpha alone (values outside 0..1
+// included: kernels see them between fused stages only as clamped, but
+// the arithmetic must not depend on it).
+TEST(ColorFilters, BrightnessAndContrastRowsFollowTheirFormulasExactly) {
+    struct Case {
+        std::string name;
+        std::shared_ptr<PointOp> kernel;
+        std::function<float(float)> formula;
+    };
+    const float b = 0.137f, c = static_cast<float>(1.1);
+    const std::vector<Case> cases = {
+        {"brightness", std::make_shared<BrightnessFilter>(0.137f), [&](float v) { return v + b; }},
+        {"contrast", std::make_shared<ContrastFilter>(1.1), [&](float v) { return (v - 0.5f) * c + 0.5f; }},
+    };
+    const int count = 13;
+    std::vector<float> input(4 * count);
+    for (int i = 0; i < 4 * count; ++i) input[i] = static_cast<float>((i * 37) % 29) / 27.f - 0.02f;
+    for (const auto& t : cases) {
+        auto row = input;
+        t.kernel->processRow(row.data(), count, 0, count, 1);
+        for (int i = 0; i < count; ++i) {
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(row[4 * i + k], t.formula(input[4 * i + k])) << t.name << " pixel " << i;
+            EXPECT_EQ(row[4 * i + 3], input[4 * i + 3]) << t.name << " alpha of pixel " << i;
+        }
+    }
+}
+
 TEST(ColorFilters, VignetteDarkensCornersNotTheCentre) {
     auto picture = graphics::Image::filled(64, 64, Color::white(0.8));
     double previousCorner = 1;

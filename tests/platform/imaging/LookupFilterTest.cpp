@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/imaging/BrightnessFilter.h"
 #include "platform/imaging/LookupFilter.h"
 #include "platform/imaging/PictureSource.h"
 #include "tests/platform/imaging/TestPictures.h"
@@ -123,6 +124,78 @@ TEST(LookupFilter, RefusesATableOfTheWrongSizeWithALogLine) {
     EXPECT_TRUE(samePixels(*out, *picture));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("256 x 256"), std::string::npos) << lines[0];
+}
+
+// A chain re-run over one still picture (source -> lookup -> brightness,
+// as an editor's slider re-runs it) must give what a fresh lookup of the
+// current pixels gives, whatever changed between runs: the lookup may
+// answer its kept output only while the picture, the intensity and that
+// output are all as they were.
+TEST(LookupFilter, RerunsOfAStillPictureFollowEveryChange) {
+    struct Step {
+        std::string name;
+        std::function<void(graphics::Image& picture, LookupFilter& lookup, BrightnessFilter& brightness)> change;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [](graphics::Image&, LookupFilter&, BrightnessFilter&) {}},
+        {"a later stage's setting", [](graphics::Image&, LookupFilter&, BrightnessFilter& b) { b.setBrightness(0.2); }},
+        {"one pixel written in place",
+         [](graphics::Image& p, LookupFilter&, BrightnessFilter&) {
+             p.row(70)[5] = Color::rgba(0.9, 0.1, 0.6).premultipliedPixel();
+             p.markDirty();
+         }},
+        {"the intensity", [](graphics::Image&, LookupFilter& l, BrightnessFilter&) { l.setIntensity(0.4); }},
+        {"nothing changed again", [](graphics::Image&, LookupFilter&, BrightnessFilter&) {}},
+        {"the first row written in place",
+         [](graphics::Image& p, LookupFilter&, BrightnessFilter&) {
+             for (int x = 0; x < p.pixelWidth(); ++x) p.row(0)[x] = Color::rgba(0.2, 0.3, 0.9, 0.5).premultipliedPixel();
+             p.markDirty();
+         }},
+    };
+    auto table = makeTable(swapTable);
+    auto picture = variedPicture(64, 80);
+    auto lookup = std::make_shared<LookupFilter>(0.8);
+    auto tableSource = PictureSource::make(table);
+    tableSource->addTarget(lookup, 1);
+    tableSource->processImage();
+    auto brightness = std::make_shared<BrightnessFilter>(0.05);
+    auto source = PictureSource::make(picture);
+    source->addTarget(lookup, 0);
+    lookup->addTarget(brightness, 0);
+    for (int pass = 0; pass < 2; ++pass)  // from the second pass on the picture counts as sent again
+        for (const auto& step : steps) {
+            step.change(*picture, *lookup, *brightness);
+            brightness->useNextFrameForImageCapture();
+            source->processImage();
+            auto got = brightness->imageFromCurrentFramebuffer();
+            auto expected = run(std::make_shared<BrightnessFilter>(brightness->brightness()),
+                                lookUp(table, picture->copy(), lookup->intensity()));
+            ASSERT_TRUE(got && expected) << step.name;
+            EXPECT_TRUE(samePixels(*got, *expected)) << step.name << " (pass " << pass << ")";
+        }
+}
+
+// The lookup as the last stage hands its output out; what the caller then
+// writes into it must not come back as a later run's result.
+TEST(LookupFilter, OutputWrittenByTheCallerIsNotAnsweredAgain) {
+    auto table = makeTable(swapTable);
+    auto picture = variedPicture(64, 80);
+    auto lookup = std::make_shared<LookupFilter>(1.0);
+    auto tableSource = PictureSource::make(table);
+    tableSource->addTarget(lookup, 1);
+    tableSource->processImage();
+    auto source = PictureSource::make(picture);
+    source->addTarget(lookup, 0);
+    const auto expected = lookUp(table, picture, 1.0);
+    for (int runIndex = 0; runIndex < 4; ++runIndex) {
+        lookup->useNextFrameForImageCapture();
+        source->processImage();
+        auto got = lookup->imageFromCurrentFramebuffer();
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(samePixels(*got, *expected)) << "run " << runIndex;
+        for (int y = 0; y < got->pixelHeight(); ++y) got->row(y)[y % got->pixelWidth()] = 0xff00ff00u;
+        got->markDirty();
+    }
 }
 
 }  // namespace
