@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
@@ -35,6 +36,23 @@ namespace velta {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Each adjustment as the draft stores it and as the editor holds it.
+constexpr std::pair<double ImageEditor::*, double PhotoAdjustments::*> kAdjustmentFields[] = {
+    {&ImageEditor::valueBrightness, &PhotoAdjustments::valueBrightness},
+    {&ImageEditor::valueContrast, &PhotoAdjustments::valueContrast},
+    {&ImageEditor::valueSharpen, &PhotoAdjustments::valueSharpen},
+    {&ImageEditor::valueHighlights, &PhotoAdjustments::valueHighlights},
+    {&ImageEditor::valueShadow, &PhotoAdjustments::valueShadow},
+    {&ImageEditor::valueSelectiveBlur, &PhotoAdjustments::valueSelectiveBlur},
+    {&ImageEditor::valueSaturation, &PhotoAdjustments::valueSaturation},
+    {&ImageEditor::valueExposure, &PhotoAdjustments::valueExposure},
+    {&ImageEditor::valueSepia, &PhotoAdjustments::valueSepia},
+    {&ImageEditor::valueWarmth, &PhotoAdjustments::valueWarmth},
+    {&ImageEditor::valueTint, &PhotoAdjustments::valueTint},
+    {&ImageEditor::valueVigneta, &PhotoAdjustments::valueVigneta},
+    {&ImageEditor::valueGrain, &PhotoAdjustments::valueGrain},
+};
 
 constexpr const char* kMainImageFile = "mainImage.jpg";
 constexpr const char* kSubImageFile = "subImage.jpg";
@@ -148,19 +166,7 @@ bool ImageEditorViewController::fillDraft(const fs::path& folder, Draft& record)
     const auto& ratios = PhotoCanvasRatio::arrayRatio();
     editor->dictRatio = ratios[std::min(selectedRatio, ratios.size() - 1)];
     editor->isShadow = mainImageView->shadow().opacity > 0;
-    editor->valueSaturation = adjustments.valueSaturation;
-    editor->valueExposure = adjustments.valueExposure;
-    editor->valueSepia = adjustments.valueSepia;
-    editor->valueWarmth = adjustments.valueWarmth;
-    editor->valueSelectiveBlur = adjustments.valueSelectiveBlur;
-    editor->valueTint = adjustments.valueTint;
-    editor->valueVigneta = adjustments.valueVigneta;
-    editor->valueContrast = adjustments.valueContrast;
-    editor->valueBrightness = adjustments.valueBrightness;
-    editor->valueSharpen = adjustments.valueSharpen;
-    editor->valueHighlights = adjustments.valueHighlights;
-    editor->valueShadow = adjustments.valueShadow;
-    editor->valueGrain = adjustments.valueGrain;
+    for (const auto& [stored, shown] : kAdjustmentFields) (*editor).*stored = adjustments.*shown;
     size_t section = size_t(std::max(0, indexPathSelectedFilter.section));
     if (section < arrayFilterCategory.size() && arrayFilterCategory[section])
         editor->strFilterLUTPath = PhotoFilterCategories::draftPath(arrayFilterCategory[section]->strName.value_or(""),
@@ -206,19 +212,7 @@ void ImageEditorViewController::restoreDraftState() {
         shadow.opacity = 0.8;
         mainImageView->setShadow(shadow);
     }
-    adjustments.valueBrightness = editor.valueBrightness;
-    adjustments.valueContrast = editor.valueContrast;
-    adjustments.valueSharpen = editor.valueSharpen;
-    adjustments.valueHighlights = editor.valueHighlights;
-    adjustments.valueShadow = editor.valueShadow;
-    adjustments.valueSelectiveBlur = editor.valueSelectiveBlur;
-    adjustments.valueSaturation = editor.valueSaturation;
-    adjustments.valueExposure = editor.valueExposure;
-    adjustments.valueSepia = editor.valueSepia;
-    adjustments.valueWarmth = editor.valueWarmth;
-    adjustments.valueTint = editor.valueTint;
-    adjustments.valueVigneta = editor.valueVigneta;
-    adjustments.valueGrain = editor.valueGrain;
+    for (const auto& [stored, shown] : kAdjustmentFields) adjustments.*shown = editor.*stored;
     if (editor.backgroundType == 0 && editor.backgroundColor) viewMain->setBackgroundColor(*editor.backgroundColor);
     selectedIndexFrame = long(std::min<uint64_t>(editor.strFrameIndex, 13));
     overlayType = long(editor.overlayType % 16);
