@@ -134,6 +134,7 @@ std::shared_ptr<ui::CollectionViewCell> TavorinDraftViewController::cellForItem(
     cell->imgBackground->setClipsToBounds(false);
     cell->viewBg->setCornerRadius(4);
     cell->viewBg->setClipsToBounds(true);
+    cell->viewBg->setBackgroundColor(graphics::Color::rgba(0, 0, 0, 0.35));  // the delete mark
     cell->viewBg->setHidden(!isEditing);
     cell->tagNew->setCornerRadius(4);
     cell->tagNew->setClipsToBounds(true);

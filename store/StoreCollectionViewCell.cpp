@@ -16,23 +16,25 @@ StoreCollectionViewCell::StoreCollectionViewCell(foundation::Rect frame) : Colle
     using foundation::Rect;
     using foundation::Size;
 
-    viewBg = std::make_shared<ui::View>();
-    viewBg->setFrameRule([](Size s) { return Rect{0, 0, s.width, s.height}; });
-    viewBg->setCornerRadius(4);
-    viewBg->setClipsToBounds(true);
-    content->addSubview(viewBg);
-
     imgBackground = std::make_shared<ui::ImageView>();
     imgBackground->setFrameRule([](Size s) { return Rect{0, 0, s.width, s.height}; });
     imgBackground->setContentMode(ui::ContentMode::ScaleAspectFill);
     imgBackground->setClipsToBounds(true);
-    viewBg->addSubview(imgBackground);
+    content->addSubview(imgBackground);
 
     imgViewMain = std::make_shared<ui::ImageView>();
     imgViewMain->setFrameRule([](Size s) { return Rect{0, 0, s.width, s.height}; });
     imgViewMain->setContentMode(ui::ContentMode::ScaleAspectFill);
     imgViewMain->setClipsToBounds(true);
-    viewBg->addSubview(imgViewMain);
+    content->addSubview(imgViewMain);
+
+    // An overlay over the picture (the drafts grids' delete mark); hiding it
+    // never hides the picture.
+    viewBg = std::make_shared<ui::View>();
+    viewBg->setFrameRule([](Size s) { return Rect{0, 0, s.width, s.height}; });
+    viewBg->setCornerRadius(4);
+    viewBg->setClipsToBounds(true);
+    content->addSubview(viewBg);
 
     lblTitle = std::make_shared<ui::Label>();
     lblTitle->setFrameRule([](Size s) { return Rect{6, s.height - 40, s.width - 12, 20}; });

@@ -88,6 +88,20 @@ TEST_F(DraftSheetTest, InThePickersStackATapHandsTheDraftOnWithThePicker) {
     EXPECT_EQ(delegate_->cancels, 0);
 }
 
+// The picture shows in both modes; only the delete mark comes and goes.
+TEST_F(DraftSheetTest, TheThumbnailShowsWhetherOrNotTheDeleteMarkDoes) {
+    auto sheet = pushOnPicker();
+    for (bool editing : {false, true}) {
+        if (editing) driver_->tap(sheet->btnDelete);
+        sheet->cvDraft->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<StoreCollectionViewCell>(sheet->cvDraft->cellForItem({0, 0}));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->viewBg->isHidden(), !editing);
+        for (ui::View* v = cell->imgViewMain.get(); v && v != cell.get(); v = v->superview())
+            EXPECT_FALSE(v->isHidden()) << "editing " << editing;
+    }
+}
+
 TEST_F(DraftSheetTest, EditModeDeletesWithATapAndNeverResumes) {
     auto sheet = pushOnPicker();
     driver_->tap(sheet->btnDelete);
