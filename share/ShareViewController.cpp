@@ -356,8 +356,16 @@ void ShareViewController::routeMode() {
     if (isTool) {
         showProgressLayout();
         totalMethods = 1;
-        if (toolType == "Crop" || toolType == "Trim" || toolType == "Cut" || toolType == "Speed") {
-            later(kExportStartDelay, [](ShareViewController& self) { self.exportUnavailable(); });
+        using Tool = void (ShareViewController::*)(const Path&);
+        const std::pair<const char*, Tool> tools[] = {{"Crop", &ShareViewController::cropVideoWithRect},
+                                                      {"Trim", &ShareViewController::trimVideo},
+                                                      {"Cut", &ShareViewController::cutVideo},
+                                                      {"Speed", &ShareViewController::speedVideo}};
+        auto tool = std::find_if(std::begin(tools), std::end(tools),
+                                 [this](const auto& t) { return toolType == t.first; });
+        if (tool != std::end(tools)) {
+            auto source = videoUrl.value_or(Path());
+            later(kExportStartDelay, [run = tool->second, source](ShareViewController& self) { (self.*run)(source); });
         } else if (toolType == "Add Music") {
             if (audioURL && videoUrl) {
                 auto source = *videoUrl;
@@ -369,7 +377,10 @@ void ShareViewController::routeMode() {
         } else if (toolType == "VideoCollage") {
             startExpoertingVideoCollage();
         } else {
+            // Nothing would ever finish: the screen says so and offers no result.
             foundation::logf("Share screen: no export for the tool \"%s\"", toolType.c_str());
+            ui::Toast::show("Fail");
+            stopExport();
         }
     } else if (isImage) {
         foundation::dispatchMain([weak] {
@@ -504,13 +515,17 @@ void ShareViewController::startExport() {
     exportUnavailable();
 }
 
-void ShareViewController::startExpoertingVideoCollage() { exportUnavailable(); }
-
 void ShareViewController::addCustomAudioToVideoWithURL(const Path&) { exportUnavailable(); }
 
 void ShareViewController::stopExport() {
     if (state_->progressTimer) state_->progressTimer->invalidate();
     state_->progressTimer.reset();
+    if (state_->exportSession) state_->exportSession->cancelExport();
+    state_->exportSession.reset();
+    if (state_->movieFile) state_->movieFile->endProcessing();
+    state_->movieFile.reset();
+    if (state_->movieWriter) state_->movieWriter->cancelRecording();
+    state_->movieWriter.reset();
     finalVideoURL.reset();
     state_->stopped = true;
     viewProgress->setHidden(false);

@@ -31,7 +31,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/media/Asset.h"
 #include "platform/media/Time.h"
+#include "platform/media/VideoComposition.h"
 #include "platform/photos/Asset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularProgressView.h"
@@ -49,7 +51,10 @@
 
 namespace velta {
 
+class CollageObject;
 class EditFeatures;
+struct ToolExportPlan;
+struct VideoCollageInput;
 
 class ShareViewController : public ui::ViewController,
                             public ui::CollectionViewDataSource,
@@ -138,9 +143,18 @@ public:
     void animateToProgress(double progress);
     void startExport();
     void stopExport();
+    // The video-collage export (ShareViewControllerCollage.cpp): the lookup
+    // pass over the filtered clip cells, then the collage composition.
     void startExpoertingVideoCollage();
+    void applyFilterToVideoCollage();
+    void combileAllVideo();
     void addCustomAudioToVideoWithURL(const Path& url);
     void appDidEnterbackground();
+    // The single video tools, each on its source movie (ShareViewControllerTools.cpp).
+    void cropVideoWithRect(const Path& url);
+    void trimVideo(const Path& url);
+    void cutVideo(const Path& url);
+    void speedVideo(const Path& url);
     void pauseFilterView();
     void resumeFilterView() {}
 
@@ -240,6 +254,21 @@ private:
     void addAnimatedGradientBackgroundToView(const std::shared_ptr<ui::View>& view);
     void animateGradientLayer(const std::shared_ptr<ui::View>& gradient);
     ui::NavigationController* navigation() const;
+
+    // Single-tool exports.
+    using ToolPlanner = std::function<std::optional<ToolExportPlan>(const media::Asset&, std::string*)>;
+    void runSingleTool(const char* tool, const Path& source, const ToolPlanner& planner,
+                       const std::function<std::optional<Path>()>& chooseOutput);
+    void singleToolFailed(const std::string& reason);
+    void applyToolOverlay(media::VideoComposition& composition);
+    // Video collage: the clip cells with a colour filter, in layout order;
+    // a cell's lookup picture (nullptr when unreadable or outside Documents);
+    // the layers drawn over the cells.
+    std::vector<std::shared_ptr<CollageObject>> filteredCollageCells() const;
+    static graphics::ImagePtr collageLookupPicture(const CollageObject& cell);
+    std::vector<media::LayerPtr> collageOverlayLayers(const VideoCollageInput& input);
+    // Polls `progress` (0 to 1) every 0.1 s into the progress display.
+    void watchExportProgress(std::function<double()> progress);
 
     std::unique_ptr<State> state_;
 };

@@ -10,6 +10,9 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/imaging/MovieSource.h"
+#include "platform/imaging/MovieWriterTarget.h"
+#include "platform/media/ExportSession.h"
 #include "platform/system/DocumentHandoff.h"
 #include "platform/ui/GradientView.h"
 #include "platform/ui/StarRatingView.h"
@@ -24,6 +27,11 @@ struct ShareViewController::State {
     std::string saveIcon;
     std::vector<std::shared_ptr<foundation::Timer>> rowTimers;
     std::shared_ptr<foundation::Timer> progressTimer;
+    // The export now running: the one stopping cancels.
+    std::shared_ptr<media::ExportSession> exportSession;
+    // The lookup pass now running: its movie source and writer.
+    imaging::MovieSourcePtr movieFile;
+    imaging::MovieWriterTargetPtr movieWriter;
     // The open-in hand-off of the last WhatsApp share.
     std::optional<sys::Handoff> handoff;
     foundation::ObserverToken pauseObserver, resumeObserver, backgroundObserver;

@@ -78,12 +78,10 @@ TEST_F(ShareModesTest, ExportsNotBuiltYetEndStoppedWithTheirFailure) {
         std::function<void(ShareViewController&)> configure;
     };
     const Case cases[] = {
-        {"Trim", [](ShareViewController& s) { s.isTool = true, s.toolType = "Trim"; }},
         {"Add Music with music",
          [this](ShareViewController& s) {
              s.isTool = true, s.toolType = "Add Music", s.videoUrl = tempDir_ / "a.mov", s.audioURL = tempDir_ / "b.m4a";
          }},
-        {"VideoCollage", [](ShareViewController& s) { s.isTool = true, s.toolType = "VideoCollage"; }},
         {"Slideshow with music", [this](ShareViewController& s) { s.isSlideshow = true, s.audioURL = tempDir_ / "b.m4a"; }},
         {"Clip list",
          [](ShareViewController& s) { s.arrayVideoURLs.push_back(std::make_shared<VideoObject>()); }},
