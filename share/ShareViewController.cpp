@@ -356,16 +356,8 @@ void ShareViewController::routeMode() {
     if (isTool) {
         showProgressLayout();
         totalMethods = 1;
-        using Tool = void (ShareViewController::*)(const Path&);
-        const std::pair<const char*, Tool> tools[] = {{"Crop", &ShareViewController::cropVideoWithRect},
-                                                      {"Trim", &ShareViewController::trimVideo},
-                                                      {"Cut", &ShareViewController::cutVideo},
-                                                      {"Speed", &ShareViewController::speedVideo}};
-        auto tool = std::find_if(std::begin(tools), std::end(tools),
-                                 [this](const auto& t) { return toolType == t.first; });
-        if (tool != std::end(tools)) {
-            auto source = videoUrl.value_or(Path());
-            later(kExportStartDelay, [run = tool->second, source](ShareViewController& self) { (self.*run)(source); });
+        if (isSingleTool()) {
+            later(kExportStartDelay, [](ShareViewController& self) { self.startSingleTool(); });
         } else if (toolType == "Add Music") {
             if (audioURL && videoUrl) {
                 auto source = *videoUrl;
@@ -506,43 +498,10 @@ void ShareViewController::resultReady() {
     });
 }
 
-// The video exports come with a later part of the app: until then each
-// one ends on its failure path.
-void ShareViewController::exportUnavailable() { videoExportingFailWithError(std::string(kExportUnavailable)); }
 
-void ShareViewController::startExport() {
-    if (arrayVideoURLs.empty()) return;  // nothing to export: the screen waits
-    exportUnavailable();
-}
-
-void ShareViewController::addCustomAudioToVideoWithURL(const Path&) { exportUnavailable(); }
-
-void ShareViewController::stopExport() {
-    if (state_->progressTimer) state_->progressTimer->invalidate();
-    state_->progressTimer.reset();
-    if (state_->exportSession) state_->exportSession->cancelExport();
-    state_->exportSession.reset();
-    if (state_->movieFile) state_->movieFile->endProcessing();
-    state_->movieFile.reset();
-    if (state_->movieWriter) state_->movieWriter->cancelRecording();
-    state_->movieWriter.reset();
-    finalVideoURL.reset();
-    state_->stopped = true;
-    viewProgress->setHidden(false);
-    viewInstruction->setHidden(false);
-    collectionShare->setHidden(true);
-    progressRing->setValue(0);
-    lblProgress->setText("");
-    btnPlay->setImage(AppPictures::named("exportRestart", foundation::Device::current().scale));
-    btnPlay->setHidden(false);
-}
 
 void ShareViewController::appDidEnterbackground() {
     if (!finalVideoURL && !isImage) stopExport();
-}
-
-void ShareViewController::pauseFilterView() {
-    // No GPU movie source runs while the clip-list export is not built.
 }
 
 // ---- Leaving

@@ -130,6 +130,7 @@ bool ExportSession::runReencode(const TimeRange& range, std::string* error) {
     settings.container = containerName(outputFileType);
     settings.fastStart = shouldOptimizeForNetworkUse;
     settings.preset = encoderPreset;
+    settings.crf = encoderQuality;
     settings.video = wantVideo;
     settings.audio = wantAudio;
     settings.audioFormat = mixer.format();

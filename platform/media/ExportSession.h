@@ -38,6 +38,8 @@ public:
     bool shouldOptimizeForNetworkUse = false;
     // x264 speed preset used when re-encoding.
     std::string encoderPreset = "medium";
+    // x264 constant quality (lower keeps more; 18 is visually transparent).
+    int encoderQuality = 18;
 
     void exportAsynchronously(std::function<void()> completion);
     void cancelExport();

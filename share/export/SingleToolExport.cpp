@@ -1,10 +1,8 @@
 #include "share/export/SingleToolExport.h"
 
 #include <cmath>
-#include <system_error>
 
-#include "platform/foundation/FileUtil.h"
-#include "platform/foundation/Random.h"
+#include "share/export/VideoOrientation.h"
 
 namespace velta::SingleToolExport {
 
@@ -13,21 +11,6 @@ using foundation::Rect;
 using foundation::Size;
 using media::Time;
 using media::TimeRange;
-
-foundation::Size displayedSize(const media::AssetTrack& track) {
-    Size turned = track.preferredTransform.apply(track.naturalSize);
-    return {std::fabs(turned.width), std::fabs(turned.height)};
-}
-
-foundation::AffineTransform uprightTransform(const media::AssetTrack& track) {
-    AffineTransform t = track.preferredTransform;
-    t.tx = 0;
-    t.ty = 0;
-    Rect box = t.apply(Rect{{0, 0}, track.naturalSize});
-    t.tx = -box.minX();
-    t.ty = -box.minY();
-    return t;
-}
 
 namespace {
 
@@ -103,7 +86,7 @@ bool validRange(Time start, Time end, Time duration, std::string* error) {
 std::optional<ToolExportPlan> crop(const media::Asset& asset, Rect cropRect, std::string* error) {
     auto s = sourceTracks(asset, error);
     if (!s) return std::nullopt;
-    Size shown = displayedSize(*s->video);
+    Size shown = VideoOrientation::uprightSize(*s->video);
     bool overlaps = cropRect.minX() < shown.width && cropRect.maxX() > 0 && cropRect.minY() < shown.height &&
                     cropRect.maxY() > 0;
     if (!(cropRect.size.width > 0 && cropRect.size.height > 0) || !overlaps) {
@@ -112,7 +95,7 @@ std::optional<ToolExportPlan> crop(const media::Asset& asset, Rect cropRect, std
     }
     auto t = wholeSource(*s, error);
     if (!t) return std::nullopt;
-    AffineTransform place = uprightTransform(*s->video).concat(
+    AffineTransform place = VideoOrientation::uprightTransform(*s->video).concat(
         AffineTransform::translation(-cropRect.minX(), -cropRect.minY()));
     ToolExportPlan plan;
     plan.composition = t->composition;
@@ -128,8 +111,8 @@ std::optional<ToolExportPlan> trim(const media::Asset& asset, Time start, Time e
     if (!t) return std::nullopt;
     ToolExportPlan plan;
     plan.composition = t->composition;
-    plan.videoComposition = singleInstruction(*t, TimeRange(Time::zero(), s->duration), uprightTransform(*s->video),
-                                              displayedSize(*s->video));
+    plan.videoComposition = singleInstruction(*t, TimeRange(Time::zero(), s->duration), VideoOrientation::uprightTransform(*s->video),
+                                              VideoOrientation::uprightSize(*s->video));
     plan.timeRange = TimeRange::fromTimeToTime(start, end);
     return plan;
 }
@@ -155,8 +138,8 @@ std::optional<ToolExportPlan> cut(const media::Asset& asset, Time start, Time en
         if (!second.isEmpty() && !track->insertTimeRange(second, *source, start, error)) return std::nullopt;
     }
     Tracks t{composition, video, audio};
-    AffineTransform upright = uprightTransform(*s->video);
-    Size shown = displayedSize(*s->video);
+    AffineTransform upright = VideoOrientation::uprightTransform(*s->video);
+    Size shown = VideoOrientation::uprightSize(*s->video);
     ToolExportPlan plan;
     plan.composition = composition;
     plan.videoComposition = singleInstruction(t, first, upright, shown);
@@ -181,39 +164,11 @@ std::optional<ToolExportPlan> speed(const media::Asset& asset, double rate, std:
     if (t->audio) t->audio->scaleTimeRange(whole, scaled);
     ToolExportPlan plan;
     plan.composition = t->composition;
-    plan.videoComposition = singleInstruction(*t, TimeRange(Time::zero(), scaled), uprightTransform(*s->video),
-                                              displayedSize(*s->video));
+    plan.videoComposition = singleInstruction(*t, TimeRange(Time::zero(), scaled), VideoOrientation::uprightTransform(*s->video),
+                                              VideoOrientation::uprightSize(*s->video));
     plan.timeRange = TimeRange(Time::zero(), scaled);
     plan.overlay = true;
     return plan;
-}
-
-std::optional<std::filesystem::path> cropOutputPath(const std::filesystem::path& videos) {
-    std::error_code ec;
-    std::filesystem::create_directories(videos, ec);
-    return foundation::uniqueRandomFilePath(videos, "CropVideo_", ".mov", true);
-}
-
-std::optional<std::filesystem::path> cutOutputPath(const std::filesystem::path& trim,
-                                                   const std::filesystem::path& source) {
-    std::error_code ec;
-    std::filesystem::create_directories(trim, ec);
-    std::filesystem::path name = source.filename();
-    if (name.empty() || name == "." || name == "..") name = "Video.mov";
-    bool first = source.has_filename();
-    return foundation::uniqueFilePath(
-        trim,
-        [&]() -> std::string {
-            if (first) {
-                first = false;
-                return name.string();
-            }
-            static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-            std::string suffix;
-            for (int i = 0; i < 10; ++i) suffix += kLetters[foundation::Random::shared().uniform(52)];
-            return name.stem().string() + "_" + suffix + name.extension().string();
-        },
-        true);
 }
 
 }  // namespace velta::SingleToolExport

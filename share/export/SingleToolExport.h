@@ -3,10 +3,9 @@
 // speed): what of the source plays when, how its picture stands in the
 // frame and the render size. The share screen exports them.
 //
-// Every tool shows the source upright: the track's preferred transform
-// with its shift chosen so that the turned picture starts at the frame's
-// top-left corner (a quarter turn either way or a half turn comes out
-// upright, never mirrored or upside down).
+// Every tool shows the source upright (VideoOrientation): a quarter turn
+// either way or a half turn comes out upright at the frame's top-left
+// corner, never on its side or upside down.
 //
 //   crop   [0, D] of every track; upright, then shifted by the rectangle's
 //          origin; render size = the rectangle (in displayed pixels).
@@ -19,7 +18,6 @@
 // or outside range, a crop of no area, a speed that is not above 0) with a
 // reason, and builds nothing then.
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -39,28 +37,10 @@ struct ToolExportPlan {
 
 namespace SingleToolExport {
 
-// The track's natural size through its preferred transform, both sides
-// made positive (the displayed size).
-foundation::Size displayedSize(const media::AssetTrack& track);
-// The preferred transform, shifted so the displayed picture's top-left
-// corner sits at (0, 0).
-foundation::AffineTransform uprightTransform(const media::AssetTrack& track);
-
 std::optional<ToolExportPlan> crop(const media::Asset& source, foundation::Rect cropRect, std::string* error);
 std::optional<ToolExportPlan> trim(const media::Asset& source, media::Time start, media::Time end, std::string* error);
 std::optional<ToolExportPlan> cut(const media::Asset& source, media::Time start, media::Time end, std::string* error);
 std::optional<ToolExportPlan> speed(const media::Asset& source, double speed, std::string* error);
-
-// Where the tools write: "CropVideo_<n>.mov" in `videos` with a number no
-// file there has yet, reserved (an empty file) so no other export takes it.
-std::optional<std::filesystem::path> cropOutputPath(const std::filesystem::path& videos);
-// The cut's output in `trim`: the source's own file name while no file of
-// that name is there (the source itself included), otherwise the name with
-// "_" and ten random letters before its extension, drawn until free;
-// "Video.mov" made unique the same way when the source has no name.
-// Reserved like cropOutputPath.
-std::optional<std::filesystem::path> cutOutputPath(const std::filesystem::path& trim,
-                                                   const std::filesystem::path& source);
 
 }  // namespace SingleToolExport
 

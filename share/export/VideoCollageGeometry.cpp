@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/ScrollView.h"
-#include "share/export/SingleToolExport.h"
+#include "share/export/VideoOrientation.h"
 
 namespace velta::VideoCollageGeometry {
 
@@ -40,11 +40,11 @@ Rect scaledRect(const ui::View& cell, double k) {
 }
 
 Rect rectWithVideo(const media::AssetTrack& track, const Rect& uprightCrop) {
-    return SingleToolExport::uprightTransform(track).inverted().apply(uprightCrop);
+    return VideoOrientation::uprightTransform(track).inverted().apply(uprightCrop);
 }
 
 AffineTransform placement(const media::AssetTrack& track, const Rect& uprightCrop, double s, foundation::Point origin) {
-    return SingleToolExport::uprightTransform(track)
+    return VideoOrientation::uprightTransform(track)
         .concat(AffineTransform::translation(-uprightCrop.minX(), -uprightCrop.minY()))
         .concat(AffineTransform::scale(s, s))
         .concat(AffineTransform::translation(origin.x, origin.y));

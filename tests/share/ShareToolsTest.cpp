@@ -139,6 +139,22 @@ TEST_F(ShareToolsTest, FailuresShowFailAndStop) {
     EXPECT_TRUE(filesIn(trim_).empty());
 }
 
+TEST_F(ShareToolsTest, TheRestartButtonRunsTheToolAgain) {
+    auto movie = source(tempDir_ / "movie.mov", 2);
+    auto screen = runTool([&](ShareViewController& s) { s.toolType = "Speed", s.videoUrl = movie, s.speed = 0; });
+    ASSERT_TRUE(screen && screen->isStopped());
+    screen->speed = 2;
+    driver_->tap(screen->btnPlay);
+    for (int i = 0; i < 600 && screen->isExporting(); ++i) {
+        foundation::waitForBackgroundIdle();
+        loop().runUntil([] { return false; }, 0.02);
+        driver_->advance(0.1);
+    }
+    ASSERT_TRUE(screen->finalVideoURL);
+    EXPECT_FALSE(screen->isStopped());
+    EXPECT_NEAR(probeDuration(*screen->finalVideoURL), 1, 0.1);
+}
+
 TEST_F(ShareToolsTest, StoppingARunningExportCancelsIt) {
     auto movie = source(tempDir_ / "long.mov", 10);
     auto screen = push([&](ShareViewController& s) {

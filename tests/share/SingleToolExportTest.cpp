@@ -1,17 +1,14 @@
 // The single video tools' compositions, exported for real: lengths, sizes,
-// upright pictures whichever way the source was recorded, refusals, and
-// output names that never take an existing file.
+// upright pictures whichever way the source was recorded, and refusals.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <future>
 
-#include "platform/foundation/FileUtil.h"
-#include "platform/foundation/Random.h"
 #include "platform/media/ExportSession.h"
 #include "share/export/SingleToolExport.h"
+#include "share/export/VideoOrientation.h"
 #include "tests/share/ExportMovies.h"
 #include "tests/support/TempDir.h"
 
@@ -126,7 +123,7 @@ TEST_F(SingleToolExportTest, TurnedSourcesComeOutUpright) {
         auto source = movie(std::string(c.name) + " source.mov", spec);
         auto asset = open(source);
         ASSERT_TRUE(asset);
-        ASSERT_EQ(SingleToolExport::displayedSize(*asset->tracksWithMediaType(media::MediaType::Video).front()),
+        ASSERT_EQ(VideoOrientation::uprightSize(*asset->tracksWithMediaType(media::MediaType::Video).front()),
                   c.shown);
         std::string error;
         using Planner = std::function<std::optional<ToolExportPlan>()>;
@@ -210,40 +207,6 @@ TEST_F(SingleToolExportTest, RefusesWhatCannotGiveAMovie) {
         EXPECT_FALSE(c.plan(&error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }
-}
-
-TEST_F(SingleToolExportTest, OutputNamesNeverTakeAnExistingFile) {
-    auto videos = dir_ / "VIDEOS", trim = dir_ / "TRIM";
-    fs::create_directories(videos);
-    fs::create_directories(trim);
-    // The crop's first draw names a kept file: it is drawn again.
-    std::ofstream(videos / "CropVideo_7.mov") << "kept";
-    {
-        foundation::ScopedRandomSource draws(std::make_shared<foundation::ScriptedRandomSource>(std::vector<uint32_t>{7, 8}));
-        auto out = SingleToolExport::cropOutputPath(videos);
-        ASSERT_TRUE(out);
-        EXPECT_EQ(*out, videos / "CropVideo_8.mov");
-    }
-    EXPECT_EQ(foundation::readFile(videos / "CropVideo_7.mov"), "kept");
-
-    // The cut keeps the source's name in TRIM while that name is free...
-    auto elsewhere = videos / "clip.mov";
-    std::ofstream(elsewhere) << "source";
-    EXPECT_EQ(SingleToolExport::cutOutputPath(trim, elsewhere), trim / "clip.mov");
-    // ...and otherwise, a source in TRIM itself included, adds random letters.
-    for (const auto& source : {elsewhere, trim / "clip.mov"}) {
-        auto out = SingleToolExport::cutOutputPath(trim, source);
-        ASSERT_TRUE(out);
-        EXPECT_NE(*out, trim / "clip.mov");
-        EXPECT_EQ(out->parent_path(), trim);
-        EXPECT_EQ(out->extension(), ".mov");
-        EXPECT_EQ(out->stem().string().size(), std::string("clip_").size() + 10) << *out;
-    }
-    EXPECT_EQ(foundation::readFile(elsewhere), "source");
-    // A source address without a file name gives "Video_<letters>.mov".
-    auto unnamed = SingleToolExport::cutOutputPath(trim, fs::path("/"));
-    ASSERT_TRUE(unnamed);
-    EXPECT_EQ(unnamed->stem().string().rfind("Video_", 0), 0u) << *unnamed;
 }
 
 }  // namespace

@@ -299,25 +299,25 @@ TEST_F(VideoCollageExportTest, LookupPassFiltersOnlyClipsWithALookupInsideDocume
 TEST_F(VideoCollageExportTest, FailuresEndInTheStoppedState) {
     struct Case {
         const char* name;
-        std::function<void(VideoCollageExportTest&)> cells;
+        std::function<void()> cells;
     };
     const Case cases[] = {
         {"a clip that cannot be read",
-         [](VideoCollageExportTest& t) {
-             std::ofstream(t.tempDir_ / "broken.mov") << "not a movie";
-             t.addCell({0, 0, 100, 100}, {64, 64}, CollageObject::kVideo, t.tempDir_ / "broken.mov");
+         [this] {
+             std::ofstream(tempDir_ / "broken.mov") << "not a movie";
+             addCell({0, 0, 100, 100}, {64, 64}, CollageObject::kVideo, tempDir_ / "broken.mov");
          }},
         {"no clip at all",
-         [](VideoCollageExportTest& t) {
-             t.addCell({0, 0, 100, 100}, {64, 64}, CollageObject::kPhoto, std::nullopt,
-                       graphics::Image::filled(64, 64, kBlue));
+         [this] {
+             addCell({0, 0, 100, 100}, {64, 64}, CollageObject::kPhoto, std::nullopt,
+                     graphics::Image::filled(64, 64, kBlue));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cells_.clear();
         for (auto sub : std::vector<ui::ViewPtr>(canvas_->subviews())) sub->removeFromSuperview();
-        c.cells(*this);
+        c.cells();
         auto screen = exportCollage(0, 0);
         ASSERT_TRUE(screen);
         EXPECT_TRUE(screen->isStopped());
