@@ -37,7 +37,11 @@ void ShareViewController::runExportStep(std::shared_ptr<ExportStep> step) {
 void ShareViewController::manageVideoExportProgress(const ExportStep& step, foundation::Timer& timer) {
     double progress = step.progress();
     animateToProgress(progress);
-    if (progress >= 1) timer.invalidate();
+    if (progress >= 1) {
+        timer.invalidate();
+        // Counted on the bar now: completeExportStep must not count it again.
+        if (state_->runningStep.get() == &step) state_->runningStep.reset();
+    }
 }
 
 std::function<void()> ShareViewController::exportCompletion(std::function<void(ShareViewController&)> next) {

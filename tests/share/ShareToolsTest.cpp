@@ -70,8 +70,9 @@ TEST_F(ShareToolsTest, EachToolWritesANewMovieAndLeavesItsSource) {
          [this](const fs::path& out) { return out == trim_ / "clip.mov"; }},
         // A clip already in TRIM is read, not deleted, and the result gets a
         // name of its own.
+        // (the first cut's 7 s result, cut again: 4 s)
         {"Cut of a clip in TRIM", trim_ / "clip.mov",
-         [](ShareViewController& s) { s.toolType = "Cut", s.startTime = seconds(2), s.endTime = seconds(5); }, 7,
+         [](ShareViewController& s) { s.toolType = "Cut", s.startTime = seconds(2), s.endTime = seconds(5); }, 4,
          [this](const fs::path& out) { return out.parent_path() == trim_ && out != trim_ / "clip.mov"; }},
         {"Trim of a clip in TRIM", trim_ / "clip.mov",
          [](ShareViewController& s) { s.toolType = "Trim", s.startTime = seconds(2), s.endTime = seconds(5); }, 3,
@@ -144,6 +145,7 @@ TEST_F(ShareToolsTest, TheRestartButtonRunsTheToolAgain) {
     auto screen = runTool([&](ShareViewController& s) { s.toolType = "Speed", s.videoUrl = movie, s.speed = 0; });
     ASSERT_TRUE(screen && screen->isStopped());
     screen->speed = 2;
+    settle(2.5);  // the toast has gone
     driver_->tap(screen->btnPlay);
     for (int i = 0; i < 600 && screen->isExporting(); ++i) {
         foundation::waitForBackgroundIdle();

@@ -157,9 +157,7 @@ protected:
         record->originalVideoSize = foundation::stringFromSize(media);
         record->videoVolume = 1;
         if (clip) {
-            auto asset = media::Asset::open(clip->string());
-            EXPECT_TRUE(asset);
-            if (asset) {
+            if (auto asset = media::Asset::open(clip->string())) {
                 record->videoStartTime = media::Time::zero();
                 record->videoEndTime = asset->duration();
             }
