@@ -7,6 +7,7 @@
 #include "kit/StickerView.h"
 #include "model/VideoObject.h"
 #include "platform/foundation/Container.h"
+#include "share/export/ExportStep.h"
 #include "share/export/VideoEditorHandover.h"
 #include "share/export/VideoTransition.h"
 #include "tests/share/ChainMovies.h"
@@ -118,6 +119,29 @@ TEST_F(VideoExportChainTest, ClipsWithLookupTransitionLayersAndTurnedSource) {
     EXPECT_GT(chaintest::audioPeak(movie, 0.2, 0.5), 0.2) << "the first clip's sound";
     settle(1);
     EXPECT_EQ(albumFiles().size(), 1u) << "the album gets its copy";
+}
+
+// A step whose progress the poll sees at 1 before its result is in.
+class FinishedStep : public ExportStep {
+public:
+    double progress() const override { return 1; }
+    void cancel() override {}
+};
+
+TEST_F(VideoExportChainTest, EachStepCountsOnceOnTheBar) {
+    auto screen = push([](ShareViewController& s) { s.videoThumbImage = picture(); });
+    ASSERT_TRUE(screen);
+    driver_->advance(0.3);  // past the (empty) export's start
+    screen->totalMethods = 4;
+    screen->lastProgress = 0;
+    screen->runExportStep(std::make_shared<FinishedStep>());
+    driver_->advance(0.35);  // three polls see 1
+    EXPECT_NEAR(screen->lastProgress, 0, 1e-9);
+    EXPECT_TRUE(screen->collectionShare->isHidden()) << "the targets wait for the result";
+    screen->completeExportStep();
+    screen->completeExportStep();  // nothing runs any more: counted once
+    EXPECT_NEAR(screen->lastProgress, 0.25, 1e-9);
+    EXPECT_EQ(screen->lblProgress->text(), "25 %");
 }
 
 TEST_F(VideoExportChainTest, RestartWorksFromTheClipsAsHandedOver) {
