@@ -182,10 +182,17 @@ void ShareViewController::trimmingVideo() {
     const media::Time k = ranged ? clip->videoEndTime - clip->videoStartTime : (clip->isCut ? media::Time::zero() : d);
     const bool whole = clip->isCut ? k <= media::Time::zero() : d - k == media::Time::zero();
     auto kept = [clip](ShareViewController& self, const fs::path& file, const media::Time& length) {
-        // The record now describes the new file from its start.
+        // The record now describes the new file. A copy without re-encoding
+        // starts at the key frame before the kept range, so the range is
+        // the file's last `length`.
+        auto trimmed = media::Asset::open(file.string());
+        auto tracks = trimmed ? trimmed->tracksWithMediaType(media::MediaType::Video)
+                              : std::vector<std::shared_ptr<media::AssetTrack>>{};
+        if (tracks.empty()) return self.exportHalted(kFailToLoad);
+        media::Time end = tracks.front()->timeRange().end();
         clip->originalURL = file;
-        clip->videoStartTime = media::Time::zero();
-        clip->videoEndTime = length;
+        clip->videoStartTime = media::Time::max(media::Time::zero(), end - length);
+        clip->videoEndTime = end;
         clip->isCut = false;
         self.clipPassDone(&ShareViewController::trimmingVideo, &ShareViewController::passAfterTrim);
     };

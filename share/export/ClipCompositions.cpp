@@ -41,11 +41,11 @@ media::VideoCompositionPtr oneInstruction(const TimeRange& range, Size render,
 }
 
 // The clip's own sound, or silence, over [0, length) of the movie, played at `speed`.
-bool addSound(media::Composition& composition, const std::shared_ptr<media::AssetTrack>& sound, double speed,
-              const Time& length, std::string* error) {
+bool addSound(media::Composition& composition, const std::shared_ptr<media::AssetTrack>& sound, const TimeRange& kept,
+              double speed, const Time& length, std::string* error) {
     auto track = composition.addMutableTrack(MediaType::Audio);
-    if (sound) {
-        TimeRange range = sound->timeRange();
+    TimeRange range = sound ? kept.intersection(sound->timeRange()) : TimeRange();
+    if (sound && !range.isEmpty()) {
         if (!track->insertTimeRange(range, *sound, Time::zero(), error)) return false;
         track->scaleTimeRange(TimeRange(Time::zero(), range.duration), ClipCompositions::scaled(range.duration, speed));
         // A sound shorter than the picture ends in silence.
@@ -55,6 +55,25 @@ bool addSound(media::Composition& composition, const std::shared_ptr<media::Asse
     } else {
         track->insertEmptyTimeRange(TimeRange(Time::zero(), length));
     }
+    return true;
+}
+
+// The part of the file the clip plays: its kept range where the record
+// gives one inside the track, else the whole track.
+TimeRange keptRange(const VideoObject& clip, const media::AssetTrack& video) {
+    TimeRange whole = video.timeRange();
+    if (clip.isCut || !clip.videoStartTime.isNumeric() || !clip.videoEndTime.isNumeric()) return whole;
+    TimeRange kept = TimeRange::fromTimeToTime(clip.videoStartTime, clip.videoEndTime).intersection(whole);
+    return kept.isEmpty() ? whole : kept;
+}
+
+// `range` of `source` at 0 on a new track of `composition`, played at `speed`.
+bool addPicture(media::Composition& composition, const media::AssetTrack& source, const TimeRange& range, double speed,
+                std::shared_ptr<media::CompositionTrack>* made, std::string* error) {
+    auto track = composition.addMutableTrack(MediaType::Video);
+    if (!track->insertTimeRange(range, source, Time::zero(), error)) return false;
+    track->scaleTimeRange(TimeRange(Time::zero(), range.duration), ClipCompositions::scaled(range.duration, speed));
+    *made = track;
     return true;
 }
 
@@ -114,18 +133,17 @@ BuiltComposition ClipCompositions::overClipBlur(const media::AssetPtr& source, c
     auto bg = firstTrack(*blurred, MediaType::Video);
     if (!v || !bg) return failure("The clip has no video track.");
     const double sp = effectiveSpeed(clip.speed);
-    Time d = v->timeRange().duration;
-    Time length = scaled(d, sp);
+    const TimeRange kept = keptRange(clip, *v);
+    const Time length = scaled(kept.duration, sp);
     auto composition = media::Composition::create();
     std::string error;
-    auto front = composition->addMutableTrack(MediaType::Video);
-    if (!front->insertTimeRange(TimeRange(Time::zero(), d), *v, Time::zero(), &error)) return failure(error);
-    front->scaleTimeRange(TimeRange(Time::zero(), d), length);
-    if (!addSound(*composition, firstTrack(*source, MediaType::Audio), sp, length, &error)) return failure(error);
-    auto back = composition->addMutableTrack(MediaType::Video);
-    Time bgLength = Time::min(d, bg->timeRange().duration);
-    if (!back->insertTimeRange(TimeRange(Time::zero(), bgLength), *bg, Time::zero(), &error)) return failure(error);
-    back->scaleTimeRange(TimeRange(Time::zero(), bgLength), scaled(bgLength, sp));
+    std::shared_ptr<media::CompositionTrack> front, back;
+    if (!addPicture(*composition, *v, kept, sp, &front, &error)) return failure(error);
+    if (!addSound(*composition, firstTrack(*source, MediaType::Audio), kept, sp, length, &error)) return failure(error);
+    // The blurred copy has the source's timeline.
+    TimeRange behind = kept.intersection(bg->timeRange());
+    if (behind.isEmpty()) behind = bg->timeRange();
+    if (!addPicture(*composition, *bg, behind, sp, &back, &error)) return failure(error);
 
     const Size R = g.renderSize, O = g.uprightSize;
     const double k = g.canvasSize.width > 0 ? R.width / g.canvasSize.width : 1;
@@ -162,14 +180,13 @@ BuiltComposition ClipCompositions::withoutBlur(const media::AssetPtr& source, co
     auto v = firstTrack(*source, MediaType::Video);
     if (!v) return failure("The clip has no video track.");
     const double sp = effectiveSpeed(clip.speed);
-    Time d = v->timeRange().duration;
-    Time length = scaled(d, sp);
+    const TimeRange kept = keptRange(clip, *v);
+    const Time length = scaled(kept.duration, sp);
     auto composition = media::Composition::create();
     std::string error;
-    auto track = composition->addMutableTrack(MediaType::Video);
-    if (!track->insertTimeRange(TimeRange(Time::zero(), d), *v, Time::zero(), &error)) return failure(error);
-    track->scaleTimeRange(TimeRange(Time::zero(), d), length);
-    if (!addSound(*composition, firstTrack(*source, MediaType::Audio), sp, length, &error)) return failure(error);
+    std::shared_ptr<media::CompositionTrack> track;
+    if (!addPicture(*composition, *v, kept, sp, &track, &error)) return failure(error);
+    if (!addSound(*composition, firstTrack(*source, MediaType::Audio), kept, sp, length, &error)) return failure(error);
     const Size R = g.renderSize, O = g.uprightSize;
     const double zoom = clip.zoomLevel > 0 ? clip.zoomLevel : 1;
     const double s = zoom * std::min(R.width / O.width, R.height / O.height);
