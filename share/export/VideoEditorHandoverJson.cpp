@@ -10,6 +10,7 @@
 //   "watermark": { "file": PNG, "frame": [x, y, w, h] },
 //   "stickers": [ { "color": "#RRGGBB", "frame": [x, y, w, h] } ],
 //   "canvas": [w, h], "render": [w, h] }
+// or, for a single tool, { "tool": { ... } } (share/export/SingleToolInputs.h).
 //
 // Times in seconds; clips without start and end play whole.
 
@@ -19,6 +20,7 @@
 #include "platform/ui/ScreenInputs.h"
 #include "share/ShareColors.h"
 #include "share/ShareViewController.h"
+#include "share/export/SingleToolInputs.h"
 #include "share/export/VideoEditorHandover.h"
 
 namespace velta {
@@ -129,6 +131,8 @@ namespace {
 const ui::ScreenInputs::Registration kShareInputs(
     "Comman", "ShareViewController", [](ui::ViewController& screen, const Json& inputs, std::string* error) {
         auto* share = dynamic_cast<ShareViewController*>(&screen);
+        if (share && inputs.is_object() && inputs.contains("tool"))
+            return applySingleToolInputs(*share, inputs["tool"], error);
         auto handover = share ? VideoEditorHandover::fromJson(inputs, error) : std::nullopt;
         if (!handover) return false;
         handover->applyTo(*share);
