@@ -191,7 +191,7 @@ TEST_F(VideoExportChainTest, SpeedBlurredBackgroundAndSilenceForClipsWithoutSoun
     h.clips = {fast, record(quiet, canvas, {32, 32})};
     h.transitions = {8};  // Slide Left, longer than half the shorter clip: clamped to 0.5 s
     h.transitionDuration = 3;
-    h.backgroundBlurRadius = 2;
+    h.backgroundBlurRadius = 6;  // wide enough to be blurred on a smaller copy
     h.videoDisplaySize = canvas;
     h.finalVideoResoultion = {32, 48};
     h.audioURL = clip("music.mov", {.width = 16, .height = 16, .seconds = 5, .toneHz = 880});
