@@ -8,6 +8,10 @@
 #include "platform/media/MovieWriter.h"
 #include "platform/media/VideoFrameReader.h"
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 namespace media {
 
 FrameCompositor::FrameCompositor(AssetPtr asset, VideoCompositionPtr videoComposition)
@@ -33,7 +37,8 @@ FrameCompositor::FrameCompositor(AssetPtr asset, VideoCompositionPtr videoCompos
 
 FrameCompositor::~FrameCompositor() = default;
 
-graphics::ImagePtr FrameCompositor::trackFrameAt(const AssetTrack& track, const Time& t, std::string* error) {
+VideoFrameReader* FrameCompositor::readerAt(const AssetTrack& track, const Time& t, const TrackSegment** segment,
+                                            std::string* error) {
     const TrackSegment* seg = nullptr;
     for (const auto& s : track.segments())
         if (s.target.containsTime(t)) { seg = &s; break; }
@@ -45,8 +50,55 @@ graphics::ImagePtr FrameCompositor::trackFrameAt(const AssetTrack& track, const 
         src.path = seg->path;
         src.stream = seg->streamIndex;
     }
-    auto frame = src.reader->frameAt(seg->sourceTimeAt(t));
+    *segment = seg;
+    return src.reader.get();
+}
+
+graphics::ImagePtr FrameCompositor::trackFrameAt(const AssetTrack& track, const Time& t, std::string* error) {
+    const TrackSegment* seg = nullptr;
+    VideoFrameReader* reader = readerAt(track, t, &seg, error);
+    if (!reader) return nullptr;
+    auto frame = reader->frameAt(seg->sourceTimeAt(t));
     if (!frame && error) *error = "Cannot decode the video of " + seg->path;
+    return frame;
+}
+
+const VideoCompositionLayerInstruction* FrameCompositor::plainLayerAt(const Time& t) {
+    if (composition_->animationTool || std::fabs(composition_->renderScale - 1.0) > 1e-9) return nullptr;
+    InstructionPtr instruction = composition_->instructionAt(t);
+    if (!instruction) return nullptr;
+    const VideoCompositionLayerInstruction* shown = nullptr;
+    for (const auto& li : instruction->layerInstructions) {
+        auto track = asset_->trackWithTrackID(li->trackID);
+        if (!track || track->mediaType != MediaType::Video) continue;
+        bool inSegment = false;
+        for (const auto& seg : track->segments())
+            if (seg.target.containsTime(t)) { inSegment = !seg.isEmpty(); break; }
+        if (!inSegment || li->opacityAt(t) <= 0) continue;
+        if (shown) return nullptr;  // two pictures to blend
+        shown = li.get();
+    }
+    if (!shown || shown->opacityAt(t) < 1 || !shown->transformAt(t).isIdentity()) return nullptr;
+    if (auto crop = shown->cropRectangleAt(t)) {
+        if (crop->minX() > 0 || crop->minY() > 0 || crop->maxX() < width_ || crop->maxY() < height_) return nullptr;
+    }
+    return shown;
+}
+
+std::shared_ptr<AVFrame> FrameCompositor::decodedFrameAt(const Time& t, std::string* error) {
+    const VideoCompositionLayerInstruction* layer = plainLayerAt(t);
+    if (!layer) return nullptr;
+    auto track = asset_->trackWithTrackID(layer->trackID);
+    const TrackSegment* seg = nullptr;
+    VideoFrameReader* reader = readerAt(*track, t, &seg, error);
+    if (!reader) return nullptr;
+    auto frame = reader->decodedFrameAt(seg->sourceTimeAt(t));
+    if (!frame) {
+        if (error) *error = "Cannot decode the video of " + seg->path;
+        return nullptr;
+    }
+    // Only a frame that fills the render size exactly stands for the whole picture.
+    if (frame->width != width_ || frame->height != height_) return nullptr;
     return frame;
 }
 

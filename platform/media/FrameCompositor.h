@@ -11,9 +11,12 @@
 #include "platform/media/Asset.h"
 #include "platform/media/VideoComposition.h"
 
+struct AVFrame;
+
 namespace media {
 
 class VideoFrameReader;
+struct TrackSegment;
 
 class FrameCompositor {
 public:
@@ -29,6 +32,12 @@ public:
     // The frame at asset time t; nullptr with `error` set when a source
     // cannot be read. The picture belongs to the caller.
     graphics::ImagePtr frameAt(const Time& t, std::string* error = nullptr);
+    // When the frame at t is one source frame shown as it is (a single
+    // opaque track, untransformed, uncropped, at the render size, with no
+    // burnt-in layers), that frame as the decoder gave it: exports then
+    // encode it without drawing or a round trip through RGB. Otherwise
+    // nullptr, with `error` set only when a source cannot be read.
+    std::shared_ptr<AVFrame> decodedFrameAt(const Time& t, std::string* error = nullptr);
 
 private:
     struct Source {
@@ -37,6 +46,11 @@ private:
         std::unique_ptr<VideoFrameReader> reader;
     };
     graphics::ImagePtr trackFrameAt(const AssetTrack& track, const Time& t, std::string* error);
+    // The reader of the segment of `track` showing at t (nullptr in a gap).
+    VideoFrameReader* readerAt(const AssetTrack& track, const Time& t, const TrackSegment** segment,
+                               std::string* error);
+    // The one layer that the frame at t shows untouched, or nullptr.
+    const VideoCompositionLayerInstruction* plainLayerAt(const Time& t);
     AssetPtr asset_;
     VideoCompositionPtr composition_;
     int width_ = 0, height_ = 0;
