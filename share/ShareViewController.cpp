@@ -495,39 +495,14 @@ void ShareViewController::resultReady() {
     });
 }
 
-// The video exports come with a later part of the app: until then each
-// one ends on its failure path.
+// The single-tool and collage exports come with a later part of the app:
+// until then each one ends on its failure path.
 void ShareViewController::exportUnavailable() { videoExportingFailWithError(std::string(kExportUnavailable)); }
-
-void ShareViewController::startExport() {
-    if (arrayVideoURLs.empty()) return;  // nothing to export: the screen waits
-    exportUnavailable();
-}
 
 void ShareViewController::startExpoertingVideoCollage() { exportUnavailable(); }
 
-void ShareViewController::addCustomAudioToVideoWithURL(const Path&) { exportUnavailable(); }
-
-void ShareViewController::stopExport() {
-    if (state_->progressTimer) state_->progressTimer->invalidate();
-    state_->progressTimer.reset();
-    finalVideoURL.reset();
-    state_->stopped = true;
-    viewProgress->setHidden(false);
-    viewInstruction->setHidden(false);
-    collectionShare->setHidden(true);
-    progressRing->setValue(0);
-    lblProgress->setText("");
-    btnPlay->setImage(AppPictures::named("exportRestart", foundation::Device::current().scale));
-    btnPlay->setHidden(false);
-}
-
 void ShareViewController::appDidEnterbackground() {
     if (!finalVideoURL && !isImage) stopExport();
-}
-
-void ShareViewController::pauseFilterView() {
-    // No GPU movie source runs while the clip-list export is not built.
 }
 
 // ---- Leaving

@@ -1,5 +1,6 @@
 // Export benchmarks, run by hand:
 //   bench_media_export [workdir] [rounds]
+//   bench_media_export --trim-speed-music workdir output   (job 1 alone)
 //
 // 1. Trimming a 30 s 720p clip to 20 s, playing it twice as fast (the
 //    sound keeping its pitch), with music mixed under it at half volume:
@@ -132,6 +133,12 @@ int main(int argc, char** argv) {
     benchsupport::BenchContainer container;
     setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 4 && std::string(argv[1]) == "--export-one") return exportWhole(argv[2], argv[3]) ? 0 : 1;
+    // The first job alone, for timing the whole process from outside:
+    //   bench_media_export --trim-speed-music WORKDIR OUTPUT (OUTPUT is replaced)
+    if (argc == 4 && std::string(argv[1]) == "--trim-speed-music") {
+        fs::remove(argv[3]);
+        return exportTrimSpeedMusic(fs::path(argv[2]) / "clip720.mov", fs::path(argv[2]) / "music.m4a", argv[3]) ? 0 : 1;
+    }
     fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "velta-bench-media";
     fs::create_directories(dir);
     std::printf("preparing sources in %s ...\n", dir.c_str());

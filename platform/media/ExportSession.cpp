@@ -42,7 +42,7 @@ std::string ExportSession::error() const {
 void ExportSession::cancelExport() { cancelled_ = true; }
 
 void ExportSession::useIntermediateQuality() {
-    encoderCRF = kIntermediateCRF;
+    encoderQuality = kIntermediateQuality;
     encoderPreset = kIntermediatePreset;
 }
 
@@ -137,7 +137,7 @@ bool ExportSession::runReencode(const TimeRange& range, std::string* error) {
     settings.container = containerName(outputFileType);
     settings.fastStart = shouldOptimizeForNetworkUse;
     settings.preset = encoderPreset;
-    settings.crf = encoderCRF;
+    settings.crf = encoderQuality;
     settings.video = wantVideo;
     settings.audio = wantAudio;
     settings.audioFormat = mixer.format();

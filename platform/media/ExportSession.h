@@ -15,7 +15,7 @@
 // Sound whose time was scaled keeps its pitch (audioKeepsPitch).
 //
 // Encoder settings (x264, H.264 High, yuv420p):
-// - A finished movie: encoderCRF 18 with encoderPreset "medium" (the
+// - A finished movie: encoderQuality 18 with encoderPreset "medium" (the
 //   defaults), which is visually transparent at a moderate size.
 // - A file that a later pass decodes and encodes again (an intermediate):
 //   call useIntermediateQuality(), i.e. CRF 10 with preset "veryfast". At
@@ -55,12 +55,13 @@ public:
     bool shouldOptimizeForNetworkUse = false;
     // x264 speed preset used when re-encoding ("ultrafast" .. "veryslow").
     std::string encoderPreset = "medium";
-    // x264 constant quality used when re-encoding: 0 is lossless, 51 the
-    // worst; each 6 steps down about doubles the size.
-    int encoderCRF = 18;
-    // Sets encoderCRF and encoderPreset for an intermediate file (above).
+    // x264 constant quality (CRF) used when re-encoding: 0 is lossless, 51
+    // the worst, 18 visually transparent; each 6 steps down about doubles
+    // the size.
+    int encoderQuality = 18;
+    // Sets encoderQuality and encoderPreset for an intermediate file (above).
     void useIntermediateQuality();
-    static constexpr int kIntermediateCRF = 10;
+    static constexpr int kIntermediateQuality = 10;
     static constexpr const char* kIntermediatePreset = "veryfast";
     // Sped-up or slowed-down sound keeps its pitch (a time stretch); off,
     // it follows the speed as a tape does (what the preview players do).

@@ -194,12 +194,12 @@ TEST(ExportPipelineTest, BothPathsGiveTheSourceFramesWithinTolerance) {
 
     auto passed = (dir / "passed.mov").string(), drawn = (dir / "drawn.mov").string();
     auto a = quickSession(clip, passed);
-    a->encoderCRF = 12;
+    a->encoderQuality = 12;
     ASSERT_EQ(exportAndWait(a), ExportStatus::Completed) << a->error();
     auto st = stacked(*clip, secs(0, 1));
     auto b = quickSession(st.composition, drawn);
     b->videoComposition = st.video;
-    b->encoderCRF = 12;
+    b->encoderQuality = 12;
     ASSERT_EQ(exportAndWait(b), ExportStatus::Completed) << b->error();
 
     auto fromPassed = decodeGrayFrames(passed, nullptr, nullptr), fromDrawn = decodeGrayFrames(drawn, nullptr, nullptr);
