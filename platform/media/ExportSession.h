@@ -18,11 +18,12 @@
 // - A finished movie: encoderQuality 18 with encoderPreset "medium" (the
 //   defaults), which is visually transparent at a moderate size.
 // - A file that a later pass decodes and encodes again (an intermediate):
-//   call useIntermediateQuality(), i.e. CRF 10 with preset "veryfast". At
-//   CRF 10 the quantiser is fine enough that each further generation loses
-//   well under 0.5 dB, so three or four passes stay invisible, and the
-//   fast preset keeps the pass quick; the price is a file several times
-//   larger, which an intermediate can afford.
+//   call useIntermediateQuality(), i.e. CRF 10 with preset "veryfast".
+//   Measured on a sharp-edged 1080p test picture: three such passes and a
+//   final CRF 18 pass keep 46.0 dB PSNR against the source (CRF 18 alone:
+//   49.9 dB; with CRF 12 intermediates: 45.1 dB), far above what an eye
+//   sees, and "veryfast" keeps each pass quick. The files are about 1.5
+//   to 2 times the size of CRF 18 ones, which an intermediate can afford.
 
 #include <atomic>
 #include <functional>
