@@ -1,18 +1,21 @@
 #pragma once
-// The composing stage of a re-encoding export: on a thread of its own it
-// composes the frames of a time range in order (decoding its sources as
-// it goes) and turns them into the encoder's form, while the caller
-// encodes the frames before them. A frame that shows one source frame
-// untouched is handed on as decoded, without drawing. At most `capacity`
-// frames wait between the two, whatever the length of the range. Not
-// part of the layer's public API.
+// The composing stage of a re-encoding export. One thread decodes the
+// sources of the frames of a time range in order; frames that show one
+// source frame untouched are handed on as decoded, without drawing, and
+// the others are drawn by a few worker threads at once and turned into
+// the encoder's form. next() gives the frames back in order while the
+// caller encodes. At most `capacity` frames are under way or waiting at
+// any time, whatever the length of the range. Not part of the layer's
+// public API.
 
-#include <atomic>
+#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/media/BoundedQueue.h"
 #include "platform/media/FrameCompositor.h"
@@ -31,10 +34,11 @@ public:
     };
 
     // Frames at range.start + k * frameDuration for every k that starts
-    // before the range's end, `width` x `height`.
+    // before the range's end, `width` x `height`. `drawingThreads` 0: as
+    // many as suit the processor count.
     ComposeStage(std::unique_ptr<FrameCompositor> compositor, const TimeRange& range, const Time& frameDuration,
-                 int width, int height, size_t capacity = 4);
-    // Stops composing and waits for the thread.
+                 int width, int height, size_t capacity = 4, int drawingThreads = 0);
+    // Stops composing and waits for the threads.
     ~ComposeStage();
     ComposeStage(const ComposeStage&) = delete;
     ComposeStage& operator=(const ComposeStage&) = delete;
@@ -49,17 +53,34 @@ public:
     int64_t frameCount() const { return frameCount_; }
 
 private:
-    void run();
+    struct Work {
+        int64_t index = 0;
+        FrameCompositor::Sources sources;
+        Time time;
+    };
+    void gatherLoop();
+    void drawLoop();
+    bool waitForRoom(int64_t index);
+    void deliver(int64_t index, Frame frame);
     void fail(const std::string& error);
+
     std::unique_ptr<FrameCompositor> compositor_;
     TimeRange range_;
     Time frameDuration_;
     int width_, height_;
+    size_t capacity_;
+    int drawingThreads_;
     int64_t frameCount_ = 0;
-    BoundedQueue<Frame> queue_;
+    BoundedQueue<Work> work_;
+
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<int64_t, Frame> ready_;  // finished frames not yet taken
+    int64_t nextOut_ = 0;             // the frame next() gives next
+    bool stopped_ = false;
     std::string error_;
-    std::thread thread_;
+    std::thread gatherer_;
+    std::vector<std::thread> drawers_;
 };
 
 }  // namespace media

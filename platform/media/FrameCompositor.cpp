@@ -103,55 +103,67 @@ std::shared_ptr<AVFrame> FrameCompositor::decodedFrameAt(const Time& t, std::str
 }
 
 graphics::ImagePtr FrameCompositor::frameAt(const Time& t, std::string* error) {
-    auto out = graphics::Image::create(width_, height_);
-    if (!out) {
-        if (error) *error = "Out of memory for a frame";
-        return nullptr;
+    Sources sources;
+    if (!gather(t, &sources, error)) return nullptr;
+    auto out = draw(sources);
+    if (!out && error) *error = "Out of memory for a frame";
+    return out;
+}
+
+bool FrameCompositor::gather(const Time& t, Sources* sources, std::string* error) {
+    sources->time = t;
+    sources->instruction = composition_->instructionAt(t);
+    sources->layers.clear();
+    if (!sources->instruction) return true;
+    // The first layer instruction is on top: gathered from the last.
+    const auto& layers = sources->instruction->layerInstructions;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        const auto& li = **it;
+        auto track = asset_->trackWithTrackID(li.trackID);
+        if (!track || track->mediaType != MediaType::Video) continue;
+        std::string err;
+        auto frame = trackFrameAt(*track, t, &err);
+        if (!frame) {
+            if (err.empty()) continue;
+            if (error) *error = err;
+            return false;
+        }
+        if (li.opacityAt(t) > 0) sources->layers.emplace_back(&li, std::move(frame));
     }
+    return true;
+}
+
+graphics::ImagePtr FrameCompositor::draw(const Sources& sources) const {
+    const Time& t = sources.time;
+    auto out = graphics::Image::create(width_, height_);
+    if (!out) return nullptr;
     cairo_t* cr = cairo_create(out->surface());
     double scale = composition_->renderScale > 0 ? composition_->renderScale : 1;
     cairo_scale(cr, scale, scale);
-    InstructionPtr instruction = composition_->instructionAt(t);
-    graphics::Color bg = instruction ? instruction->backgroundColor : graphics::Color::black();
+    graphics::Color bg = sources.instruction ? sources.instruction->backgroundColor : graphics::Color::black();
     cairo_set_source_rgba(cr, bg.r, bg.g, bg.b, bg.a);
     cairo_paint(cr);
-    bool ok = true;
-    if (instruction) {
-        // The first layer instruction is on top: draw from the last.
-        const auto& layers = instruction->layerInstructions;
-        for (auto it = layers.rbegin(); it != layers.rend() && ok; ++it) {
-            const auto& li = **it;
-            auto track = asset_->trackWithTrackID(li.trackID);
-            if (!track || track->mediaType != MediaType::Video) continue;
-            std::string err;
-            auto frame = trackFrameAt(*track, t, &err);
-            if (!frame) {
-                if (!err.empty()) { ok = false; if (error) *error = err; }
-                continue;
-            }
-            double opacity = li.opacityAt(t);
-            if (opacity <= 0) continue;
-            foundation::AffineTransform m = li.transformAt(t);
-            cairo_save(cr);
-            cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
-            cairo_transform(cr, &cm);
-            cairo_rectangle(cr, 0, 0, frame->pixelWidth(), frame->pixelHeight());
+    for (const auto& [li, frame] : sources.layers) {
+        foundation::AffineTransform m = li->transformAt(t);
+        cairo_save(cr);
+        cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+        cairo_transform(cr, &cm);
+        cairo_rectangle(cr, 0, 0, frame->pixelWidth(), frame->pixelHeight());
+        cairo_clip(cr);
+        if (auto crop = li->cropRectangleAt(t)) {
+            cairo_rectangle(cr, crop->minX(), crop->minY(), crop->width(), crop->height());
             cairo_clip(cr);
-            if (auto crop = li.cropRectangleAt(t)) {
-                cairo_rectangle(cr, crop->minX(), crop->minY(), crop->width(), crop->height());
-                cairo_clip(cr);
-            }
-            cairo_set_source_surface(cr, frame->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_paint_with_alpha(cr, std::min(opacity, 1.0));
-            cairo_restore(cr);
         }
+        cairo_set_source_surface(cr, frame->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint_with_alpha(cr, std::min(li->opacityAt(t), 1.0));
+        cairo_restore(cr);
     }
     cairo_destroy(cr);
     cairo_surface_flush(out->surface());
-    if (!ok) return nullptr;
     if (composition_->animationTool) {
         auto burnt = graphics::Image::create(width_, height_);
+        if (!burnt) return nullptr;
         LayerRenderer::render(*composition_->animationTool, out, t.seconds(), *burnt);
         return burnt;
     }

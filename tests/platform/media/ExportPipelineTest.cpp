@@ -157,26 +157,37 @@ TEST(ExportPipelineTest, UntouchedFramesGoOnAsDecodedAndComposedOnesMatchTheSeri
     EXPECT_EQ(plain.error(), "");
     EXPECT_EQ(k, 30);
 
-    // Composed on the stage's thread: the same frames as composing one
-    // after the other on this thread.
+    // Drawn by several threads at once: the same frames, in the same
+    // order, as composing one after the other on this thread.
     auto st = stacked(*clip, secs(0, 1));
-    ComposeStage drawn(std::make_unique<FrameCompositor>(st.composition, st.video), secs(0, 1), Time(1, 30), 128, 96, 3);
     FrameCompositor serial(st.composition, st.video);
     FrameConverter converter(128, 96);
-    drawn.start();
-    k = 0;
-    while (auto f = drawn.next()) {
-        SCOPED_TRACE(k);
-        EXPECT_TRUE(f->drawn);
-        auto picture = serial.frameAt(Time(k, 30));
+    std::vector<std::vector<uint8_t>> expected;
+    for (int i = 0; i < 30; ++i) {
+        auto picture = serial.frameAt(Time(i, 30));
         ASSERT_TRUE(picture);
-        auto expected = converter.fromPicture(*picture);
-        EXPECT_EQ(lumaOf(*f->frame), lumaOf(*expected));
+        expected.push_back(lumaOf(*converter.fromPicture(*picture)));
         // Drawing loses next to nothing against the decoded frame.
-        EXPECT_LT(meanDifference(lumaOf(*f->frame), lumaOf(*reader->decodedFrameAt(Time(k, 30)))), 1.5);
-        ++k;
+        EXPECT_LT(meanDifference(expected.back(), lumaOf(*reader->decodedFrameAt(Time(i, 30)))), 1.5);
     }
-    EXPECT_EQ(k, 30);
+    struct Setup { size_t capacity; int threads; };
+    for (Setup setup : {Setup{1, 1}, Setup{3, 2}, Setup{8, 4}}) {
+        SCOPED_TRACE("capacity " + std::to_string(setup.capacity) + ", threads " + std::to_string(setup.threads));
+        ComposeStage drawn(std::make_unique<FrameCompositor>(st.composition, st.video), secs(0, 1), Time(1, 30), 128, 96,
+                           setup.capacity, setup.threads);
+        drawn.start();
+        k = 0;
+        while (auto f = drawn.next()) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(f->drawn);
+            EXPECT_EQ(f->time, Time(k, 30));
+            ASSERT_LT(k, 30);
+            EXPECT_EQ(lumaOf(*f->frame), expected[static_cast<size_t>(k)]);
+            ++k;
+        }
+        EXPECT_EQ(drawn.error(), "");
+        EXPECT_EQ(k, 30);
+    }
 }
 
 TEST(ExportPipelineTest, BothPathsGiveTheSourceFramesWithinTolerance) {
