@@ -112,6 +112,40 @@ bool exportWhole(const fs::path& source, const fs::path& out) {
     return session->status() == ExportStatus::Completed;
 }
 
+// A drawn export like the chain's pass over a blurred background: the
+// 10 s 1080p clip at 0.8 of its size, centred over itself at 1.2 (x264
+// "veryfast", CRF 12). Every frame is drawn.
+bool exportDrawn(const fs::path& source, const fs::path& out) {
+    auto clip = Asset::open(source.string());
+    if (!clip) return false;
+    auto composition = Composition::create();
+    TimeRange whole(Time::zero(), Time(10, 1));
+    composition->insertTimeRange(whole, *clip, Time::zero());
+    auto background = composition->addMutableTrack(MediaType::Video);
+    background->insertTimeRange(whole, *clip->tracksWithMediaType(MediaType::Video)[0], Time::zero());
+    auto vc = VideoComposition::create();
+    vc->renderSize = {1920, 1080};
+    auto instruction = VideoCompositionInstruction::create(whole);
+    auto fg = VideoCompositionLayerInstruction::create(composition->tracksWithMediaType(MediaType::Video)[0]->trackID);
+    fg->setTransform(foundation::AffineTransform::scale(0.8, 0.8).concat(foundation::AffineTransform::translation(192, 108)),
+                     Time::zero());
+    auto bg = VideoCompositionLayerInstruction::create(background->trackID);
+    bg->setTransform(foundation::AffineTransform::scale(1.2, 1.2).concat(foundation::AffineTransform::translation(-192, -108)),
+                     Time::zero());
+    instruction->layerInstructions = {fg, bg};
+    vc->instructions = {instruction};
+    auto session = ExportSession::create(composition, ExportPreset::HighestQuality);
+    session->outputPath = out.string();
+    session->videoComposition = vc;
+    session->encoderPreset = "veryfast";
+    session->encoderQuality = 12;
+    std::promise<void> done;
+    session->exportAsynchronously([&] { done.set_value(); });
+    done.get_future().wait();
+    if (session->status() != ExportStatus::Completed) std::fprintf(stderr, "export failed: %s\n", session->error().c_str());
+    return session->status() == ExportStatus::Completed;
+}
+
 // Peak resident memory (kB) of this program run again to export `source`
 // alone (a fresh process: no pool threads or caches carried over).
 long peakMemoryOf(const char* self, const fs::path& source, const fs::path& out) {
@@ -138,6 +172,11 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--trim-speed-music") {
         fs::remove(argv[3]);
         return exportTrimSpeedMusic(fs::path(argv[2]) / "clip720.mov", fs::path(argv[2]) / "music.m4a", argv[3]) ? 0 : 1;
+    }
+    //   bench_media_export --drawn WORKDIR OUTPUT (OUTPUT is replaced)
+    if (argc == 4 && std::string(argv[1]) == "--drawn") {
+        fs::remove(argv[3]);
+        return exportDrawn(fs::path(argv[2]) / "clip1080_10.mov", argv[3]) ? 0 : 1;
     }
     fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "velta-bench-media";
     fs::create_directories(dir);

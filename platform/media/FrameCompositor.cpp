@@ -135,14 +135,16 @@ bool FrameCompositor::gather(const Time& t, Sources* sources, std::string* error
 
 graphics::ImagePtr FrameCompositor::draw(const Sources& sources) const {
     const Time& t = sources.time;
-    auto out = graphics::Image::create(width_, height_);
+    auto out = pictures_.take(width_, height_);
     if (!out) return nullptr;
     cairo_t* cr = cairo_create(out->surface());
     double scale = composition_->renderScale > 0 ? composition_->renderScale : 1;
     cairo_scale(cr, scale, scale);
     graphics::Color bg = sources.instruction ? sources.instruction->backgroundColor : graphics::Color::black();
     cairo_set_source_rgba(cr, bg.r, bg.g, bg.b, bg.a);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);  // replaces what a reused picture held
     cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     for (const auto& [li, frame] : sources.layers) {
         foundation::AffineTransform m = li->transformAt(t);
         cairo_save(cr);
@@ -162,7 +164,7 @@ graphics::ImagePtr FrameCompositor::draw(const Sources& sources) const {
     cairo_destroy(cr);
     cairo_surface_flush(out->surface());
     if (composition_->animationTool) {
-        auto burnt = graphics::Image::create(width_, height_);
+        auto burnt = pictures_.take(width_, height_);
         if (!burnt) return nullptr;
         LayerRenderer::render(*composition_->animationTool, out, t.seconds(), *burnt);
         return burnt;

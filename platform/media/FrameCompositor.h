@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/media/Asset.h"
+#include "platform/media/PictureRecycler.h"
 #include "platform/media/VideoComposition.h"
 
 struct AVFrame;
@@ -71,6 +72,8 @@ private:
     VideoCompositionPtr composition_;
     int width_ = 0, height_ = 0;
     std::map<int, Source> sources_;
+    // Frames are drawn over completely, so their pictures are reused.
+    mutable PictureRecycler pictures_{12};
 };
 
 }  // namespace media

@@ -4,10 +4,16 @@
 
 namespace media {
 
+namespace {
+constexpr size_t kKeep = 8;
+}  // namespace
+
 FrameConverter::FrameConverter(int width, int height) : width_(width), height_(height) {}
 FrameConverter::~FrameConverter() { sws_freeContext(sws_); }
 
 std::shared_ptr<AVFrame> FrameConverter::newFrame() const {
+    for (const auto& frame : kept_)
+        if (frame.use_count() == 1 && av_frame_is_writable(frame.get())) return frame;
     AVFrame* f = av_frame_alloc();
     if (!f) return nullptr;
     std::shared_ptr<AVFrame> frame(f, [](AVFrame* p) { av_frame_free(&p); });
@@ -15,6 +21,7 @@ std::shared_ptr<AVFrame> FrameConverter::newFrame() const {
     f->width = width_;
     f->height = height_;
     if (av_frame_get_buffer(f, 0) < 0) return nullptr;
+    if (kept_.size() < kKeep) kept_.push_back(frame);
     return frame;
 }
 

@@ -3,9 +3,11 @@
 // takes: YUV 4:2:0 (limited range) of one size. A decoded frame already
 // in that form and size is handed on as it is (no copy, no round trip
 // through RGB). Each result is a frame of its own, so it may go to
-// another thread. Not part of the layer's public API.
+// another thread; its pixels are not written again while anyone holds
+// it. Not part of the layer's public API.
 
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/Image.h"
 
@@ -34,6 +36,8 @@ private:
     std::shared_ptr<AVFrame> newFrame() const;
     int width_, height_;
     SwsContext* sws_ = nullptr;
+    // Frames handed out before: one that nobody holds any more is reused.
+    mutable std::vector<std::shared_ptr<AVFrame>> kept_;
 };
 
 }  // namespace media

@@ -1,6 +1,7 @@
 #include "platform/media/VideoFrameReader.h"
 
 #include "platform/media/FFmpeg.h"
+#include "platform/media/PictureRecycler.h"
 
 namespace media {
 
@@ -16,6 +17,8 @@ struct VideoFrameReader::State {
     int64_t currentPts = 0, nextPts = 0;
     ff::SwsPtr sws;
     graphics::ImagePtr picture;
+    // Pictures still held by callers are never written; the others are reused.
+    PictureRecycler pictures{6};
     int64_t picturePts = AV_NOPTS_VALUE;
 };
 
@@ -117,9 +120,8 @@ graphics::ImagePtr VideoFrameReader::frameAt(const Time& t) {
     if (s.picture && s.picturePts == s.currentPts) return s.picture;
 
     const AVFrame* f = s.current.get();
-    if (!s.picture || s.picture->pixelWidth() != f->width || s.picture->pixelHeight() != f->height ||
-        s.picture.use_count() > 1)
-        s.picture = graphics::Image::create(f->width, f->height);
+    s.picture.reset();  // ours no more: the recycler may hand it out again
+    s.picture = s.pictures.take(f->width, f->height);
     if (!s.picture) return nullptr;
     s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height,
                                      static_cast<AVPixelFormat>(f->format), f->width, f->height,
