@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "model/CollageObject.h"
 #include "model/Draft.h"
 #include "platform/foundation/ArchiveClassRegistry.h"
 
@@ -20,6 +21,7 @@ void ArchivedRecords::registerClasses() {
         ArchiveClassRegistry::registerClass<Text>(Text::kClassName);
         ArchiveClassRegistry::registerClass<Sticker>(Sticker::kClassName);
         ArchiveClassRegistry::registerClass<VideoObject>(VideoObject::kClassName);
+        ArchiveClassRegistry::registerClass<CollageObject>(CollageObject::kClassName);
         ArchiveClassRegistry::registerClass<TemplateComponent>(TemplateComponent::kClassName);
     });
 }

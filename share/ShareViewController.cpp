@@ -356,8 +356,8 @@ void ShareViewController::routeMode() {
     if (isTool) {
         showProgressLayout();
         totalMethods = 1;
-        if (toolType == "Crop" || toolType == "Trim" || toolType == "Cut" || toolType == "Speed") {
-            later(kExportStartDelay, [](ShareViewController& self) { self.exportUnavailable(); });
+        if (isSingleTool()) {
+            later(kExportStartDelay, [](ShareViewController& self) { self.startSingleTool(); });
         } else if (toolType == "Add Music") {
             if (audioURL && videoUrl) {
                 auto source = *videoUrl;
@@ -369,7 +369,10 @@ void ShareViewController::routeMode() {
         } else if (toolType == "VideoCollage") {
             startExpoertingVideoCollage();
         } else {
+            // Nothing would ever finish: the screen says so and offers no result.
             foundation::logf("Share screen: no export for the tool \"%s\"", toolType.c_str());
+            ui::Toast::show("Fail");
+            stopExport();
         }
     } else if (isImage) {
         foundation::dispatchMain([weak] {
@@ -495,39 +498,10 @@ void ShareViewController::resultReady() {
     });
 }
 
-// The video exports come with a later part of the app: until then each
-// one ends on its failure path.
-void ShareViewController::exportUnavailable() { videoExportingFailWithError(std::string(kExportUnavailable)); }
 
-void ShareViewController::startExport() {
-    if (arrayVideoURLs.empty()) return;  // nothing to export: the screen waits
-    exportUnavailable();
-}
-
-void ShareViewController::startExpoertingVideoCollage() { exportUnavailable(); }
-
-void ShareViewController::addCustomAudioToVideoWithURL(const Path&) { exportUnavailable(); }
-
-void ShareViewController::stopExport() {
-    if (state_->progressTimer) state_->progressTimer->invalidate();
-    state_->progressTimer.reset();
-    finalVideoURL.reset();
-    state_->stopped = true;
-    viewProgress->setHidden(false);
-    viewInstruction->setHidden(false);
-    collectionShare->setHidden(true);
-    progressRing->setValue(0);
-    lblProgress->setText("");
-    btnPlay->setImage(AppPictures::named("exportRestart", foundation::Device::current().scale));
-    btnPlay->setHidden(false);
-}
 
 void ShareViewController::appDidEnterbackground() {
     if (!finalVideoURL && !isImage) stopExport();
-}
-
-void ShareViewController::pauseFilterView() {
-    // No GPU movie source runs while the clip-list export is not built.
 }
 
 // ---- Leaving

@@ -15,8 +15,12 @@
 // library answered with the new item: a failed save shows "Save failed."
 // and keeps the Save row as it was.
 //
-// The video exports are not built yet: where one would start, the screen
-// takes its failure path (a toast, the stopped state, nothing saved).
+// Exports run as a sequence of steps (share/export/ExportStep.h): the
+// running step is polled every 0.1 s for the bar and cancelled by
+// stopExport(). Completions of a step that was stopped or replaced by a
+// restart are dropped (exportCompletion). Any export that cannot go on
+// ends in exportHalted(reason): the reason is shown and the screen goes to
+// its stopped state with the restart button.
 
 #include <cmath>
 #include <filesystem>
@@ -29,9 +33,12 @@
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/media/Asset.h"
 #include "platform/media/Time.h"
+#include "platform/media/VideoComposition.h"
 #include "platform/photos/Asset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularProgressView.h"
@@ -47,9 +54,21 @@
 #include "platform/ui/ViewController.h"
 #include "share/ShareCaption.h"
 
+namespace imaging {
+class Filter;
+class Output;
+}  // namespace imaging
+namespace media {
+class ExportSession;
+}  // namespace media
+
 namespace velta {
 
+class CollageObject;
 class EditFeatures;
+class ExportStep;
+struct ToolExportPlan;
+class VideoObject;
 
 class ShareViewController : public ui::ViewController,
                             public ui::CollectionViewDataSource,
@@ -66,7 +85,6 @@ public:
         "Video Exporting in Progress. Please do not lock screen or Switch to other apps.";
     static constexpr const char* kSaveFailed = "Could not save to the album. Please try again.";
     static constexpr const char* kHandoffFailed = "Could not prepare the picture for WhatsApp.";
-    static constexpr const char* kExportUnavailable = "Video export is not available yet.";
     static constexpr const char* kSavedNotice = "Saved to your album";
     static constexpr double kResizeLimit = 1024;
 
@@ -98,6 +116,7 @@ public:
     double videoVolume = 1;
     double userAddedMusicVolume = 1;
     std::optional<graphics::Color> videoBackgroundColor;
+    graphics::ImagePtr videoBackgroundPattern;  // when set, tiled as the canvas instead of the colour
     graphics::ImagePtr lutImageForFilter;
     double filterIntensity = 1;
     double backgroundBlurRadius = std::nan("");  // NaN: no blurred background
@@ -138,11 +157,49 @@ public:
     void animateToProgress(double progress);
     void startExport();
     void stopExport();
+    // The video-collage export (ShareViewControllerCollage.cpp): the lookup
+    // pass over the filtered clip cells, then the collage composition.
     void startExpoertingVideoCollage();
+    void applyFilterToVideoCollage();
+    void combileAllVideo();
+    // Video collage: the clip cells with a colour filter, in layout order;
+    // a cell's lookup picture (nullptr when unreadable or outside Documents).
+    std::vector<std::shared_ptr<CollageObject>> filteredCollageCells() const;
+    static graphics::ImagePtr collageLookupPicture(const CollageObject& cell);
     void addCustomAudioToVideoWithURL(const Path& url);
     void appDidEnterbackground();
+    // The single video tools, each on its source movie (ShareViewControllerTools.cpp).
+    void cropVideoWithRect(const Path& url);
+    void trimVideo(const Path& url);
+    void cutVideo(const Path& url);
+    void speedVideo(const Path& url);
     void pauseFilterView();
     void resumeFilterView() {}
+
+    // ---- Running export steps (every export of the screen).
+    // Keeps `step` as the running one (stopExport cancels it) and follows
+    // its progress on the bar every 0.1 s until it reports 1.
+    void runExportStep(std::shared_ptr<ExportStep> step);
+    void manageVideoExportProgress(const ExportStep& step, foundation::Timer& timer);
+    // Wraps the completion of a step: `next` runs on the main queue, and
+    // only while the export that made it is still the current one (not
+    // stopped or restarted since) and the screen exists.
+    std::function<void()> exportCompletion(std::function<void(ShareViewController&)> next);
+    // An export that cannot go on: logged, the reason shown, then stopped.
+    void exportHalted(const std::string& reason);
+    // Bumped by every start and stop of an export.
+    uint64_t exportGeneration() const;
+    // The running step is done: its share of the bar is counted once.
+    void completeExportStep();
+
+    // ---- The clip-list export's passes, each on the clip at
+    // indexForProcesingVideo (mergeAllVideoTogether over all clips).
+    void trimmingVideo();
+    void applyFilterToVideo();
+    void applyBlurToVideo();
+    void overlapVideoOnBlurBackground();
+    void exportVideoWithoutBlurBackground();
+    void mergeAllVideoTogether();
 
     // ---- Leaving.
     void backClick();
@@ -224,7 +281,19 @@ private:
     void showProgressLayout();
     void showDoneLayout();
     void resultReady();
-    void exportUnavailable();
+    // The clip-list export's order of passes.
+    using Pass = void (ShareViewController::*)();
+    void clipPassDone(Pass same, Pass next);
+    void passAfterTrim();
+    void passAfterFilter();
+    bool usesFilterPass() const;
+    bool usesBlurPass() const;
+    std::shared_ptr<VideoObject> processingClip();
+    std::optional<Path> passSource(const VideoObject& clip) const;
+    void runClipExport(const std::shared_ptr<media::ExportSession>& session, Pass same, Pass next);
+    void runFilterMovie(const Path& source, const Path& output, std::shared_ptr<imaging::Filter> first,
+                        std::shared_ptr<imaging::Output> last, std::function<void(ShareViewController&)> done,
+                        int shrink = 1);
     void confirmStop(bool toRoot);
     bool isGone() const;
     // Saves the result to the album; `then` runs once the library answered
@@ -240,6 +309,16 @@ private:
     void addAnimatedGradientBackgroundToView(const std::shared_ptr<ui::View>& view);
     void animateGradientLayer(const std::shared_ptr<ui::View>& gradient);
     ui::NavigationController* navigation() const;
+
+    // Single-tool exports: whether toolType names one, and running it on
+    // videoUrl (at start and from the restart button).
+    bool isSingleTool() const;
+    void startSingleTool();
+    using ToolPlanner = std::function<std::optional<ToolExportPlan>(const media::Asset&, std::string*)>;
+    void runSingleTool(const char* tool, const Path& source, const ToolPlanner& planner,
+                       const std::function<std::optional<Path>()>& chooseOutput);
+    void singleToolFailed(const std::string& reason);
+    void applyToolOverlay(media::VideoComposition& composition);
 
     std::unique_ptr<State> state_;
 };

@@ -10,10 +10,14 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/imaging/MovieSource.h"
+#include "platform/imaging/MovieWriterTarget.h"
+#include "platform/media/ExportSession.h"
 #include "platform/system/DocumentHandoff.h"
 #include "platform/ui/GradientView.h"
 #include "platform/ui/StarRatingView.h"
 #include "share/ShareViewController.h"
+#include "share/export/ExportStep.h"
 
 namespace velta {
 
@@ -24,6 +28,11 @@ struct ShareViewController::State {
     std::string saveIcon;
     std::vector<std::shared_ptr<foundation::Timer>> rowTimers;
     std::shared_ptr<foundation::Timer> progressTimer;
+    std::shared_ptr<ExportStep> runningStep;
+    uint64_t exportGeneration = 0;
+    // Copies of the presenter's clips taken when the clip-list export first
+    // started: every start works on fresh copies of these.
+    std::vector<std::shared_ptr<foundation::Archivable>> startClips;
     // The open-in hand-off of the last WhatsApp share.
     std::optional<sys::Handoff> handoff;
     foundation::ObserverToken pauseObserver, resumeObserver, backgroundObserver;

@@ -374,6 +374,7 @@ void ShareViewController::playVideoClick() {
     // Stopped: the restart button.
     if (isTool) {
         if (toolType == "VideoCollage") startExpoertingVideoCollage();
+        else if (isSingleTool()) startSingleTool();
     } else if (!isSlideshow) {
         startExport();
     }

@@ -1,11 +1,15 @@
 // Export benchmarks, run by hand:
-//   bench_media_export [workdir]
+//   bench_media_export [workdir] [rounds]
+//   bench_media_export --trim-speed-music workdir output   (job 1 alone)
 //
-// 1. Trimming a 30 s 720p clip to 20 s, playing it twice as fast, with
-//    music mixed under it at half volume: our export against the ffmpeg
-//    command doing the same job with the same encoder settings (x264
-//    "medium", CRF 18, 30 frames a second, AAC 128 kb/s). Target: at most
-//    1.15 times ffmpeg's time.
+// 1. Trimming a 30 s 720p clip to 20 s, playing it twice as fast (the
+//    sound keeping its pitch), with music mixed under it at half volume:
+//    our export against the ffmpeg command doing the same job with the
+//    same encoder settings (x264 "medium", CRF 18, default threads, 30
+//    frames a second, AAC 128 kb/s), run in turn `rounds` times (3 by
+//    default); the medians are compared. Both results are measured
+//    against the source frames they show (PSNR). Targets: at most 1.0
+//    times ffmpeg's time, and a PSNR within 1 dB of ffmpeg's.
 // 2. Peak memory of exporting a 60 s 1080p movie against a 10 s one, each
 //    in a child process. Target: within 10 % (nothing grows with length).
 
@@ -17,8 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
+#include <array>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "bench/support/BenchContainer.h"
 #include "platform/media/Composition.h"
@@ -34,6 +41,32 @@ double now() {
 }
 
 int sh(const std::string& cmd) { return std::system(cmd.c_str()); }
+
+std::string output(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Average PSNR (dB) of `movie` against the frames of the 720p source it
+// should show: source frames 150, 152, ... 748 (5 s to 25 s at 2x).
+double psnrAgainstSource(const fs::path& movie, const fs::path& source) {
+    std::string log = output("ffmpeg -nostdin -v info -i '" + movie.string() + "' -i '" + source.string() +
+                             "' -lavfi \"[1:v]trim=start_frame=150:end_frame=750,select='not(mod(n\\,2))',"
+                             "setpts=N/30/TB[ref];[0:v]setpts=N/30/TB[out];[out][ref]psnr\" -f null - 2>&1");
+    auto at = log.rfind("average:");
+    return at == std::string::npos ? 0 : std::atof(log.c_str() + at + 8);
+}
 
 void makeSource(const fs::path& path, const char* size, int seconds) {
     if (fs::exists(path)) return;
@@ -79,6 +112,40 @@ bool exportWhole(const fs::path& source, const fs::path& out) {
     return session->status() == ExportStatus::Completed;
 }
 
+// A drawn export like the chain's pass over a blurred background: the
+// 10 s 1080p clip at 0.8 of its size, centred over itself at 1.2 (x264
+// "veryfast", CRF 12). Every frame is drawn.
+bool exportDrawn(const fs::path& source, const fs::path& out) {
+    auto clip = Asset::open(source.string());
+    if (!clip) return false;
+    auto composition = Composition::create();
+    TimeRange whole(Time::zero(), Time(10, 1));
+    composition->insertTimeRange(whole, *clip, Time::zero());
+    auto background = composition->addMutableTrack(MediaType::Video);
+    background->insertTimeRange(whole, *clip->tracksWithMediaType(MediaType::Video)[0], Time::zero());
+    auto vc = VideoComposition::create();
+    vc->renderSize = {1920, 1080};
+    auto instruction = VideoCompositionInstruction::create(whole);
+    auto fg = VideoCompositionLayerInstruction::create(composition->tracksWithMediaType(MediaType::Video)[0]->trackID);
+    fg->setTransform(foundation::AffineTransform::scale(0.8, 0.8).concat(foundation::AffineTransform::translation(192, 108)),
+                     Time::zero());
+    auto bg = VideoCompositionLayerInstruction::create(background->trackID);
+    bg->setTransform(foundation::AffineTransform::scale(1.2, 1.2).concat(foundation::AffineTransform::translation(-192, -108)),
+                     Time::zero());
+    instruction->layerInstructions = {fg, bg};
+    vc->instructions = {instruction};
+    auto session = ExportSession::create(composition, ExportPreset::HighestQuality);
+    session->outputPath = out.string();
+    session->videoComposition = vc;
+    session->encoderPreset = "veryfast";
+    session->encoderQuality = 12;
+    std::promise<void> done;
+    session->exportAsynchronously([&] { done.set_value(); });
+    done.get_future().wait();
+    if (session->status() != ExportStatus::Completed) std::fprintf(stderr, "export failed: %s\n", session->error().c_str());
+    return session->status() == ExportStatus::Completed;
+}
+
 // Peak resident memory (kB) of this program run again to export `source`
 // alone (a fresh process: no pool threads or caches carried over).
 long peakMemoryOf(const char* self, const fs::path& source, const fs::path& out) {
@@ -100,6 +167,17 @@ int main(int argc, char** argv) {
     benchsupport::BenchContainer container;
     setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 4 && std::string(argv[1]) == "--export-one") return exportWhole(argv[2], argv[3]) ? 0 : 1;
+    // The first job alone, for timing the whole process from outside:
+    //   bench_media_export --trim-speed-music WORKDIR OUTPUT (OUTPUT is replaced)
+    if (argc == 4 && std::string(argv[1]) == "--trim-speed-music") {
+        fs::remove(argv[3]);
+        return exportTrimSpeedMusic(fs::path(argv[2]) / "clip720.mov", fs::path(argv[2]) / "music.m4a", argv[3]) ? 0 : 1;
+    }
+    //   bench_media_export --drawn WORKDIR OUTPUT (OUTPUT is replaced)
+    if (argc == 4 && std::string(argv[1]) == "--drawn") {
+        fs::remove(argv[3]);
+        return exportDrawn(fs::path(argv[2]) / "clip1080_10.mov", argv[3]) ? 0 : 1;
+    }
     fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "velta-bench-media";
     fs::create_directories(dir);
     std::printf("preparing sources in %s ...\n", dir.c_str());
@@ -110,22 +188,34 @@ int main(int argc, char** argv) {
     makeSource(dir / "clip1080_10.mov", "1920x1080", 10);
     makeSource(dir / "clip1080_60.mov", "1920x1080", 60);
 
-    // 1. Trim + speed + music.
-    fs::remove(dir / "ours.mov");
-    fs::remove(dir / "theirs.mov");
-    double t0 = now();
-    bool ok = exportTrimSpeedMusic(dir / "clip720.mov", dir / "music.m4a", dir / "ours.mov");
-    double ours = now() - t0;
-    t0 = now();
-    int rc = sh("ffmpeg -nostdin -v error -y -ss 5 -t 20 -i '" + (dir / "clip720.mov").string() + "' -i '" +
-                (dir / "music.m4a").string() +
-                "' -filter_complex \"[0:v]setpts=0.5*PTS[v];[0:a]asetrate=88200,aresample=44100[a0];"
-                "[1:a]volume=0.5[m];[a0][m]amix=inputs=2:duration=first:normalize=0[a]\" -map '[v]' -map '[a]' -r 30 "
-                "-c:v libx264 -preset medium -crf 18 -pix_fmt yuv420p -c:a aac -b:a 128k '" +
-                (dir / "theirs.mov").string() + "'");
-    double theirs = now() - t0;
-    std::printf("trim 20 s of 30 s 720p, 2x speed, music mixed: ours %.2f s, ffmpeg %.2f s, ratio %.3f (target <= 1.15)%s\n",
-                ours, theirs, ours / theirs, ok && rc == 0 ? "" : "  [a job FAILED]");
+    // 1. Trim + speed + music, ours and ffmpeg's in turn.
+    int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::vector<double> ours, theirs;
+    bool ok = true;
+    for (int r = 0; r < rounds; ++r) {
+        fs::remove(dir / "ours.mov");
+        fs::remove(dir / "theirs.mov");
+        double t0 = now();
+        ok = exportTrimSpeedMusic(dir / "clip720.mov", dir / "music.m4a", dir / "ours.mov") && ok;
+        ours.push_back(now() - t0);
+        t0 = now();
+        int rc = sh("ffmpeg -nostdin -v error -y -ss 5 -t 20 -i '" + (dir / "clip720.mov").string() + "' -i '" +
+                    (dir / "music.m4a").string() +
+                    "' -filter_complex \"[0:v]select='not(mod(n\\,2))',setpts=N/30/TB[v];[0:a]atempo=2[a0];"
+                    "[1:a]volume=0.5[m];[a0][m]amix=inputs=2:duration=first:normalize=0[a]\" -map '[v]' -map '[a]' "
+                    "-r 30 -c:v libx264 -preset medium -crf 18 -pix_fmt yuv420p -c:a aac -b:a 128k '" +
+                    (dir / "theirs.mov").string() + "'");
+        theirs.push_back(now() - t0);
+        ok = ok && rc == 0;
+        std::printf("  round %d: ours %.2f s, ffmpeg %.2f s\n", r + 1, ours.back(), theirs.back());
+    }
+    double mine = median(ours), ref = median(theirs);
+    std::printf("trim 20 s of 30 s 720p, 2x speed, music mixed: ours %.2f s, ffmpeg %.2f s (medians of %d), ratio %.3f "
+                "(target <= 1.0)%s\n", mine, ref, rounds, mine / ref, ok ? "" : "  [a job FAILED]");
+    double psnrOurs = psnrAgainstSource(dir / "ours.mov", dir / "clip720.mov");
+    double psnrTheirs = psnrAgainstSource(dir / "theirs.mov", dir / "clip720.mov");
+    std::printf("PSNR against the source: ours %.2f dB, ffmpeg %.2f dB, difference %.2f dB (target within 1 dB)\n",
+                psnrOurs, psnrTheirs, psnrTheirs - psnrOurs);
 
     // 2. Peak memory, 10 s against 60 s at 1080p.
     fs::remove(dir / "m10.mov");

@@ -72,6 +72,8 @@ bool MovieWriterTarget::startRecording() {
     media::MovieSettings settings;
     settings.width = width_;
     settings.height = height_;
+    settings.preset = encoderPreset_;
+    settings.crf = encoderQuality_;
     settings.audio = openAudio(audioRate_, audioChannels_);
     if (settings.audio) settings.audioFormat = {audioRate_, audioChannels_};
     std::string error;

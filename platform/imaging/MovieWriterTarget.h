@@ -42,6 +42,13 @@ public:
     // before startRecording. A movie without sound gives a silent file.
     void setAudioSourcePath(std::string moviePath) { audioSource_ = std::move(moviePath); }
 
+    // x264 speed preset and constant quality of the file; set before
+    // startRecording (default "medium" and 18).
+    void setEncoderSettings(std::string preset, int quality) {
+        encoderPreset_ = std::move(preset);
+        encoderQuality_ = quality;
+    }
+
     // Opens the file; false (status Failed, error() says why) when it
     // cannot be written.
     bool startRecording();
@@ -70,6 +77,8 @@ private:
     int64_t audioWritten_ = 0;  // sample frames
     double firstTime_ = 0, lastTime_ = 0, lastStep_ = 0;
     int framesWritten_ = 0;
+    std::string encoderPreset_ = "medium";
+    int encoderQuality_ = 18;
     mutable std::mutex mutex_;  // status and error, read from any thread
     media::AssetWriterStatus status_ = media::AssetWriterStatus::Unknown;
     std::string error_;

@@ -12,6 +12,7 @@ struct AudioMixer::Track {
     std::string path;
     int stream = -1;
     std::unique_ptr<AudioSampleReader> reader;
+    std::unique_ptr<TempoStretcher> stretcher;  // a pitch-keeping segment's
 };
 
 AudioMixer::AudioMixer(AssetPtr asset, AudioMixPtr mix, AudioFormat format)
@@ -58,17 +59,10 @@ bool AudioMixer::mixTrack(Track& tr, float* out, int frames, std::string* error)
             tr.stream = seg.streamIndex;
             tr.readerNext = -1;
         }
-        if (tr.segment != &seg || tr.readerNext != from) {
-            Time at = seg.sourceTimeAt(Time(from, rate));
-            if (!tr.reader->seek(at, seg.speed())) {
-                if (error) *error = "Cannot seek in the sound of " + seg.path;
-                return false;
-            }
-            tr.segment = &seg;
-        }
+        if ((tr.segment != &seg || tr.readerNext != from) && !startSegment(tr, seg, from, error)) return false;
         int n = static_cast<int>(to - from);
         scratch_.assign(static_cast<size_t>(n) * ch, 0.f);
-        tr.reader->read(scratch_.data(), n);  // a short source leaves silence
+        readTrack(tr, scratch_.data(), n);  // a short source leaves silence
         tr.readerNext = to;
         // Volume, evaluated every 32 frames.
         for (int i = 0; i < n; i += 32) {
@@ -80,6 +74,30 @@ bool AudioMixer::mixTrack(Track& tr, float* out, int frames, std::string* error)
         }
     }
     return true;
+}
+
+// Positions the track's reader at output frame `from` of `seg`.
+bool AudioMixer::startSegment(Track& tr, const TrackSegment& seg, int64_t from, std::string* error) {
+    Time at = seg.sourceTimeAt(Time(from, format_.sampleRate));
+    double speed = seg.speed();
+    bool stretch = keepsPitch_ && speed > 0 && std::fabs(speed - 1.0) > 1e-6;
+    if (!tr.reader->seek(at, stretch ? 1.0 : speed)) {
+        if (error) *error = "Cannot seek in the sound of " + seg.path;
+        return false;
+    }
+    tr.stretcher.reset();
+    if (stretch) {
+        tr.stretcher = TempoStretcher::create(format_, speed, error);
+        if (!tr.stretcher) return false;
+    }
+    tr.segment = &seg;
+    return true;
+}
+
+int AudioMixer::readTrack(Track& tr, float* out, int frames) {
+    if (!tr.stretcher) return tr.reader->read(out, frames);
+    AudioSampleReader& reader = *tr.reader;
+    return tr.stretcher->read([&reader](float* in, int n) { return reader.read(in, n); }, out, frames);
 }
 
 }  // namespace media

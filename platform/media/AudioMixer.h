@@ -3,6 +3,10 @@
 // interleaved float samples: every audio track decoded from its sources,
 // sped up or slowed down where its time was scaled, silent in its gaps,
 // scaled by the mix's volume and summed. Reads forward in small blocks.
+//
+// Sped-up or slowed-down sound follows the speed in pitch, as a tape does
+// (what the preview players want), unless setKeepsPitch(true) asks for a
+// time stretch that keeps the pitch (what exports want).
 
 #include <memory>
 #include <string>
@@ -11,6 +15,7 @@
 #include "platform/media/AudioMix.h"
 #include "platform/media/AudioSampleReader.h"
 #include "platform/media/Asset.h"
+#include "platform/media/TempoStretcher.h"
 
 namespace media {
 
@@ -21,6 +26,9 @@ public:
 
     bool hasAudio() const { return !tracks_.empty(); }
     const AudioFormat& format() const { return format_; }
+    // Set before the first read (or seek again after changing it).
+    void setKeepsPitch(bool keeps) { keepsPitch_ = keeps; }
+    bool keepsPitch() const { return keepsPitch_; }
     // Starts rendering at asset time t.
     void seek(const Time& t);
     // Fills `frames` sample frames from the current position on and moves on.
@@ -29,9 +37,12 @@ public:
 private:
     struct Track;
     bool mixTrack(Track& track, float* out, int frames, std::string* error);
+    bool startSegment(Track& track, const TrackSegment& segment, int64_t from, std::string* error);
+    int readTrack(Track& track, float* out, int frames);
     AssetPtr asset_;
     AudioMixPtr mix_;
     AudioFormat format_;
+    bool keepsPitch_ = false;
     int64_t position_ = 0;  // output sample frames from time 0
     std::vector<std::unique_ptr<Track>> tracks_;
     std::vector<float> scratch_;

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioMixer.h"
+#include "platform/media/ComposeStage.h"
 #include "platform/media/FrameCompositor.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/media/PassthroughCopier.h"
@@ -39,6 +40,11 @@ std::string ExportSession::error() const {
 }
 
 void ExportSession::cancelExport() { cancelled_ = true; }
+
+void ExportSession::useIntermediateQuality() {
+    encoderQuality = kIntermediateQuality;
+    encoderPreset = kIntermediatePreset;
+}
 
 void ExportSession::finishWith(ExportStatus status, const std::string& error) {
     std::lock_guard lock(mutex_);
@@ -122,6 +128,7 @@ bool ExportSession::runReencode(const TimeRange& range, std::string* error) {
         return false;
     }
     AudioMixer mixer(asset_, audioMix);
+    mixer.setKeepsPitch(audioKeepsPitch);
     bool wantAudio = mixer.hasAudio();
     if (!wantVideo && !wantAudio) { *error = "The asset has nothing to export into that file type"; return false; }
 
@@ -130,6 +137,7 @@ bool ExportSession::runReencode(const TimeRange& range, std::string* error) {
     settings.container = containerName(outputFileType);
     settings.fastStart = shouldOptimizeForNetworkUse;
     settings.preset = encoderPreset;
+    settings.crf = encoderQuality;
     settings.video = wantVideo;
     settings.audio = wantAudio;
     settings.audioFormat = mixer.format();
@@ -173,16 +181,18 @@ bool ExportSession::runReencode(const TimeRange& range, std::string* error) {
     };
 
     if (wantVideo) {
+        ComposeStage stage(std::move(compositor), range, frameDuration, writer->width(), writer->height(),
+                           frameQueueCapacity);
+        stage.start();
         int64_t frames = 0;
-        double total = range.duration.seconds() / frameDuration.seconds();
-        for (Time out = Time::zero(); out < range.duration; out = out + frameDuration, ++frames) {
+        const auto total = static_cast<double>(std::max<int64_t>(stage.frameCount(), 1));
+        while (auto frame = stage.next()) {
             if (cancelled_) return false;
-            auto picture = compositor->frameAt(range.start + out, error);
-            if (!picture) return false;
-            if (!writer->writeVideo(*picture, out)) { *error = writer->lastError(); return false; }
-            if (wantAudio && !writeAudioUntil((out + frameDuration).seconds())) return false;
-            progress_ = static_cast<float>(std::min(0.99, (frames + 1) / total));
+            if (!writer->writeVideoFrame(frame->frame, frame->time)) { *error = writer->lastError(); return false; }
+            if (wantAudio && !writeAudioUntil((frame->time + frameDuration).seconds())) return false;
+            progress_ = static_cast<float>(std::min(0.99, static_cast<double>(++frames) / total));
         }
+        if (!stage.error().empty()) { *error = stage.error(); return false; }
     }
     if (wantAudio) {
         while (audioDone < audioTotal) {

@@ -6,6 +6,24 @@
 // The file is written under a temporary name and renamed into place when
 // complete; a failed or cancelled export leaves nothing at outputPath.
 // The completion runs on a background thread.
+//
+// A re-encode decodes and composes on one thread while it encodes on
+// another, with a few frames between them (memory stays the same whatever
+// the length). Frames that show one source frame untouched (no transform,
+// crop, blend or burnt-in layer, at the render size) go to the encoder as
+// decoded, in YUV, without drawing; only the others are drawn in RGB.
+// Sound whose time was scaled keeps its pitch (audioKeepsPitch).
+//
+// Encoder settings (x264, H.264 High, yuv420p):
+// - A finished movie: encoderQuality 18 with encoderPreset "medium" (the
+//   defaults), which is visually transparent at a moderate size.
+// - A file that a later pass decodes and encodes again (an intermediate):
+//   call useIntermediateQuality(), i.e. CRF 10 with preset "veryfast".
+//   Measured on a sharp-edged 1080p test picture: three such passes and a
+//   final CRF 18 pass keep 46.0 dB PSNR against the source (CRF 18 alone:
+//   49.9 dB; with CRF 12 intermediates: 45.1 dB), far above what an eye
+//   sees, and "veryfast" keeps each pass quick. The files are about 1.5
+//   to 2 times the size of CRF 18 ones, which an intermediate can afford.
 
 #include <atomic>
 #include <functional>
@@ -36,8 +54,21 @@ public:
     VideoCompositionPtr videoComposition;
     AudioMixPtr audioMix;
     bool shouldOptimizeForNetworkUse = false;
-    // x264 speed preset used when re-encoding.
+    // x264 speed preset used when re-encoding ("ultrafast" .. "veryslow").
     std::string encoderPreset = "medium";
+    // x264 constant quality (CRF) used when re-encoding: 0 is lossless, 51
+    // the worst, 18 visually transparent; each 6 steps down about doubles
+    // the size.
+    int encoderQuality = 18;
+    // Sets encoderQuality and encoderPreset for an intermediate file (above).
+    void useIntermediateQuality();
+    static constexpr int kIntermediateQuality = 10;
+    static constexpr const char* kIntermediatePreset = "veryfast";
+    // Sped-up or slowed-down sound keeps its pitch (a time stretch); off,
+    // it follows the speed as a tape does (what the preview players do).
+    bool audioKeepsPitch = true;
+    // How many composed frames may wait for the encoder (at least 1).
+    size_t frameQueueCapacity = 4;
 
     void exportAsynchronously(std::function<void()> completion);
     void cancelExport();

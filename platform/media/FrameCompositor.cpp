@@ -8,6 +8,10 @@
 #include "platform/media/MovieWriter.h"
 #include "platform/media/VideoFrameReader.h"
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 namespace media {
 
 FrameCompositor::FrameCompositor(AssetPtr asset, VideoCompositionPtr videoComposition)
@@ -33,7 +37,8 @@ FrameCompositor::FrameCompositor(AssetPtr asset, VideoCompositionPtr videoCompos
 
 FrameCompositor::~FrameCompositor() = default;
 
-graphics::ImagePtr FrameCompositor::trackFrameAt(const AssetTrack& track, const Time& t, std::string* error) {
+VideoFrameReader* FrameCompositor::readerAt(const AssetTrack& track, const Time& t, const TrackSegment** segment,
+                                            std::string* error) {
     const TrackSegment* seg = nullptr;
     for (const auto& s : track.segments())
         if (s.target.containsTime(t)) { seg = &s; break; }
@@ -45,61 +50,122 @@ graphics::ImagePtr FrameCompositor::trackFrameAt(const AssetTrack& track, const 
         src.path = seg->path;
         src.stream = seg->streamIndex;
     }
-    auto frame = src.reader->frameAt(seg->sourceTimeAt(t));
+    *segment = seg;
+    return src.reader.get();
+}
+
+graphics::ImagePtr FrameCompositor::trackFrameAt(const AssetTrack& track, const Time& t, std::string* error) {
+    const TrackSegment* seg = nullptr;
+    VideoFrameReader* reader = readerAt(track, t, &seg, error);
+    if (!reader) return nullptr;
+    auto frame = reader->frameAt(seg->sourceTimeAt(t));
     if (!frame && error) *error = "Cannot decode the video of " + seg->path;
     return frame;
 }
 
-graphics::ImagePtr FrameCompositor::frameAt(const Time& t, std::string* error) {
-    auto out = graphics::Image::create(width_, height_);
-    if (!out) {
-        if (error) *error = "Out of memory for a frame";
+const VideoCompositionLayerInstruction* FrameCompositor::plainLayerAt(const Time& t) {
+    if (composition_->animationTool || std::fabs(composition_->renderScale - 1.0) > 1e-9) return nullptr;
+    InstructionPtr instruction = composition_->instructionAt(t);
+    if (!instruction) return nullptr;
+    const VideoCompositionLayerInstruction* shown = nullptr;
+    for (const auto& li : instruction->layerInstructions) {
+        auto track = asset_->trackWithTrackID(li->trackID);
+        if (!track || track->mediaType != MediaType::Video) continue;
+        bool inSegment = false;
+        for (const auto& seg : track->segments())
+            if (seg.target.containsTime(t)) { inSegment = !seg.isEmpty(); break; }
+        if (!inSegment || li->opacityAt(t) <= 0) continue;
+        if (shown) return nullptr;  // two pictures to blend
+        shown = li.get();
+    }
+    if (!shown || shown->opacityAt(t) < 1 || !shown->transformAt(t).isIdentity()) return nullptr;
+    if (auto crop = shown->cropRectangleAt(t)) {
+        if (crop->minX() > 0 || crop->minY() > 0 || crop->maxX() < width_ || crop->maxY() < height_) return nullptr;
+    }
+    return shown;
+}
+
+std::shared_ptr<AVFrame> FrameCompositor::decodedFrameAt(const Time& t, std::string* error) {
+    const VideoCompositionLayerInstruction* layer = plainLayerAt(t);
+    if (!layer) return nullptr;
+    auto track = asset_->trackWithTrackID(layer->trackID);
+    const TrackSegment* seg = nullptr;
+    VideoFrameReader* reader = readerAt(*track, t, &seg, error);
+    if (!reader) return nullptr;
+    auto frame = reader->decodedFrameAt(seg->sourceTimeAt(t));
+    if (!frame) {
+        if (error) *error = "Cannot decode the video of " + seg->path;
         return nullptr;
     }
+    // Only a frame that fills the render size exactly stands for the whole picture.
+    if (frame->width != width_ || frame->height != height_) return nullptr;
+    return frame;
+}
+
+graphics::ImagePtr FrameCompositor::frameAt(const Time& t, std::string* error) {
+    Sources sources;
+    if (!gather(t, &sources, error)) return nullptr;
+    auto out = draw(sources);
+    if (!out && error) *error = "Out of memory for a frame";
+    return out;
+}
+
+bool FrameCompositor::gather(const Time& t, Sources* sources, std::string* error) {
+    sources->time = t;
+    sources->instruction = composition_->instructionAt(t);
+    sources->layers.clear();
+    if (!sources->instruction) return true;
+    // The first layer instruction is on top: gathered from the last.
+    const auto& layers = sources->instruction->layerInstructions;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        const auto& li = **it;
+        auto track = asset_->trackWithTrackID(li.trackID);
+        if (!track || track->mediaType != MediaType::Video) continue;
+        std::string err;
+        auto frame = trackFrameAt(*track, t, &err);
+        if (!frame) {
+            if (err.empty()) continue;
+            if (error) *error = err;
+            return false;
+        }
+        if (li.opacityAt(t) > 0) sources->layers.emplace_back(&li, std::move(frame));
+    }
+    return true;
+}
+
+graphics::ImagePtr FrameCompositor::draw(const Sources& sources) const {
+    const Time& t = sources.time;
+    auto out = pictures_.take(width_, height_);
+    if (!out) return nullptr;
     cairo_t* cr = cairo_create(out->surface());
     double scale = composition_->renderScale > 0 ? composition_->renderScale : 1;
     cairo_scale(cr, scale, scale);
-    InstructionPtr instruction = composition_->instructionAt(t);
-    graphics::Color bg = instruction ? instruction->backgroundColor : graphics::Color::black();
+    graphics::Color bg = sources.instruction ? sources.instruction->backgroundColor : graphics::Color::black();
     cairo_set_source_rgba(cr, bg.r, bg.g, bg.b, bg.a);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);  // replaces what a reused picture held
     cairo_paint(cr);
-    bool ok = true;
-    if (instruction) {
-        // The first layer instruction is on top: draw from the last.
-        const auto& layers = instruction->layerInstructions;
-        for (auto it = layers.rbegin(); it != layers.rend() && ok; ++it) {
-            const auto& li = **it;
-            auto track = asset_->trackWithTrackID(li.trackID);
-            if (!track || track->mediaType != MediaType::Video) continue;
-            std::string err;
-            auto frame = trackFrameAt(*track, t, &err);
-            if (!frame) {
-                if (!err.empty()) { ok = false; if (error) *error = err; }
-                continue;
-            }
-            double opacity = li.opacityAt(t);
-            if (opacity <= 0) continue;
-            foundation::AffineTransform m = li.transformAt(t);
-            cairo_save(cr);
-            cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
-            cairo_transform(cr, &cm);
-            cairo_rectangle(cr, 0, 0, frame->pixelWidth(), frame->pixelHeight());
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const auto& [li, frame] : sources.layers) {
+        foundation::AffineTransform m = li->transformAt(t);
+        cairo_save(cr);
+        cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+        cairo_transform(cr, &cm);
+        cairo_rectangle(cr, 0, 0, frame->pixelWidth(), frame->pixelHeight());
+        cairo_clip(cr);
+        if (auto crop = li->cropRectangleAt(t)) {
+            cairo_rectangle(cr, crop->minX(), crop->minY(), crop->width(), crop->height());
             cairo_clip(cr);
-            if (auto crop = li.cropRectangleAt(t)) {
-                cairo_rectangle(cr, crop->minX(), crop->minY(), crop->width(), crop->height());
-                cairo_clip(cr);
-            }
-            cairo_set_source_surface(cr, frame->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_paint_with_alpha(cr, std::min(opacity, 1.0));
-            cairo_restore(cr);
         }
+        cairo_set_source_surface(cr, frame->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint_with_alpha(cr, std::min(li->opacityAt(t), 1.0));
+        cairo_restore(cr);
     }
     cairo_destroy(cr);
     cairo_surface_flush(out->surface());
-    if (!ok) return nullptr;
     if (composition_->animationTool) {
-        auto burnt = graphics::Image::create(width_, height_);
+        auto burnt = pictures_.take(width_, height_);
+        if (!burnt) return nullptr;
         LayerRenderer::render(*composition_->animationTool, out, t.seconds(), *burnt);
         return burnt;
     }

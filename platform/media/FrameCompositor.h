@@ -7,16 +7,30 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/media/Asset.h"
+#include "platform/media/PictureRecycler.h"
 #include "platform/media/VideoComposition.h"
+
+struct AVFrame;
 
 namespace media {
 
 class VideoFrameReader;
+struct TrackSegment;
 
 class FrameCompositor {
 public:
+    // What the frame at a time is made of: its instruction and the decoded
+    // picture of each layer that shows, bottom first.
+    struct Sources {
+        Time time;
+        InstructionPtr instruction;
+        std::vector<std::pair<const VideoCompositionLayerInstruction*, graphics::ImagePtr>> layers;
+    };
+
     // Without a video composition the first video track is shown as it is
     // stored, at its natural size.
     FrameCompositor(AssetPtr asset, VideoCompositionPtr videoComposition);
@@ -29,6 +43,18 @@ public:
     // The frame at asset time t; nullptr with `error` set when a source
     // cannot be read. The picture belongs to the caller.
     graphics::ImagePtr frameAt(const Time& t, std::string* error = nullptr);
+    // frameAt() in two steps, so that drawing can run on other threads:
+    // gather() decodes (one call at a time, times in order for speed);
+    // draw() only reads the sources and the composition, so calls may run
+    // at once on any threads. draw() gives nullptr when out of memory.
+    bool gather(const Time& t, Sources* sources, std::string* error = nullptr);
+    graphics::ImagePtr draw(const Sources& sources) const;
+    // When the frame at t is one source frame shown as it is (a single
+    // opaque track, untransformed, uncropped, at the render size, with no
+    // burnt-in layers), that frame as the decoder gave it: exports then
+    // encode it without drawing or a round trip through RGB. Otherwise
+    // nullptr, with `error` set only when a source cannot be read.
+    std::shared_ptr<AVFrame> decodedFrameAt(const Time& t, std::string* error = nullptr);
 
 private:
     struct Source {
@@ -37,10 +63,17 @@ private:
         std::unique_ptr<VideoFrameReader> reader;
     };
     graphics::ImagePtr trackFrameAt(const AssetTrack& track, const Time& t, std::string* error);
+    // The reader of the segment of `track` showing at t (nullptr in a gap).
+    VideoFrameReader* readerAt(const AssetTrack& track, const Time& t, const TrackSegment** segment,
+                               std::string* error);
+    // The one layer that the frame at t shows untouched, or nullptr.
+    const VideoCompositionLayerInstruction* plainLayerAt(const Time& t);
     AssetPtr asset_;
     VideoCompositionPtr composition_;
     int width_ = 0, height_ = 0;
     std::map<int, Source> sources_;
+    // Frames are drawn over completely, so their pictures are reused.
+    mutable PictureRecycler pictures_{12};
 };
 
 }  // namespace media

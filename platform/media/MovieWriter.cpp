@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/media/FFmpeg.h"
+#include "platform/media/FrameConverter.h"
 
 extern "C" {
 #include <libavutil/audio_fifo.h>
@@ -45,7 +46,7 @@ struct MovieWriter::State {
     AVStream* audioStream = nullptr;
     ff::FramePtr videoFrame, audioFrame;
     ff::PacketPtr packet = ff::makePacket();
-    ff::SwsPtr sws;
+    std::unique_ptr<FrameConverter> converter;
     std::unique_ptr<AVAudioFifo, FifoFree> fifo;
     int64_t audioSamplesWritten = 0;
     int64_t lastVideoPts = AV_NOPTS_VALUE;
@@ -120,7 +121,8 @@ bool MovieWriter::addVideo(State& s, std::string* error) {
     c->thread_count = 0;
     if (s.out->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(c->priv_data, "preset", s.settings.preset.c_str(), 0);
-    av_opt_set_int(c->priv_data, "crf", s.settings.crf, 0);
+    av_opt_set_int(c->priv_data, "crf", std::clamp(s.settings.crf, 0, 51), 0);
+    if (!s.settings.tune.empty()) av_opt_set(c->priv_data, "tune", s.settings.tune.c_str(), 0);
     int rc = avcodec_open2(c, codec, nullptr);
     if (rc < 0) return fail(error, "Cannot open H.264 encoder: " + ff::errorText(rc));
     s.videoStream = avformat_new_stream(s.out.get(), nullptr);
@@ -129,10 +131,7 @@ bool MovieWriter::addVideo(State& s, std::string* error) {
     s.videoStream->avg_frame_rate = c->framerate;
     writeDisplayMatrix(s.videoStream, s.settings.transform);
     s.videoFrame = ff::makeFrame();
-    s.videoFrame->format = c->pix_fmt;
-    s.videoFrame->width = c->width;
-    s.videoFrame->height = c->height;
-    if (av_frame_get_buffer(s.videoFrame.get(), 0) < 0) return fail(error, "Out of memory");
+    s.converter = std::make_unique<FrameConverter>(c->width, c->height);
     return true;
 }
 
@@ -157,25 +156,50 @@ bool MovieWriter::addAudio(State& s, std::string* error) {
     return true;
 }
 
-bool MovieWriter::writeVideo(const graphics::Image& picture, const Time& pts) {
+bool MovieWriter::acceptVideoTime(const Time& pts, int64_t* ticks) {
     State& s = *s_;
     if (!s.videoCodec || s.finished) return false;
-    AVCodecContext* c = s.videoCodec.get();
-    int64_t ticks = ff::ticksFromTime(pts, c->time_base);
-    if (ticks == AV_NOPTS_VALUE || (s.lastVideoPts != AV_NOPTS_VALUE && ticks <= s.lastVideoPts)) {
+    *ticks = ff::ticksFromTime(pts, s.videoCodec->time_base);
+    if (*ticks == AV_NOPTS_VALUE || (s.lastVideoPts != AV_NOPTS_VALUE && *ticks <= s.lastVideoPts)) {
         s.error = "Video frame time " + pts.description() + " does not follow the previous frame";
         return false;
     }
-    if (av_frame_make_writable(s.videoFrame.get()) < 0) return false;
-    s.sws.reset(sws_getCachedContext(s.sws.release(), picture.pixelWidth(), picture.pixelHeight(), AV_PIX_FMT_BGRA,
-                                     c->width, c->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!s.sws) return false;
-    const uint8_t* src[4] = {picture.data(), nullptr, nullptr, nullptr};
-    int srcStride[4] = {picture.stride(), 0, 0, 0};
-    sws_scale(s.sws.get(), src, srcStride, 0, picture.pixelHeight(), s.videoFrame->data, s.videoFrame->linesize);
-    s.videoFrame->pts = ticks;
+    return true;
+}
+
+bool MovieWriter::writeVideo(const graphics::Image& picture, const Time& pts) {
+    int64_t ticks = 0;
+    if (!acceptVideoTime(pts, &ticks)) return false;
+    auto frame = s_->converter->fromPicture(picture);
+    if (!frame) { s_->error = "Cannot convert the picture for the encoder"; return false; }
+    return writeVideoFrame(frame, pts);
+}
+
+bool MovieWriter::writeVideoFrame(const std::shared_ptr<AVFrame>& frame, const Time& pts) {
+    State& s = *s_;
+    int64_t ticks = 0;
+    if (!frame || !acceptVideoTime(pts, &ticks)) return false;
+    auto usable = s.converter->fromDecoded(frame);
+    if (!usable) { s.error = "Cannot convert the frame for the encoder"; return false; }
+    // A reference of our own: only the pixels are taken over, not the
+    // decoder's picture type, aspect or side data (the encoder would
+    // follow them).
+    AVFrame* f = s.videoFrame.get();
+    av_frame_unref(f);
+    f->format = usable->format;
+    f->width = usable->width;
+    f->height = usable->height;
+    for (int i = 0; i < AV_NUM_DATA_POINTERS; ++i) {
+        f->data[i] = usable->data[i];
+        f->linesize[i] = usable->linesize[i];
+        if (usable->buf[i]) f->buf[i] = av_buffer_ref(usable->buf[i]);
+    }
+    f->extended_data = f->data;
+    f->pts = ticks;
     s.lastVideoPts = ticks;
-    return encodeVideo(s.videoFrame.get());
+    bool ok = encodeVideo(f);
+    av_frame_unref(f);
+    return ok;
 }
 
 bool MovieWriter::encodeVideo(AVFrame* frame) {

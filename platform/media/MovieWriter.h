@@ -25,7 +25,8 @@ struct MovieSettings {
     double frameRate = 30;              // nominal rate for the encoder's rate control
     foundation::AffineTransform transform;  // stored as the track's display matrix
     std::string preset = "medium";      // x264 speed preset
-    int crf = 18;                       // x264 constant quality
+    int crf = 18;                       // x264 constant quality (0 lossless .. 51)
+    std::string tune;                   // x264 tuning ("" none, e.g. "film", "fastdecode")
     bool audio = false;
     AudioFormat audioFormat;
     int audioBitRate = 128000;
@@ -43,6 +44,9 @@ public:
     // Adds a picture shown from `pts` on. Pictures of another size are
     // scaled to the movie's size. Times must increase.
     bool writeVideo(const graphics::Image& picture, const Time& pts);
+    // Adds a decoded or converted frame (any pixel form and size; YUV 4:2:0
+    // of the movie's size goes to the encoder without a conversion).
+    bool writeVideoFrame(const std::shared_ptr<AVFrame>& frame, const Time& pts);
     // Adds `frames` interleaved sample frames in the settings' audio format.
     bool writeAudio(const float* samples, int frames);
     // Flushes the encoders, completes the file and moves it into place.
@@ -57,6 +61,7 @@ private:
     static bool addVideo(State& s, std::string* error);
     static bool addAudio(State& s, std::string* error);
     bool encodeVideo(AVFrame* frame);
+    bool acceptVideoTime(const Time& pts, int64_t* ticks);
     bool encodeAudio(AVFrame* frame);
     bool encodeAudioChunks(bool final);
     std::unique_ptr<State> s_;

@@ -1,6 +1,7 @@
 #include "platform/media/VideoFrameReader.h"
 
 #include "platform/media/FFmpeg.h"
+#include "platform/media/PictureRecycler.h"
 
 namespace media {
 
@@ -16,6 +17,8 @@ struct VideoFrameReader::State {
     int64_t currentPts = 0, nextPts = 0;
     ff::SwsPtr sws;
     graphics::ImagePtr picture;
+    // Pictures still held by callers are never written; the others are reused.
+    PictureRecycler pictures{6};
     int64_t picturePts = AV_NOPTS_VALUE;
 };
 
@@ -77,15 +80,16 @@ static int64_t framePts(const AVFrame* f) {
     return f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
 }
 
-graphics::ImagePtr VideoFrameReader::frameAt(const Time& t) {
+// Decodes up to the frame showing at `t`: false when there is none.
+bool VideoFrameReader::position(const Time& t) {
     State& s = *s_;
     int64_t want = ff::ticksFromTime(t, s.stream->time_base);
-    if (want == AV_NOPTS_VALUE) return nullptr;
+    if (want == AV_NOPTS_VALUE) return false;
     int64_t farAhead = av_rescale_q(2, AVRational{1, 1}, s.stream->time_base);
     if (!s.haveCurrent || want < s.currentPts || want > s.currentPts + farAhead) {
         // Jumping back or far ahead: restart at the key frame before `want`.
         seek(want);
-        if (!decodeNext(s.current.get())) return nullptr;
+        if (!decodeNext(s.current.get())) return false;
         s.haveCurrent = true;
         s.currentPts = framePts(s.current.get());
     }
@@ -100,12 +104,24 @@ graphics::ImagePtr VideoFrameReader::frameAt(const Time& t) {
         s.haveNext = false;
         av_frame_unref(s.next.get());
     }
+    return true;
+}
+
+std::shared_ptr<AVFrame> VideoFrameReader::decodedFrameAt(const Time& t) {
+    if (!position(t)) return nullptr;
+    AVFrame* copy = av_frame_clone(s_->current.get());
+    if (!copy) return nullptr;
+    return std::shared_ptr<AVFrame>(copy, [](AVFrame* f) { av_frame_free(&f); });
+}
+
+graphics::ImagePtr VideoFrameReader::frameAt(const Time& t) {
+    State& s = *s_;
+    if (!position(t)) return nullptr;
     if (s.picture && s.picturePts == s.currentPts) return s.picture;
 
     const AVFrame* f = s.current.get();
-    if (!s.picture || s.picture->pixelWidth() != f->width || s.picture->pixelHeight() != f->height ||
-        s.picture.use_count() > 1)
-        s.picture = graphics::Image::create(f->width, f->height);
+    s.picture.reset();  // ours no more: the recycler may hand it out again
+    s.picture = s.pictures.take(f->width, f->height);
     if (!s.picture) return nullptr;
     s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height,
                                      static_cast<AVPixelFormat>(f->format), f->width, f->height,

@@ -27,6 +27,10 @@ public:
     // returned picture is never written again, so callers may keep it.
     // nullptr when the stream has no decodable frame.
     graphics::ImagePtr frameAt(const Time& t);
+    // The same frame as the decoder gave it (usually YUV 4:2:0), without
+    // a conversion: a new reference to the decoder's buffers, which are
+    // never written again while it lives. nullptr as for frameAt().
+    std::shared_ptr<AVFrame> decodedFrameAt(const Time& t);
     // The start of the frame frameAt() returned last.
     Time lastFrameTime() const;
 
@@ -34,6 +38,7 @@ private:
     struct State;
     explicit VideoFrameReader(std::unique_ptr<State> s);
     bool seek(int64_t ticks);
+    bool position(const Time& t);
     bool decodeNext(AVFrame* into);
     std::unique_ptr<State> s_;
 };

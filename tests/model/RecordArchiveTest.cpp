@@ -7,6 +7,7 @@
 #include <set>
 
 #include "model/ArchivedRecords.h"
+#include "model/CollageObject.h"
 #include "model/Draft.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -124,6 +125,20 @@ std::shared_ptr<VideoObject> fullClip() {
     c->noOfFrame = 9;
     c->videoStartTime = media::Time(1200, 600);
     c->videoEndTime = media::Time(7500, 600);
+    return c;
+}
+
+std::shared_ptr<CollageObject> fullCollageCell() {
+    auto c = std::make_shared<CollageObject>();
+    c->type = CollageObject::kVideo;
+    c->mainURL = "/docs/VIDEOS/cell.mov";
+    c->filteredURL = "/docs/VIDEOS/FilteredVideo_0.m4v";  // an intermediate: not archived
+    c->strFilterLUTPath = "/docs/FILTER/pack/LUT/3.png";
+    c->originalVideoSize = "{1080, 1920}";
+    c->videoOrientation = 1;
+    c->videoStartTime = media::Time(600, 600);
+    c->videoEndTime = media::Time(4200, 600);
+    c->videoVolume = 0.25;
     return c;
 }
 
@@ -478,6 +493,7 @@ TEST_F(RecordArchiveTest, EveryRecordRoundTripsWithAllFieldsSet) {
         {"Sticker", [] { return fullSticker(); }},
         {"ImageEditor", [] { return fullImageEditor(); }},
         {"VideoObject", [] { return fullClip(); }},
+        {"CollageObject", [] { return fullCollageCell(); }},
         {"VideoEditor", [] { return fullVideoEditor(); }},
         {"Photo", [] { return fullPhoto(); }},
         {"Collage", [] { return fullCollage(); }},

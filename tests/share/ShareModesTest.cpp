@@ -1,6 +1,8 @@
 // The share screen's modes: the progress of a running export, a finished
-// movie handed in, the tools whose exports are not there yet (their
-// failure path), leaving during an export, and the share counter.
+// movie handed in, exports that cannot run (the stopped state with their
+// reason), leaving during an export, and the share counter.
+
+#include <fstream>
 
 #include "kit/BottomAlertViewController.h"
 #include "model/VideoObject.h"
@@ -71,22 +73,32 @@ TEST_F(ShareModesTest, AddMusicWithoutMusicCompletesWithItsSource) {
     EXPECT_TRUE(showsDoneLayout(*screen));
 }
 
-TEST_F(ShareModesTest, ExportsNotBuiltYetEndStoppedWithTheirFailure) {
+TEST_F(ShareModesTest, ExportsThatCannotRunEndStoppedWithTheirReason) {
     setAutoSave(true);
     struct Case {
         const char* name;
         std::function<void(ShareViewController&)> configure;
+        std::string reason;
     };
+    const std::string missing = "Fail to load video.";
     const Case cases[] = {
-        {"Trim", [](ShareViewController& s) { s.isTool = true, s.toolType = "Trim"; }},
         {"Add Music with music",
          [this](ShareViewController& s) {
              s.isTool = true, s.toolType = "Add Music", s.videoUrl = tempDir_ / "a.mov", s.audioURL = tempDir_ / "b.m4a";
-         }},
-        {"VideoCollage", [](ShareViewController& s) { s.isTool = true, s.toolType = "VideoCollage"; }},
-        {"Slideshow with music", [this](ShareViewController& s) { s.isSlideshow = true, s.audioURL = tempDir_ / "b.m4a"; }},
-        {"Clip list",
-         [](ShareViewController& s) { s.arrayVideoURLs.push_back(std::make_shared<VideoObject>()); }},
+         },
+         missing},
+        {"Slideshow with music", [this](ShareViewController& s) { s.isSlideshow = true, s.audioURL = tempDir_ / "b.m4a"; },
+         missing},
+        {"Clip without a file",
+         [](ShareViewController& s) { s.arrayVideoURLs.push_back(std::make_shared<VideoObject>()); }, missing},
+        {"Clip whose file is not a movie",
+         [this](ShareViewController& s) {
+             auto clip = std::make_shared<VideoObject>();
+             clip->originalURL = tempDir_ / "notes.mov";
+             std::ofstream(*clip->originalURL) << "not a movie";
+             s.arrayVideoURLs.push_back(clip);
+         },
+         missing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +109,7 @@ TEST_F(ShareModesTest, ExportsNotBuiltYetEndStoppedWithTheirFailure) {
         EXPECT_TRUE(showsProgressLayout(*screen));
         EXPECT_FALSE(screen->finalVideoURL);
         EXPECT_FALSE(screen->btnPlay->isHidden()) << "the restart button";
-        EXPECT_EQ(ui::Toast::text(), ShareViewController::kExportUnavailable);
+        EXPECT_EQ(ui::Toast::text(), c.reason);
         EXPECT_NE(screen->saveRowTitle(), "Saved");
         // Save does nothing without a result.
         screen->saveCicked();

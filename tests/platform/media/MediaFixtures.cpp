@@ -137,6 +137,91 @@ std::string writeHalfAndHalfMovie(const testsupport::TempDir& dir, const std::st
     return path;
 }
 
+graphics::ImagePtr cellFrame(int i) {
+    auto img = graphics::Image::filled(128, 96, graphics::Color::rgba(0.2, 0.2, 0.2));
+    int cell = i % 48, cx = (cell % 8) * 16, cy = (cell / 8) * 16;
+    for (int y = cy; y < cy + 16; ++y)
+        for (int x = cx; x < cx + 16; ++x) img->row(y)[x] = 0xffffffffu;
+    img->markDirty();
+    return img;
+}
+
+std::string writeCellMovie(const testsupport::TempDir& dir, const std::string& name, int frames) {
+    auto path = (dir / name).string();
+    auto writer = media::AssetWriter::create(path, media::FileType::QuickTimeMovie);
+    if (!writer) return path;
+    media::VideoSettings settings;
+    settings.width = 128;
+    settings.height = 96;
+    settings.preset = "ultrafast";
+    writer->setVideoSettings(settings);
+    media::PixelBufferAdaptor adaptor(writer);
+    writer->startWriting();
+    for (int i = 0; i < frames; ++i) adaptor.appendImage(*cellFrame(i), media::Time(i, 30));
+    writer->markAsFinished();
+    std::promise<void> done;
+    writer->finishWriting([&] { done.set_value(); });
+    done.get_future().wait();
+    return path;
+}
+
+int litCell(const std::vector<uint8_t>& gray, int width) {
+    int best = -1;
+    long bestSum = -1;
+    for (int cell = 0; cell < 48; ++cell) {
+        int cx = (cell % 8) * 16, cy = (cell / 8) * 16;
+        long sum = 0;
+        for (int y = cy + 2; y < cy + 14; ++y)
+            for (int x = cx + 2; x < cx + 14; ++x) sum += gray[static_cast<size_t>(y) * width + x];
+        if (sum > bestSum) { bestSum = sum; best = cell; }
+    }
+    return best;
+}
+
+std::vector<std::vector<uint8_t>> decodeGrayFrames(const std::string& path, int* width, int* height) {
+    std::vector<std::vector<uint8_t>> frames;
+    int w = std::atoi(probeStream(path, "v:0", "width").c_str()), h = std::atoi(probeStream(path, "v:0", "height").c_str());
+    if (width) *width = w;
+    if (height) *height = h;
+    if (w <= 0 || h <= 0) return frames;
+    std::string raw = run("ffmpeg -nostdin -v error -noautorotate -i " + quote(path) +
+                          " -map 0:v:0 -vsync passthrough -f rawvideo -pix_fmt gray - 2>/dev/null");
+    const size_t size = static_cast<size_t>(w) * h;
+    for (size_t at = 0; at + size <= raw.size(); at += size)
+        frames.emplace_back(raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + size));
+    return frames;
+}
+
+double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return -1;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+    return sum / static_cast<double>(a.size());
+}
+
+std::vector<float> decodeMonoSamples(const std::string& path, double from, double length, int rate) {
+    char opts[96];
+    std::snprintf(opts, sizeof opts, "-ss %.3f -t %.3f", from, length);
+    std::string raw = run("ffmpeg -nostdin -v error " + std::string(opts) + " -i " + quote(path) +
+                          " -vn -ac 1 -ar " + std::to_string(rate) + " -f f32le - 2>/dev/null");
+    std::vector<float> samples(raw.size() / 4);
+    if (!samples.empty()) std::memcpy(samples.data(), raw.data(), samples.size() * 4);
+    return samples;
+}
+
+double toneFrequency(const std::vector<float>& samples, int rate) {
+    long first = -1, last = -1, crossings = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0) {
+            if (first < 0) first = static_cast<long>(i);
+            last = static_cast<long>(i);
+            ++crossings;
+        }
+    }
+    if (crossings < 2) return 0;
+    return static_cast<double>(crossings - 1) * rate / static_cast<double>(last - first);
+}
+
 bool near(graphics::Color c, int r, int g, int b, int tolerance) {
     return std::abs(int(std::lround(c.r * 255)) - r) <= tolerance && std::abs(int(std::lround(c.g * 255)) - g) <= tolerance &&
            std::abs(int(std::lround(c.b * 255)) - b) <= tolerance;

@@ -44,6 +44,25 @@ graphics::ImagePtr halfAndHalfFrame(int w, int h, int i, int frames);
 std::string writeHalfAndHalfMovie(const testsupport::TempDir& dir, const std::string& name, int w, int h,
                                   int frames, foundation::AffineTransform transform = {});
 
+// Frame i of a cell movie: dark grey with cell i % 48 of an 8 x 6
+// grid of 16-pixel cells white (128 x 96 pixels).
+graphics::ImagePtr cellFrame(int i);
+// Writes `frames` cell frames (30 a second) with the layer's own writer.
+std::string writeCellMovie(const testsupport::TempDir& dir, const std::string& name, int frames);
+// The grid cell (0..47) that is brightest in a 128 x 96 grey frame.
+int litCell(const std::vector<uint8_t>& gray, int width);
+
+// Every frame of the first video stream as 8-bit grey, decoded by the
+// ffmpeg command; `width` and `height` receive the size.
+std::vector<std::vector<uint8_t>> decodeGrayFrames(const std::string& path, int* width, int* height);
+// Mean absolute difference of two grey frames of one size (-1 when the sizes differ).
+double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
+// The sound in [from, from + length) seconds as mono samples at `rate`.
+std::vector<float> decodeMonoSamples(const std::string& path, double from, double length, int rate);
+// The frequency of a steady tone, from its rising zero crossings.
+double toneFrequency(const std::vector<float>& samples, int rate);
+
 // Colour closeness on 0..255 channels.
 bool near(graphics::Color c, int r, int g, int b, int tolerance = 40);
 

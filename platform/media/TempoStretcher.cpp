@@ -1,0 +1,165 @@
+#include "platform/media/TempoStretcher.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/media/FFmpeg.h"
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+}
+
+namespace media {
+
+namespace {
+
+struct GraphFree { void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); } };
+struct InOutFree { void operator()(AVFilterInOut* io) const { avfilter_inout_free(&io); } };
+
+// The stretch as a chain of atempo steps, each within the range the
+// filter handles best (0.5 to 2).
+std::string tempoChain(double tempo) {
+    std::string chain;
+    char step[48];
+    while (tempo > 2.0 || tempo < 0.5) {
+        double f = tempo > 2.0 ? 2.0 : 0.5;
+        std::snprintf(step, sizeof step, "atempo=%.6f,", f);
+        chain += step;
+        tempo /= f;
+    }
+    std::snprintf(step, sizeof step, "atempo=%.9f", tempo);
+    return chain + step;
+}
+
+constexpr int kFeedFrames = 2048;
+
+}  // namespace
+
+struct TempoStretcher::State {
+    AudioFormat format;
+    double tempo = 1;
+    std::unique_ptr<AVFilterGraph, GraphFree> graph;
+    AVFilterContext* source = nullptr;
+    AVFilterContext* sink = nullptr;
+    ff::FramePtr frame = ff::makeFrame();
+    std::vector<float> input;
+    std::vector<float> pending;  // filtered samples not yet handed out
+    size_t pendingPos = 0;
+    int64_t fed = 0;             // input frames given to the filter
+    bool inputEnded = false, outputEnded = false;
+};
+
+TempoStretcher::TempoStretcher(std::unique_ptr<State> s) : s_(std::move(s)) {}
+TempoStretcher::~TempoStretcher() = default;
+
+double TempoStretcher::tempo() const { return s_->tempo; }
+
+std::unique_ptr<TempoStretcher> TempoStretcher::create(AudioFormat format, double tempo, std::string* error) {
+    auto fail = [&](const std::string& text) {
+        if (error) *error = text;
+        return nullptr;
+    };
+    if (!(tempo > 0) || format.sampleRate <= 0 || format.channels <= 0) return fail("Invalid tempo or sound format");
+    ff::quietLogging();
+    auto s = std::make_unique<State>();
+    s->format = format;
+    s->tempo = tempo;
+    s->graph.reset(avfilter_graph_alloc());
+    if (!s->graph) return fail("Out of memory");
+    s->graph->nb_threads = 1;
+
+    AVChannelLayout layout;
+    av_channel_layout_default(&layout, format.channels);
+    char layoutName[64] = {};
+    av_channel_layout_describe(&layout, layoutName, sizeof layoutName);
+    av_channel_layout_uninit(&layout);
+    char args[256];
+    std::snprintf(args, sizeof args, "time_base=1/%d:sample_rate=%d:sample_fmt=flt:channel_layout=%s",
+                  format.sampleRate, format.sampleRate, layoutName);
+    int rc = avfilter_graph_create_filter(&s->source, avfilter_get_by_name("abuffer"), "in", args, nullptr,
+                                          s->graph.get());
+    if (rc >= 0)
+        rc = avfilter_graph_create_filter(&s->sink, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr,
+                                          s->graph.get());
+    if (rc < 0) return fail("Cannot set up the sound's time stretch: " + ff::errorText(rc));
+
+    std::snprintf(args, sizeof args, ",aformat=sample_fmts=flt:sample_rates=%d:channel_layouts=%s", format.sampleRate,
+                  layoutName);
+    std::string description = tempoChain(tempo) + args;
+    std::unique_ptr<AVFilterInOut, InOutFree> outputs(avfilter_inout_alloc()), inputs(avfilter_inout_alloc());
+    if (!outputs || !inputs) return fail("Out of memory");
+    outputs->name = av_strdup("in");
+    outputs->filter_ctx = s->source;
+    inputs->name = av_strdup("out");
+    inputs->filter_ctx = s->sink;
+    AVFilterInOut* in = inputs.release();
+    AVFilterInOut* out = outputs.release();
+    rc = avfilter_graph_parse_ptr(s->graph.get(), description.c_str(), &in, &out, nullptr);
+    avfilter_inout_free(&in);
+    avfilter_inout_free(&out);
+    if (rc >= 0) rc = avfilter_graph_config(s->graph.get(), nullptr);
+    if (rc < 0) return fail("Cannot set up the sound's time stretch: " + ff::errorText(rc));
+    s->input.resize(static_cast<size_t>(kFeedFrames) * format.channels);
+    return std::unique_ptr<TempoStretcher>(new TempoStretcher(std::move(s)));
+}
+
+// Gives the filter the next block of input, or the end of it.
+bool TempoStretcher::feed(const Pull& pull) {
+    State& s = *s_;
+    if (s.inputEnded) return false;
+    int got = std::max(0, pull(s.input.data(), kFeedFrames));
+    if (got > 0) {
+        AVFrame* f = s.frame.get();
+        av_frame_unref(f);
+        f->format = AV_SAMPLE_FMT_FLT;
+        f->sample_rate = s.format.sampleRate;
+        av_channel_layout_default(&f->ch_layout, s.format.channels);
+        f->nb_samples = got;
+        f->pts = s.fed;
+        if (av_frame_get_buffer(f, 0) < 0) return false;
+        std::memcpy(f->data[0], s.input.data(), static_cast<size_t>(got) * s.format.channels * sizeof(float));
+        s.fed += got;
+        if (av_buffersrc_add_frame(s.source, f) < 0) return false;
+    }
+    if (got < kFeedFrames) {
+        s.inputEnded = true;
+        if (av_buffersrc_add_frame(s.source, nullptr) < 0) return false;
+    }
+    return true;
+}
+
+int TempoStretcher::read(const Pull& pull, float* out, int frames) {
+    State& s = *s_;
+    const auto ch = static_cast<size_t>(s.format.channels);
+    int done = 0;
+    while (done < frames) {
+        if (s.pendingPos < s.pending.size()) {
+            size_t take = std::min((s.pending.size() - s.pendingPos) / ch, static_cast<size_t>(frames - done));
+            std::memcpy(out + static_cast<size_t>(done) * ch, s.pending.data() + s.pendingPos, take * ch * sizeof(float));
+            s.pendingPos += take * ch;
+            done += static_cast<int>(take);
+            continue;
+        }
+        if (s.outputEnded) break;
+        AVFrame* f = s.frame.get();
+        av_frame_unref(f);
+        int rc = av_buffersink_get_frame(s.sink, f);
+        if (rc >= 0) {
+            const auto* samples = reinterpret_cast<const float*>(f->data[0]);
+            s.pending.assign(samples, samples + static_cast<size_t>(f->nb_samples) * ch);
+            s.pendingPos = 0;
+            av_frame_unref(f);
+        } else if (rc == AVERROR(EAGAIN)) {
+            if (!feed(pull)) s.outputEnded = true;
+        } else {
+            s.outputEnded = true;
+        }
+    }
+    return done;
+}
+
+}  // namespace media

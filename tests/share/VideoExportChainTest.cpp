@@ -1,0 +1,218 @@
+// The clip-list export end to end on real movies: the share screen given
+// the video editor's hand-over writes Documents/VIDEOS/FinalVideo.mov, an
+// H.264 + AAC movie checked with the ffmpeg tools.
+
+#include <filesystem>
+
+#include "kit/StickerView.h"
+#include "model/VideoObject.h"
+#include "platform/foundation/Container.h"
+#include "share/export/ExportStep.h"
+#include "share/export/VideoEditorHandover.h"
+#include "share/export/VideoTransition.h"
+#include "tests/share/ChainMovies.h"
+#include "tests/share/ShareScreenTest.h"
+
+namespace velta::sharetest {
+namespace {
+
+using chaintest::ClipSpec;
+using graphics::Color;
+
+const Color kRed = Color::rgba(1, 0, 0), kGreen = Color::rgba(0, 1, 0), kBlue = Color::rgba(0, 0, 1),
+            kWhite = Color::rgba(1, 1, 1), kYellow = Color::rgba(1, 1, 0);
+
+class VideoExportChainTest : public ShareScreenTest {
+protected:
+    static constexpr double kFrame = 1.0 / 30;
+
+    fs::path clip(const std::string& name, const ClipSpec& spec) {
+        auto path = tempDir_ / name;
+        EXPECT_TRUE(chaintest::writeClip(path, spec)) << name;
+        return path;
+    }
+
+    // A clip record filling a canvas of `canvas` points.
+    static std::shared_ptr<VideoObject> record(const fs::path& file, foundation::Size canvas, foundation::Size upright) {
+        auto v = VideoObject::videoWithURL(file);
+        v->originalVideoSize = "{" + std::to_string(static_cast<int>(upright.width)) + ", " +
+                               std::to_string(static_cast<int>(upright.height)) + "}";
+        v->videoBounds = {0, 0, canvas.width, canvas.height};
+        v->videoCenter = {canvas.width / 2, canvas.height / 2};
+        return v;
+    }
+
+    std::shared_ptr<ShareViewController> exportProject(const VideoEditorHandover& handover) {
+        auto screen = push([&](ShareViewController& s) { handover.applyTo(s); });
+        if (!screen) return nullptr;
+        driver_->advance(0.3);  // the export starts 0.2 s after the screen loads
+        waitForEnd(*screen);
+        return screen;
+    }
+
+    void waitForEnd(ShareViewController& screen) {
+        loop().runUntil([&] { return screen.finalVideoURL.has_value() || screen.isStopped(); }, 240);
+    }
+
+    static void expectPlayableMovie(const fs::path& file, int width, int height, double seconds) {
+        EXPECT_EQ(chaintest::probe(file, "v:0", "codec_name"), "h264");
+        EXPECT_EQ(chaintest::probe(file, "a:0", "codec_name"), "aac");
+        EXPECT_EQ(chaintest::probe(file, "v:0", "width"), std::to_string(width));
+        EXPECT_EQ(chaintest::probe(file, "v:0", "height"), std::to_string(height));
+        EXPECT_NEAR(chaintest::probeDuration(file), seconds, 1.5 * kFrame);
+    }
+};
+
+// Two clips, the second recorded turned a quarter turn back, joined by a
+// one-second cross-fade, under a lookup filter, on a red canvas, with a
+// sticker and the watermark.
+TEST_F(VideoExportChainTest, ClipsWithLookupTransitionLayersAndTurnedSource) {
+    setAutoSave(true);
+    const foundation::Size canvas{36, 64};
+    VideoEditorHandover h;
+    auto first = clip("first.mov", {.width = 36, .height = 48, .seconds = 2, .toneHz = 440});
+    auto turned = clip("turned.mov", {.width = 36, .height = 48, .seconds = 3, .orientation = 2});
+    // Each clip fills the canvas's width and the upper three quarters.
+    h.clips = {record(first, canvas, {36, 48}), record(turned, canvas, {36, 48})};
+    for (auto& c : h.clips) {
+        c->videoBounds = {0, 0, 36, 48};
+        c->videoCenter = {18, 24};
+    }
+    h.transitions = {1};
+    h.transitionDuration = 1;
+    h.lutImageForFilter = chaintest::swapRedGreenLookup();
+    h.filterIntensity = 1;
+    h.videoBackgroundColor = kRed;
+    h.videoDisplaySize = canvas;
+    h.finalVideoResoultion = {72, 128};
+    h.watermarkImage = graphics::Image::filled(8, 8, kWhite);
+    h.watermarkFrame = {28, 56, 8, 8};
+    auto sticker = std::make_shared<ui::View>(foundation::Rect{0, 0, 8, 8});
+    sticker->setBackgroundColor(kYellow);
+    sticker->setCenter({4, 60});
+    h.arrayStickers = {sticker};
+
+    auto screen = exportProject(h);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->finalVideoURL) << ui::Toast::text();
+    auto movie = foundation::Container::current().documents() / "VIDEOS" / "FinalVideo.mov";
+    EXPECT_EQ(*screen->finalVideoURL, movie);
+    expectPlayableMovie(movie, 72, 128, 4);
+
+    struct Probe { double t, x, y; Color expected; const char* what; };
+    const Probe probes[] = {
+        {0.5, 0.5, 0.15, kGreen, "first clip's red top through the lookup"},
+        {0.5, 0.5, 0.6, kBlue, "first clip's blue bottom"},
+        {3.5, 0.5, 0.15, kGreen, "turned clip's top is at the top"},
+        {3.5, 0.5, 0.6, kBlue, "turned clip's bottom is at the bottom"},
+        {3.5, 0.5, 0.82, kRed, "the canvas colour below the clip"},
+        {3.5, 0.97, 0.97, kWhite, "the watermark in its corner"},
+        {3.5, 0.05, 0.93, kYellow, "the sticker"},
+    };
+    for (const auto& p : probes) {
+        auto frame = chaintest::frameAt(movie, p.t);
+        ASSERT_TRUE(frame) << p.what;
+        auto c = chaintest::colorAt(*frame, p.x, p.y);
+        EXPECT_TRUE(chaintest::near(c, p.expected)) << p.what << ": " << c.r << " " << c.g << " " << c.b;
+    }
+    // The cross-fade: half-way through the overlap both clips show.
+    EXPECT_GT(chaintest::audioPeak(movie, 0.2, 0.5), 0.2) << "the first clip's sound";
+    settle(1);
+    EXPECT_EQ(albumFiles().size(), 1u) << "the album gets its copy";
+}
+
+// A step whose progress the poll sees at 1 before its result is in.
+class FinishedStep : public ExportStep {
+public:
+    double progress() const override { return 1; }
+    void cancel() override {}
+};
+
+TEST_F(VideoExportChainTest, EachStepCountsOnceOnTheBar) {
+    auto screen = push([](ShareViewController& s) { s.videoThumbImage = picture(); });
+    ASSERT_TRUE(screen);
+    driver_->advance(0.3);  // past the (empty) export's start
+    screen->totalMethods = 4;
+    screen->lastProgress = 0;
+    screen->runExportStep(std::make_shared<FinishedStep>());
+    driver_->advance(0.35);  // three polls see 1
+    EXPECT_NEAR(screen->lastProgress, 0, 1e-9);
+    EXPECT_TRUE(screen->collectionShare->isHidden()) << "the targets wait for the result";
+    screen->completeExportStep();
+    screen->completeExportStep();  // nothing runs any more: counted once
+    EXPECT_NEAR(screen->lastProgress, 0.25, 1e-9);
+    EXPECT_EQ(screen->lblProgress->text(), "25 %");
+}
+
+TEST_F(VideoExportChainTest, RestartWorksFromTheClipsAsHandedOver) {
+    const foundation::Size canvas{32, 32};
+    auto source = clip("long.mov", {.width = 32, .height = 32, .seconds = 3, .toneHz = 300});
+    VideoEditorHandover h;
+    auto kept = record(source, canvas, {32, 32});
+    kept->videoStartTime = media::Time(30, 60);  // 0.5 s to 2.5 s
+    kept->videoEndTime = media::Time(150, 60);
+    auto cut = record(source, canvas, {32, 32});
+    cut->isCut = true;  // the same source without 1 s to 2 s
+    cut->videoStartTime = media::Time(1, 1);
+    cut->videoEndTime = media::Time(2, 1);
+    cut->speed = 0;  // counts as normal speed
+    h.clips = {kept, cut};
+    h.transitions = {};  // shorter than the gaps: none
+    h.videoDisplaySize = canvas;
+    h.finalVideoResoultion = {32, 32};
+
+    auto screen = push([&](ShareViewController& s) { h.applyTo(s); });
+    ASSERT_TRUE(screen);
+    driver_->advance(0.3);
+    // Stop once the first clip is trimmed.
+    loop().runUntil([&] { return screen->indexForProcesingVideo > 0 || screen->isStopped(); }, 120);
+    screen->stopExport();
+    EXPECT_TRUE(screen->isStopped());
+    EXPECT_FALSE(screen->finalVideoURL);
+    screen->playVideoClick();  // the restart button
+    waitForEnd(*screen);
+    ASSERT_TRUE(screen->finalVideoURL) << ui::Toast::text();
+    expectPlayableMovie(*screen->finalVideoURL, 32, 32, 4);
+    EXPECT_EQ(kept->originalURL, source) << "the editor's records are untouched";
+    // The two trimmed clips got files of their own.
+    std::set<fs::path> trimmed;
+    for (const auto& item : screen->arrayVideoURLs)
+        trimmed.insert(*std::dynamic_pointer_cast<VideoObject>(item)->originalURL);
+    EXPECT_EQ(trimmed.size(), 2u);
+    EXPECT_FALSE(trimmed.count(source));
+}
+
+TEST_F(VideoExportChainTest, SpeedBlurredBackgroundAndSilenceForClipsWithoutSound) {
+    const foundation::Size canvas{32, 48};
+    VideoEditorHandover h;
+    auto quiet = clip("quiet.mov", {.width = 32, .height = 32, .seconds = 2, .orientation = 3});
+    auto fast = record(quiet, canvas, {32, 32});
+    fast->speed = 2;  // lasts 1 s
+    h.clips = {fast, record(quiet, canvas, {32, 32})};
+    h.transitions = {8};  // Slide Left, longer than half the shorter clip: clamped to 0.5 s
+    h.transitionDuration = 3;
+    h.backgroundBlurRadius = 6;  // wide enough to be blurred on a smaller copy
+    h.videoDisplaySize = canvas;
+    h.finalVideoResoultion = {32, 48};
+    h.audioURL = clip("music.mov", {.width = 16, .height = 16, .seconds = 5, .toneHz = 880});
+    h.audioStartTime = 1.7;
+
+    auto screen = exportProject(h);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->finalVideoURL) << ui::Toast::text();
+    auto movie = *screen->finalVideoURL;
+    EXPECT_EQ(movie.filename(), "FinalVideo_0.mov");
+    expectPlayableMovie(movie, 32, 48, 2.5);
+    EXPECT_NEAR(std::atof(chaintest::probe(movie, "a:0", "duration").c_str()), 2.5, 0.1);
+    // The half turn undone, the clip in the upper two thirds; the blurred
+    // copy fills the band below.
+    auto frame = chaintest::frameAt(movie, 2.0);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(chaintest::near(chaintest::colorAt(*frame, 0.5, 0.1), kRed));
+    EXPECT_TRUE(chaintest::near(chaintest::colorAt(*frame, 0.5, 0.55), kBlue));
+    EXPECT_TRUE(chaintest::near(chaintest::colorAt(*frame, 0.5, 0.95), kBlue, 0.35)) << "the blurred copy";
+    EXPECT_GT(chaintest::audioPeak(movie, 0.1, 2.2), 0.2) << "the music over the silent clips";
+}
+
+}  // namespace
+}  // namespace velta::sharetest

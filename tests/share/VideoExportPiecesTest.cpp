@@ -1,0 +1,151 @@
+// The pieces every video export shares: turning sources upright, output
+// names, transition names and lengths, and the video editor's hand-over.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/Random.h"
+#include "share/ShareViewController.h"
+#include "share/export/ExportFileNames.h"
+#include "share/export/VideoEditorHandover.h"
+#include "share/export/VideoOrientation.h"
+#include "share/export/VideoTransition.h"
+#include "tests/support/TempDir.h"
+
+namespace velta {
+namespace {
+
+namespace fs = std::filesystem;
+using foundation::AffineTransform;
+using foundation::Point;
+using foundation::Size;
+
+struct TurnCase {
+    const char* name;
+    AffineTransform preferred;
+    int code;
+    imaging::InputRotation rotation;
+    Size upright;
+    Point topLeftLandsAt;  // where the stored picture's (0, 0) ends up
+};
+
+TEST(VideoOrientationTest, EveryTurnComesOutUprightAtTheOrigin) {
+    const Size natural{64, 48};
+    const TurnCase cases[] = {
+        {"none", AffineTransform{}, 4, imaging::InputRotation::None, {64, 48}, {0, 0}},
+        {"clockwise", AffineTransform{0, 1, -1, 0, 48, 0}, 1, imaging::InputRotation::Right, {48, 64}, {48, 0}},
+        // A stored translation that does not match is ignored: only the turn counts.
+        {"clockwise, odd shift", AffineTransform{0, 1, -1, 0, 0, 0}, 1, imaging::InputRotation::Right, {48, 64}, {48, 0}},
+        {"anticlockwise", AffineTransform{0, -1, 1, 0, 0, 64}, 2, imaging::InputRotation::Left, {48, 64}, {0, 64}},
+        {"half turn", AffineTransform{-1, 0, 0, -1, 64, 48}, 3, imaging::InputRotation::Rotate180, {64, 48}, {64, 48}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VideoOrientation::codeOfTransform(c.preferred), c.code);
+        EXPECT_EQ(VideoOrientation::rotationForCode(c.code), c.rotation);
+        auto size = VideoOrientation::uprightSize(c.preferred, natural);
+        EXPECT_DOUBLE_EQ(size.width, c.upright.width);
+        EXPECT_DOUBLE_EQ(size.height, c.upright.height);
+        auto t = VideoOrientation::uprightTransform(c.preferred, natural);
+        auto box = t.apply(foundation::Rect{0, 0, natural.width, natural.height});
+        EXPECT_NEAR(box.minX(), 0, 1e-9);
+        EXPECT_NEAR(box.minY(), 0, 1e-9);
+        EXPECT_NEAR(box.width(), c.upright.width, 1e-9);
+        EXPECT_NEAR(box.height(), c.upright.height, 1e-9);
+        auto p = t.apply(Point{0, 0});
+        EXPECT_NEAR(p.x, c.topLeftLandsAt.x, 1e-9);
+        EXPECT_NEAR(p.y, c.topLeftLandsAt.y, 1e-9);
+    }
+    EXPECT_EQ(VideoOrientation::rotationForCode(0), imaging::InputRotation::None);
+    EXPECT_EQ(VideoOrientation::rotationForCode(7), imaging::InputRotation::None);
+}
+
+TEST(ExportFileNamesTest, RandomSuffixFollowsTheNameForm) {
+    foundation::ScopedRandomSource random(
+        std::make_shared<foundation::ScriptedRandomSource>(std::vector<uint32_t>{0, 25, 26, 51}));
+    EXPECT_EQ(ExportFileNames::stringWithRandomSuffixForFile("clip.mov", 4), "clip_azAZ.mov");
+    EXPECT_EQ(ExportFileNames::stringWithRandomSuffixForFile("clip", 1), "clip_a.");
+    EXPECT_EQ(ExportFileNames::stringWithRandomSuffixForFile("clip.mov", 0), "clip_.mov");
+}
+
+TEST(ExportFileNamesTest, WorkingFilesNeverTakeAnExistingOrInputName) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "clip_a.mov") << "kept";
+    // The first draw names an existing file, the second is free.
+    foundation::ScopedRandomSource random(
+        std::make_shared<foundation::ScriptedRandomSource>(std::vector<uint32_t>{0, 1}));
+    auto path = ExportFileNames::uniqueSuffixedPath(dir.path(), "clip.mov", 1);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->filename(), "clip_b.mov");
+
+    // A cut clip keeps its source's name while it is free ...
+    auto own = ExportFileNames::ownNameOrUnique(dir.path(), "movie.mov", "/elsewhere/movie.mov");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(*own, dir / "movie.mov");
+    // ... and gets another when that would overwrite its own input or an
+    // earlier clip's output.
+    std::ofstream(dir / "movie.mov") << "earlier clip";
+    for (const fs::path& input : {fs::path("/elsewhere/movie.mov"), dir / "movie.mov"}) {
+        auto other = ExportFileNames::ownNameOrUnique(dir.path(), "movie.mov", input);
+        ASSERT_TRUE(other);
+        EXPECT_NE(*other, dir / "movie.mov");
+        EXPECT_EQ(other->parent_path(), dir.path());
+        EXPECT_FALSE(fs::exists(*other));
+    }
+}
+
+TEST(VideoTransitionTest, NamesTypesAndLengths) {
+    const char* expected[] = {"None", "Cross Fade", "Fade In", "Fade Out", "Left", "Right",
+                              "Top", "Bottom", "Slide Left", "Slide Right", "Slide Top", "Slide Bottom"};
+    for (int i = 0; i < VideoTransition::kCount; ++i) EXPECT_EQ(VideoTransition::nameOf(i), expected[i]);
+    EXPECT_EQ(VideoTransition::nameOf(12), "None");
+
+    // A list shorter than the gaps, and types out of range, count as none.
+    std::vector<int> list{1, 15};
+    EXPECT_EQ(VideoTransition::typeAtGap(list, 0), 1);
+    EXPECT_EQ(VideoTransition::typeAtGap(list, 1), VideoTransition::kNone);
+    EXPECT_EQ(VideoTransition::typeAtGap(list, 2), VideoTransition::kNone);
+    EXPECT_EQ(VideoTransition::typeAtGap({-3}, 0), VideoTransition::kNone);
+
+    struct { double duration, outgoing, incoming, used; } lengths[] = {
+        {1, 4, 3, 1},       // fits
+        {2, 4, 3, 1.5},     // half the shorter neighbour
+        {2, 1, 8, 0.5},
+        {-1, 4, 4, 0},      // never negative
+        {std::nan(""), 4, 4, 0},
+    };
+    for (const auto& l : lengths)
+        EXPECT_DOUBLE_EQ(VideoTransition::clampedDuration(l.duration, l.outgoing, l.incoming), l.used);
+}
+
+TEST(VideoEditorHandoverTest, TheShareScreenWorksOnCopies) {
+    auto clip = std::make_shared<VideoObject>();
+    clip->originalURL = "/clips/a.mov";
+    clip->speed = 2;
+    VideoEditorHandover handover;
+    handover.clips = {clip};
+    handover.transitions = {3};
+    handover.finalVideoResoultion = {719.6, 1280.4};
+    handover.valueSepia = 0.4;  // one adjustment away from its default
+
+    ShareViewController share;
+    handover.applyTo(share);
+    ASSERT_EQ(share.arrayVideoURLs.size(), 1u);
+    auto copy = std::dynamic_pointer_cast<VideoObject>(share.arrayVideoURLs[0]);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.get(), clip.get());
+    copy->originalURL = "/TRIM/a_x.mov";
+    EXPECT_EQ(clip->originalURL, fs::path("/clips/a.mov"));
+    EXPECT_DOUBLE_EQ(copy->speed, 2);
+    EXPECT_EQ(share.arrayVideoTransitions, std::vector<int>{3});
+    EXPECT_DOUBLE_EQ(share.finalVideoResoultion.width, 720);
+    EXPECT_DOUBLE_EQ(share.finalVideoResoultion.height, 1280);
+    EXPECT_TRUE(share.isAdjustChanged);
+    EXPECT_TRUE(std::isnan(share.backgroundBlurRadius));
+}
+
+}  // namespace
+}  // namespace velta
