@@ -43,6 +43,8 @@ std::vector<PictureSpec> editorPictures();
 // The share screen's target icons.
 std::vector<PictureSpec> shareIcons();
 std::vector<PictureSpec> photoEditorIcons();
+// The settings rows, their switch and the alternate app icons.
+std::vector<PictureSpec> settingsIcons();
 
 // Every group above, in that order.
 const std::vector<PictureSpec>& builtInPictures();
