@@ -93,29 +93,29 @@ TEST_F(SettingsWalkTest, SwitchesChoicesAndLogoutFromHome) {
     EXPECT_FALSE(defaults.hasObjectForKey(velta::User::kDefaultsKey)) << "signed out";
     EXPECT_TRUE(defaults.boolForKey("ReminderToUseApp")) << "other settings stay";
 
-    // Every section shows: down a column inside the cards, white runs are the
-    // profile card and the five sections' cards, each ending on screen.
+    // Every section shows: down a column between the row icons and titles
+    // (clear of the cards' round corners), the last five white runs are the
+    // five sections' cards of 1, 3, 4, 3 and 3 rows of 58 points, each
+    // ending on screen.
     auto decoded = graphics::ImageCodec::decodeFile(shot);
     ASSERT_TRUE(decoded.image) << decoded.error;
     const auto& image = *decoded.image;
     const double scale = image.pixelWidth() / 390.0;
-    const int x = static_cast<int>(22 * scale);
+    const int x = static_cast<int>(66 * scale);
     std::vector<int> runs;  // heights in points of the white runs
     int length = 0;
     for (int y = 0; y < image.pixelHeight(); ++y) {
         auto c = image.colorAt(x, y);
         bool white = c.r > 0.99 && c.g > 0.99 && c.b > 0.99;
         if (white) ++length;
-        if ((!white || y + 1 == image.pixelHeight()) && length) {
+        if (!white && length) {
             if (length / scale >= 40) runs.push_back(static_cast<int>(length / scale + 0.5));
             length = 0;
         }
     }
-    // The profile card (its round corners trim the column) and 1, 3, 4, 3
-    // and 3 rows of 58 points.
-    ASSERT_EQ(runs.size(), 6u) << "white runs down the cards";
+    ASSERT_GE(runs.size(), 5u) << "white runs down the cards";
     const int rows[] = {1, 3, 4, 3, 3};
-    for (int s = 0; s < 5; ++s) EXPECT_NEAR(runs[s + 1], rows[s] * 58, 2) << "section " << s + 1;
+    for (int s = 0; s < 5; ++s) EXPECT_NEAR(runs[runs.size() - 5 + s], rows[s] * 58, 1) << "section " << s + 1;
 }
 
 TEST_F(SettingsWalkTest, FeedbackMailsTheDeviceDetailsAndPrivacyOpensTheWebPage) {
