@@ -1,6 +1,7 @@
 #include "app/CustomTabViewController.h"
 
 #include <string>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
@@ -206,6 +207,7 @@ void CustomTabViewController::viewWillAppear(bool) {
 }
 
 void CustomTabViewController::viewDidAppear(bool) {
+    if (!pendingWhatsNew_.empty()) presentWhatsNew(std::exchange(pendingWhatsNew_, {}));
     if (!isFirstTime) return;
     isFirstTime = false;
     selectedTab = kNone;
@@ -331,6 +333,16 @@ void CustomTabViewController::manageWhatsNew() {
     if (!WhatsNewPages::isFirstLaunchAfterUpdate()) return;
     auto pages = WhatsNewPages::entryForCurrentVersion();
     if (pages.empty()) return;
+    // While loading the container is not on screen yet: the pager then
+    // comes as soon as it has appeared.
+    if (!isVisible()) {
+        pendingWhatsNew_ = std::move(pages);
+        return;
+    }
+    presentWhatsNew(pages);
+}
+
+void CustomTabViewController::presentWhatsNew(const foundation::PropertyList::Array& pages) {
     std::shared_ptr<ui::ViewController> presenter;
     if (auto* navigation = navigationController()) presenter = navigation->shared_from_this();
     NewUpdateViewController::showAlertWithButtons(pages, presenter ? presenter : shared_from_this());

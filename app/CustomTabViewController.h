@@ -23,6 +23,7 @@
 #include <string>
 
 #include "model/EditFeatures.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -103,6 +104,9 @@ private:
     void flagNewContent(const char* key, size_t tab, int64_t count);
     void animateCount(size_t tab, int64_t count);
 
+    void presentWhatsNew(const foundation::PropertyList::Array& pages);
+
+    foundation::PropertyList::Array pendingWhatsNew_;
     std::shared_ptr<net::Reachability> hostReachability_, internetReachability_;
     int hostToken_ = 0, internetToken_ = 0;
 };
