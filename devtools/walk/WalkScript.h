@@ -11,13 +11,17 @@
 //   wait-for Storyboard/Identifier
 //   pick PATH...              answers the media picker
 //   screenshot FILE           PNG at the device scale
+//   expect "TEXT"...          views with these labels or titles are showing,
+//                             in reading order (left to right, then down)
+//   expect-absent "TEXT"      no view with this label or title is showing
+//   network online|offline|system   the network state the app sees
 
 #include <string>
 #include <vector>
 
 namespace walk {
 
-enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, Pick, Screenshot };
+enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, Pick, Screenshot, Expect, ExpectAbsent, Network };
 
 struct Step {
     StepKind kind = StepKind::Tap;
@@ -25,6 +29,7 @@ struct Step {
     std::string text;                  // tap, type, wait-for, screenshot
     std::vector<double> numbers;       // tap-at, drag, pinch, wait
     std::vector<std::string> paths;    // pick
+    std::vector<std::string> texts;    // expect
 };
 
 struct ParsedScript {
