@@ -43,6 +43,15 @@ protected:
         return user;
     }
     ui::AlertController* alert() { return dynamic_cast<ui::AlertController*>(presented()); }
+    // A button of the bottom sheet on screen.
+    ui::ViewPtr sheetButton(const std::string& title) {
+        auto* sheet = presented();
+        if (!sheet) return nullptr;
+        auto found = driver_->findAll([&](const ui::View& v) {
+            return dynamic_cast<const ui::Button*>(&v) && v.title() == title && v.isDescendantOf(sheet->view().get());
+        });
+        return found.empty() ? nullptr : found.back();
+    }
     void choose(const std::string& title) {
         auto button = driver_->findByTitle(title);
         ASSERT_NE(button, nullptr) << title;
@@ -319,6 +328,8 @@ TEST_F(SettingsScreenTest, RateOpensTheReviewPageFromTheSettings) {
 }
 
 TEST_F(SettingsScreenTest, RowsOfUnbuiltScreensAreInertAndBuiltOnesArePushed) {
+    unregister("Settings", "ContentmanagementViewController");
+    unregister("User", "SigninViewController");
     auto screen = openSettings();
     ASSERT_NE(screen, nullptr);
     tapRow("Store Management");
@@ -344,7 +355,6 @@ TEST_F(SettingsScreenTest, WhatsNewOpensTheHomeSheetOverTheScreen) {
     ASSERT_NE(screen, nullptr);
     screen->tblSetting->scrollToItem(ui::IndexPath::forRow(2, 5), ui::ScrollPositionBottom, false);
     driver_->advance(0.5);
-    registerStandIn("Extra", "HomeInstructionViewController");
     tapRow("What's New");
     auto* sheet = presented();
     ASSERT_NE(sheet, nullptr);
@@ -378,21 +388,21 @@ TEST_F(SettingsScreenTest, LogoutAsksAndSignsOutKeepingEverySetting) {
     auto settingsBefore = std::make_tuple(defaults().boolForKey("AutoSave"), defaults().integerForKey("ImageQuality"),
                                           defaults().integerForKey("OutputVideoResolution"));
     driver_->tap(screen->btnLogout);
-    ASSERT_EQ(SheetStandIn::requests().size(), 1u);
-    const auto& ask = SheetStandIn::requests()[0];
-    EXPECT_EQ(ask.title, std::optional<std::string>("Are you sure you want to logout?"));
-    EXPECT_EQ(ask.subTitle, std::nullopt);
-    EXPECT_EQ(ask.from, AppDelegate::shared()->tabBarController);
-    ASSERT_EQ(ask.actions.size(), 2u);
-    EXPECT_EQ(ask.actions[0]->strTitle, "Logout");
-    EXPECT_EQ(ask.actions[1]->strTitle, "No");
-
-    if (ask.actions[1]->myBlock) ask.actions[1]->myBlock("No");
+    driver_->advance(1);
+    EXPECT_NE(driver_->findByTitle("Are you sure you want to logout?"), nullptr);
+    ASSERT_NE(sheetButton("No"), nullptr);
+    driver_->tap(sheetButton("No"));
+    driver_->advance(1);
     EXPECT_NE(User::storedUser(), nullptr) << "No keeps the account";
+    EXPECT_EQ(screen->lblName->text(), "Ada");
 
-    ask.actions[0]->myBlock("Logout");
+    driver_->tap(screen->btnLogout);
+    driver_->advance(1);
+    ASSERT_NE(sheetButton("Logout"), nullptr);
+    driver_->tap(sheetButton("Logout"));
+    driver_->advance(1);
     EXPECT_EQ(User::storedUser(), nullptr);
-    EXPECT_FALSE(defaults().objectForKey(User::kDefaultsKey).has_value());
+    EXPECT_FALSE(defaults().hasObjectForKey(User::kDefaultsKey));
     EXPECT_EQ(screen->lblName->text(), "Welcome \nGuest!");
     EXPECT_TRUE(screen->btnLogout->isHidden());
     EXPECT_TRUE(screen->btnDeleteAccount->isHidden());
@@ -406,14 +416,14 @@ TEST_F(SettingsScreenTest, DeletingTheAccountSignsOutAndSaysItWasRemovedFromThis
     auto screen = openSettings();
     ASSERT_NE(screen, nullptr);
     driver_->tap(screen->btnDeleteAccount);
-    ASSERT_EQ(SheetStandIn::requests().size(), 1u);
-    const auto& ask = SheetStandIn::requests()[0];
-    EXPECT_EQ(ask.title, std::optional<std::string>("Delete account will be delete your account details and It will "
-                                                    "not be recover. Please confirm to delete account?"));
-    ASSERT_EQ(ask.actions.size(), 2u);
-    EXPECT_EQ(ask.actions[0]->strTitle, "Yes");
-    EXPECT_EQ(ask.actions[1]->strTitle, "No");
-    ask.actions[0]->myBlock("Yes");
+    driver_->advance(1);
+    EXPECT_NE(driver_->findByTitle("Delete account will be delete your account details and It will not be recover. "
+                                   "Please confirm to delete account?"),
+              nullptr);
+    ASSERT_NE(sheetButton("Yes"), nullptr);
+    EXPECT_NE(sheetButton("No"), nullptr);
+    driver_->tap(sheetButton("Yes"));
+    driver_->advance(0.5);
     EXPECT_EQ(User::storedUser(), nullptr);
     EXPECT_TRUE(ui::Toast::isVisible());
     EXPECT_EQ(ui::Toast::text(), "Your account was removed from this device.");

@@ -1,8 +1,8 @@
 #pragma once
-// The settings screens' world: the app shell's fresh container, a home
+// The settings screens' world: the app shell's fresh container and a home
 // screen stand-in at the root of the main navigation stack (AppDelegate's
-// tabBarController), and a bottom sheet stand-in under the kit's names that
-// keeps what it was asked to show, so a test can choose one of its actions.
+// tabBarController). The kit's bottom sheet is the real one, made by the
+// screen factory.
 
 #include <memory>
 #include <optional>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/BottomSheetShowing.h"
 #include "app/SettingTableViewCell.h"
 #include "platform/system/EventRecorder.h"
 #include "platform/system/ShareSheet.h"
@@ -34,49 +33,29 @@ public:
     const char* className() const override { return "NamedStandIn"; }
 };
 
-struct SheetRequest {
-    std::vector<BottomActionPtr> actions;
-    std::optional<std::string> title, subTitle;
-    std::shared_ptr<ui::ViewController> from;
-};
-
-class SheetStandIn : public ui::ViewController, public BottomSheetShowing {
-public:
-    const char* className() const override { return "SheetStandIn"; }
-    void showWithButtons(const std::vector<BottomActionPtr>& actions, const std::optional<std::string>& title,
-                         const std::optional<std::string>& subTitle,
-                         const std::shared_ptr<ui::ViewController>& from) override {
-        requests().push_back({actions, title, subTitle, from});
-    }
-    static std::vector<SheetRequest>& requests() {
-        static std::vector<SheetRequest> all;
-        return all;
-    }
-};
-
 class SettingsTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        SheetStandIn::requests().clear();
         sys::ShareSheet::shared().reset();
-        ui::ScreenFactory::registerScreen("Tools", "BottomAlertViewController",
-                                          [] { return std::make_shared<SheetStandIn>(); });
     }
     void TearDown() override {
         driver_.reset();
-        SheetStandIn::requests().clear();
         sys::ShareSheet::shared().reset();
-        for (const auto& [storyboard, identifier] : registered_)
-            ui::ScreenFactory::registerScreen(storyboard, identifier, nullptr);
-        ui::ScreenFactory::registerScreen("Tools", "BottomAlertViewController", nullptr);
+        for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it)
+            ui::ScreenFactory::registerScreen(it->storyboard, it->identifier, it->maker);
         ShellTest::TearDown();
     }
 
     // Registers a plain stand-in under the names until the test ends.
     void registerStandIn(const std::string& storyboard, const std::string& identifier) {
+        replaced_.push_back({storyboard, identifier, ui::ScreenFactory::makerFor(storyboard, identifier)});
         ui::ScreenFactory::registerScreen(storyboard, identifier, [] { return std::make_shared<NamedStandIn>(); });
-        registered_.emplace_back(storyboard, identifier);
+    }
+    // Takes the names out until the test ends.
+    void unregister(const std::string& storyboard, const std::string& identifier) {
+        replaced_.push_back({storyboard, identifier, ui::ScreenFactory::makerFor(storyboard, identifier)});
+        ui::ScreenFactory::registerScreen(storyboard, identifier, nullptr);
     }
 
     // Home at the root of the main stack, `screen` pushed over it.
@@ -143,7 +122,11 @@ protected:
 
     std::unique_ptr<ui::TestDriver> driver_;
     std::shared_ptr<ui::NavigationController> navigation_;
-    std::vector<std::pair<std::string, std::string>> registered_;
+    struct Replaced {
+        std::string storyboard, identifier;
+        ui::ScreenFactory::Maker maker;
+    };
+    std::vector<Replaced> replaced_;
 };
 
 }  // namespace velta::settingstest
