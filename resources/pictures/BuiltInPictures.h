@@ -43,6 +43,8 @@ std::vector<PictureSpec> editorPictures();
 // The share screen's target icons.
 std::vector<PictureSpec> shareIcons();
 std::vector<PictureSpec> photoEditorIcons();
+// The settings rows, their switch and the alternate app icons.
+std::vector<PictureSpec> settingsIcons();
 
 // GIF resources written to the bundle's top folder as "<name>.gif", not
 // into "Pictures" (they are not among builtInPictures()).
