@@ -53,9 +53,14 @@ const std::array<TabScreen, CustomTabViewController::kTabCount> kTabs{{
 
 // Tabs whose screens the app does not have yet get a placeholder under
 // their names; a real screen registered under them, before or after, wins.
+// Projects and Settings are built elsewhere; the store home is not
+// registered, because the home screen's store button opens the store list
+// for as long as nothing is registered under that name (the Store tab then
+// makes its placeholder without registering it).
 [[maybe_unused]] const bool placeholdersRegistered = [] {
     for (const auto& tab : kTabs) {
-        if (std::string(tab.storyboard) == "Projects" || std::string(tab.storyboard) == "Settings") continue;
+        std::string storyboard = tab.storyboard;
+        if (storyboard == "Projects" || storyboard == "Settings" || storyboard == "Store") continue;
         if (ui::ScreenFactory::isRegistered(tab.storyboard, tab.identifier)) continue;
         ui::ScreenFactory::registerScreen(tab.storyboard, tab.identifier, [text = tab.placeholder] {
             return std::static_pointer_cast<ui::ViewController>(std::make_shared<TabPlaceholderViewController>(text));
