@@ -18,8 +18,8 @@ namespace {
     return true;
 }();
 
-void store(const std::string& key, const EditFeatures::List& list) {
-    foundation::storeArchivedDefault(key, foundation::ArchiveValue::Array(list.begin(), list.end()));
+bool store(const std::string& key, const EditFeatures::List& list) {
+    return foundation::storeArchivedDefault(key, foundation::ArchiveValue::Array(list.begin(), list.end()));
 }
 
 using Items = std::vector<std::pair<const char*, const char*>>;  // title, icon
@@ -92,8 +92,16 @@ EditFeatures::List EditFeatures::storedMenuArrayForType(uint64_t type) {
         foundation::keepUnreadableDefaultAside(*key, "The tool menu " + *key, stored.value ? "not a list" : stored.error);
         return list;
     }
-    for (const auto& item : *items)
-        if (auto feature = item.object<EditFeatures>()) list.push_back(std::move(feature));
+    bool whole = true;
+    for (const auto& item : *items) {
+        if (auto feature = item.object<EditFeatures>())
+            list.push_back(std::move(feature));
+        else
+            whole = false;
+    }
+    // A list with entries that are not tools is kept aside whole before
+    // anything can write the readable part back over it.
+    if (!whole) foundation::keepUnreadableDefaultAside(*key, "The tool menu " + *key, "an entry is not a tool");
     return list;
 }
 
@@ -112,10 +120,10 @@ bool EditFeatures::addNewMenuTo(uint64_t type, int64_t index, std::string_view t
     return initWithName(title, imageName)->addTo(type, index);
 }
 
-void EditFeatures::updateMenuForArray(const List& list, uint64_t type) {
+bool EditFeatures::updateMenuForArray(const List& list, uint64_t type) {
     auto key = keyForType(type);
-    if (!key) return;
-    store(*key, list);
+    if (!key) return false;
+    return store(*key, list);
 }
 
 void EditFeatures::removeMenuWithName(std::string_view title, uint64_t type) {

@@ -42,13 +42,16 @@ public:
     // Every stored item, hidden ones included; empty when nothing is stored
     // or the stored data cannot be read (such data is first kept aside under
     // "<key>.unreadable", with a log line, so the next write loses nothing).
+    // A list holding entries that are not tools is kept aside whole the same
+    // way, and its tools are returned.
     static List storedMenuArrayForType(uint64_t type);
     // A visible item appended (or inserted at `index`; an index past the end
     // appends) unless its title is already in the list. True when added.
     static bool addNewMenuTo(uint64_t type, std::string_view title, std::string_view imageName);
     static bool addNewMenuTo(uint64_t type, int64_t index, std::string_view title, std::string_view imageName);
     // Replaces the stored list with `list` and synchronises the defaults.
-    static void updateMenuForArray(const List& list, uint64_t type);
+    // False (logged) when it could not be stored, or for a type above 3.
+    static bool updateMenuForArray(const List& list, uint64_t type);
     // Drops every item with that title from the stored list.
     static void removeMenuWithName(std::string_view title, uint64_t type);
 

@@ -1,11 +1,13 @@
 #include "devtools/walk/WalkRunner.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/FilePickingScreen.h"
 #include "platform/ui/NavigationController.h"
 
@@ -34,6 +36,9 @@ std::string WalkRunner::runStep(const Step& step) {
         case StepKind::WaitForTitle: return waitForTitle(step.text);
         case StepKind::Pick: return pick(step.paths);
         case StepKind::Screenshot: return screenshot(step.text);
+        case StepKind::Expect: return expect(step.texts);
+        case StepKind::ExpectAbsent: return expectAbsent(step.text);
+        case StepKind::Network: return network(step.text);
     }
     pass(kStepPause);
     return {};
@@ -123,6 +128,37 @@ std::string WalkRunner::screenshot(const std::string& file) {
     if (!image) return "screenshot: nothing to draw";
     std::string error;
     if (!graphics::ImageCodec::writePNG(*image, path, &error)) return "screenshot: " + file + ": " + error;
+    return {};
+}
+
+// Each text's view comes after the one before it: further right on the
+// same row, or on a lower row.
+std::string WalkRunner::expect(const std::vector<std::string>& texts) {
+    Point previous{-1e9, -1e9};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto view = driver_.findByTitle(texts[i]);
+        if (!view)
+            return "expect: nothing titled \"" + texts[i] + "\" is showing (on top: " +
+                   topScreenName(*driver_.window()) + ")";
+        Point at = driver_.centerOf(view);
+        bool sameRow = std::abs(at.y - previous.y) < 1;
+        if (i > 0 && !(sameRow ? at.x > previous.x : at.y > previous.y))
+            return "expect: \"" + texts[i] + "\" does not come after \"" + texts[i - 1] + "\"";
+        previous = at;
+    }
+    return {};
+}
+
+std::string WalkRunner::expectAbsent(const std::string& text) {
+    if (driver_.findByTitle(text)) return "expect-absent: \"" + text + "\" is showing";
+    return {};
+}
+
+std::string WalkRunner::network(const std::string& state) {
+    if (state == "online") net::Reachability::setOverride(net::ReachabilityStatus::ReachableViaWiFi);
+    else if (state == "offline") net::Reachability::setOverride(net::ReachabilityStatus::NotReachable);
+    else net::Reachability::setOverride(std::nullopt);
+    pass(kStepPause);
     return {};
 }
 

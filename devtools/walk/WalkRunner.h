@@ -41,6 +41,9 @@ private:
     // while the screen works on the picks.
     std::string pick(const std::vector<std::string>& paths);
     std::string screenshot(const std::string& file);
+    std::string expect(const std::vector<std::string>& texts);
+    std::string expectAbsent(const std::string& text);
+    std::string network(const std::string& state);
     void pass(double seconds);
 
     ui::TestDriver& driver_;

@@ -48,6 +48,8 @@ const std::map<std::string, Form>& forms() {
         {"type", {StepKind::Type, -1, false}},        {"wait", {StepKind::Wait, 1, false}},
         {"wait-for", {StepKind::WaitFor, -1, false}}, {"pick", {StepKind::Pick, -1, true}},
         {"screenshot", {StepKind::Screenshot, -1, false}}, {"wait-for-title", {StepKind::WaitForTitle, -1, false}},
+        {"expect", {StepKind::Expect, -1, true}},     {"expect-absent", {StepKind::ExpectAbsent, -1, false}},
+        {"network", {StepKind::Network, -1, false}},
     };
     return table;
 }
@@ -73,6 +75,11 @@ std::string fill(const std::string& command, const Form& form, const std::vector
         return {};
     }
     if (form.many) {
+        if (step.kind == StepKind::Expect) {
+            if (args.empty()) return command + " takes one or more texts";
+            step.texts = args;
+            return {};
+        }
         if (args.empty()) return command + " takes one or more paths";
         step.paths = args;
         return {};
@@ -84,9 +91,12 @@ std::string fill(const std::string& command, const Form& form, const std::vector
         if (slash == std::string::npos || slash == 0 || slash + 1 == step.text.size())
             return "wait-for takes Storyboard/Identifier";
     }
-    if ((step.kind == StepKind::Screenshot || step.kind == StepKind::Tap || step.kind == StepKind::WaitForTitle) &&
+    if ((step.kind == StepKind::Screenshot || step.kind == StepKind::Tap || step.kind == StepKind::WaitForTitle ||
+         step.kind == StepKind::ExpectAbsent) &&
         step.text.empty())
         return command + " takes a non-empty text";
+    if (step.kind == StepKind::Network && step.text != "online" && step.text != "offline" && step.text != "system")
+        return "network takes online, offline or system";
     return {};
 }
 

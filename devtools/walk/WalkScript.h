@@ -13,13 +13,18 @@
 //                             work such as exports: up to 10 minutes)
 //   pick PATH...              answers the media picker
 //   screenshot FILE           PNG at the device scale
+//   expect "TEXT"...          views with these labels or titles are showing,
+//                             in reading order (left to right, then down)
+//   expect-absent "TEXT"      no view with this label or title is showing
+//   network online|offline|system   the network state the app sees
 
 #include <string>
 #include <vector>
 
 namespace walk {
 
-enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, WaitForTitle, Pick, Screenshot };
+enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, WaitForTitle, Pick, Screenshot, Expect, ExpectAbsent,
+                      Network };
 
 struct Step {
     StepKind kind = StepKind::Tap;
@@ -27,6 +32,7 @@ struct Step {
     std::string text;                  // tap, type, wait-for, wait-for-title, screenshot
     std::vector<double> numbers;       // tap-at, drag, pinch, wait
     std::vector<std::string> paths;    // pick
+    std::vector<std::string> texts;    // expect
 };
 
 struct ParsedScript {

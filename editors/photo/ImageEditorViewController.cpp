@@ -14,6 +14,7 @@
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/ManageOrderEntry.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -123,6 +124,8 @@ void ImageEditorViewController::viewDidLoad() {
 void ImageEditorViewController::viewWillAppear(bool) {
     // The screen draws its own title bar.
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
+    arrayEditFeatures = EditFeatures::getMenuArrayForType(0);  // as the tool-order editor left it
+    collectionVw->reloadData();
     std::weak_ptr<ImageEditorViewController> weak = self();
     terminateObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         foundation::notifications::kApplicationWillTerminate, [weak](const foundation::Notification&) {
@@ -478,8 +481,8 @@ void ImageEditorViewController::tapOnBar() {
 
 std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::toolCell(ui::CollectionView& view, ui::IndexPath path) {
     auto cell = std::static_pointer_cast<EditItemsCollectionViewCell>(view.dequeueReusableCell("cellEdit", path));
-    if (size_t(path.item) >= arrayEditFeatures.size()) return cell;
-    const auto& item = *arrayEditFeatures[size_t(path.item)];
+    bool entry = size_t(path.item) >= arrayEditFeatures.size();  // the tool-order entry ends the strip
+    const auto& item = entry ? *ManageOrderEntry::item() : *arrayEditFeatures[size_t(path.item)];
     std::string title = item.strEditFeatureTitle.value_or("");
     cell->lblTitle->setText(title);
     cell->lblTitle->setFont(circular("CircularStd-Book", 12));
@@ -652,7 +655,7 @@ void ImageEditorViewController::backClick() {
 // ---- Collection views
 
 int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
-    if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
+    if (&view == collectionVw.get()) return int(arrayEditFeatures.size()) + 1;
     if (&view == collectionVwEdit.get()) return int(AdjustPanelRows::kCount);
     if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
     if (&view == collectionVwFilters.get()) {
@@ -674,6 +677,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(u
 void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     AppDelegate::shared()->haptikFeedback();
     if (&view == collectionVw.get()) {
+        if (size_t(path.item) == arrayEditFeatures.size()) return ManageOrderEntry::open(0, *this);
         showOptionsForFeatureAtIndexPath(path);
         collectionVw->reloadData();
     } else if (&view == collectionVwEdit.get()) {

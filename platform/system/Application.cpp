@@ -24,6 +24,15 @@ bool isInstalledScheme(const std::string& scheme) {
     return false;
 }
 
+bool isDeclaredIcon(const std::string& name) {
+    auto icons = foundation::Settings::value("alternateIconNames");
+    if (icons.is_null()) return true;
+    if (!icons.is_array()) return false;
+    for (const auto& icon : icons)
+        if (icon.is_string() && icon.get<std::string>() == name) return true;
+    return false;
+}
+
 // An address the desktop opener may be given: no control characters or
 // spaces, and not taken for an option.
 bool isSafeForOpener(std::string_view url) {
@@ -133,12 +142,14 @@ StatusBarStyle Application::statusBarStyle() const {
 }
 
 void Application::setAlternateIconName(const std::string& name, IconCompletion completion) {
-    {
+    std::string error;
+    if (!name.empty() && !isDeclaredIcon(name)) error = "The icon " + name + " is not declared by the app";
+    if (error.empty()) {
         std::lock_guard lock(mutex_);
         alternateIconName_ = name;
     }
-    EventRecorder::shared().record("alternateIcon", {{"name", name}});
-    if (completion) foundation::dispatchMain([completion = std::move(completion)] { completion(""); });
+    EventRecorder::shared().record("alternateIcon", {{"name", name}, {"error", error}});
+    if (completion) foundation::dispatchMain([completion = std::move(completion), error] { completion(error); });
 }
 
 std::string Application::alternateIconName() const {

@@ -12,6 +12,10 @@
 // address of an installed app counts as opened (the app is not started).
 // Anything else cannot be opened. Nothing is ever passed to a shell, and
 // only well-formed http(s) and mailto addresses reach xdg-open.
+//
+// The alternate icons the app declares come from the settings array
+// "alternateIconNames"; a name not among them is refused (when the key is
+// absent every name is accepted). The primary icon ("") always can be set.
 
 #include <functional>
 #include <mutex>
@@ -54,7 +58,7 @@ public:
 
     bool supportsAlternateIcons() const { return true; }
     // "" for the primary icon. The completion runs on the main queue with
-    // "" on success.
+    // "" on success, else the reason; a refused name changes nothing.
     void setAlternateIconName(const std::string& name, IconCompletion completion = nullptr);
     std::string alternateIconName() const;
 

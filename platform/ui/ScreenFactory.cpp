@@ -23,7 +23,17 @@ void ensureSamples() {
 }  // namespace
 
 void ScreenFactory::registerScreen(const std::string& storyboard, const std::string& identifier, Maker maker) {
+    if (!maker) {
+        registry().erase({storyboard, identifier});
+        return;
+    }
     registry()[{storyboard, identifier}] = std::move(maker);
+}
+
+ScreenFactory::Maker ScreenFactory::makerFor(const std::string& storyboard, const std::string& identifier) {
+    ensureSamples();
+    auto it = registry().find({storyboard, identifier});
+    return it == registry().end() ? nullptr : it->second;
 }
 
 std::shared_ptr<ViewController> ScreenFactory::instantiate(const std::string& storyboard,

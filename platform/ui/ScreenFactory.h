@@ -28,7 +28,11 @@ class ScreenFactory {
 public:
     using Maker = std::function<std::shared_ptr<ViewController>()>;
 
+    // Registering nullptr takes the names out again.
     static void registerScreen(const std::string& storyboard, const std::string& identifier, Maker maker);
+    // What makes the screen now (nullptr when nothing is registered), so a
+    // test standing in for a screen can put the real one back.
+    static Maker makerFor(const std::string& storyboard, const std::string& identifier);
     // A new screen, or nullptr (logged) when nothing is registered under the names.
     static std::shared_ptr<ViewController> instantiate(const std::string& storyboard, const std::string& identifier);
     static bool isRegistered(const std::string& storyboard, const std::string& identifier);

@@ -43,8 +43,14 @@ std::vector<PictureSpec> editorPictures();
 // The share screen's target icons.
 std::vector<PictureSpec> shareIcons();
 std::vector<PictureSpec> photoEditorIcons();
+// The settings rows, their switch and the alternate app icons.
+std::vector<PictureSpec> settingsIcons();
 
-// Every group above, in that order.
+// GIF resources written to the bundle's top folder as "<name>.gif", not
+// into "Pictures" (they are not among builtInPictures()).
+std::vector<PictureSpec> gifResources();
+
+// Every group above but gifResources, in that order.
 const std::vector<PictureSpec>& builtInPictures();
 
 // The picture at `scale` (an animated picture when it has several frames).

@@ -1,6 +1,7 @@
 // Writes the app's own pictures into the bundle:
 //   velta_make_pictures <output folder>
-// Each picture becomes <name>@2x.png, or <name>@2x.gif when animated.
+// Each picture becomes <name>@2x.png, or <name>@2x.gif when animated; the
+// GIF resources become <name>.gif in the output folder's parent.
 
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,15 @@ int main(int argc, char** argv) {
                                             : graphics::ImageCodec::writePNG(*image, path, &error));
         if (!ok) {
             std::fprintf(stderr, "picture %s: %s\n", spec.name.c_str(), error.c_str());
+            ++failures;
+        }
+    }
+    // The GIF resources sit beside the "Pictures" folder.
+    for (const auto& spec : pictures::gifResources()) {
+        auto image = pictures::render(spec, 2);
+        std::string error = "could not be drawn";
+        if (!image || !graphics::ImageCodec::writeGIF(*image, out.parent_path() / (spec.name + ".gif"), &error)) {
+            std::fprintf(stderr, "GIF resource %s: %s\n", spec.name.c_str(), error.c_str());
             ++failures;
         }
     }

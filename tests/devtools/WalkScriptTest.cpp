@@ -70,5 +70,31 @@ TEST(WalkScriptTest, RefusesBadLinesNamingTheFirst) {
     }
 }
 
+TEST(WalkScriptTest, ReadsTheChecksAndTheNetworkSteps) {
+    auto script = parseScript(
+        "expect \"Next\"\n"
+        "expect Filter \"Color Pop\" Manage\n"
+        "expect-absent \"No Internet Connection\"\n"
+        "network offline\nnetwork online\nnetwork system\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.steps.size(), 6u);
+    EXPECT_EQ(script.steps[0].kind, StepKind::Expect);
+    EXPECT_EQ(script.steps[0].texts, std::vector<std::string>{"Next"});
+    EXPECT_EQ(script.steps[1].texts, (std::vector<std::string>{"Filter", "Color Pop", "Manage"}));
+    EXPECT_EQ(script.steps[2].kind, StepKind::ExpectAbsent);
+    EXPECT_EQ(script.steps[2].text, "No Internet Connection");
+    EXPECT_EQ(script.steps[3].kind, StepKind::Network);
+    EXPECT_EQ(script.steps[3].text, "offline");
+    EXPECT_EQ(script.steps[5].text, "system");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"expect\n", "1: expect takes one or more texts"},
+        {"expect-absent \"\"\n", "1: expect-absent takes a non-empty text"},
+        {"expect-absent A B\n", "1: expect-absent takes one word or one \"quoted text\""},
+        {"network sometimes\n", "1: network takes online, offline or system"},
+    };
+    for (const auto& [text, error] : refused) EXPECT_EQ(parseScript(text).error, error) << text;
+}
+
 }  // namespace
 }  // namespace walk

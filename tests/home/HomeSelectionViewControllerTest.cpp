@@ -62,8 +62,13 @@ TEST_F(HomeScreenTest, EntriesOpenTheirScreensOrStayInert) {
         const char* opens;  // the class pushed; nullptr: nothing happens
     };
     const Case cases[] = {
-        {"Drafts", "ProjectsViewController"}, {"Store", "StoreListViewController"}, {"Collage", nullptr},
-        {"Templates", nullptr},                {"More Tools", nullptr},            {"Settings", nullptr},
+        {"Drafts", "ProjectsViewController"},
+        {"Store", "StoreListViewController"},
+        {"Collage", nullptr},
+        // The tab container's stand-ins say what will show there.
+        {"Templates", "TabPlaceholderViewController"},
+        {"More Tools", "TabPlaceholderViewController"},
+        {"Settings", "SettingsViewController"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/EditFeatures.h"
+#include "platform/foundation/ArchivedDefaults.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/UserDefaults.h"
@@ -187,6 +188,22 @@ TEST_F(EditFeaturesTest, UnreadableStoredListIsKeptAsideNotOverwritten) {
     EXPECT_EQ(defaults.dataForKey("FreeCollageMenuArray.unreadable"), junk);
     EXPECT_EQ(defaults.dataForKey("FreeCollageMenuArray.unreadable-2"), moreJunk);
     EXPECT_FALSE(defaults.hasStoredValueForKey("FreeCollageMenuArray"));
+}
+
+TEST_F(EditFeaturesTest, AListWithAnEntryThatIsNotAToolIsKeptAsideWhole) {
+    auto& defaults = foundation::UserDefaults::standard();
+    foundation::ArchiveValue::Array mixed{foundation::ArchiveValue(EditFeatures::initWithName("Text", "Text")),
+                                          foundation::ArchiveValue("not a tool"),
+                                          foundation::ArchiveValue(EditFeatures::initWithName("Canvas", "SquareRatio"))};
+    ASSERT_TRUE(foundation::storeArchivedDefault("FreeCollageMenuArray", foundation::ArchiveValue(mixed)));
+    auto original = defaults.dataForKey("FreeCollageMenuArray");
+    ASSERT_TRUE(original);
+
+    EXPECT_EQ(titles(EditFeatures::storedMenuArrayForType(2)), (Titles{"Text", "Canvas"}));
+    EXPECT_EQ(defaults.dataForKey("FreeCollageMenuArray.unreadable"), original) << "the whole list, the odd entry too";
+    // A write afterwards leaves the kept copy alone.
+    EditFeatures::addDefaultMenusForType(2);
+    EXPECT_EQ(defaults.dataForKey("FreeCollageMenuArray.unreadable"), original);
 }
 
 }  // namespace

@@ -106,6 +106,24 @@ TEST_F(ApplicationTest, RecordsIdleTimerStatusBarIconsSettingsAndReviews) {
     EXPECT_EQ(EventRecorder::shared().eventsOfKind("idleTimer")[0].detail["disabled"], true);
 }
 
+TEST_F(ApplicationTest, OnlyDeclaredAlternateIconsCanBeSet) {
+    foundation::Settings::setForTesting({{"alternateIconNames", {"AppIcon1", "AppIcon2"}}});
+    auto& app = Application::shared();
+    struct Case {
+        const char* name;
+        bool accepted;
+    } cases[] = {{"AppIcon2", true}, {"AppIcon9", false}, {"appicon1", false}, {"", true}, {"AppIcon1", true}};
+    std::string current;
+    for (const auto& c : cases) {
+        std::string error = "unset";
+        app.setAlternateIconName(c.name, [&](const std::string& e) { error = e; });
+        loop().drain();
+        EXPECT_EQ(error.empty(), c.accepted) << c.name << ": " << error;
+        if (c.accepted) current = c.name;
+        EXPECT_EQ(app.alternateIconName(), current) << "a refused name changes nothing";
+    }
+}
+
 TEST_F(ApplicationTest, MailOpensAMailtoAddressOnlyWhenMailCanBeSent) {
     sys::MailMessage message;
     message.toRecipients = {"support@example.com", "x@y.z?bcc=victim@example.com", "not-an-address"};

@@ -1,0 +1,58 @@
+#include "app/WebViewController.h"
+
+#include "platform/foundation/Device.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/Window.h"
+
+namespace velta {
+
+VELTA_REGISTER_SCREEN("Settings", "WebViewController", WebViewController);
+
+namespace {
+constexpr double kBarHeight = 44;
+constexpr double kTitleHeight = 48;
+}  // namespace
+
+void WebViewController::loadView() {
+    auto size = ui::Window::defaultScreenSize();
+    double top = foundation::Device::current().safeAreaInsets.top;
+    auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
+    root->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    root->setBackgroundColor(graphics::Color::whiteColor());
+
+    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, top, 80, kBarHeight});
+    btnBack->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+    root->addSubview(btnBack);
+
+    lblTitle = std::make_shared<ui::Label>(foundation::Rect{20, top + kBarHeight, size.width - 40, kTitleHeight});
+    lblTitle->setAutoresizingMask(ui::FlexibleWidth);
+    root->addSubview(lblTitle);
+
+    double webTop = top + kBarHeight + kTitleHeight + 8;
+    web = std::make_shared<ui::WebView>(foundation::Rect{0, webTop, size.width, size.height - webTop});
+    web->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    root->addSubview(web);
+    setView(root);
+}
+
+void WebViewController::viewDidLoad() {
+    btnBack->setTitle("Back");
+    btnBack->setTitleColor(graphics::Color::black());
+    btnBack->setTitleFont(graphics::Font("CircularStd-Book", 17));
+    std::weak_ptr<WebViewController> weak = std::static_pointer_cast<WebViewController>(shared_from_this());
+    btnBack->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
+        if (auto self = weak.lock()) self->back();
+    });
+    lblTitle->setFont(graphics::Font("CircularStd-Black", 32));
+    lblTitle->setTextColor(graphics::Color::black());
+    lblTitle->setText(strTitle_);
+}
+
+void WebViewController::viewWillAppear(bool) { web->loadRequest(url_); }
+
+void WebViewController::back() {
+    if (auto* navigation = navigationController()) navigation->popViewController(true);
+}
+
+}  // namespace velta
