@@ -26,6 +26,12 @@ void ScreenFactory::registerScreen(const std::string& storyboard, const std::str
     registry()[{storyboard, identifier}] = std::move(maker);
 }
 
+ScreenFactory::Maker ScreenFactory::registeredMaker(const std::string& storyboard, const std::string& identifier) {
+    ensureSamples();
+    auto it = registry().find({storyboard, identifier});
+    return it == registry().end() ? Maker{} : it->second;
+}
+
 std::shared_ptr<ViewController> ScreenFactory::instantiate(const std::string& storyboard,
                                                            const std::string& identifier) {
     ensureSamples();

@@ -32,6 +32,9 @@ public:
     // A new screen, or nullptr (logged) when nothing is registered under the names.
     static std::shared_ptr<ViewController> instantiate(const std::string& storyboard, const std::string& identifier);
     static bool isRegistered(const std::string& storyboard, const std::string& identifier);
+    // What is registered under the names (empty when nothing is), so a
+    // caller that replaces it for a while can put it back.
+    static Maker registeredMaker(const std::string& storyboard, const std::string& identifier);
     static std::vector<std::pair<std::string, std::string>> registeredScreens();
 
     // The storyboard's initial controller: registering again replaces it;

@@ -60,23 +60,26 @@ protected:
         ShellTest::SetUp();
         SheetStandIn::requests().clear();
         sys::ShareSheet::shared().reset();
-        ui::ScreenFactory::registerScreen("Tools", "BottomAlertViewController",
-                                          [] { return std::make_shared<SheetStandIn>(); });
+        replace("Tools", "BottomAlertViewController", [] { return std::make_shared<SheetStandIn>(); });
     }
     void TearDown() override {
         driver_.reset();
         SheetStandIn::requests().clear();
         sys::ShareSheet::shared().reset();
-        for (const auto& [storyboard, identifier] : registered_)
-            ui::ScreenFactory::registerScreen(storyboard, identifier, nullptr);
-        ui::ScreenFactory::registerScreen("Tools", "BottomAlertViewController", nullptr);
+        // What the stand-ins replaced comes back, latest first.
+        for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it)
+            ui::ScreenFactory::registerScreen(it->storyboard, it->identifier, it->maker);
+        replaced_.clear();
         ShellTest::TearDown();
     }
 
     // Registers a plain stand-in under the names until the test ends.
     void registerStandIn(const std::string& storyboard, const std::string& identifier) {
-        ui::ScreenFactory::registerScreen(storyboard, identifier, [] { return std::make_shared<NamedStandIn>(); });
-        registered_.emplace_back(storyboard, identifier);
+        replace(storyboard, identifier, [] { return std::make_shared<NamedStandIn>(); });
+    }
+    void replace(const std::string& storyboard, const std::string& identifier, ui::ScreenFactory::Maker maker) {
+        replaced_.push_back({storyboard, identifier, ui::ScreenFactory::registeredMaker(storyboard, identifier)});
+        ui::ScreenFactory::registerScreen(storyboard, identifier, std::move(maker));
     }
 
     // Home at the root of the main stack, `screen` pushed over it.
@@ -143,7 +146,11 @@ protected:
 
     std::unique_ptr<ui::TestDriver> driver_;
     std::shared_ptr<ui::NavigationController> navigation_;
-    std::vector<std::pair<std::string, std::string>> registered_;
+    struct Replaced {
+        std::string storyboard, identifier;
+        ui::ScreenFactory::Maker maker;
+    };
+    std::vector<Replaced> replaced_;
 };
 
 }  // namespace velta::settingstest
