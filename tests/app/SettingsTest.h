@@ -44,6 +44,7 @@ protected:
         sys::ShareSheet::shared().reset();
         for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it)
             ui::ScreenFactory::registerScreen(it->storyboard, it->identifier, it->maker);
+        replaced_.clear();
         ShellTest::TearDown();
     }
 
