@@ -476,12 +476,15 @@ void ImageEditorViewController::restoreBackgroundsFromDraft(const ImageEditor& e
             sliderBackgroundSize->setValue(editor.backgroundIntensity);
             if (editor.backgroundColor) viewMain->setBackgroundColor(*editor.backgroundColor);
             if (!editor.strPatternImagePath) break;
+            // A path that leaves the background folder, or names no item:
+            // a plain background.
+            auto file = PhotoPackStrip::draftFile(Categories::kFolder, *editor.strPatternImagePath);
             auto choice = Categories::choiceForDraftPath(arrayBackgroundCategory, *editor.strPatternImagePath);
-            if (!choice) break;  // a path that names no item: a plain background
+            if (!file || !choice) break;
             selectedBackgroundCategory = choice->category;
             indexPathSelectedBackground = {int(choice->category), int(choice->row)};
             removeBackdrop();
-            patternImage = decoded(PhotoPackStrip::draftFile(Categories::kFolder, *editor.strPatternImagePath));
+            patternImage = decoded(file);
             showPattern();
             break;
         }

@@ -231,18 +231,16 @@ void ImageEditorViewController::restoreDraftFilter() {
     const auto& editor = *draft->draftImage;
     sliderFilterIntensity->setValue(editor.filterIntensity);
     if (!editor.strFilterLUTPath) return;
+    // A path that leaves the filter folder, or names no item: no filter.
+    auto file = StoragePaths::relativePathInside(StoragePaths::documents() / "FILTER", *editor.strFilterLUTPath);
     auto choice = PhotoFilterCategories::choiceForDraftPath(arrayFilterCategory, *editor.strFilterLUTPath);
-    if (!choice) return;
+    if (!file || !choice) return;
     selectedFilterCategory = choice->category;
     indexPathSelectedFilter = {int(choice->category), int(choice->row)};
-    std::string relative = *editor.strFilterLUTPath;
-    relative.erase(0, relative.find_first_not_of('/'));
-    if (auto file = StoragePaths::relativePathInside(StoragePaths::documents() / "FILTER", relative)) {
-        std::error_code ec;
-        if (fs::is_regular_file(*file, ec)) {
-            auto decoded = graphics::ImageCodec::decodeFile(*file);
-            if (decoded) lutImageForFilter = decoded.image;
-        }
+    std::error_code ec;
+    if (fs::is_regular_file(*file, ec)) {
+        auto decoded = graphics::ImageCodec::decodeFile(*file);
+        if (decoded) lutImageForFilter = decoded.image;
     }
 }
 

@@ -246,11 +246,13 @@ void ImageEditorViewController::saveOverlayToDraft(ImageEditor& editor) const {
 void ImageEditorViewController::restoreOverlayFromDraft(const ImageEditor& editor) {
     overlayType = long(editor.overlayType % Categories::kTypeCount);
     if (!editor.strOverlayPath) return;
+    // A path that leaves the overlay folder, or names no item: no overlay.
+    auto file = PhotoPackStrip::draftFile(Categories::kFolder, *editor.strOverlayPath);
     auto choice = Categories::choiceForDraftPath(arrayOverlayCategory, *editor.strOverlayPath);
-    if (!choice) return;  // a path that names no item: no overlay
+    if (!file || !choice) return;
     selectedOverlayCategory = choice->category;
     indexPathSelectedOverlay = {int(choice->category), int(choice->row)};
-    lutImageForOverlay = decoded(PhotoPackStrip::draftFile(Categories::kFolder, *editor.strOverlayPath));
+    lutImageForOverlay = decoded(file);
 }
 
 }  // namespace velta

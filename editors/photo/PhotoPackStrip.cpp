@@ -47,7 +47,9 @@ std::optional<size_t> PhotoPackStrip::position(const List& list, std::string_vie
 
 std::optional<PhotoPackStrip::DraftItem> PhotoPackStrip::parseDraftPath(std::string_view path) {
     // "/<pack>/<folder>/<n>.<ext>" without its extension, split at "/".
-    std::string stem = fs::path(std::string(path)).replace_extension().generic_string();
+    std::string stem(path);
+    size_t dot = stem.rfind('.'), lastSlash = stem.rfind('/');
+    if (dot != std::string::npos && (lastSlash == std::string::npos || dot > lastSlash)) stem.erase(dot);
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= stem.size()) {
