@@ -113,6 +113,9 @@ void ImageEditorViewController::viewDidLoad() {
     viewSetup();
     styleDownloadRing(*circleProgress);
     imageViewSetup();
+    viewRatioSetup();
+    viewAdjustSetup();
+    viewFrameSetup();
     viewEditSetup();
     viewFilterSetup();
     if (draft && draft->draftImage && !draftFailed_) restoreDraftState();
@@ -245,9 +248,6 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
     btnHelp->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
         foundation::logLine("photo editor: the help pages are not available yet");
     });
-    btnResizeMainView->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
-        foundation::logLine("photo editor: the canvas size toggle is not available yet");
-    });
     // Compare: the working copy while pressed, the edited picture again on release.
     std::weak_ptr<ImageEditorViewController> weak = self();
     btnOriginal->addTarget(ui::TouchDown, [weak](ui::Control&, ui::ControlEvent) {
@@ -359,7 +359,8 @@ void ImageEditorViewController::imageViewSetup() {
 // The canvas takes the shape of the row in force inside its area; the
 // photo is fitted into it (row 1: the photo fills the canvas).
 void ImageEditorViewController::layoutCanvas() {
-    Size photo = subImage ? subImage->size() : Size{1, 1};
+    auto shown = mainImageView->image() ? mainImageView->image() : image;
+    Size photo = shown ? shown->size() : Size{1, 1};
     Rect frame = PhotoCanvasRatio::canvasFrame(selectedRatio, photo, canvasArea_);
     viewMain->setFrame(frame);
     Rect bounds = viewMain->bounds();
@@ -532,6 +533,15 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Adjust") {
         titled(title);
         showEditOption();
+    } else if (title == "Rotate" || title == "Size" || title == "Frame") {
+        titled(title);
+        if (title == "Rotate") showAdjustOption();
+        else if (title == "Size") showRatioOption();
+        else showFrameOption();
+    } else if (title == "Crop") {
+        cropImage();
+    } else if (title == "Change") {
+        changeImage();
     } else if (title == "Bg Eraser") {
         removeBackground();
     } else if (title == "Mirror") {
@@ -653,6 +663,7 @@ void ImageEditorViewController::backClick() {
 
 int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
+    if (auto count = geometryItemCount(view)) return *count;
     if (&view == collectionVwEdit.get()) return int(AdjustPanelRows::kCount);
     if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
     if (&view == collectionVwFilters.get()) {
@@ -666,6 +677,7 @@ int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
 std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(ui::CollectionView& view,
                                                                                ui::IndexPath path) {
     if (&view == collectionVw.get()) return toolCell(view, path);
+    if (auto cell = geometryCell(view, path)) return cell;
     if (&view == collectionVwEdit.get()) return editCell(view, path);
     if (&view == collectionVwFilterCategory.get()) return filterCategoryCell(view, path);
     return filterCell(view, path);
@@ -673,6 +685,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(u
 
 void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     AppDelegate::shared()->haptikFeedback();
+    if (geometrySelect(view, path)) return;
     if (&view == collectionVw.get()) {
         showOptionsForFeatureAtIndexPath(path);
         collectionVw->reloadData();
@@ -687,7 +700,8 @@ void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::Inde
 
 std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
                                                            ui::IndexPath) {
-    if (&view == collectionVw.get() || &view == collectionVwEdit.get()) return Size{kToolCellWidth, kToolCellHeight};
+    if (&view == collectionVw.get() || &view == collectionVwEdit.get() || isGeometryStrip(view))
+        return Size{kToolCellWidth, kToolCellHeight};
     if (&view == collectionVwFilterCategory.get()) return Size{90, 50};
     return Size{50, 70};
 }
@@ -695,7 +709,8 @@ std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& v
 // Tool strips centre their items: max(s, (W - 58 n - s (n - 1)) / 2) on each side.
 std::optional<foundation::EdgeInsets> ImageEditorViewController::insetForSection(ui::CollectionView& view,
                                                                                  ui::CollectionViewLayout&, int) {
-    if (&view != collectionVw.get() && &view != collectionVwEdit.get()) return std::nullopt;
+    if (&view != collectionVw.get() && &view != collectionVwEdit.get() && &view != collectionVwAdjust.get())
+        return std::nullopt;
     double n = numberOfItems(view, 0);
     double side = std::max(kStripSpacing, (this->view()->bounds().width() - kToolCellWidth * n - kStripSpacing * (n - 1)) / 2);
     return foundation::EdgeInsets{0, side, 0, side};

@@ -324,7 +324,6 @@ private:
     foundation::ObserverToken terminateObserver_;
     // Geometry, ratio and frame
     std::shared_ptr<PhotoReplacementAnswers> replacementAnswers_;  // the crop screen's and picker's delegate
-    graphics::ImagePtr refit(const graphics::ImagePtr& picture, foundation::Size box);
     void showPhotoAfterReplacement();
     void clearEdits();
     std::shared_ptr<ui::CollectionViewCell> adjustCell(ui::CollectionView& view, ui::IndexPath path);
