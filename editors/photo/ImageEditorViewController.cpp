@@ -116,6 +116,9 @@ void ImageEditorViewController::viewDidLoad() {
     viewSetup();
     styleDownloadRing(*circleProgress);
     imageViewSetup();
+    viewRatioSetup();
+    viewAdjustSetup();
+    viewFrameSetup();
     viewEditSetup();
     viewFilterSetup();
     viewOverlaySetup();
@@ -250,9 +253,6 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
     btnHelp->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
         foundation::logLine("photo editor: the help pages are not available yet");
     });
-    btnResizeMainView->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
-        foundation::logLine("photo editor: the canvas size toggle is not available yet");
-    });
     // Compare: the working copy while pressed, the edited picture again on release.
     std::weak_ptr<ImageEditorViewController> weak = self();
     btnOriginal->addTarget(ui::TouchDown, [weak](ui::Control&, ui::ControlEvent) {
@@ -364,7 +364,8 @@ void ImageEditorViewController::imageViewSetup() {
 // The canvas takes the shape of the row in force inside its area; the
 // photo is fitted into it (row 1: the photo fills the canvas).
 void ImageEditorViewController::layoutCanvas() {
-    Size photo = subImage ? subImage->size() : Size{1, 1};
+    auto shown = mainImageView->image() ? mainImageView->image() : image;
+    Size photo = shown ? shown->size() : Size{1, 1};
     Rect frame = PhotoCanvasRatio::canvasFrame(selectedRatio, photo, canvasArea_);
     viewMain->setFrame(frame);
     Rect bounds = viewMain->bounds();
@@ -544,6 +545,15 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Adjust") {
         titled(title);
         showEditOption();
+    } else if (title == "Rotate" || title == "Size" || title == "Frame") {
+        titled(title);
+        if (title == "Rotate") showAdjustOption();
+        else if (title == "Size") showRatioOption();
+        else showFrameOption();
+    } else if (title == "Crop") {
+        cropImage();
+    } else if (title == "Change") {
+        changeImage();
     } else if (title == "Bg Eraser") {
         removeBackground();
     } else if (title == "Mirror") {
@@ -665,6 +675,7 @@ void ImageEditorViewController::backClick() {
 
 int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
+    if (auto count = geometryItemCount(view)) return *count;
     if (&view == collectionVwEdit.get()) return int(AdjustPanelRows::kCount);
     if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
     if (&view == collectionVwFilters.get()) {
@@ -679,6 +690,7 @@ int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
 std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(ui::CollectionView& view,
                                                                                ui::IndexPath path) {
     if (&view == collectionVw.get()) return toolCell(view, path);
+    if (auto cell = geometryCell(view, path)) return cell;
     if (&view == collectionVwEdit.get()) return editCell(view, path);
     if (&view == collectionVwFilterCategory.get()) return filterCategoryCell(view, path);
     if (auto cell = packStripCell(view, path)) return cell;
@@ -687,6 +699,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(u
 
 void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     AppDelegate::shared()->haptikFeedback();
+    if (geometrySelect(view, path)) return;
     if (&view == collectionVw.get()) {
         showOptionsForFeatureAtIndexPath(path);
         collectionVw->reloadData();
@@ -703,7 +716,8 @@ void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::Inde
 
 std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
                                                            ui::IndexPath path) {
-    if (&view == collectionVw.get() || &view == collectionVwEdit.get()) return Size{kToolCellWidth, kToolCellHeight};
+    if (&view == collectionVw.get() || &view == collectionVwEdit.get() || isGeometryStrip(view))
+        return Size{kToolCellWidth, kToolCellHeight};
     if (auto size = packStripItemSize(view, path)) return size;
     if (&view == collectionVwFilterCategory.get()) return Size{90, 50};
     return Size{50, 70};
@@ -712,7 +726,8 @@ std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& v
 // Tool strips centre their items: max(s, (W - 58 n - s (n - 1)) / 2) on each side.
 std::optional<foundation::EdgeInsets> ImageEditorViewController::insetForSection(ui::CollectionView& view,
                                                                                  ui::CollectionViewLayout&, int) {
-    if (&view != collectionVw.get() && &view != collectionVwEdit.get()) return std::nullopt;
+    if (&view != collectionVw.get() && &view != collectionVwEdit.get() && &view != collectionVwAdjust.get())
+        return std::nullopt;
     double n = numberOfItems(view, 0);
     double side = std::max(kStripSpacing, (this->view()->bounds().width() - kToolCellWidth * n - kStripSpacing * (n - 1)) / 2);
     return foundation::EdgeInsets{0, side, 0, side};

@@ -31,6 +31,7 @@
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
 #include "model/StickerClass.h"
+#include "platform/photos/Asset.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -58,6 +59,7 @@ namespace velta {
 class FocusCircleView;
 class GridView;
 class ImageEditor;
+class PhotoReplacementAnswers;
 class StoreMatirialDownloadView;
 
 class ImageEditorViewController : public ui::ViewController,
@@ -112,6 +114,55 @@ public:
     graphics::ImagePtr lutImageForOverlay;
     long overlayType = 0;
     long selectedIndexFrame = 0;
+
+    // Geometry, ratio and frame
+    // Rotate panel (viewAdjust): five actions and the photo size slider
+    EditFeatures::List arrayAdjust;
+    foundation::Point centerVideoPlayerLayer;  // the photo's centre when a size drag began
+    double videoPlayerRatio = 1;               // and its height / width
+    ui::ViewPtr viewAdjust, viewAdjustSlider;
+    std::shared_ptr<ui::CollectionView> collectionVwAdjust;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderAdjust;
+    ui::ButtonPtr btnDoneAdjust, btnCanelAdjust;
+    // Ratio panel (viewRatio, the "Size" tool) and frame panel (viewFrame)
+    size_t lastSelectedRatio = 0;  // where the own-shape toggle returns to
+    ui::ViewPtr viewRatio, viewFrame;
+    std::shared_ptr<ui::CollectionView> collectionVwRatio, collectionVwFrame;
+    ui::ButtonPtr btnDoneRatio, btnCanelRatio, btnDoneFrame, btnCanelFrame;
+    void viewAdjustSetup();
+    void showAdjustOption();
+    void adjustSliderAccordingToImage();
+    void sliderAdjustValueChanged(ui::TouchPhase phase);
+    void doneAdjustClick();
+    void rotateImage();
+    void shadowImage();
+    void horizonalFlipImage();
+    void verticalFlipImage();
+    void resetImage();
+    void cropImage();
+    void cropViewControllerDidCropToImage(const foundation::Rect& rect, int angle);
+    void cropViewControllerDidFinishCancelled();
+    void changeImage();
+    void imageSelectionDidFinishWithImage(const photos::AssetPtr& asset, int64_t mediaType);
+    void imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& picture);
+    void imageSelectionDidCancel();
+    // A picture wider or taller than 1024 scaled to 1024 on its long side.
+    static graphics::ImagePtr resizeImageIfNeeded(const graphics::ImagePtr& picture);
+    void viewRatioSetup();
+    void showRatioOption();
+    void doneRatioClick();
+    void selectRatio(size_t row);
+    void updateVideoDisplayAccordingToRatioWithAnimation(bool animated);
+    void resizeViewMain();
+    void viewFrameSetup();
+    void showFrameOption();
+    void doneFrameClick();
+    void selectFrame(size_t row);
+    // The geometry strips' answers; nullopt / nullptr / false for other strips.
+    std::optional<int> geometryItemCount(const ui::CollectionView& view) const;
+    std::shared_ptr<ui::CollectionViewCell> geometryCell(ui::CollectionView& view, ui::IndexPath path);
+    bool geometrySelect(ui::CollectionView& view, ui::IndexPath path);
+    bool isGeometryStrip(const ui::CollectionView& view) const;
 
     // ---- Outlets
     ui::ViewPtr viewMain;  // the canvas
@@ -364,6 +415,14 @@ private:
     bool focusGestureApplies(const ui::TouchSet& touches) const;
     void enablePhotoGestures(bool enabled);
     foundation::ObserverToken terminateObserver_;
+    // Geometry, ratio and frame
+    std::shared_ptr<PhotoReplacementAnswers> replacementAnswers_;  // the crop screen's and picker's delegate
+    void showPhotoAfterReplacement();
+    void clearEdits();
+    std::shared_ptr<ui::CollectionViewCell> adjustCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> ratioCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> frameCell(ui::CollectionView& view, ui::IndexPath path);
+    ui::ViewPtr buildGeometryPanel(double height, ui::ButtonPtr& cancel, ui::ButtonPtr& done, const std::string& label);
 };
 
 }  // namespace velta
