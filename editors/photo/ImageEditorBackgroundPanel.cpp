@@ -416,7 +416,10 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCat
         fixed = true;
     }
     if (!fixed) thumb = decoded(PhotoPackStrip::packFile(Categories::kFolder, name, name + ".png"));
-    cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    std::string remote = thumb ? "" : PhotoPackStrip::remoteThumbnailAddress(entry);
+    cell->imageVw->cancelImageLoad();
+    if (remote.empty()) cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    else cell->imageVw->setImageWithURL(remote, picture("defaultFilterThumb"));
     cell->setAccessibilityLabel(name);
     return cell;
 }
