@@ -95,6 +95,13 @@ void ImageEditorViewController::loadView() {
     buildToolStrip(*root);
     buildEditPanel();
     buildFilterPanels();
+    buildBackgroundPanel();
+    buildOverlayPanel();
+    buildDownloadOffers();
+    buildTextPanels();
+    buildMemePanel();
+    buildStickerPanel();
+    buildWatermarkPanel();
     processingView = std::make_shared<ui::View>(root->bounds());
     processingView->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
     processingView->setHidden(true);
@@ -114,8 +121,18 @@ void ImageEditorViewController::viewDidLoad() {
     viewSetup();
     styleDownloadRing(*circleProgress);
     imageViewSetup();
+    viewRatioSetup();
+    viewWatermarkSetup();
+    viewAdjustSetup();
+    viewFrameSetup();
     viewEditSetup();
     viewFilterSetup();
+    viewOverlaySetup();
+    viewBackgroundSetup();
+    viewStickerSetup();
+    memeSetup();
+    viewTextSetup();
+    setupNewMeme();
     if (draft && draft->draftImage && !draftFailed_) restoreDraftState();
     tapOnBar();
     if (!draftFailed_) universalImageEdit();
@@ -248,9 +265,6 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
     btnHelp->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
         foundation::logLine("photo editor: the help pages are not available yet");
     });
-    btnResizeMainView->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
-        foundation::logLine("photo editor: the canvas size toggle is not available yet");
-    });
     // Compare: the working copy while pressed, the edited picture again on release.
     std::weak_ptr<ImageEditorViewController> weak = self();
     btnOriginal->addTarget(ui::TouchDown, [weak](ui::Control&, ui::ControlEvent) {
@@ -362,7 +376,8 @@ void ImageEditorViewController::imageViewSetup() {
 // The canvas takes the shape of the row in force inside its area; the
 // photo is fitted into it (row 1: the photo fills the canvas).
 void ImageEditorViewController::layoutCanvas() {
-    Size photo = subImage ? subImage->size() : Size{1, 1};
+    auto shown = mainImageView->image() ? mainImageView->image() : image;
+    Size photo = shown ? shown->size() : Size{1, 1};
     Rect frame = PhotoCanvasRatio::canvasFrame(selectedRatio, photo, canvasArea_);
     viewMain->setFrame(frame);
     Rect bounds = viewMain->bounds();
@@ -378,12 +393,13 @@ void ImageEditorViewController::layoutCanvas() {
     gridView->setFrame(bounds);
     viewAlignVerticle->setFrame({0, bounds.midY() - 0.5, bounds.width(), 1});
     viewAlignHorizontal->setFrame({bounds.midX() - 0.5, 0, 1, bounds.height()});
+    resizeBackdropToCanvas();
 }
 
 void ImageEditorViewController::manageFrontViewsOfMainView() {
-    for (const ui::ViewPtr& top : {ui::ViewPtr(btnWaterMark), ui::ViewPtr(gridView), viewAlignVerticle,
-                                   viewAlignHorizontal})
-        viewMain->bringSubviewToFront(top.get());
+    for (const ui::ViewPtr& top : {ui::ViewPtr(textFieldMeme), ui::ViewPtr(btnWaterMark), ui::ViewPtr(gridView),
+                                   viewAlignVerticle, viewAlignHorizontal})
+        if (top && top->superview() == viewMain.get()) viewMain->bringSubviewToFront(top.get());
 }
 
 // ---- Canvas gestures (none while the photo fills the canvas at its own shape)
@@ -532,9 +548,24 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
         collectionVw->reloadData();
         titled(title);
         showFilterOption();
+    } else if (title == "Background") {
+        titled(title);
+        showBackgroundOption();
+    } else if (title == "Overlay") {
+        titled(title);
+        showOverlayOption();
     } else if (title == "Adjust") {
         titled(title);
         showEditOption();
+    } else if (title == "Rotate" || title == "Size" || title == "Frame") {
+        titled(title);
+        if (title == "Rotate") showAdjustOption();
+        else if (title == "Size") showRatioOption();
+        else showFrameOption();
+    } else if (title == "Crop") {
+        cropImage();
+    } else if (title == "Change") {
+        changeImage();
     } else if (title == "Bg Eraser") {
         removeBackground();
     } else if (title == "Mirror") {
@@ -542,9 +573,24 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Retouch") {
         openScreen("Image", "BeautyViewController");
     } else if (title == "Cutout") {
-        openScreen("Image", "StickerCreatorViewController");
-    } else if (title == "Meme" || title == "Doodle") {
-        defaults.setBool(title == "Meme" ? "nsudNewMemeDouble" : "NewCustomBrush", true);
+        showStickerCreator();
+    } else if (title == "Sticker") {
+        showStickerPicker();
+    } else if (title == "Text") {
+        titled(title);
+        addTextAndShowTextOption();
+    } else if (title == "Meme") {
+        defaults.setBool("nsudNewMemeDouble", true);
+        collectionVw->reloadData();
+        showMemeOption();
+    } else if (title == "QuickText") {
+        setTitleBarButtonsHidden(true);
+        addMemeToVideo();
+    } else if (title == "Watermark") {
+        titled(title);
+        watermarkClick();
+    } else if (title == "Doodle") {
+        defaults.setBool("NewCustomBrush", true);
         collectionVw->reloadData();
         inertTool(title);
     } else {
@@ -655,7 +701,9 @@ void ImageEditorViewController::backClick() {
 // ---- Collection views
 
 int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
+    if (auto count = layerStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size()) + 1;
+    if (auto count = geometryItemCount(view)) return *count;
     if (&view == collectionVwEdit.get()) return int(AdjustPanelRows::kCount);
     if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
     if (&view == collectionVwFilters.get()) {
@@ -663,19 +711,25 @@ int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
             return 0;
         return int(PhotoFilterCategories::itemCount(*arrayFilterCategory[selectedFilterCategory]));
     }
+    if (auto count = packStripItemCount(view)) return *count;
     return 0;
 }
 
 std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(ui::CollectionView& view,
                                                                                ui::IndexPath path) {
+    if (layerStripCount(view)) return layerStripCell(view, path);
     if (&view == collectionVw.get()) return toolCell(view, path);
+    if (auto cell = geometryCell(view, path)) return cell;
     if (&view == collectionVwEdit.get()) return editCell(view, path);
     if (&view == collectionVwFilterCategory.get()) return filterCategoryCell(view, path);
+    if (auto cell = packStripCell(view, path)) return cell;
     return filterCell(view, path);
 }
 
 void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     AppDelegate::shared()->haptikFeedback();
+    if (layerStripSelect(view, path)) return;
+    if (geometrySelect(view, path)) return;
     if (&view == collectionVw.get()) {
         if (size_t(path.item) == arrayEditFeatures.size()) return ManageOrderEntry::open(0, *this);
         showOptionsForFeatureAtIndexPath(path);
@@ -686,12 +740,17 @@ void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::Inde
         selectFilterCategory(size_t(path.item));
     } else if (&view == collectionVwFilters.get()) {
         selectFilterItem(size_t(path.item));
+    } else {
+        packStripSelect(view, path);
     }
 }
 
 std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
-                                                           ui::IndexPath) {
-    if (&view == collectionVw.get() || &view == collectionVwEdit.get()) return Size{kToolCellWidth, kToolCellHeight};
+                                                           ui::IndexPath path) {
+    if (auto size = layerStripItemSize(view, path)) return size;
+    if (&view == collectionVw.get() || &view == collectionVwEdit.get() || isGeometryStrip(view))
+        return Size{kToolCellWidth, kToolCellHeight};
+    if (auto size = packStripItemSize(view, path)) return size;
     if (&view == collectionVwFilterCategory.get()) return Size{90, 50};
     return Size{50, 70};
 }
@@ -699,7 +758,9 @@ std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& v
 // Tool strips centre their items: max(s, (W - 58 n - s (n - 1)) / 2) on each side.
 std::optional<foundation::EdgeInsets> ImageEditorViewController::insetForSection(ui::CollectionView& view,
                                                                                  ui::CollectionViewLayout&, int) {
-    if (&view != collectionVw.get() && &view != collectionVwEdit.get()) return std::nullopt;
+    if (&view != collectionVw.get() && &view != collectionVwEdit.get() && &view != collectionVwAdjust.get() &&
+        &view != collectionVwKeyboardMenu.get() && &view != collectionVwMeme.get())
+        return std::nullopt;
     double n = numberOfItems(view, 0);
     double side = std::max(kStripSpacing, (this->view()->bounds().width() - kToolCellWidth * n - kStripSpacing * (n - 1)) / 2);
     return foundation::EdgeInsets{0, side, 0, side};

@@ -28,9 +28,15 @@
 
 #include "editors/photo/PhotoAdjustments.h"
 #include "editors/photo/PhotoEditPipeline.h"
+#include "kit/ColorPickerDelegate.h"
+#include "kit/FeaturedLabelDelegate.h"
+#include "kit/StickerViewControllerDelegate.h"
+#include "kit/StickerViewDelegate.h"
+#include "kit/TextFavourites.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
 #include "model/StickerClass.h"
+#include "platform/photos/Asset.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -43,20 +49,39 @@
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
+#include "store/StoreMatirialDownloadDelegate.h"
+
+namespace imaging {
+class FastGaussianBlurFilter;
+class PolkaDotFilter;
+}  // namespace imaging
 
 namespace velta {
 
+class FeaturedLabel;
 class FocusCircleView;
+class ImageEditor;
+class StickerView;
 class GridView;
+class PhotoReplacementAnswers;
+class StoreMatirialDownloadView;
 
 class ImageEditorViewController : public ui::ViewController,
                                   public ui::CollectionViewDataSource,
                                   public ui::CollectionViewDelegate,
                                   public ui::GestureRecognizerDelegate,
-                                  public ui::ValueTrackingSliderDataSource {
+                                  public ui::ValueTrackingSliderDataSource,
+                                  public StoreMatirialDownloadDelegate,
+                                  public FeaturedLabelDelegate,
+                                  public StickerViewDelegate,
+                                  public ui::TextFieldDelegate,
+                                  public ColorPickerDelegate {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDissolve = 0.2;
@@ -104,6 +129,55 @@ public:
     long overlayType = 0;
     long selectedIndexFrame = 0;
 
+    // Geometry, ratio and frame
+    // Rotate panel (viewAdjust): five actions and the photo size slider
+    EditFeatures::List arrayAdjust;
+    foundation::Point centerVideoPlayerLayer;  // the photo's centre when a size drag began
+    double videoPlayerRatio = 1;               // and its height / width
+    ui::ViewPtr viewAdjust, viewAdjustSlider;
+    std::shared_ptr<ui::CollectionView> collectionVwAdjust;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderAdjust;
+    ui::ButtonPtr btnDoneAdjust, btnCanelAdjust;
+    // Ratio panel (viewRatio, the "Size" tool) and frame panel (viewFrame)
+    size_t lastSelectedRatio = 0;  // where the own-shape toggle returns to
+    ui::ViewPtr viewRatio, viewFrame;
+    std::shared_ptr<ui::CollectionView> collectionVwRatio, collectionVwFrame;
+    ui::ButtonPtr btnDoneRatio, btnCanelRatio, btnDoneFrame, btnCanelFrame;
+    void viewAdjustSetup();
+    void showAdjustOption();
+    void adjustSliderAccordingToImage();
+    void sliderAdjustValueChanged(ui::TouchPhase phase);
+    void doneAdjustClick();
+    void rotateImage();
+    void shadowImage();
+    void horizonalFlipImage();
+    void verticalFlipImage();
+    void resetImage();
+    void cropImage();
+    void cropViewControllerDidCropToImage(const foundation::Rect& rect, int angle);
+    void cropViewControllerDidFinishCancelled();
+    void changeImage();
+    void imageSelectionDidFinishWithImage(const photos::AssetPtr& asset, int64_t mediaType);
+    void imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& picture);
+    void imageSelectionDidCancel();
+    // A picture wider or taller than 1024 scaled to 1024 on its long side.
+    static graphics::ImagePtr resizeImageIfNeeded(const graphics::ImagePtr& picture);
+    void viewRatioSetup();
+    void showRatioOption();
+    void doneRatioClick();
+    void selectRatio(size_t row);
+    void updateVideoDisplayAccordingToRatioWithAnimation(bool animated);
+    void resizeViewMain();
+    void viewFrameSetup();
+    void showFrameOption();
+    void doneFrameClick();
+    void selectFrame(size_t row);
+    // The geometry strips' answers; nullopt / nullptr / false for other strips.
+    std::optional<int> geometryItemCount(const ui::CollectionView& view) const;
+    std::shared_ptr<ui::CollectionViewCell> geometryCell(ui::CollectionView& view, ui::IndexPath path);
+    bool geometrySelect(ui::CollectionView& view, ui::IndexPath path);
+    bool isGeometryStrip(const ui::CollectionView& view) const;
+
     // ---- Outlets
     ui::ViewPtr viewMain;  // the canvas
     ui::ImageViewPtr mainImageView;
@@ -126,6 +200,129 @@ public:
     ui::ButtonPtr btnDoneFilter, btnCancelFilter, btnFilterIntensity, btnDoneFilterIntensity;
     ui::ViewPtr processingView;
     std::shared_ptr<ui::CircularProgressView> circleProgress;  // inside processingView
+
+    // ---- Text, stickers and watermark
+    // (ImageEditorTextLayers.cpp, ImageEditorTextPanel.cpp, ImageEditorMemes.cpp,
+    //  ImageEditorStickers.cpp, ImageEditorWatermark.cpp)
+    // Text layers: the keyboard menu, its option panel and the typing toolbar.
+    EditFeatures::List arrayKeyboardMenu;
+    int selectedIndexKeyboardMenu = -1;
+    std::vector<graphics::Color> arrayColors;  // the palette with the clear colour first
+    size_t selectedIndexTextColor = 0, selectedIndexTextShadow = 1, selectedIndexTextOutline = 1,
+           selectedIndexBackground = 1;
+    std::vector<std::string> arrayFontCategory, arrayFontName;  // categories end with "STORE"
+    size_t selectedIndexFontCategory = 0;
+    ui::IndexPath indexPathSelectedFont{0, 0};  // item: the font's row, section: its category
+    TextFavourites::List arrayFavourite;
+    foundation::Point selectedTextCenter;
+    foundation::AffineTransform selectedTextTransfrom;
+    ui::ViewPtr viewKeyboardMenu, viewKeyboard, viewKeyboardFont, viewKeyboardColor, viewKeyboardShadow,
+        viewKeyboardFavourite, viewKeyboardSlider;
+    std::shared_ptr<ui::CollectionView> collectionVwKeyboardMenu, collectionViewFontCategory, collectionVwfont,
+        collectionVwShadowOutlineBgColor, collectionVwFavourite;
+    std::shared_ptr<ui::ValueTrackingSlider> slideShadowOutlineBg, slideTextSpacing, slideLineSpacing,
+        sliderTextOpacity, sliderFontSize;
+    ui::ButtonPtr btnFeather, btnTextLeft, btnTextCenter, btnTextRight, btnDoneKeyboardMenu, btnDoneTextOption;
+    ui::LabelPtr lblNoFavouriteText, lblTextSpaching, lblTextAlignment;
+    std::shared_ptr<ui::Toolbar> toolBar;
+    ui::BarButtonItemPtr barButtonFontSize, barButtonFavourite;
+    // Meme captions and the quick caption.
+    static constexpr int kTopMemeTag = 896532, kBottomMemeTag = 896533;
+    EditFeatures::List arrayMeme;
+    ui::ViewPtr viewMeme;
+    std::shared_ptr<ui::CollectionView> collectionVwMeme;
+    ui::ButtonPtr btnCloseMeme;
+    ui::TextFieldPtr textFieldMeme;
+    // Stickers.
+    std::vector<std::string> arrayStickerCategory;  // ["COLOR"] while a one-colour sticker is edited
+    size_t selectedStickerCategory = 0;
+    ui::IndexPath indexPathSelectedSticker{0, -1};  // section: the category row, item: the colour row
+    ui::ViewPtr viewSticker;
+    std::shared_ptr<ui::CollectionView> collectionVwStickerCategory, collectionVwSticker;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderStickerOpacity, sliderStickerSize;
+    ui::LabelPtr lblStickerOpacity;
+    ui::ButtonPtr btnDoneSticker, btnCancelSticker;
+    // Watermark.
+    std::vector<std::string> arrayWatermark;  // each row's "imageBackground"
+    size_t selectedIndexWatermark = 0;
+    graphics::Color waterMarkColor = graphics::Color::whiteColor();
+    ui::ViewPtr viewWatermark;
+    std::shared_ptr<ui::CollectionView> collectionVwWatermark;
+    ui::ButtonPtr btnDoneWatermark, btnCancelWatermark;
+
+    // Text layers
+    void addTextAndShowTextOption();
+    void showKeyboardMenuOption();
+    void doneKeyboardMenuClick();
+    void selectKeyboardMenuRow(int row);
+    void doneTextOptionClick();
+    void doneTextEdititngClick();
+    void increseFontSizeClick();
+    void decreseFontSizeClick();
+    void pasterTextEdititngClick();
+    void showFavouriteText();
+    void textAlignLeft() { setTextAlignment(0); }
+    void textAlignCenter() { setTextAlignment(1); }
+    void textAlignRight() { setTextAlignment(2); }
+    void featherClicked();
+    void removeFavourite(int64_t index);
+    void selectFavourite(size_t row);
+    void selectTextColor(size_t index);
+    void selectFontCategory(size_t row);
+    void selectFont(size_t row);
+    void sliderShadowOutlineBgValueChanged(double value, ui::TouchPhase phase);
+    void featuredLabelTapped(FeaturedLabel& label) override;
+    void featuredLabelDidBeginEditing(FeaturedLabel& label) override;
+    void featuredLabelDidEndEditing(FeaturedLabel& label) override;
+    void featuredLabelWillDelete(FeaturedLabel& label) override;
+    void featuredLabelDuplicating(FeaturedLabel& label) override;
+    void featuredLabelFavourite(FeaturedLabel& label) override;
+    void featuredLabelFontChanged(FeaturedLabel& label) override;
+    // Meme captions and the quick caption
+    void showMemeOption();
+    void hideMemeOption();
+    void addNewMemeTop() { addNewMeme(kTopMemeTag); }
+    void addNewMemeBottom() { addNewMeme(kBottomMemeTag); }
+    void deleteMemes();
+    void addMemeToVideo();
+    void memeMove(ui::GestureRecognizer& gesture);
+    bool textFieldShouldReturn(ui::TextField& field) override;
+    // Stickers
+    void showStickerPicker();
+    void stickerViewControllerDidFinishPickingStickersWithArray(const std::vector<std::shared_ptr<StickerClass>>& items);
+    void showStickerOptionWithIsColor(bool isColor);
+    void sliderStickerOpacityChanged();
+    void sliderStickerSizeChanged();
+    void doneStickerClick();
+    void selectStickerColor(size_t row);
+    void showStickerCreator();
+    void stickerCreatedFromImage(const graphics::ImagePtr& cutOut);
+    void stickerTapped(StickerView& sticker) override;
+    void stickerPinching(StickerView& sticker) override;
+    void stickerDeleting(StickerView& sticker) override;
+    void stickerDuplicating(StickerView& sticker) override;
+    void stickerWillShowOption(StickerView&) override { enablePhotoGestures(false); }
+    void stickerWillHideOption(StickerView&) override { enablePhotoGestures(true); }
+    void stickerStartMovement(StickerView&) override { layerMovementStarted(); }
+    void stickerEndMovement(StickerView&) override { layerMovementEnded(); }
+    void stickerAlignedVertically(StickerView&) override { showAlignmentLine(viewAlignVerticle, true); }
+    void stickerNotAlignedVertically(StickerView&) override { showAlignmentLine(viewAlignVerticle, false); }
+    void stickerAlignedHorizontally(StickerView&) override { showAlignmentLine(viewAlignHorizontal, true); }
+    void stickerNotAlignedHorizontally(StickerView&) override { showAlignmentLine(viewAlignHorizontal, false); }
+    void stickerStartMovement(FeaturedLabel&) override { layerMovementStarted(); }
+    void stickerEndMovement(FeaturedLabel&) override { layerMovementEnded(); }
+    void stickerAlignedVertically(FeaturedLabel&) override { showAlignmentLine(viewAlignVerticle, true); }
+    void stickerNotAlignedVertically(FeaturedLabel&) override { showAlignmentLine(viewAlignVerticle, false); }
+    void stickerAlignedHorizontally(FeaturedLabel&) override { showAlignmentLine(viewAlignHorizontal, true); }
+    void stickerNotAlignedHorizontally(FeaturedLabel&) override { showAlignmentLine(viewAlignHorizontal, false); }
+    void colorPicked(const graphics::Color& color, ColorPickerViewController& sheet) override;
+    // Watermark
+    void watermarkClick();
+    void doneWatermarkClick();
+    void selectWatermark(size_t row);
+    void editWatermarkForIndexPath(size_t row);
+    static graphics::ImagePtr generateWatermarkFromText(const std::string& text);
+    static graphics::ImagePtr imageWithTint(graphics::Color color, const graphics::ImagePtr& picture);
 
     // ---- Screen operations
     void tapOnBar();
@@ -195,6 +392,61 @@ public:
     bool shouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
     std::optional<std::string> sliderStringForValue(ui::ValueTrackingSlider& slider, double value) override;
 
+    // ---- Backgrounds, filters, overlays and pack downloads
+    // Background panel (viewBackground)
+    std::vector<std::shared_ptr<StickerClass>> arrayBackgroundCategory;
+    size_t selectedBackgroundCategory = 2;
+    ui::IndexPath indexPathSelectedBackground{2, 1};
+    graphics::ImagePtr patternImage;
+    ui::ImageViewPtr mainBlurImageView;  // the backdrop, first subview of the canvas, or none
+    std::shared_ptr<imaging::FastGaussianBlurFilter> boxBlurFilter;
+    std::shared_ptr<imaging::PolkaDotFilter> polkaFilter;
+    ui::ViewPtr viewBackground, viewBackgroundSize;
+    std::shared_ptr<ui::CollectionView> collectionVwBackgroundCategory, collectionVwBackgrounds;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundBlur, sliderPolka, sliderBackgroundSize;
+    ui::ButtonPtr btnBlurImage, btnDoneBackground, btnCancelBackground;
+    std::shared_ptr<StoreMatirialDownloadView> btnBackgroundDownload;
+    void showBackgroundOption();
+    void selectBackgroundCategory(size_t category);
+    void selectBackgroundItem(size_t row);
+    void sliderBlurValueChanged(ui::TouchPhase phase);
+    void sliderPolkaValueChanged(ui::TouchPhase phase);
+    void sliderBackgroundSizeChanged();
+    void selectBlurImage();
+    // A new source picture for the blurred or dotted backdrop (the picker's answer).
+    void setBackdropSource(const graphics::ImagePtr& picture);
+    void doneBackgroundClick();
+    // The backdrop laid out again over the canvas (after a ratio change).
+    void resizeBackdropToCanvas();
+    // Overlay panel (viewOverlay)
+    std::vector<std::shared_ptr<StickerClass>> arrayOverlayCategory;
+    std::vector<std::string> arrayOverlayType;
+    size_t selectedOverlayCategory = 0;
+    ui::IndexPath indexPathSelectedOverlay{0, 0};
+    ui::ViewPtr viewOverlay, viewOverlayType;
+    std::shared_ptr<ui::CollectionView> collectionVwOverlayCategory, collectionVwOverlay, collectionVwOverlayType;
+    ui::ButtonPtr btnDoneOverlay, btnCancelOverlay;
+    std::shared_ptr<StoreMatirialDownloadView> btnOverlayDownload;
+    void showOverlayOption();
+    void selectOverlayCategory(size_t category);
+    void selectOverlayItem(size_t row);
+    void selectOverlayType(size_t row);
+    void doneOverlayClick();
+    // Pack downloads and store links (the filter, overlay and background panels)
+    std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload;
+    std::shared_ptr<StickerClass> downloadTask;  // the pack being installed, or none
+    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override;
+    void downloadFilter();
+    void downloadOverlay();
+    void downloadBackground();
+    void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
+    void startDownloadWithObject(const std::shared_ptr<StickerClass>& pack);
+    void stopDownload();
+    void goToStoreFilter();
+    void goToStoreBorder();
+    void goToStoreOverlay();
+    void goToStoreFont();
+
     // Whether a panel is on screen (its bottom offset is 0).
     bool isPanelShown(const ui::ViewPtr& panel) const;
     // Whether the screen failed to open its draft.
@@ -251,6 +503,44 @@ private:
     std::shared_ptr<ui::CollectionViewCell> editCell(ui::CollectionView& view, ui::IndexPath path);
     std::shared_ptr<ui::CollectionViewCell> filterCategoryCell(ui::CollectionView& view, ui::IndexPath path);
     std::shared_ptr<ui::CollectionViewCell> filterCell(ui::CollectionView& view, ui::IndexPath path);
+    // Text, stickers and watermark
+    void buildTextPanels();
+    void buildMemePanel();
+    void buildStickerPanel();
+    void buildWatermarkPanel();
+    void viewTextSetup();
+    void memeSetup();
+    void setupNewMeme();
+    void viewStickerSetup();
+    void viewWatermarkSetup();
+    void restoreLayersFromDraft();
+    bool saveLayersToDraft(const std::filesystem::path& folder, ImageEditor& editor);
+    void addTextLayer(const std::shared_ptr<FeaturedLabel>& label);
+    void raiseLayer(const ui::ViewPtr& layer);
+    void removeLayer(const ui::ViewPtr& layer);
+    void endTextSelection();
+    void addNewMeme(int tag);
+    void placeMeme(FeaturedLabel& caption);
+    void resetMemeField();
+    void setTextAlignment(int64_t alignment);
+    void tintAlignmentButtons();
+    void reloadFontLists();
+    void layerMovementStarted();
+    void layerMovementEnded();
+    void showAlignmentLine(const ui::ViewPtr& line, bool shown);
+    void setPanelHeight(const ui::ViewPtr& panel, double height);
+    std::shared_ptr<ui::CollectionViewCell> layerStripCell(ui::CollectionView& view, ui::IndexPath path);
+    bool layerStripSelect(ui::CollectionView& view, ui::IndexPath path);
+    std::optional<int> layerStripCount(ui::CollectionView& view);
+    std::optional<foundation::Size> layerStripItemSize(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> textStripCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> stickerStripCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> watermarkCell(ui::CollectionView& view, ui::IndexPath path);
+    graphics::ImagePtr customWatermark(size_t row) const;
+    void showWatermarkPicture(const graphics::ImagePtr& picture);
+    static double sliderPercentage(const ui::ValueTrackingSlider& slider, double value);
+    std::shared_ptr<FeaturedLabel> selectedLabel() const;
+    std::shared_ptr<StickerView> selectedStickerView() const;
     // Drafts
     bool fillDraft(const std::filesystem::path& folder, Draft& record);
     bool restoreDraftPictures();
@@ -258,6 +548,35 @@ private:
     void restoreDraftFilter();
     void hideLayerHandles();
     void showDraftFailure();
+    // Backgrounds, filters, overlays and pack downloads
+    void buildBackgroundPanel();
+    void buildOverlayPanel();
+    void buildDownloadOffers();
+    void viewBackgroundSetup();
+    void viewOverlaySetup();
+    void rebuildBackdrop(bool polka, bool filtered = true);
+    void showBackdrop(const graphics::ImagePtr& picture);
+    void removeBackdrop();
+    void showPattern();
+    void updateBackgroundControls();
+    void packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed);
+    void goToStoreSection(uint64_t sectionType);
+    // The background and overlay strips' answers (nothing for other strips).
+    std::optional<int> packStripItemCount(ui::CollectionView& view) const;
+    std::shared_ptr<ui::CollectionViewCell> packStripCell(ui::CollectionView& view, ui::IndexPath path);
+    void packStripSelect(ui::CollectionView& view, ui::IndexPath path);
+    std::optional<foundation::Size> packStripItemSize(ui::CollectionView& view, ui::IndexPath path) const;
+    int backgroundItemCount() const;
+    int overlayItemCount() const;
+    std::shared_ptr<ui::CollectionViewCell> backgroundCategoryCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> backgroundCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> overlayCategoryCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> overlayCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> overlayTypeCell(ui::CollectionView& view, ui::IndexPath path);
+    bool saveBackgroundsToDraft(const std::filesystem::path& folder, ImageEditor& editor);
+    void restoreBackgroundsFromDraft(const ImageEditor& editor);
+    void saveOverlayToDraft(ImageEditor& editor) const;
+    void restoreOverlayFromDraft(const ImageEditor& editor);
 
     std::unique_ptr<PhotoEditPipeline> pipeline_;
     std::vector<Panel> panels_;
@@ -271,6 +590,14 @@ private:
     bool focusGestureApplies(const ui::TouchSet& touches) const;
     void enablePhotoGestures(bool enabled);
     foundation::ObserverToken terminateObserver_;
+    // Geometry, ratio and frame
+    std::shared_ptr<PhotoReplacementAnswers> replacementAnswers_;  // the crop screen's and picker's delegate
+    void showPhotoAfterReplacement();
+    void clearEdits();
+    std::shared_ptr<ui::CollectionViewCell> adjustCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> ratioCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> frameCell(ui::CollectionView& view, ui::IndexPath path);
+    ui::ViewPtr buildGeometryPanel(double height, ui::ButtonPtr& cancel, ui::ButtonPtr& done, const std::string& label);
 };
 
 }  // namespace velta

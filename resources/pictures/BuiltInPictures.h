@@ -45,6 +45,8 @@ std::vector<PictureSpec> shareIcons();
 std::vector<PictureSpec> photoEditorIcons();
 // The settings rows, their switch and the alternate app icons.
 std::vector<PictureSpec> settingsIcons();
+// The photo editor's text, meme and watermark panels.
+std::vector<PictureSpec> layerIcons();
 
 // GIF resources written to the bundle's top folder as "<name>.gif", not
 // into "Pictures" (they are not among builtInPictures()).
