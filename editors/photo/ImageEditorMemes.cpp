@@ -42,6 +42,7 @@ void ImageEditorViewController::buildMemePanel() {
 }
 
 void ImageEditorViewController::setupNewMeme() {
+    adoptStrips({collectionVwMeme});
     arrayMeme.clear();
     for (const auto& [title, icon] : {std::pair{"Top", "TopMeme"}, {"Bottom", "BottomMeme"}, {"Delete", "delete"}}) {
         auto item = std::make_shared<EditFeatures>();

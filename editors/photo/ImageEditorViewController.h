@@ -415,6 +415,8 @@ private:
     void layerMovementEnded();
     void showAlignmentLine(const ui::ViewPtr& line, bool shown);
     void setPanelHeight(const ui::ViewPtr& panel, double height);
+    // The editor answers these strips' data source and delegate.
+    void adoptStrips(const std::vector<std::shared_ptr<ui::CollectionView>>& strips);
     std::shared_ptr<ui::CollectionViewCell> layerStripCell(ui::CollectionView& view, ui::IndexPath path);
     bool layerStripSelect(ui::CollectionView& view, ui::IndexPath path);
     std::optional<int> layerStripCount(ui::CollectionView& view);

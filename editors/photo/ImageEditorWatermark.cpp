@@ -76,6 +76,7 @@ void ImageEditorViewController::buildWatermarkPanel() {
 }
 
 void ImageEditorViewController::viewWatermarkSetup() {
+    adoptStrips({collectionVwWatermark});
     waterMarkColor = Color::whiteColor();
     auto book = graphics::Font("CircularStd-Book", 17);
     btnDoneWatermark->setTitleFont(book);
