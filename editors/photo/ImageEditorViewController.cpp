@@ -94,6 +94,9 @@ void ImageEditorViewController::loadView() {
     buildToolStrip(*root);
     buildEditPanel();
     buildFilterPanels();
+    buildBackgroundPanel();
+    buildOverlayPanel();
+    buildDownloadOffers();
     processingView = std::make_shared<ui::View>(root->bounds());
     processingView->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
     processingView->setHidden(true);
@@ -118,6 +121,8 @@ void ImageEditorViewController::viewDidLoad() {
     viewFrameSetup();
     viewEditSetup();
     viewFilterSetup();
+    viewOverlaySetup();
+    viewBackgroundSetup();
     if (draft && draft->draftImage && !draftFailed_) restoreDraftState();
     tapOnBar();
     if (!draftFailed_) universalImageEdit();
@@ -376,6 +381,7 @@ void ImageEditorViewController::layoutCanvas() {
     gridView->setFrame(bounds);
     viewAlignVerticle->setFrame({0, bounds.midY() - 0.5, bounds.width(), 1});
     viewAlignHorizontal->setFrame({bounds.midX() - 0.5, 0, 1, bounds.height()});
+    resizeBackdropToCanvas();
 }
 
 void ImageEditorViewController::manageFrontViewsOfMainView() {
@@ -530,6 +536,12 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
         collectionVw->reloadData();
         titled(title);
         showFilterOption();
+    } else if (title == "Background") {
+        titled(title);
+        showBackgroundOption();
+    } else if (title == "Overlay") {
+        titled(title);
+        showOverlayOption();
     } else if (title == "Adjust") {
         titled(title);
         showEditOption();
@@ -671,6 +683,7 @@ int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
             return 0;
         return int(PhotoFilterCategories::itemCount(*arrayFilterCategory[selectedFilterCategory]));
     }
+    if (auto count = packStripItemCount(view)) return *count;
     return 0;
 }
 
@@ -680,6 +693,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(u
     if (auto cell = geometryCell(view, path)) return cell;
     if (&view == collectionVwEdit.get()) return editCell(view, path);
     if (&view == collectionVwFilterCategory.get()) return filterCategoryCell(view, path);
+    if (auto cell = packStripCell(view, path)) return cell;
     return filterCell(view, path);
 }
 
@@ -695,13 +709,16 @@ void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::Inde
         selectFilterCategory(size_t(path.item));
     } else if (&view == collectionVwFilters.get()) {
         selectFilterItem(size_t(path.item));
+    } else {
+        packStripSelect(view, path);
     }
 }
 
 std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
-                                                           ui::IndexPath) {
+                                                           ui::IndexPath path) {
     if (&view == collectionVw.get() || &view == collectionVwEdit.get() || isGeometryStrip(view))
         return Size{kToolCellWidth, kToolCellHeight};
+    if (auto size = packStripItemSize(view, path)) return size;
     if (&view == collectionVwFilterCategory.get()) return Size{90, 50};
     return Size{50, 70};
 }

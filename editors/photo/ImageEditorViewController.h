@@ -47,18 +47,27 @@
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
+#include "store/StoreMatirialDownloadDelegate.h"
+
+namespace imaging {
+class FastGaussianBlurFilter;
+class PolkaDotFilter;
+}  // namespace imaging
 
 namespace velta {
 
 class FocusCircleView;
 class GridView;
+class ImageEditor;
 class PhotoReplacementAnswers;
+class StoreMatirialDownloadView;
 
 class ImageEditorViewController : public ui::ViewController,
                                   public ui::CollectionViewDataSource,
                                   public ui::CollectionViewDelegate,
                                   public ui::GestureRecognizerDelegate,
-                                  public ui::ValueTrackingSliderDataSource {
+                                  public ui::ValueTrackingSliderDataSource,
+                                  public StoreMatirialDownloadDelegate {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDissolve = 0.2;
@@ -246,6 +255,61 @@ public:
     bool shouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
     std::optional<std::string> sliderStringForValue(ui::ValueTrackingSlider& slider, double value) override;
 
+    // ---- Backgrounds, filters, overlays and pack downloads
+    // Background panel (viewBackground)
+    std::vector<std::shared_ptr<StickerClass>> arrayBackgroundCategory;
+    size_t selectedBackgroundCategory = 2;
+    ui::IndexPath indexPathSelectedBackground{2, 1};
+    graphics::ImagePtr patternImage;
+    ui::ImageViewPtr mainBlurImageView;  // the backdrop, first subview of the canvas, or none
+    std::shared_ptr<imaging::FastGaussianBlurFilter> boxBlurFilter;
+    std::shared_ptr<imaging::PolkaDotFilter> polkaFilter;
+    ui::ViewPtr viewBackground, viewBackgroundSize;
+    std::shared_ptr<ui::CollectionView> collectionVwBackgroundCategory, collectionVwBackgrounds;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundBlur, sliderPolka, sliderBackgroundSize;
+    ui::ButtonPtr btnBlurImage, btnDoneBackground, btnCancelBackground;
+    std::shared_ptr<StoreMatirialDownloadView> btnBackgroundDownload;
+    void showBackgroundOption();
+    void selectBackgroundCategory(size_t category);
+    void selectBackgroundItem(size_t row);
+    void sliderBlurValueChanged(ui::TouchPhase phase);
+    void sliderPolkaValueChanged(ui::TouchPhase phase);
+    void sliderBackgroundSizeChanged();
+    void selectBlurImage();
+    // A new source picture for the blurred or dotted backdrop (the picker's answer).
+    void setBackdropSource(const graphics::ImagePtr& picture);
+    void doneBackgroundClick();
+    // The backdrop laid out again over the canvas (after a ratio change).
+    void resizeBackdropToCanvas();
+    // Overlay panel (viewOverlay)
+    std::vector<std::shared_ptr<StickerClass>> arrayOverlayCategory;
+    std::vector<std::string> arrayOverlayType;
+    size_t selectedOverlayCategory = 0;
+    ui::IndexPath indexPathSelectedOverlay{0, 0};
+    ui::ViewPtr viewOverlay, viewOverlayType;
+    std::shared_ptr<ui::CollectionView> collectionVwOverlayCategory, collectionVwOverlay, collectionVwOverlayType;
+    ui::ButtonPtr btnDoneOverlay, btnCancelOverlay;
+    std::shared_ptr<StoreMatirialDownloadView> btnOverlayDownload;
+    void showOverlayOption();
+    void selectOverlayCategory(size_t category);
+    void selectOverlayItem(size_t row);
+    void selectOverlayType(size_t row);
+    void doneOverlayClick();
+    // Pack downloads and store links (the filter, overlay and background panels)
+    std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload;
+    std::shared_ptr<StickerClass> downloadTask;  // the pack being installed, or none
+    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override;
+    void downloadFilter();
+    void downloadOverlay();
+    void downloadBackground();
+    void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
+    void startDownloadWithObject(const std::shared_ptr<StickerClass>& pack);
+    void stopDownload();
+    void goToStoreFilter();
+    void goToStoreBorder();
+    void goToStoreOverlay();
+    void goToStoreFont();
+
     // Whether a panel is on screen (its bottom offset is 0).
     bool isPanelShown(const ui::ViewPtr& panel) const;
     // Whether the screen failed to open its draft.
@@ -309,6 +373,35 @@ private:
     void restoreDraftFilter();
     void hideLayerHandles();
     void showDraftFailure();
+    // Backgrounds, filters, overlays and pack downloads
+    void buildBackgroundPanel();
+    void buildOverlayPanel();
+    void buildDownloadOffers();
+    void viewBackgroundSetup();
+    void viewOverlaySetup();
+    void rebuildBackdrop(bool polka, bool filtered = true);
+    void showBackdrop(const graphics::ImagePtr& picture);
+    void removeBackdrop();
+    void showPattern();
+    void updateBackgroundControls();
+    void packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed);
+    void goToStoreSection(uint64_t sectionType);
+    // The background and overlay strips' answers (nothing for other strips).
+    std::optional<int> packStripItemCount(ui::CollectionView& view) const;
+    std::shared_ptr<ui::CollectionViewCell> packStripCell(ui::CollectionView& view, ui::IndexPath path);
+    void packStripSelect(ui::CollectionView& view, ui::IndexPath path);
+    std::optional<foundation::Size> packStripItemSize(ui::CollectionView& view, ui::IndexPath path) const;
+    int backgroundItemCount() const;
+    int overlayItemCount() const;
+    std::shared_ptr<ui::CollectionViewCell> backgroundCategoryCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> backgroundCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> overlayCategoryCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> overlayCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> overlayTypeCell(ui::CollectionView& view, ui::IndexPath path);
+    bool saveBackgroundsToDraft(const std::filesystem::path& folder, ImageEditor& editor);
+    void restoreBackgroundsFromDraft(const ImageEditor& editor);
+    void saveOverlayToDraft(ImageEditor& editor) const;
+    void restoreOverlayFromDraft(const ImageEditor& editor);
 
     std::unique_ptr<PhotoEditPipeline> pipeline_;
     std::vector<Panel> panels_;
