@@ -95,6 +95,8 @@ void ImageEditorViewController::saveProject() {
                   : viewMain->backgroundPattern() ? "Image Created With Textured Background"
                                                   : "Image Created With Color Background");
     if (indexPathSelectedFilter.item != 0) app->logEvent("Image Created With Filter");
+    if (selectedText) doneKeyboardMenuClick();
+    if (selectedSticker) doneStickerClick();
 
     auto picture = getVideoThumbWithScale(renderScale());
     auto share = std::dynamic_pointer_cast<ShareViewController>(ui::ScreenFactory::instantiate("Comman", "ShareViewController"));
@@ -177,10 +179,7 @@ bool ImageEditorViewController::fillDraft(const fs::path& folder, Draft& record)
     saveOverlayToDraft(*editor);
     if (!saveBackgroundsToDraft(folder, *editor)) return false;
     editor->strFrameIndex = uint64_t(std::max(0L, selectedIndexFrame));
-    auto records = CanvasLayerDrafts::recordsForLayers(arrayStickers, folder);
-    if (!records) return false;
-    editor->arrayText = std::move(records->arrayText);
-    editor->arraySticker = std::move(records->arraySticker);
+    if (!saveLayersToDraft(folder, *editor)) return false;
     record.draftImage = editor;
     return true;
 }
@@ -219,12 +218,7 @@ void ImageEditorViewController::restoreDraftState() {
     restoreOverlayFromDraft(editor);
     restoreDraftFilter();
 
-    auto rebuilt = CanvasLayerDrafts::rebuildLayers(editor.arraySticker, editor.arrayText, draft->draftName.value_or(""),
-                                                    *viewMain, {{}, {}, nullptr});
-    arrayStickers = std::move(rebuilt.layers);
-    if (rebuilt.leftOut)
-        foundation::logLine("photo editor: " + std::to_string(rebuilt.leftOut) + " stickers of the draft were not found");
-    manageFrontViewsOfMainView();
+    restoreLayersFromDraft();
 }
 
 void ImageEditorViewController::restoreDraftFilter() {

@@ -97,6 +97,10 @@ void ImageEditorViewController::loadView() {
     buildBackgroundPanel();
     buildOverlayPanel();
     buildDownloadOffers();
+    buildTextPanels();
+    buildMemePanel();
+    buildStickerPanel();
+    buildWatermarkPanel();
     processingView = std::make_shared<ui::View>(root->bounds());
     processingView->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
     processingView->setHidden(true);
@@ -117,12 +121,17 @@ void ImageEditorViewController::viewDidLoad() {
     styleDownloadRing(*circleProgress);
     imageViewSetup();
     viewRatioSetup();
+    viewWatermarkSetup();
     viewAdjustSetup();
-    viewFrameSetup();
     viewEditSetup();
+    viewFrameSetup();
     viewFilterSetup();
     viewOverlaySetup();
     viewBackgroundSetup();
+    viewStickerSetup();
+    memeSetup();
+    viewTextSetup();
+    setupNewMeme();
     if (draft && draft->draftImage && !draftFailed_) restoreDraftState();
     tapOnBar();
     if (!draftFailed_) universalImageEdit();
@@ -385,9 +394,9 @@ void ImageEditorViewController::layoutCanvas() {
 }
 
 void ImageEditorViewController::manageFrontViewsOfMainView() {
-    for (const ui::ViewPtr& top : {ui::ViewPtr(btnWaterMark), ui::ViewPtr(gridView), viewAlignVerticle,
-                                   viewAlignHorizontal})
-        viewMain->bringSubviewToFront(top.get());
+    for (const ui::ViewPtr& top : {ui::ViewPtr(textFieldMeme), ui::ViewPtr(btnWaterMark), ui::ViewPtr(gridView),
+                                   viewAlignVerticle, viewAlignHorizontal})
+        if (top && top->superview() == viewMain.get()) viewMain->bringSubviewToFront(top.get());
 }
 
 // ---- Canvas gestures (none while the photo fills the canvas at its own shape)
@@ -561,9 +570,24 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Retouch") {
         openScreen("Image", "BeautyViewController");
     } else if (title == "Cutout") {
-        openScreen("Image", "StickerCreatorViewController");
-    } else if (title == "Meme" || title == "Doodle") {
-        defaults.setBool(title == "Meme" ? "nsudNewMemeDouble" : "NewCustomBrush", true);
+        showStickerCreator();
+    } else if (title == "Sticker") {
+        showStickerPicker();
+    } else if (title == "Text") {
+        titled(title);
+        addTextAndShowTextOption();
+    } else if (title == "Meme") {
+        defaults.setBool("nsudNewMemeDouble", true);
+        collectionVw->reloadData();
+        showMemeOption();
+    } else if (title == "QuickText") {
+        setTitleBarButtonsHidden(true);
+        addMemeToVideo();
+    } else if (title == "Watermark") {
+        titled(title);
+        watermarkClick();
+    } else if (title == "Doodle") {
+        defaults.setBool("NewCustomBrush", true);
         collectionVw->reloadData();
         inertTool(title);
     } else {
@@ -674,6 +698,7 @@ void ImageEditorViewController::backClick() {
 // ---- Collection views
 
 int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
+    if (auto count = layerStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
     if (auto count = geometryItemCount(view)) return *count;
     if (&view == collectionVwEdit.get()) return int(AdjustPanelRows::kCount);
@@ -689,6 +714,7 @@ int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
 
 std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(ui::CollectionView& view,
                                                                                ui::IndexPath path) {
+    if (layerStripCount(view)) return layerStripCell(view, path);
     if (&view == collectionVw.get()) return toolCell(view, path);
     if (auto cell = geometryCell(view, path)) return cell;
     if (&view == collectionVwEdit.get()) return editCell(view, path);
@@ -700,6 +726,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(u
 void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     AppDelegate::shared()->haptikFeedback();
     if (geometrySelect(view, path)) return;
+    if (layerStripSelect(view, path)) return;
     if (&view == collectionVw.get()) {
         showOptionsForFeatureAtIndexPath(path);
         collectionVw->reloadData();
@@ -716,6 +743,7 @@ void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::Inde
 
 std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
                                                            ui::IndexPath path) {
+    if (auto size = layerStripItemSize(view, path)) return size;
     if (&view == collectionVw.get() || &view == collectionVwEdit.get() || isGeometryStrip(view))
         return Size{kToolCellWidth, kToolCellHeight};
     if (auto size = packStripItemSize(view, path)) return size;
@@ -726,7 +754,8 @@ std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& v
 // Tool strips centre their items: max(s, (W - 58 n - s (n - 1)) / 2) on each side.
 std::optional<foundation::EdgeInsets> ImageEditorViewController::insetForSection(ui::CollectionView& view,
                                                                                  ui::CollectionViewLayout&, int) {
-    if (&view != collectionVw.get() && &view != collectionVwEdit.get() && &view != collectionVwAdjust.get())
+    if (&view != collectionVw.get() && &view != collectionVwEdit.get() && &view != collectionVwAdjust.get() &&
+        &view != collectionVwKeyboardMenu.get() && &view != collectionVwMeme.get())
         return std::nullopt;
     double n = numberOfItems(view, 0);
     double side = std::max(kStripSpacing, (this->view()->bounds().width() - kToolCellWidth * n - kStripSpacing * (n - 1)) / 2);

@@ -45,6 +45,8 @@ std::vector<PictureSpec> shareIcons();
 std::vector<PictureSpec> photoEditorIcons();
 // The photo editor's Rotate panel icons.
 std::vector<PictureSpec> geometryIcons();
+// The photo editor's text, meme and watermark panels.
+std::vector<PictureSpec> layerIcons();
 
 // Every group above, in that order.
 const std::vector<PictureSpec>& builtInPictures();

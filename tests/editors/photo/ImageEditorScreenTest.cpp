@@ -154,7 +154,10 @@ TEST_F(PhotoEditorTest, EveryToolRunsWithNothingSelected) {
         if (editor->presentedViewController()) editor->dismiss(false);
         driver_->advance(1);
         EXPECT_EQ(nav_->topViewController(), editor) << i;
-        EXPECT_FALSE(editor->selectedText || editor->selectedSticker) << i;
+        // "Text" adds a layer and selects it; no other tool selects anything.
+        bool addsText = i < count && editor->arrayEditFeatures[i]->strEditFeatureTitle == "Text";
+        EXPECT_EQ(bool(editor->selectedText), addsText) << i;
+        EXPECT_FALSE(editor->selectedSticker) << i;
         editor->hideAllOption();
         driver_->advance(1);
     }

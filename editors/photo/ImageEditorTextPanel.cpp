@@ -1,0 +1,298 @@
+// The photo editor's text panels: the keyboard menu strip, the option
+// panel (fonts, alignment and spacing, colours, the shared slider, the
+// favourites) and the typing toolbar, with the cells of their strips.
+
+#include <algorithm>
+
+#include "app/AppPictures.h"
+#include "editors/photo/ImageEditorViewController.h"
+#include "kit/EditItemsCollectionViewCell.h"
+#include "kit/FeaturedLabel.h"
+#include "kit/FilterCollectionViewCell.h"
+#include "kit/KeyboardTopCollectionViewCell.h"
+#include "platform/foundation/Device.h"
+#include "platform/graphics/TextLayout.h"
+
+namespace velta {
+
+namespace {
+
+using foundation::Rect;
+using foundation::Size;
+using graphics::Color;
+
+constexpr double kKeyboardMenuHeight = 150;
+constexpr double kKeyboardHeight = 200;
+const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
+const Color kDarkGrey = Color::white(0.2);
+const Color kChipText = Color::rgba(25 / 255.0, 25 / 255.0, 25 / 255.0, 1);
+
+graphics::ImagePtr picture(const std::string& name) {
+    return AppPictures::named(name, foundation::Device::current().scale);
+}
+
+ui::ViewPtr plainView(Rect frame) {
+    auto view = std::make_shared<ui::View>(frame);
+    view->setBackgroundColor(Color::clear());
+    return view;
+}
+
+std::shared_ptr<ui::ValueTrackingSlider> slider(Rect frame, const std::string& label, double low, double high) {
+    auto s = std::make_shared<ui::ValueTrackingSlider>(frame);
+    s->setAccessibilityLabel(label);
+    s->setContinuous(true);
+    s->setMinimumValue(low);
+    s->setMaximumValue(high);
+    return s;
+}
+
+ui::LabelPtr smallLabel(Rect frame, const std::string& text) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setText(text);
+    label->setTextColor(Color::whiteColor());
+    return label;
+}
+
+// A strip's width for a name: max(w + pad, 60) with w measured in `font`.
+double chipWidth(const std::string& text, const graphics::Font& font, double pad) {
+    auto measured = graphics::TextLayout::measure(graphics::AttributedString(text, graphics::TextAttributes{font}),
+                                                  {300, 9999});
+    return std::max(measured.width + pad, 60.0);
+}
+
+}  // namespace
+
+void ImageEditorViewController::buildTextPanels() {
+    double width = view()->bounds().width();
+    viewKeyboardMenu = plainView({0, 0, width, kKeyboardMenuHeight});
+    viewKeyboardMenu->setBackgroundColor(kPanelColor);
+    btnDoneKeyboardMenu = makeTitleButton("Done", {width - 88, 0, 80, 40});
+    collectionVwKeyboardMenu = makeStrip({0, 48, width, 95}, {58, 95});
+    collectionVwKeyboardMenu->registerCellClass<EditItemsCollectionViewCell>("cell");
+    viewKeyboardMenu->addSubview(btnDoneKeyboardMenu);
+    viewKeyboardMenu->addSubview(collectionVwKeyboardMenu);
+    view()->addSubview(viewKeyboardMenu);
+    panels_.push_back({viewKeyboardMenu, kKeyboardMenuHeight, 0});
+    panels_.back().bottom = hiddenBottom(panels_.back());  // parked below the screen
+    onTap(btnDoneKeyboardMenu, &ImageEditorViewController::doneKeyboardMenuClick);
+
+    viewKeyboard = plainView({0, 0, width, kKeyboardHeight});
+    viewKeyboard->setBackgroundColor(kPanelColor);
+    btnDoneTextOption = makeTitleButton("Done", {width - 88, 0, 80, 40});
+    onTap(btnDoneTextOption, &ImageEditorViewController::doneTextOptionClick);
+    Rect content{0, 44, width, kKeyboardHeight - 44};
+    viewKeyboardFont = plainView(content);
+    collectionViewFontCategory = makeStrip({0, 0, width, 40}, {60, 40});
+    collectionViewFontCategory->registerCellClass<KeyboardTopCollectionViewCell>("cell");
+    collectionVwfont = makeStrip({0, 46, width, 56}, {60, 56});
+    collectionVwfont->registerCellClass<KeyboardTopCollectionViewCell>("fontCell");
+    sliderFontSize = slider({30, 110, width - 60, 40}, "Font Size", 10, 120);
+    for (const ui::ViewPtr& v : {ui::ViewPtr(collectionViewFontCategory), ui::ViewPtr(collectionVwfont),
+                                 ui::ViewPtr(sliderFontSize)})
+        viewKeyboardFont->addSubview(v);
+
+    viewKeyboardColor = plainView(content);
+    lblTextAlignment = smallLabel({16, 0, 90, 30}, "Alignment");
+    btnTextLeft = makeTitleButton("Left", {110, 0, 60, 30});
+    btnTextCenter = makeTitleButton("Centre", {176, 0, 70, 30});
+    btnTextRight = makeTitleButton("Right", {252, 0, 60, 30});
+    lblTextSpaching = smallLabel({16, 36, 90, 30}, "Spacing");
+    slideTextSpacing = slider({110, 36, width - 130, 30}, "Text Spacing", 0, 20);
+    slideLineSpacing = slider({110, 72, width - 130, 30}, "Line Spacing", 0, 40);
+    sliderTextOpacity = slider({110, 108, width - 130, 30}, "Text Opacity", 0, 1);
+    for (const ui::ViewPtr& v : {ui::ViewPtr(lblTextAlignment), ui::ViewPtr(btnTextLeft), ui::ViewPtr(btnTextCenter),
+                                 ui::ViewPtr(btnTextRight), ui::ViewPtr(lblTextSpaching), ui::ViewPtr(slideTextSpacing),
+                                 ui::ViewPtr(slideLineSpacing), ui::ViewPtr(sliderTextOpacity)})
+        viewKeyboardColor->addSubview(v);
+    onTap(btnTextLeft, &ImageEditorViewController::textAlignLeft);
+    onTap(btnTextCenter, &ImageEditorViewController::textAlignCenter);
+    onTap(btnTextRight, &ImageEditorViewController::textAlignRight);
+
+    viewKeyboardShadow = plainView({0, 44, width, 74});
+    collectionVwShadowOutlineBgColor = makeStrip({0, 0, width, 70}, {50, 70});
+    collectionVwShadowOutlineBgColor->registerCellClass<FilterCollectionViewCell>("filterCell");
+    viewKeyboardShadow->addSubview(collectionVwShadowOutlineBgColor);
+    viewKeyboardSlider = plainView({0, 120, width, 40});
+    slideShadowOutlineBg = slider({30, 0, width - 120, 40}, "Text Style Value", 0, 1);
+    btnFeather = makeTitleButton("Feather", {width - 84, 0, 76, 40});
+    viewKeyboardSlider->addSubview(slideShadowOutlineBg);
+    viewKeyboardSlider->addSubview(btnFeather);
+    onTap(btnFeather, &ImageEditorViewController::featherClicked);
+
+    viewKeyboardFavourite = plainView(content);
+    collectionVwFavourite = makeStrip({0, 8, width, 100}, {100, 100});
+    collectionVwFavourite->registerCellClass<FilterCollectionViewCell>("cell");
+    lblNoFavouriteText = smallLabel({16, 20, width - 32, 60}, TextFavourites::kEmptyText);
+    lblNoFavouriteText->setNumberOfLines(0);
+    lblNoFavouriteText->setTextAlignment(graphics::TextAlignment::Center);
+    viewKeyboardFavourite->addSubview(collectionVwFavourite);
+    viewKeyboardFavourite->addSubview(lblNoFavouriteText);
+
+    for (const ui::ViewPtr& v : {ui::ViewPtr(btnDoneTextOption), viewKeyboardFont, viewKeyboardColor, viewKeyboardShadow,
+                                 viewKeyboardSlider, viewKeyboardFavourite})
+        viewKeyboard->addSubview(v);
+    view()->addSubview(viewKeyboard);
+    panels_.push_back({viewKeyboard, kKeyboardHeight, 0});
+    panels_.back().bottom = hiddenBottom(panels_.back());  // parked below the screen
+
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    slideShadowOutlineBg->onValueChange = [weak](double value, ui::TouchPhase phase) {
+        if (auto me = weak.lock()) me->sliderShadowOutlineBgValueChanged(value, phase);
+    };
+    // The text sliders act only while the finger moves on them.
+    auto act = [weak](void (FeaturedLabel::*set)(double)) {
+        return [weak, set](double value, ui::TouchPhase phase) {
+            auto me = weak.lock();
+            auto label = me ? me->selectedLabel() : nullptr;
+            if (label && phase == ui::TouchPhase::Moved) ((*label).*set)(value);
+        };
+    };
+    sliderFontSize->onValueChange = act(&FeaturedLabel::setFontSize);
+    slideTextSpacing->onValueChange = act(&FeaturedLabel::setCharacterSpacing);
+    slideLineSpacing->onValueChange = act(&FeaturedLabel::setTextLineSpacing);
+    sliderTextOpacity->onValueChange = act(&FeaturedLabel::setTextOpacity);
+
+    toolBar = std::make_shared<ui::Toolbar>(Rect{0, 0, width, ui::Toolbar::height});
+    toolBar->setBackgroundColor(Color::rgba(0.12, 0.12, 0.13, 1));
+    toolBar->setTintColor(Color::whiteColor());
+    auto item = [weak](const std::string& title, void (ImageEditorViewController::*action)()) {
+        return ui::BarButtonItem::withTitle(title, [weak, action](ui::BarButtonItem&) {
+            if (auto me = weak.lock()) ((*me).*action)();
+        });
+    };
+    barButtonFontSize = ui::BarButtonItem::withTitle("36.0", {});
+    barButtonFavourite = item("\u2661", &ImageEditorViewController::showFavouriteText);
+    toolBar->setItems({item("Paste", &ImageEditorViewController::pasterTextEdititngClick),
+                       item("A-", &ImageEditorViewController::decreseFontSizeClick), barButtonFontSize,
+                       item("A+", &ImageEditorViewController::increseFontSizeClick),
+                       ui::BarButtonItem::flexibleSpace(),
+                       item("Done Typing", &ImageEditorViewController::doneTextEdititngClick)});
+}
+
+// ---- Cells
+
+std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::textStripCell(ui::CollectionView& view,
+                                                                                 ui::IndexPath path) {
+    size_t row = size_t(std::max(0, path.item));
+    if (&view == collectionVwKeyboardMenu.get()) {
+        auto cell = std::static_pointer_cast<EditItemsCollectionViewCell>(view.dequeueReusableCell("cell", path));
+        if (row >= arrayKeyboardMenu.size()) return cell;
+        std::string title = arrayKeyboardMenu[row]->strEditFeatureTitle.value_or("");
+        bool chosen = int(row) == selectedIndexKeyboardMenu;
+        cell->lblTitle->setText(title);
+        cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
+        cell->lblTitle->setTextColor(Color::white(1, chosen ? 1 : 0.6));
+        auto icon = picture(arrayKeyboardMenu[row]->strEditFeatureImage.value_or(""));
+        cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
+        cell->imageVw->setTintColor(Color::whiteColor());
+        cell->viewImageSuper->setBackgroundColor(Color::clear());
+        cell->viewImageSuper->setBorderWidth(2);
+        cell->viewImageSuper->setBorderColor(chosen ? Color::whiteColor() : kDarkGrey);
+        cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
+        cell->lblSubTile->setHidden(true);
+        cell->dotNew->setHidden(true);
+        cell->setAccessibilityLabel(title);
+        return cell;
+    }
+    if (&view == collectionViewFontCategory.get() || &view == collectionVwfont.get()) {
+        bool categories = &view == collectionViewFontCategory.get();
+        auto cell = std::static_pointer_cast<KeyboardTopCollectionViewCell>(
+            view.dequeueReusableCell(categories ? "cell" : "fontCell", path));
+        const auto& names = categories ? arrayFontCategory : arrayFontName;
+        if (row >= names.size()) return cell;
+        cell->textLabel->setText(names[row]);
+        cell->textLabel->setTextAlignment(graphics::TextAlignment::Center);
+        cell->imageVwBg->setHidden(true);
+        cell->selectedView->setHidden(true);
+        if (categories) {
+            cell->textLabel->setFont(graphics::Font("CircularStd-Black", 14));
+            cell->textLabel->setTextColor(kChipText);
+            cell->setBackgroundColor(Color::white(1, row == selectedIndexFontCategory ? 0.8 : 0.1));
+            cell->setCornerRadius(cell->bounds().height() / 2);
+        } else {
+            bool chosen = indexPathSelectedFont.item == int(row) &&
+                          indexPathSelectedFont.section == int(selectedIndexFontCategory);
+            cell->textLabel->setFont(graphics::Font(names[row], 28));
+            cell->textLabel->setTextColor(Color::white(1, chosen ? 1 : 0.2));
+        }
+        cell->setAccessibilityLabel(names[row]);
+        return cell;
+    }
+    if (&view == collectionVwShadowOutlineBgColor.get()) {
+        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
+        bool textColour = selectedIndexKeyboardMenu == 3;
+        size_t chosen = textColour ? selectedIndexTextColor
+                        : selectedIndexKeyboardMenu == 4 ? selectedIndexTextShadow
+                        : selectedIndexKeyboardMenu == 5 ? selectedIndexTextOutline
+                                                         : selectedIndexBackground;
+        std::string title;
+        if (!textColour && row == 0) {
+            title = "CLEAR";
+            auto none = picture("None");
+            cell->imageVw->setImage(none ? none->withTemplateRendering() : nullptr);
+            cell->imageVw->setTintColor(Color::black());
+            cell->imageVw->setBackgroundColor(Color::clear());
+        } else {
+            size_t palette = textColour ? row : row - 1;
+            title = "C" + std::to_string(palette);
+            cell->imageVw->setImage(nullptr);
+            if (palette + 1 < arrayColors.size()) cell->imageVw->setBackgroundColor(arrayColors[palette + 1]);
+        }
+        cell->setCornerRadius(5);
+        cell->lblTitle->setText(title);
+        cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
+        cell->lblTitle->setTextColor(row == chosen ? Color::whiteColor() : Color::black());
+        cell->setBackgroundColor(row == chosen ? Color::black() : Color::whiteColor());
+        cell->viewImageSelected->setHidden(true);
+        cell->setAccessibilityLabel(title);
+        return cell;
+    }
+    // Favourites: the thumbnail with a delete button tagged with its row.
+    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("cell", path));
+    cell->setCornerRadius(4);
+    cell->setBorderWidth(0.5);
+    cell->setBorderColor(kDarkGrey);
+    cell->viewImageSelected->setHidden(true);
+    cell->lblTitle->setText("");
+    cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFit);
+    cell->imageVw->setImage(row < arrayFavourite.size() && arrayFavourite[row] ? arrayFavourite[row]->thumb : nullptr);
+    cell->setAccessibilityLabel("Favourite " + std::to_string(row + 1));
+    for (const auto& sub : cell->contentView()->subviews())
+        if (sub->tag() == 1) sub->removeFromSuperview();
+    auto remove = std::make_shared<ui::Button>(Rect{cell->bounds().width() - 28, 2, 26, 26});
+    remove->setTag(1);
+    remove->setTitle("\u2715");
+    remove->setCornerRadius(13);
+    remove->setBackgroundColor(Color::rgba(0, 0, 0, 0.6));
+    remove->setAccessibilityLabel("Delete Favourite " + std::to_string(row + 1));
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    int64_t index = int64_t(row);
+    remove->addTarget(ui::TouchUpInside, [weak, index](ui::Control&, ui::ControlEvent) {
+        if (auto me = weak.lock()) me->removeFavourite(index);
+    });
+    cell->contentView()->addSubview(remove);
+    return cell;
+}
+
+std::optional<Size> ImageEditorViewController::layerStripItemSize(ui::CollectionView& view, ui::IndexPath path) {
+    size_t row = size_t(std::max(0, path.item));
+    if (&view == collectionVwKeyboardMenu.get() || &view == collectionVwMeme.get() ||
+        &view == collectionVwWatermark.get())
+        return Size{58, 95};
+    if (&view == collectionViewFontCategory.get() && row < arrayFontCategory.size())
+        return Size{chipWidth(arrayFontCategory[row], graphics::Font("CircularStd-Book", 14), 30),
+                    view.bounds().height()};
+    if (&view == collectionVwfont.get() && row < arrayFontName.size())
+        return Size{chipWidth(arrayFontName[row], graphics::Font(arrayFontName[row], 28), 30), view.bounds().height()};
+    if (&view == collectionVwFavourite.get()) {
+        double height = view.bounds().height();
+        const auto& thumb = row < arrayFavourite.size() && arrayFavourite[row] ? arrayFavourite[row]->thumb : nullptr;
+        double ratio = thumb && thumb->size().height > 0 ? thumb->size().width / thumb->size().height : 1;
+        return Size{height * ratio, height};
+    }
+    if (&view == collectionVwShadowOutlineBgColor.get() || &view == collectionVwSticker.get()) return Size{50, 70};
+    if (&view == collectionVwStickerCategory.get()) return Size{90, 50};
+    return std::nullopt;
+}
+
+}  // namespace velta
