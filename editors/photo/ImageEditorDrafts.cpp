@@ -91,7 +91,9 @@ void ImageEditorViewController::saveProject() {
     }
     if (hasText) app->logEvent("Image Created With Text");
     if (hasSticker) app->logEvent("Image Created With Sticker");
-    app->logEvent("Image Created With Color Background");
+    app->logEvent(mainBlurImageView ? "Image Created With Blur Background"
+                  : viewMain->backgroundPattern() ? "Image Created With Textured Background"
+                                                  : "Image Created With Color Background");
     if (indexPathSelectedFilter.item != 0) app->logEvent("Image Created With Filter");
     if (selectedText) doneKeyboardMenuClick();
     if (selectedSticker) doneStickerClick();
@@ -174,9 +176,8 @@ bool ImageEditorViewController::fillDraft(const fs::path& folder, Draft& record)
         editor->strFilterLUTPath = PhotoFilterCategories::draftPath(arrayFilterCategory[section]->strName.value_or(""),
                                                                     size_t(std::max(0, indexPathSelectedFilter.item)));
     editor->filterIntensity = sliderFilterIntensity->value();
-    editor->overlayType = uint64_t(std::max(0L, overlayType));
-    editor->backgroundType = 0;
-    editor->backgroundColor = viewMain->backgroundColor();
+    saveOverlayToDraft(*editor);
+    if (!saveBackgroundsToDraft(folder, *editor)) return false;
     editor->strFrameIndex = uint64_t(std::max(0L, selectedIndexFrame));
     if (!saveLayersToDraft(folder, *editor)) return false;
     record.draftImage = editor;
@@ -212,9 +213,9 @@ void ImageEditorViewController::restoreDraftState() {
         mainImageView->setShadow(shadow);
     }
     for (const auto& [stored, shown] : kAdjustmentFields) adjustments.*shown = editor.*stored;
-    if (editor.backgroundType == 0 && editor.backgroundColor) viewMain->setBackgroundColor(*editor.backgroundColor);
+    restoreBackgroundsFromDraft(editor);
     selectedIndexFrame = long(std::min<uint64_t>(editor.strFrameIndex, 13));
-    overlayType = long(editor.overlayType % 16);
+    restoreOverlayFromDraft(editor);
     restoreDraftFilter();
 
     restoreLayersFromDraft();
@@ -224,18 +225,16 @@ void ImageEditorViewController::restoreDraftFilter() {
     const auto& editor = *draft->draftImage;
     sliderFilterIntensity->setValue(editor.filterIntensity);
     if (!editor.strFilterLUTPath) return;
+    // A path that leaves the filter folder, or names no item: no filter.
+    auto file = StoragePaths::relativePathInside(StoragePaths::documents() / "FILTER", *editor.strFilterLUTPath);
     auto choice = PhotoFilterCategories::choiceForDraftPath(arrayFilterCategory, *editor.strFilterLUTPath);
-    if (!choice) return;
+    if (!file || !choice) return;
     selectedFilterCategory = choice->category;
     indexPathSelectedFilter = {int(choice->category), int(choice->row)};
-    std::string relative = *editor.strFilterLUTPath;
-    relative.erase(0, relative.find_first_not_of('/'));
-    if (auto file = StoragePaths::relativePathInside(StoragePaths::documents() / "FILTER", relative)) {
-        std::error_code ec;
-        if (fs::is_regular_file(*file, ec)) {
-            auto decoded = graphics::ImageCodec::decodeFile(*file);
-            if (decoded) lutImageForFilter = decoded.image;
-        }
+    std::error_code ec;
+    if (fs::is_regular_file(*file, ec)) {
+        auto decoded = graphics::ImageCodec::decodeFile(*file);
+        if (decoded) lutImageForFilter = decoded.image;
     }
 }
 

@@ -12,12 +12,14 @@
 #include "editors/photo/FocusCircleView.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoFilterCategories.h"
+#include "editors/photo/PhotoPackStrip.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/Animation.h"
+#include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
 
@@ -324,22 +326,22 @@ void ImageEditorViewController::viewFilterSetup() {
 
 void ImageEditorViewController::showFilterOption() {
     auto app = AppDelegate::shared();
-    // Packs installed meanwhile appear; the chosen item is found again by name.
-    std::string chosen;
-    size_t section = size_t(std::max(0, indexPathSelectedFilter.section));
-    if (section < arrayFilterCategory.size() && arrayFilterCategory[section])
-        chosen = arrayFilterCategory[section]->strName.value_or("");
-    std::string shown = selectedFilterCategory < arrayFilterCategory.size() && arrayFilterCategory[selectedFilterCategory]
-                            ? arrayFilterCategory[selectedFilterCategory]->strName.value_or("")
-                            : "";
+    // Packs installed meanwhile appear and move; the shown and chosen
+    // categories are found again by name.
+    std::string chosen = PhotoPackStrip::nameAt(arrayFilterCategory, size_t(std::max(0, indexPathSelectedFilter.section)));
+    std::string shown = PhotoPackStrip::nameAt(arrayFilterCategory, selectedFilterCategory);
     arrayFilterCategory = PhotoFilterCategories::build(app->arrayDefaultFilter,
                                                        app->arrFilters.value_or(PhotoFilterCategories::List{}));
-    for (size_t i = 0; i < arrayFilterCategory.size(); ++i) {
-        std::string name = arrayFilterCategory[i]->strName.value_or("");
-        if (name == chosen) indexPathSelectedFilter.section = int(i);
-        if (name == shown) selectedFilterCategory = i;
+    if (auto found = PhotoPackStrip::position(arrayFilterCategory, chosen)) {
+        indexPathSelectedFilter.section = int(*found);
+    } else if (indexPathSelectedFilter.item != 0) {
+        // The chosen pack left the lists: no filter rather than another
+        // pack's item under the old position.
+        indexPathSelectedFilter = {int(PhotoFilterCategories::kStartCategory), 0};
+        lutImageForFilter = nullptr;
+        universalImageEdit();
     }
-    selectedFilterCategory = std::min(selectedFilterCategory, arrayFilterCategory.size() - 1);
+    selectedFilterCategory = PhotoPackStrip::position(arrayFilterCategory, shown).value_or(PhotoFilterCategories::kStartCategory);
 
     auto me = self();
     for (const auto& strip : {collectionVwFilterCategory, collectionVwFilters}) {
@@ -356,13 +358,13 @@ void ImageEditorViewController::showFilterOption() {
 
 void ImageEditorViewController::selectFilterCategory(size_t category) {
     if (category >= arrayFilterCategory.size() || !arrayFilterCategory[category]) return;
-    const auto& entry = *arrayFilterCategory[category];
-    if (entry.strName == PhotoFilterCategories::kStore) {
-        foundation::logLine("photo editor: the filter store is not available yet");
-        return;
+    const auto entry = arrayFilterCategory[category];
+    btnFilterDownload->setHidden(true);
+    if (entry->strName == PhotoFilterCategories::kStore) return goToStoreFilter();
+    if (PhotoFilterCategories::isPack(*entry) && entry->progress < 1) {
+        btnFilterDownload->setHidden(false);
+        btnFilterDownload->setSticker(entry);
     }
-    if (PhotoFilterCategories::isPack(entry) && entry.progress < 1)
-        foundation::logLine("photo editor: the filter pack " + entry.strName.value_or("") + " is not installed yet");
     selectedFilterCategory = category;
     collectionVwFilters->setContentOffset({0, 0});
     collectionVwFilterCategory->reloadData();

@@ -94,6 +94,9 @@ void ImageEditorViewController::loadView() {
     buildToolStrip(*root);
     buildEditPanel();
     buildFilterPanels();
+    buildBackgroundPanel();
+    buildOverlayPanel();
+    buildDownloadOffers();
     buildTextPanels();
     buildMemePanel();
     buildStickerPanel();
@@ -117,9 +120,14 @@ void ImageEditorViewController::viewDidLoad() {
     viewSetup();
     styleDownloadRing(*circleProgress);
     imageViewSetup();
+    viewRatioSetup();
     viewWatermarkSetup();
+    viewAdjustSetup();
     viewEditSetup();
+    viewFrameSetup();
     viewFilterSetup();
+    viewOverlaySetup();
+    viewBackgroundSetup();
     viewStickerSetup();
     memeSetup();
     viewTextSetup();
@@ -254,9 +262,6 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
     btnHelp->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
         foundation::logLine("photo editor: the help pages are not available yet");
     });
-    btnResizeMainView->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
-        foundation::logLine("photo editor: the canvas size toggle is not available yet");
-    });
     // Compare: the working copy while pressed, the edited picture again on release.
     std::weak_ptr<ImageEditorViewController> weak = self();
     btnOriginal->addTarget(ui::TouchDown, [weak](ui::Control&, ui::ControlEvent) {
@@ -368,7 +373,8 @@ void ImageEditorViewController::imageViewSetup() {
 // The canvas takes the shape of the row in force inside its area; the
 // photo is fitted into it (row 1: the photo fills the canvas).
 void ImageEditorViewController::layoutCanvas() {
-    Size photo = subImage ? subImage->size() : Size{1, 1};
+    auto shown = mainImageView->image() ? mainImageView->image() : image;
+    Size photo = shown ? shown->size() : Size{1, 1};
     Rect frame = PhotoCanvasRatio::canvasFrame(selectedRatio, photo, canvasArea_);
     viewMain->setFrame(frame);
     Rect bounds = viewMain->bounds();
@@ -384,6 +390,7 @@ void ImageEditorViewController::layoutCanvas() {
     gridView->setFrame(bounds);
     viewAlignVerticle->setFrame({0, bounds.midY() - 0.5, bounds.width(), 1});
     viewAlignHorizontal->setFrame({bounds.midX() - 0.5, 0, 1, bounds.height()});
+    resizeBackdropToCanvas();
 }
 
 void ImageEditorViewController::manageFrontViewsOfMainView() {
@@ -538,9 +545,24 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
         collectionVw->reloadData();
         titled(title);
         showFilterOption();
+    } else if (title == "Background") {
+        titled(title);
+        showBackgroundOption();
+    } else if (title == "Overlay") {
+        titled(title);
+        showOverlayOption();
     } else if (title == "Adjust") {
         titled(title);
         showEditOption();
+    } else if (title == "Rotate" || title == "Size" || title == "Frame") {
+        titled(title);
+        if (title == "Rotate") showAdjustOption();
+        else if (title == "Size") showRatioOption();
+        else showFrameOption();
+    } else if (title == "Crop") {
+        cropImage();
+    } else if (title == "Change") {
+        changeImage();
     } else if (title == "Bg Eraser") {
         removeBackground();
     } else if (title == "Mirror") {
@@ -678,6 +700,7 @@ void ImageEditorViewController::backClick() {
 int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
     if (auto count = layerStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
+    if (auto count = geometryItemCount(view)) return *count;
     if (&view == collectionVwEdit.get()) return int(AdjustPanelRows::kCount);
     if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
     if (&view == collectionVwFilters.get()) {
@@ -685,6 +708,7 @@ int ImageEditorViewController::numberOfItems(ui::CollectionView& view, int) {
             return 0;
         return int(PhotoFilterCategories::itemCount(*arrayFilterCategory[selectedFilterCategory]));
     }
+    if (auto count = packStripItemCount(view)) return *count;
     return 0;
 }
 
@@ -692,13 +716,16 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(u
                                                                                ui::IndexPath path) {
     if (layerStripCount(view)) return layerStripCell(view, path);
     if (&view == collectionVw.get()) return toolCell(view, path);
+    if (auto cell = geometryCell(view, path)) return cell;
     if (&view == collectionVwEdit.get()) return editCell(view, path);
     if (&view == collectionVwFilterCategory.get()) return filterCategoryCell(view, path);
+    if (auto cell = packStripCell(view, path)) return cell;
     return filterCell(view, path);
 }
 
 void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     AppDelegate::shared()->haptikFeedback();
+    if (geometrySelect(view, path)) return;
     if (layerStripSelect(view, path)) return;
     if (&view == collectionVw.get()) {
         showOptionsForFeatureAtIndexPath(path);
@@ -709,13 +736,17 @@ void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::Inde
         selectFilterCategory(size_t(path.item));
     } else if (&view == collectionVwFilters.get()) {
         selectFilterItem(size_t(path.item));
+    } else {
+        packStripSelect(view, path);
     }
 }
 
 std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
                                                            ui::IndexPath path) {
     if (auto size = layerStripItemSize(view, path)) return size;
-    if (&view == collectionVw.get() || &view == collectionVwEdit.get()) return Size{kToolCellWidth, kToolCellHeight};
+    if (&view == collectionVw.get() || &view == collectionVwEdit.get() || isGeometryStrip(view))
+        return Size{kToolCellWidth, kToolCellHeight};
+    if (auto size = packStripItemSize(view, path)) return size;
     if (&view == collectionVwFilterCategory.get()) return Size{90, 50};
     return Size{50, 70};
 }
@@ -723,8 +754,8 @@ std::optional<Size> ImageEditorViewController::sizeForItem(ui::CollectionView& v
 // Tool strips centre their items: max(s, (W - 58 n - s (n - 1)) / 2) on each side.
 std::optional<foundation::EdgeInsets> ImageEditorViewController::insetForSection(ui::CollectionView& view,
                                                                                  ui::CollectionViewLayout&, int) {
-    if (&view != collectionVw.get() && &view != collectionVwEdit.get() && &view != collectionVwKeyboardMenu.get() &&
-        &view != collectionVwMeme.get())
+    if (&view != collectionVw.get() && &view != collectionVwEdit.get() && &view != collectionVwAdjust.get() &&
+        &view != collectionVwKeyboardMenu.get() && &view != collectionVwMeme.get())
         return std::nullopt;
     double n = numberOfItems(view, 0);
     double side = std::max(kStripSpacing, (this->view()->bounds().width() - kToolCellWidth * n - kStripSpacing * (n - 1)) / 2);

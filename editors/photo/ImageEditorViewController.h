@@ -36,6 +36,7 @@
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
 #include "model/StickerClass.h"
+#include "platform/photos/Asset.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -54,6 +55,12 @@
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
+#include "store/StoreMatirialDownloadDelegate.h"
+
+namespace imaging {
+class FastGaussianBlurFilter;
+class PolkaDotFilter;
+}  // namespace imaging
 
 namespace velta {
 
@@ -62,12 +69,16 @@ class FocusCircleView;
 class ImageEditor;
 class StickerView;
 class GridView;
+class ImageEditor;
+class PhotoReplacementAnswers;
+class StoreMatirialDownloadView;
 
 class ImageEditorViewController : public ui::ViewController,
                                   public ui::CollectionViewDataSource,
                                   public ui::CollectionViewDelegate,
                                   public ui::GestureRecognizerDelegate,
                                   public ui::ValueTrackingSliderDataSource,
+                                  public StoreMatirialDownloadDelegate,
                                   public FeaturedLabelDelegate,
                                   public StickerViewDelegate,
                                   public ui::TextFieldDelegate,
@@ -118,6 +129,55 @@ public:
     graphics::ImagePtr lutImageForOverlay;
     long overlayType = 0;
     long selectedIndexFrame = 0;
+
+    // Geometry, ratio and frame
+    // Rotate panel (viewAdjust): five actions and the photo size slider
+    EditFeatures::List arrayAdjust;
+    foundation::Point centerVideoPlayerLayer;  // the photo's centre when a size drag began
+    double videoPlayerRatio = 1;               // and its height / width
+    ui::ViewPtr viewAdjust, viewAdjustSlider;
+    std::shared_ptr<ui::CollectionView> collectionVwAdjust;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderAdjust;
+    ui::ButtonPtr btnDoneAdjust, btnCanelAdjust;
+    // Ratio panel (viewRatio, the "Size" tool) and frame panel (viewFrame)
+    size_t lastSelectedRatio = 0;  // where the own-shape toggle returns to
+    ui::ViewPtr viewRatio, viewFrame;
+    std::shared_ptr<ui::CollectionView> collectionVwRatio, collectionVwFrame;
+    ui::ButtonPtr btnDoneRatio, btnCanelRatio, btnDoneFrame, btnCanelFrame;
+    void viewAdjustSetup();
+    void showAdjustOption();
+    void adjustSliderAccordingToImage();
+    void sliderAdjustValueChanged(ui::TouchPhase phase);
+    void doneAdjustClick();
+    void rotateImage();
+    void shadowImage();
+    void horizonalFlipImage();
+    void verticalFlipImage();
+    void resetImage();
+    void cropImage();
+    void cropViewControllerDidCropToImage(const foundation::Rect& rect, int angle);
+    void cropViewControllerDidFinishCancelled();
+    void changeImage();
+    void imageSelectionDidFinishWithImage(const photos::AssetPtr& asset, int64_t mediaType);
+    void imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& picture);
+    void imageSelectionDidCancel();
+    // A picture wider or taller than 1024 scaled to 1024 on its long side.
+    static graphics::ImagePtr resizeImageIfNeeded(const graphics::ImagePtr& picture);
+    void viewRatioSetup();
+    void showRatioOption();
+    void doneRatioClick();
+    void selectRatio(size_t row);
+    void updateVideoDisplayAccordingToRatioWithAnimation(bool animated);
+    void resizeViewMain();
+    void viewFrameSetup();
+    void showFrameOption();
+    void doneFrameClick();
+    void selectFrame(size_t row);
+    // The geometry strips' answers; nullopt / nullptr / false for other strips.
+    std::optional<int> geometryItemCount(const ui::CollectionView& view) const;
+    std::shared_ptr<ui::CollectionViewCell> geometryCell(ui::CollectionView& view, ui::IndexPath path);
+    bool geometrySelect(ui::CollectionView& view, ui::IndexPath path);
+    bool isGeometryStrip(const ui::CollectionView& view) const;
 
     // ---- Outlets
     ui::ViewPtr viewMain;  // the canvas
@@ -333,6 +393,61 @@ public:
     bool shouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
     std::optional<std::string> sliderStringForValue(ui::ValueTrackingSlider& slider, double value) override;
 
+    // ---- Backgrounds, filters, overlays and pack downloads
+    // Background panel (viewBackground)
+    std::vector<std::shared_ptr<StickerClass>> arrayBackgroundCategory;
+    size_t selectedBackgroundCategory = 2;
+    ui::IndexPath indexPathSelectedBackground{2, 1};
+    graphics::ImagePtr patternImage;
+    ui::ImageViewPtr mainBlurImageView;  // the backdrop, first subview of the canvas, or none
+    std::shared_ptr<imaging::FastGaussianBlurFilter> boxBlurFilter;
+    std::shared_ptr<imaging::PolkaDotFilter> polkaFilter;
+    ui::ViewPtr viewBackground, viewBackgroundSize;
+    std::shared_ptr<ui::CollectionView> collectionVwBackgroundCategory, collectionVwBackgrounds;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundBlur, sliderPolka, sliderBackgroundSize;
+    ui::ButtonPtr btnBlurImage, btnDoneBackground, btnCancelBackground;
+    std::shared_ptr<StoreMatirialDownloadView> btnBackgroundDownload;
+    void showBackgroundOption();
+    void selectBackgroundCategory(size_t category);
+    void selectBackgroundItem(size_t row);
+    void sliderBlurValueChanged(ui::TouchPhase phase);
+    void sliderPolkaValueChanged(ui::TouchPhase phase);
+    void sliderBackgroundSizeChanged();
+    void selectBlurImage();
+    // A new source picture for the blurred or dotted backdrop (the picker's answer).
+    void setBackdropSource(const graphics::ImagePtr& picture);
+    void doneBackgroundClick();
+    // The backdrop laid out again over the canvas (after a ratio change).
+    void resizeBackdropToCanvas();
+    // Overlay panel (viewOverlay)
+    std::vector<std::shared_ptr<StickerClass>> arrayOverlayCategory;
+    std::vector<std::string> arrayOverlayType;
+    size_t selectedOverlayCategory = 0;
+    ui::IndexPath indexPathSelectedOverlay{0, 0};
+    ui::ViewPtr viewOverlay, viewOverlayType;
+    std::shared_ptr<ui::CollectionView> collectionVwOverlayCategory, collectionVwOverlay, collectionVwOverlayType;
+    ui::ButtonPtr btnDoneOverlay, btnCancelOverlay;
+    std::shared_ptr<StoreMatirialDownloadView> btnOverlayDownload;
+    void showOverlayOption();
+    void selectOverlayCategory(size_t category);
+    void selectOverlayItem(size_t row);
+    void selectOverlayType(size_t row);
+    void doneOverlayClick();
+    // Pack downloads and store links (the filter, overlay and background panels)
+    std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload;
+    std::shared_ptr<StickerClass> downloadTask;  // the pack being installed, or none
+    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override;
+    void downloadFilter();
+    void downloadOverlay();
+    void downloadBackground();
+    void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
+    void startDownloadWithObject(const std::shared_ptr<StickerClass>& pack);
+    void stopDownload();
+    void goToStoreFilter();
+    void goToStoreBorder();
+    void goToStoreOverlay();
+    void goToStoreFont();
+
     // Whether a panel is on screen (its bottom offset is 0).
     bool isPanelShown(const ui::ViewPtr& panel) const;
     // Whether the screen failed to open its draft.
@@ -436,6 +551,35 @@ private:
     void restoreDraftFilter();
     void hideLayerHandles();
     void showDraftFailure();
+    // Backgrounds, filters, overlays and pack downloads
+    void buildBackgroundPanel();
+    void buildOverlayPanel();
+    void buildDownloadOffers();
+    void viewBackgroundSetup();
+    void viewOverlaySetup();
+    void rebuildBackdrop(bool polka, bool filtered = true);
+    void showBackdrop(const graphics::ImagePtr& picture);
+    void removeBackdrop();
+    void showPattern();
+    void updateBackgroundControls();
+    void packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed);
+    void goToStoreSection(uint64_t sectionType);
+    // The background and overlay strips' answers (nothing for other strips).
+    std::optional<int> packStripItemCount(ui::CollectionView& view) const;
+    std::shared_ptr<ui::CollectionViewCell> packStripCell(ui::CollectionView& view, ui::IndexPath path);
+    void packStripSelect(ui::CollectionView& view, ui::IndexPath path);
+    std::optional<foundation::Size> packStripItemSize(ui::CollectionView& view, ui::IndexPath path) const;
+    int backgroundItemCount() const;
+    int overlayItemCount() const;
+    std::shared_ptr<ui::CollectionViewCell> backgroundCategoryCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> backgroundCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> overlayCategoryCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> overlayCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> overlayTypeCell(ui::CollectionView& view, ui::IndexPath path);
+    bool saveBackgroundsToDraft(const std::filesystem::path& folder, ImageEditor& editor);
+    void restoreBackgroundsFromDraft(const ImageEditor& editor);
+    void saveOverlayToDraft(ImageEditor& editor) const;
+    void restoreOverlayFromDraft(const ImageEditor& editor);
 
     std::unique_ptr<PhotoEditPipeline> pipeline_;
     std::vector<Panel> panels_;
@@ -449,6 +593,14 @@ private:
     bool focusGestureApplies(const ui::TouchSet& touches) const;
     void enablePhotoGestures(bool enabled);
     foundation::ObserverToken terminateObserver_;
+    // Geometry, ratio and frame
+    std::shared_ptr<PhotoReplacementAnswers> replacementAnswers_;  // the crop screen's and picker's delegate
+    void showPhotoAfterReplacement();
+    void clearEdits();
+    std::shared_ptr<ui::CollectionViewCell> adjustCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> ratioCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> frameCell(ui::CollectionView& view, ui::IndexPath path);
+    ui::ViewPtr buildGeometryPanel(double height, ui::ButtonPtr& cancel, ui::ButtonPtr& done, const std::string& label);
 };
 
 }  // namespace velta

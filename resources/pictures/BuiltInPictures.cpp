@@ -8,7 +8,8 @@ const std::vector<PictureSpec>& builtInPictures() {
     static const std::vector<PictureSpec> all = [] {
         std::vector<PictureSpec> out;
         for (auto group : {handleIcons, tabIcons, toolIcons, ratioIcons, brushPictures, placeholderPictures,
-                           animatedPictures, editorPictures, shareIcons, photoEditorIcons, layerIcons}) {
+                           animatedPictures, editorPictures, shareIcons, photoEditorIcons, geometryIcons,
+                           layerIcons}) {
             auto part = group();
             out.insert(out.end(), part.begin(), part.end());
         }

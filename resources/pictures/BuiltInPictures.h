@@ -43,6 +43,8 @@ std::vector<PictureSpec> editorPictures();
 // The share screen's target icons.
 std::vector<PictureSpec> shareIcons();
 std::vector<PictureSpec> photoEditorIcons();
+// The photo editor's Rotate panel icons.
+std::vector<PictureSpec> geometryIcons();
 // The photo editor's text, meme and watermark panels.
 std::vector<PictureSpec> layerIcons();
 

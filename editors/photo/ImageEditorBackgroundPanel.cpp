@@ -1,0 +1,512 @@
+// The photo editor's background panel: the canvas's own colour or pattern,
+// or a blurred or polka-dotted backdrop (a picture view under the photo,
+// filling the canvas). Neither goes through the edit pipeline; both are
+// drawn with the canvas when it is rendered.
+//
+// Choices are kept by pack name: the list is rebuilt each time the panel
+// opens, and the shown and chosen categories are found again by name.
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "app/AppDelegate.h"
+#include "app/AppPictures.h"
+#include "editors/photo/ImageEditorViewController.h"
+#include "editors/photo/PhotoBackdrop.h"
+#include "editors/photo/PhotoBackgroundCategories.h"
+#include "kit/ColorPickerViewController.h"
+#include "kit/FilterCollectionViewCell.h"
+#include "model/ImageEditor.h"
+#include "model/StoragePaths.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/imaging/FastGaussianBlurFilter.h"
+#include "platform/imaging/PolkaDotFilter.h"
+#include "platform/imaging/StillFilter.h"
+#include "store/StoreMatirialDownloadView.h"
+
+namespace velta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using foundation::Rect;
+using graphics::Color;
+using Categories = PhotoBackgroundCategories;
+
+constexpr double kPanelHeight = 216;
+const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
+constexpr const char* kBackgroundImageFile = "backgroundImage.jpg";
+// Slider ranges: blur radius in source pixels (sigma = 3 x radius), the
+// polka cell as a fraction of the picture's width, the pattern's scale.
+constexpr double kBlurMax = 60, kBlurStart = 10;
+constexpr double kPolkaMin = 0.01, kPolkaMax = 0.1, kPolkaStart = 0.05;
+constexpr double kSizeMin = 1, kSizeMax = 6, kSizeStart = 3;
+
+graphics::ImagePtr picture(const std::string& name) {
+    return AppPictures::named(name, foundation::Device::current().scale);
+}
+
+graphics::ImagePtr decoded(const std::optional<fs::path>& file) {
+    if (!file) return nullptr;
+    std::error_code ec;
+    if (!fs::is_regular_file(*file, ec)) return nullptr;
+    auto result = graphics::ImageCodec::decodeFile(*file);
+    return result ? result.image : nullptr;
+}
+
+std::shared_ptr<ui::ValueTrackingSlider> makeSlider(Rect frame, const std::string& label, double min, double max,
+                                                    double start) {
+    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
+    slider->setAccessibilityLabel(label);
+    slider->setContinuous(true);
+    slider->setMinimumValue(min);
+    slider->setMaximumValue(max);
+    slider->setValue(start);
+    return slider;
+}
+
+// The colour sheet's answer for the canvas colour (usedFor 0).
+class CanvasColorAnswer : public ColorPickerDelegate {
+public:
+    explicit CanvasColorAnswer(std::function<void(const Color&)> apply) : apply_(std::move(apply)) {}
+    void colorPicked(const Color& color, ColorPickerViewController& sheet) override {
+        if (sheet.usedFor == 0 && apply_) apply_(color);
+    }
+
+private:
+    std::function<void(const Color&)> apply_;
+};
+
+}  // namespace
+
+// ---- Building
+
+void ImageEditorViewController::buildBackgroundPanel() {
+    double width = view()->bounds().width();
+    viewBackground = std::make_shared<ui::View>(Rect{0, 0, width, kPanelHeight});
+    viewBackground->setBackgroundColor(kPanelColor);
+    btnCancelBackground = makeTitleButton("Cancel", {8, 0, 80, 40});
+    btnDoneBackground = makeTitleButton("Done", {width - 88, 0, 80, 40});
+    collectionVwBackgroundCategory = makeStrip({0, 44, width, 50}, {90, 50});
+    collectionVwBackgroundCategory->registerCellClass<FilterCollectionViewCell>("backgroundCategoryCell");
+    collectionVwBackgrounds = makeStrip({0, 104, width, 70}, {50, 70});
+    collectionVwBackgrounds->registerCellClass<FilterCollectionViewCell>("filterCell");
+    btnBlurImage = std::make_shared<ui::Button>(Rect{16, 106, 60, 60});
+    btnBlurImage->setAccessibilityLabel("Backdrop Picture");
+    btnBlurImage->setCornerRadius(4);
+    btnBlurImage->setClipsToBounds(true);
+    sliderBackgroundBlur = makeSlider({92, 116, width - 112, 40}, "Background Blur", 0, kBlurMax, kBlurStart);
+    sliderPolka = makeSlider({92, 116, width - 112, 40}, "Polka Size", kPolkaMin, kPolkaMax, kPolkaStart);
+    viewBackgroundSize = std::make_shared<ui::View>(Rect{0, 176, width, 40});
+    sliderBackgroundSize = makeSlider({30, 0, width - 60, 40}, "Pattern Size", kSizeMin, kSizeMax, kSizeStart);
+    viewBackgroundSize->addSubview(sliderBackgroundSize);
+    btnBackgroundDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 94, width, kPanelHeight - 94});
+    btnBackgroundDownload->setHidden(true);
+    for (const ui::ViewPtr& v :
+         {ui::ViewPtr(btnCancelBackground), ui::ViewPtr(btnDoneBackground), ui::ViewPtr(collectionVwBackgroundCategory),
+          ui::ViewPtr(collectionVwBackgrounds), ui::ViewPtr(btnBlurImage), ui::ViewPtr(sliderBackgroundBlur),
+          ui::ViewPtr(sliderPolka), viewBackgroundSize, ui::ViewPtr(btnBackgroundDownload)})
+        viewBackground->addSubview(v);
+    view()->addSubview(viewBackground);
+    panels_.push_back({viewBackground, kPanelHeight, 0});
+
+    for (const auto& button : {btnCancelBackground, btnDoneBackground})
+        onTap(button, &ImageEditorViewController::doneBackgroundClick);
+    onTap(btnBlurImage, &ImageEditorViewController::selectBlurImage);
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    sliderBackgroundBlur->onValueChange = [weak](double, ui::TouchPhase phase) {
+        if (auto me = weak.lock()) me->sliderBlurValueChanged(phase);
+    };
+    sliderPolka->onValueChange = [weak](double, ui::TouchPhase phase) {
+        if (auto me = weak.lock()) me->sliderPolkaValueChanged(phase);
+    };
+    sliderBackgroundSize->onValueChange = [weak](double, ui::TouchPhase) {
+        if (auto me = weak.lock()) me->sliderBackgroundSizeChanged();
+    };
+}
+
+void ImageEditorViewController::viewBackgroundSetup() {
+    btnBackgroundDownload->setDelegate(std::static_pointer_cast<StoreMatirialDownloadDelegate>(self()));
+    btnBlurImage->setImage(image);
+    auto app = AppDelegate::shared();
+    arrayBackgroundCategory = Categories::build(app->arrayDefaultBorder, app->arrBorders.value_or(Categories::List{}));
+    selectedBackgroundCategory = Categories::kStartCategory;
+    indexPathSelectedBackground = {int(Categories::kStartCategory), int(Categories::kStartRow)};
+    if (auto* panel = panelFor(viewBackground)) {
+        panel->bottom = hiddenBottom(*panel);
+        placePanel(*panel);
+    }
+    btnDoneBackground->setTitleFont(graphics::Font("CircularStd-Book", 17));
+    btnCancelBackground->setTitleFont(graphics::Font("CircularStd-Book", 17));
+    auto source = std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self());
+    sliderBackgroundBlur->setDataSource(source);
+    sliderBackgroundBlur->setDefaultValue(sliderBackgroundBlur->minimumValue());
+    sliderPolka->setDataSource(source);
+    sliderPolka->setDefaultValue(sliderPolka->maximumValue());
+    sliderBackgroundSize->setDataSource(source);
+    sliderBackgroundSize->setDefaultValue(sliderBackgroundSize->minimumValue());
+    // The backgroundColor input: a solid colour, then the photo picker
+    // (the picker comes with the photo replacement).
+    if (backgroundColor) {
+        selectedBackgroundCategory = Categories::kStartCategory;
+        patternImage = nullptr;
+        removeBackdrop();
+        showPattern();
+        viewMain->setBackgroundColor(*backgroundColor);
+    }
+}
+
+// ---- Panel
+
+void ImageEditorViewController::showBackgroundOption() {
+    std::string shown = PhotoPackStrip::nameAt(arrayBackgroundCategory, selectedBackgroundCategory);
+    std::string chosen = PhotoPackStrip::nameAt(arrayBackgroundCategory, size_t(std::max(0, indexPathSelectedBackground.section)));
+    auto app = AppDelegate::shared();
+    arrayBackgroundCategory = Categories::build(app->arrayDefaultBorder, app->arrBorders.value_or(Categories::List{}));
+    if (auto found = PhotoPackStrip::position(arrayBackgroundCategory, chosen)) {
+        indexPathSelectedBackground.section = int(*found);
+    } else {
+        // The chosen pack left the lists: the canvas keeps what it shows,
+        // and the panel marks the start colour's place.
+        indexPathSelectedBackground = {int(Categories::kStartCategory), -1};
+    }
+    selectedBackgroundCategory = PhotoPackStrip::position(arrayBackgroundCategory, shown).value_or(Categories::kStartCategory);
+    auto me = self();
+    for (const auto& strip : {collectionVwBackgroundCategory, collectionVwBackgrounds}) {
+        strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
+        strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
+        strip->reloadData();
+    }
+    updateBackgroundControls();
+    selectBackgroundCategory(selectedBackgroundCategory);
+    showOptionViewWithAnimation(viewBackground, viewBottom);
+}
+
+void ImageEditorViewController::updateBackgroundControls() {
+    std::string name = PhotoPackStrip::nameAt(arrayBackgroundCategory, selectedBackgroundCategory);
+    bool blur = name == Categories::kBlur, polka = name == Categories::kPolka;
+    collectionVwBackgrounds->setHidden(blur || polka);
+    sliderBackgroundBlur->setHidden(!blur);
+    sliderPolka->setHidden(!polka);
+    btnBlurImage->setHidden(!(blur || polka));
+    viewBackgroundSize->setHidden(patternImage == nullptr);
+}
+
+void ImageEditorViewController::selectBackgroundCategory(size_t category) {
+    if (category >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[category]) return;
+    btnBackgroundDownload->setHidden(true);
+    const auto entry = arrayBackgroundCategory[category];
+    std::string name = entry->strName.value_or("");
+    if (name == PhotoPackStrip::kStore) {
+        goToStoreBorder();
+        return;
+    }
+    selectedBackgroundCategory = category;
+    bool blur = name == Categories::kBlur, polka = name == Categories::kPolka;
+    if (blur || polka) {
+        patternImage = nullptr;
+        indexPathSelectedBackground = {int(category), 0};
+        rebuildBackdrop(polka);
+    } else if (Categories::isPack(*entry) && entry->progress < 1) {
+        btnBackgroundDownload->setHidden(false);
+        btnBackgroundDownload->setSticker(entry);
+    }
+    updateBackgroundControls();
+    collectionVwBackgrounds->setContentOffset({0, 0});
+    collectionVwBackgroundCategory->reloadData();
+    collectionVwBackgrounds->reloadData();
+}
+
+void ImageEditorViewController::selectBackgroundItem(size_t row) {
+    if (selectedBackgroundCategory >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[selectedBackgroundCategory])
+        return;
+    const auto& entry = *arrayBackgroundCategory[selectedBackgroundCategory];
+    std::string name = entry.strName.value_or("");
+    indexPathSelectedBackground = {int(selectedBackgroundCategory), int(row)};
+    if (name == Categories::kColor) {
+        auto palette = AppDelegate::shared()->getAllColor();
+        if (row == 0) {
+            std::weak_ptr<ImageEditorViewController> weak = self();
+            auto answer = std::make_shared<CanvasColorAnswer>([weak](const Color& color) {
+                auto me = weak.lock();
+                if (!me) return;
+                me->patternImage = nullptr;
+                me->removeBackdrop();
+                me->showPattern();
+                me->viewMain->setBackgroundColor(color);
+            });
+            ColorPickerViewController::showColorPicker(answer, 0);
+        } else if (row - 1 < palette.size()) {
+            patternImage = nullptr;
+            removeBackdrop();
+            showPattern();
+            viewMain->setBackgroundColor(palette[row - 1]);
+        }
+    } else if (name == Categories::kUnsplash) {
+        if (row == 0) {
+            foundation::logLine("photo editor: the free-photo search is not available yet");
+        } else if (auto stock = picture("PhotoBg" + std::to_string(row))) {
+            btnBlurImage->setImage(stock);
+            sliderBackgroundBlur->setValue(0);
+            rebuildBackdrop(false, false);
+        }
+    } else if (Categories::isPack(entry)) {
+        removeBackdrop();
+        patternImage = decoded(Categories::patternFile(entry, row));
+        if (!patternImage) foundation::logLine("photo editor: the pattern " + name + " " + std::to_string(row + 1) + " is missing");
+        showPattern();
+    }
+    collectionVwBackgrounds->reloadData();
+    viewBackgroundSize->setHidden(patternImage == nullptr);
+}
+
+void ImageEditorViewController::doneBackgroundClick() { closePanel(viewBackground); }
+
+// ---- Sliders
+
+void ImageEditorViewController::sliderBlurValueChanged(ui::TouchPhase phase) {
+    if (phase != ui::TouchPhase::Moved || !mainBlurImageView) return;
+    boxBlurFilter = std::make_shared<imaging::FastGaussianBlurFilter>(sliderBackgroundBlur->value(), PhotoBackdrop::kTexelSpacing);
+    mainBlurImageView->setImage(imaging::filterStill(boxBlurFilter, btnBlurImage->imageForState(ui::StateNormal)));
+}
+
+void ImageEditorViewController::sliderPolkaValueChanged(ui::TouchPhase phase) {
+    if (phase != ui::TouchPhase::Moved || !mainBlurImageView) return;
+    polkaFilter = std::make_shared<imaging::PolkaDotFilter>(sliderPolka->value());
+    mainBlurImageView->setImage(imaging::filterStill(polkaFilter, btnBlurImage->imageForState(ui::StateNormal)));
+}
+
+void ImageEditorViewController::sliderBackgroundSizeChanged() {
+    removeBackdrop();
+    showPattern();
+}
+
+void ImageEditorViewController::selectBlurImage() {
+    foundation::logLine("photo editor: choosing another backdrop picture comes with the photo picker");
+}
+
+void ImageEditorViewController::setBackdropSource(const graphics::ImagePtr& source) {
+    if (!source) return;
+    btnBlurImage->setImage(source);
+    std::string name = PhotoPackStrip::nameAt(arrayBackgroundCategory, selectedBackgroundCategory);
+    if (name == Categories::kBlur) rebuildBackdrop(false);
+    else if (name == Categories::kPolka) rebuildBackdrop(true);
+}
+
+// ---- Canvas
+
+// The pattern picture tiled over the canvas at the size slider's scale; a
+// missing pattern leaves the canvas its plain colour.
+void ImageEditorViewController::showPattern() {
+    if (!patternImage) {
+        viewMain->setBackgroundPattern(nullptr);
+        return;
+    }
+    auto tile = patternImage->copy();
+    tile->setScale(sliderBackgroundSize->value());
+    viewMain->setBackgroundPattern(tile);
+}
+
+void ImageEditorViewController::removeBackdrop() {
+    if (mainBlurImageView) mainBlurImageView->removeFromSuperview();
+    mainBlurImageView = nullptr;
+}
+
+void ImageEditorViewController::rebuildBackdrop(bool polka, bool filtered) {
+    if (mainBlurImageView) mainBlurImageView->removeFromSuperview();
+    mainBlurImageView = nullptr;
+    viewMain->setBackgroundPattern(nullptr);
+    auto source = btnBlurImage->imageForState(ui::StateNormal);
+    if (!source) return;
+    graphics::ImagePtr shown = source;
+    if (polka) {
+        polkaFilter = std::make_shared<imaging::PolkaDotFilter>(sliderPolka->value());
+        if (filtered) shown = imaging::filterStill(polkaFilter, source);
+    } else {
+        boxBlurFilter = std::make_shared<imaging::FastGaussianBlurFilter>(sliderBackgroundBlur->value(), PhotoBackdrop::kTexelSpacing);
+        if (filtered) shown = imaging::filterStill(boxBlurFilter, source);
+    }
+    showBackdrop(shown);
+}
+
+void ImageEditorViewController::showBackdrop(const graphics::ImagePtr& shown) {
+    mainBlurImageView = std::make_shared<ui::ImageView>(Rect{0, 0, 1, 1});
+    mainBlurImageView->setContentMode(ui::ContentMode::ScaleAspectFill);
+    mainBlurImageView->setClipsToBounds(true);
+    mainBlurImageView->setUserInteractionEnabled(false);
+    mainBlurImageView->setAccessibilityLabel("Backdrop");
+    mainBlurImageView->setImage(shown);
+    viewMain->insertSubview(mainBlurImageView, 0);
+    resizeBackdropToCanvas();
+}
+
+void ImageEditorViewController::resizeBackdropToCanvas() {
+    if (!mainBlurImageView) return;
+    auto bounds = viewMain->bounds();
+    auto shown = mainBlurImageView->image();
+    auto size = PhotoBackdrop::fillSize(bounds.size, shown ? shown->size() : bounds.size);
+    mainBlurImageView->setFrame({0, 0, size.width, size.height});
+    mainBlurImageView->setCenter({bounds.midX(), bounds.midY()});
+}
+
+// ---- Cells
+
+int ImageEditorViewController::backgroundItemCount() const {
+    if (selectedBackgroundCategory >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[selectedBackgroundCategory])
+        return 0;
+    return int(Categories::itemCount(*arrayBackgroundCategory[selectedBackgroundCategory],
+                                     AppDelegate::shared()->getAllColor().size()));
+}
+
+std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCategoryCell(ui::CollectionView& view,
+                                                                                          ui::IndexPath path) {
+    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("backgroundCategoryCell", path));
+    size_t row = size_t(path.item);
+    if (row >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[row]) return cell;
+    const auto& entry = *arrayBackgroundCategory[row];
+    std::string name = entry.strName.value_or("");
+    cell->setBorderWidth(row == selectedBackgroundCategory ? 4 : 0);
+    cell->setBorderColor(Color::whiteColor());
+    cell->setCornerRadius(5);
+    cell->setClipsToBounds(true);
+    cell->lblTitle->setText(name);
+    cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", 10));
+    cell->viewImageSelected->setHidden(true);
+    static const std::pair<const char*, const char*> kFixed[] = {
+        {PhotoPackStrip::kStore, "StoreThumb"}, {Categories::kBlur, "BlurBackground"},
+        {Categories::kPolka, "PolkaBackground"}, {Categories::kUnsplash, "UnsplashBackground"},
+        {Categories::kColor, "ColorBackground"},
+    };
+    graphics::ImagePtr thumb;
+    bool fixed = false;
+    for (const auto& [category, pictureName] : kFixed) {
+        if (name != category) continue;
+        thumb = picture(pictureName);
+        fixed = true;
+    }
+    if (!fixed) thumb = decoded(PhotoPackStrip::packFile(Categories::kFolder, name, name + ".png"));
+    cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    cell->setAccessibilityLabel(name);
+    return cell;
+}
+
+std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCell(ui::CollectionView& view,
+                                                                                  ui::IndexPath path) {
+    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
+    if (selectedBackgroundCategory >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[selectedBackgroundCategory])
+        return cell;
+    const auto& entry = *arrayBackgroundCategory[selectedBackgroundCategory];
+    std::string name = entry.strName.value_or("");
+    size_t row = size_t(path.item);
+    std::string title = (name.empty() ? std::string() : std::string(1, char(std::toupper(static_cast<unsigned char>(name[0]))))) +
+                        std::to_string(row);
+    cell->setCornerRadius(5);
+    cell->setClipsToBounds(true);
+    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
+    cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFill);
+    cell->imageVw->setClipsToBounds(true);
+    cell->imageVw->setBackgroundColor(Color::clear());
+    cell->imageVw->setBackgroundPattern(nullptr);
+    cell->viewImageSelected->setHidden(true);
+    graphics::ImagePtr thumb;
+    if (name == Categories::kColor) {
+        auto palette = AppDelegate::shared()->getAllColor();
+        if (row == 0) cell->imageVw->setBackgroundPattern(picture("ColorPicker"));
+        else if (row - 1 < palette.size()) cell->imageVw->setBackgroundColor(palette[row - 1]);
+    } else if (name == Categories::kUnsplash) {
+        if (row == 0) {
+            thumb = picture("Search");
+            cell->imageVw->setBackgroundColor(Color::white(0.2));
+            title = "Search";
+        } else {
+            thumb = picture("PhotoBg" + std::to_string(row));
+        }
+    } else {
+        thumb = decoded(Categories::thumbnailFile(entry, row));
+    }
+    cell->imageVw->setImage(thumb);
+    cell->lblTitle->setText(title);
+    bool chosen = indexPathSelectedBackground == ui::IndexPath{int(selectedBackgroundCategory), int(row)};
+    cell->setBackgroundColor(chosen ? Color::black() : Color::whiteColor());
+    cell->lblTitle->setTextColor(chosen ? Color::whiteColor() : Color::black());
+    cell->setAccessibilityLabel(title);
+    return cell;
+}
+
+// ---- Drafts
+
+bool ImageEditorViewController::saveBackgroundsToDraft(const fs::path& folder, ImageEditor& editor) {
+    std::string name = PhotoPackStrip::nameAt(arrayBackgroundCategory, size_t(std::max(0, indexPathSelectedBackground.section)));
+    editor.backgroundColor = viewMain->backgroundColor();
+    editor.backgroundType = 0;
+    bool backdrop = name == Categories::kBlur || name == Categories::kPolka || name == Categories::kUnsplash;
+    if (backdrop) {
+        auto source = btnBlurImage->imageForState(ui::StateNormal);
+        std::string why;
+        if (!source || !graphics::ImageCodec::writePNG(*source, folder / kBackgroundImageFile, &why)) {
+            foundation::logLine("photo editor: cannot write the backdrop picture: " + why);
+            return false;
+        }
+        editor.strBackgroundImagePath = kBackgroundImageFile;
+        editor.backgroundType = name == Categories::kPolka ? 3 : 2;
+        editor.backgroundIntensity = name == Categories::kPolka ? sliderPolka->value() : sliderBackgroundBlur->value();
+    } else if (name != Categories::kColor && !name.empty() && indexPathSelectedBackground.item >= 0) {
+        editor.backgroundType = 1;
+        editor.backgroundIntensity = sliderBackgroundSize->value();
+        editor.strPatternImagePath = Categories::draftPath(name, size_t(indexPathSelectedBackground.item));
+    }
+    return true;
+}
+
+void ImageEditorViewController::restoreBackgroundsFromDraft(const ImageEditor& editor) {
+    switch (editor.backgroundType) {
+        case 0:
+            selectedBackgroundCategory = Categories::kStartCategory;
+            patternImage = nullptr;
+            removeBackdrop();
+            showPattern();
+            if (editor.backgroundColor) viewMain->setBackgroundColor(*editor.backgroundColor);
+            break;
+        case 1: {
+            selectedBackgroundCategory = Categories::kDraftFallbackCategory;
+            sliderBackgroundSize->setValue(editor.backgroundIntensity);
+            if (editor.backgroundColor) viewMain->setBackgroundColor(*editor.backgroundColor);
+            if (!editor.strPatternImagePath) break;
+            // A path that leaves the background folder, or names no item:
+            // a plain background.
+            auto file = PhotoPackStrip::draftFile(Categories::kFolder, *editor.strPatternImagePath);
+            auto choice = Categories::choiceForDraftPath(arrayBackgroundCategory, *editor.strPatternImagePath);
+            if (!file || !choice) break;
+            selectedBackgroundCategory = choice->category;
+            indexPathSelectedBackground = {int(choice->category), int(choice->row)};
+            removeBackdrop();
+            patternImage = decoded(file);
+            showPattern();
+            break;
+        }
+        case 2:
+        case 3: {
+            bool polka = editor.backgroundType == 3;
+            auto folder = StoragePaths::draftFolder(draft ? draft->draftName.value_or("") : "");
+            graphics::ImagePtr source;
+            if (folder && editor.strBackgroundImagePath)
+                source = decoded(StoragePaths::relativePathInside(*folder, *editor.strBackgroundImagePath));
+            if (source) btnBlurImage->setImage(source);
+            size_t category = polka ? 1 : 0;
+            selectedBackgroundCategory = category;
+            (polka ? sliderPolka : sliderBackgroundBlur)->setValue(editor.backgroundIntensity);
+            indexPathSelectedBackground = {int(category), 0};
+            if (editor.backgroundColor) viewMain->setBackgroundColor(*editor.backgroundColor);
+            rebuildBackdrop(polka);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace velta

@@ -1,0 +1,167 @@
+// The photo editor's pack downloads and store links. The filter, overlay
+// and background panels offer a listed pack that is not installed; its
+// download button installs it through the store's one installer (confined
+// unzip into the kind's folder with the pack's own top folder, catalogue
+// row, progress written on the main queue) while the progress overlay
+// shows the ring. The pack counts as installed only once all of that
+// succeeded: the panel's category in force is then selected again, so the
+// new items show at once. A failure hides the overlay, leaves the pack
+// offered again (progress back to 0) and shows "Fail to download.". Packs
+// of a kind the installer does not know are refused, never written.
+//
+// The panels' "STORE" entries push the shared store list at the section of
+// their kind.
+
+#include <algorithm>
+
+#include "app/AppDelegate.h"
+#include "editors/photo/ImageEditorViewController.h"
+#include "editors/photo/PhotoPackStrip.h"
+#include "model/StickerClass.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/Toast.h"
+#include "store/PackInstaller.h"
+#include "store/PackKind.h"
+#include "store/StoreItem.h"
+#include "store/StoreListViewController.h"
+#include "store/StoreMatirialDownloadView.h"
+
+namespace velta {
+
+namespace {
+
+constexpr const char* kNoConnectionText = "Internet connection is unavailable.";
+constexpr const char* kFailedText = "Fail to download.";
+
+}  // namespace
+
+void ImageEditorViewController::buildDownloadOffers() {
+    btnFilterDownload = std::make_shared<StoreMatirialDownloadView>(foundation::Rect{0, 94, view()->bounds().width(), 122});
+    btnFilterDownload->setHidden(true);
+    viewFilter->addSubview(btnFilterDownload);
+    // The offers sit in the lower part of their panels: name, count and
+    // button, without the picture.
+    for (const auto& offer : {btnFilterDownload, btnOverlayDownload, btnBackgroundDownload}) {
+        using foundation::Rect;
+        using foundation::Size;
+        offer->setBackgroundColor(graphics::Color::rgba(0.08, 0.08, 0.09, 1));
+        offer->imageView->setHidden(true);
+        offer->lblName->setFrameRule([](Size s) { return Rect{10, 6, s.width - 20, 24}; });
+        offer->lblCount->setFrameRule([](Size s) { return Rect{10, 30, s.width - 20, 20}; });
+        offer->viewDownload->setFrameRule([](Size s) {
+            double w = std::min(160.0, s.width - 20);
+            return Rect{(s.width - w) / 2, 60, w, 40};
+        });
+        offer->lblDownload->setText("Download");
+        offer->btnDownload->setAccessibilityLabel("Download");
+        offer->layoutIfNeeded();
+    }
+    btnFilterDownload->setDelegate(std::static_pointer_cast<StoreMatirialDownloadDelegate>(self()));
+}
+
+// ---- Download offers
+
+void ImageEditorViewController::storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) {
+    if (!pack) return;
+    for (const auto& offer : {btnFilterDownload, btnOverlayDownload, btnBackgroundDownload})
+        if (offer && offer->sticker() == pack) offer->setHidden(true);
+    manageDownloadOption(pack);
+}
+
+void ImageEditorViewController::downloadFilter() {
+    btnFilterDownload->setHidden(true);
+    if (selectedFilterCategory < arrayFilterCategory.size()) manageDownloadOption(arrayFilterCategory[selectedFilterCategory]);
+}
+
+void ImageEditorViewController::downloadOverlay() {
+    btnOverlayDownload->setHidden(true);
+    if (selectedOverlayCategory < arrayOverlayCategory.size()) manageDownloadOption(arrayOverlayCategory[selectedOverlayCategory]);
+}
+
+void ImageEditorViewController::downloadBackground() {
+    btnBackgroundDownload->setHidden(true);
+    if (selectedBackgroundCategory < arrayBackgroundCategory.size())
+        manageDownloadOption(arrayBackgroundCategory[selectedBackgroundCategory]);
+}
+
+void ImageEditorViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& pack) {
+    if (!pack) return;
+    if (!net::Reachability::connected()) {
+        ui::Toast::show(kNoConnectionText);
+        return;
+    }
+    startDownloadWithObject(pack);
+}
+
+void ImageEditorViewController::startDownloadWithObject(const std::shared_ptr<StickerClass>& pack) {
+    if (!pack) return;
+    showProgreeViewForDownloading();
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    PackInstallCallbacks callbacks;
+    callbacks.progress = [weak](float progress) {
+        if (auto me = weak.lock()) me->circleProgress->setValue(progress * 100);
+    };
+    callbacks.completion = [weak, pack](bool installed) {
+        const auto* kind = PackKind::forItemType(pack->itemType);
+        if (installed) foundation::logf("%s Downloaded : %s", kind ? kind->word : "Pack", pack->strName.value_or("").c_str());
+        else foundation::logf("Error: %s was not installed", pack->strName.value_or("").c_str());
+        if (auto me = weak.lock()) me->packInstalled(pack, installed);
+    };
+    auto start = PackInstaller::shared().install(pack, std::move(callbacks));
+    if (start == PackInstallStart::AlreadyRunning) {
+        foundation::logf("%s is being installed already", pack->strName.value_or("").c_str());
+        hideProgressView();
+        return;
+    }
+    downloadTask = pack;
+}
+
+void ImageEditorViewController::stopDownload() {
+    if (downloadTask) PackInstaller::shared().cancel(*downloadTask);
+    downloadTask.reset();
+}
+
+// The installer's end, on the main queue. Installed: the panel of the
+// pack's kind selects its category in force again (the pack is the same
+// record, now at progress 1), which hides the offer and shows the items.
+void ImageEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed) {
+    if (downloadTask == pack) downloadTask.reset();
+    hideProgressView();
+    if (!installed) {
+        ui::Toast::show(kFailedText);
+        return;
+    }
+    switch (pack->itemType) {
+        case 2: selectFilterCategory(selectedFilterCategory); break;
+        case 3: selectBackgroundCategory(selectedBackgroundCategory); break;
+        case 5: selectOverlayCategory(selectedOverlayCategory); break;
+        default: break;
+    }
+}
+
+// ---- Store links
+
+void ImageEditorViewController::goToStoreFilter() { goToStoreSection(2); }
+void ImageEditorViewController::goToStoreBorder() { goToStoreSection(3); }
+void ImageEditorViewController::goToStoreFont() { goToStoreSection(4); }
+void ImageEditorViewController::goToStoreOverlay() { goToStoreSection(5); }
+
+void ImageEditorViewController::goToStoreSection(uint64_t sectionType) {
+    auto app = AppDelegate::shared();
+    auto section = StoreItem::sectionOfType(app->arrayStore.value_or(std::vector<std::shared_ptr<StoreItem>>{}),
+                                            int64_t(sectionType));
+    if (!app->storeListViewController)
+        app->storeListViewController = ui::ScreenFactory::instantiate("Store", "StoreListViewController");
+    auto store = std::dynamic_pointer_cast<StoreListViewController>(app->storeListViewController);
+    if (!store) {
+        foundation::logLine("photo editor: the store list is not available");
+        return;
+    }
+    if (section) store->item = section;
+    if (auto* nav = navigationController()) nav->pushViewController(store, true);
+}
+
+}  // namespace velta

@@ -1,0 +1,31 @@
+#include "editors/photo/PhotoReplacementAnswers.h"
+
+#include "editors/photo/ImageEditorViewController.h"
+#include "input/TavorinMediaPickerController.h"
+
+namespace velta {
+
+void PhotoReplacementAnswers::cropViewControllerDidCropToImage(CropScreenController&, const graphics::ImagePtr&,
+                                                               const foundation::Rect& rect, int angle) {
+    // The cut picture is not used: the editor cuts its own photo.
+    if (auto editor = editor_.lock()) editor->cropViewControllerDidCropToImage(rect, angle);
+}
+
+void PhotoReplacementAnswers::cropViewControllerDidFinishCancelled(CropScreenController&, bool) {
+    if (auto editor = editor_.lock()) editor->cropViewControllerDidFinishCancelled();
+}
+
+void PhotoReplacementAnswers::imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& controller) {
+    auto editor = editor_.lock();
+    if (editor && controller) editor->imageSelectionDidFinishWithImage(pickedAsset(media), controller->mediaType);
+}
+
+void PhotoReplacementAnswers::imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& image, const Picker&) {
+    if (auto editor = editor_.lock()) editor->imageSelectionDidFinishWithUIImage(image);
+}
+
+void PhotoReplacementAnswers::imageSelectionDidCancelByController(const Picker&) {
+    if (auto editor = editor_.lock()) editor->imageSelectionDidCancel();
+}
+
+}  // namespace velta

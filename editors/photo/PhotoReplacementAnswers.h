@@ -1,0 +1,32 @@
+#pragma once
+// The photo editor's answers to the crop screen and to the media picker it
+// opens for "Change": held by the editor (the crop screen keeps its
+// delegate weakly) and handed to the picker (which keeps it), it passes
+// each answer on to the editor while the editor lives.
+
+#include <memory>
+
+#include "input/TavorinMediaPickerDelegate.h"
+#include "kit/CropScreenControllerDelegate.h"
+
+namespace velta {
+
+class ImageEditorViewController;
+
+class PhotoReplacementAnswers : public CropScreenControllerDelegate, public TavorinMediaPickerDelegate {
+public:
+    explicit PhotoReplacementAnswers(std::weak_ptr<ImageEditorViewController> editor) : editor_(std::move(editor)) {}
+
+    void cropViewControllerDidCropToImage(CropScreenController&, const graphics::ImagePtr& image,
+                                          const foundation::Rect& rect, int angle) override;
+    void cropViewControllerDidFinishCancelled(CropScreenController&, bool cancelled) override;
+
+    void imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& controller) override;
+    void imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& image, const Picker& controller) override;
+    void imageSelectionDidCancelByController(const Picker& controller) override;
+
+private:
+    std::weak_ptr<ImageEditorViewController> editor_;
+};
+
+}  // namespace velta
