@@ -27,7 +27,9 @@ protected:
         auto folder = StoragePaths::documents() / "CUSTOM STICKER";
         fs::create_directories(folder);
         auto file = folder / name;
-        if (width > 0) EXPECT_TRUE(graphics::ImageCodec::writePNG(*gradientPhoto(width, height), file));
+        if (width > 0) {
+            EXPECT_TRUE(graphics::ImageCodec::writePNG(*gradientPhoto(width, height), file));
+        }
         auto item = std::make_shared<StickerClass>();
         item->strUrl = file.string();
         item->strColor = fullColour ? "1" : "0";

@@ -7,6 +7,8 @@
 // written over.
 
 #include "kit/FeaturedLabel.h"
+#include "model/DraftArchive.h"
+#include "model/ImageEditor.h"
 #include "kit/TextFavourites.h"
 #include "platform/foundation/ArchivedDefaults.h"
 #include "tests/editors/photo/PhotoEditorFixture.h"
@@ -219,6 +221,47 @@ TEST_F(PhotoTextLayersTest, UnreadableStoredFavouritesAreKeptAsideNotWrittenOver
     auto kept = defaults.dataForKey(std::string(TextFavourites::kDefaultsKey) + ".unreadable");
     ASSERT_TRUE(kept);
     EXPECT_EQ(*kept, garbage);
+}
+
+TEST_F(PhotoTextLayersTest, TheQuickCaptionIsDraggedUpAndDownAndComesBackFromTheDraft) {
+    auto editor = openEditor(gradientPhoto(400, 300));
+    ASSERT_TRUE(editor);
+    auto field = editor->textFieldMeme;
+    // An empty caption goes when the return key is pressed.
+    tapTool(*editor, "QuickText");
+    EXPECT_EQ(field->superview(), editor->viewMain.get());
+    EXPECT_TRUE(editor->btnSave->isHidden());
+    EXPECT_TRUE(editor->textFieldShouldReturn(*field));
+    EXPECT_EQ(field->superview(), nullptr);
+    EXPECT_FALSE(editor->btnSave->isHidden());
+
+    tapTool(*editor, "QuickText");
+    driver_->typeText("Caption");
+    EXPECT_TRUE(editor->textFieldShouldReturn(*field));
+    ASSERT_EQ(field->superview(), editor->viewMain.get());
+    // Dragged far down it stops with its bottom on the canvas's edge; it moves only up and down.
+    double height = editor->viewMain->bounds().height();
+    auto* window = driver_->window().get();
+    auto from = field->convertPointTo({field->bounds().midX(), field->bounds().midY()}, window);
+    driver_->drag(from, {from.x + 40, from.y + 2 * height}, 0.3, 10);
+    driver_->advance(1);
+    EXPECT_DOUBLE_EQ(field->frame().maxY(), height);
+    EXPECT_DOUBLE_EQ(field->frame().origin.x, 0);
+    
+    // Kept in the draft as its text and height.
+    ASSERT_TRUE(editor->saveCurrentState());
+    auto saved = DraftArchive::loadDrafts().value_or(DraftArchive::DraftList{});
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_TRUE(saved[0]->draftImage);
+    EXPECT_EQ(saved[0]->draftImage->strMemeText, "Caption");
+    EXPECT_DOUBLE_EQ(saved[0]->draftImage->memeY, height - field->bounds().height());
+    nav_->popToRootViewController(false);
+    driver_->advance(1);
+    auto reopened = openEditor(nullptr, saved[0]);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->textFieldMeme->superview(), reopened->viewMain.get());
+    EXPECT_EQ(reopened->textFieldMeme->text(), "Caption");
+    EXPECT_DOUBLE_EQ(reopened->textFieldMeme->frame().origin.y, height - field->bounds().height());
 }
 
 }  // namespace
