@@ -139,6 +139,7 @@ void ImageEditorViewController::memeSetup() {
     auto field = std::make_shared<ui::TextField>();
     textFieldMeme = field;
     resetMemeField();
+    field->setAutoresizingMask(ui::FlexibleWidth);
     field->setTintColor(Color::whiteColor());
     field->setTextColor(Color::whiteColor());
     field->setTextAlignment(graphics::TextAlignment::Center);

@@ -142,6 +142,8 @@ void ImageEditorViewController::showWatermarkPicture(const graphics::ImagePtr& p
     double width = std::min(canvas.width() / 2, height * picture->size().width / picture->size().height);
     btnWaterMark->setFrame({canvas.width() - width - kWatermarkMargin, canvas.height() - height - kWatermarkMargin,
                             width, height});
+    // It keeps to the corner when the canvas changes its shape.
+    btnWaterMark->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleTopMargin);
     manageFrontViewsOfMainView();
 }
 

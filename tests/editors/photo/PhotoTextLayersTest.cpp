@@ -194,6 +194,17 @@ TEST_F(PhotoTextLayersTest, FavouritesAreStoredAppliedAndDeletedOnlyByAValidInde
     EXPECT_DOUBLE_EQ(applied->TextLineSpacing(), 12);
     EXPECT_EQ(editor->selectedText, applied);
 
+    // While favourites exist the typing toolbar holds their button once, third.
+    for (int start = 0; start < 2; ++start) {
+        applied->textView()->resignFirstResponder();
+        applied->textView()->becomeFirstResponder();
+        driver_->advance(1);
+    }
+    const auto& items = editor->toolBar->items();
+    EXPECT_EQ(std::count(items.begin(), items.end(), editor->barButtonFavourite), 1);
+    ASSERT_GT(items.size(), 2u);
+    EXPECT_EQ(items[2], editor->barButtonFavourite);
+
     // Indices outside the list change nothing; a valid one deletes.
     for (int64_t stale : {int64_t(1), int64_t(-1), int64_t(7)}) {
         editor->removeFavourite(stale);
@@ -205,6 +216,12 @@ TEST_F(PhotoTextLayersTest, FavouritesAreStoredAppliedAndDeletedOnlyByAValidInde
     EXPECT_TRUE(editor->arrayFavourite.empty());
     EXPECT_TRUE(TextFavourites::load().empty());
     EXPECT_FALSE(editor->lblNoFavouriteText->isHidden());
+    // With none left the button goes when typing starts again.
+    applied->textView()->resignFirstResponder();
+    applied->textView()->becomeFirstResponder();
+    driver_->advance(1);
+    const auto& after = editor->toolBar->items();
+    EXPECT_EQ(std::count(after.begin(), after.end(), editor->barButtonFavourite), 0);
 }
 
 TEST_F(PhotoTextLayersTest, UnreadableStoredFavouritesAreKeptAsideNotWrittenOver) {

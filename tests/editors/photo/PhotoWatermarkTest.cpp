@@ -72,6 +72,12 @@ TEST_F(PhotoWatermarkTest, BuiltInRowsSwitchColourOnASecondTapAndRowZeroRemovesI
         EXPECT_EQ(ink.r < 0.1, !tap.white) << tap.row;
     }
     EXPECT_EQ(foundation::UserDefaults::standard().integerForKey("WatermarkPhotoIndex"), 5);
+    // It keeps to the canvas's bottom right corner when the canvas changes its shape.
+    auto canvas = editor->viewMain->frame();
+    editor->viewMain->setFrame({canvas.origin.x, canvas.origin.y, canvas.width() - 60, canvas.height() - 40});
+    EXPECT_DOUBLE_EQ(editor->btnWaterMark->frame().maxX(), canvas.width() - 60 - 8);
+    EXPECT_DOUBLE_EQ(editor->btnWaterMark->frame().maxY(), canvas.height() - 40 - 8);
+    editor->viewMain->setFrame(canvas);
     // The watermark is in the rendered picture until row 0 takes it away.
     auto with = renderedCorner(*editor);
     tapRow(*editor, "NoneWithoutMargin");
