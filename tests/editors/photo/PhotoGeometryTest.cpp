@@ -181,6 +181,10 @@ TEST_F(PhotoGeometryTest, ChangeReplacesThePhotoThroughThePickerAndClearsTheEdit
     ASSERT_TRUE(editor);
     brighten(*editor);
     editor->selectedIndexFrame = 2;
+    // A photo backdrop behind the old photo goes with it.
+    auto backdrop = std::make_shared<ui::ImageView>(editor->viewMain->bounds());
+    editor->viewMain->insertSubview(backdrop, 0);
+    editor->mainBlurImageView = backdrop;
     tapTool(*editor, "Change");
     auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(nav_->presentedViewController());
     ASSERT_TRUE(navigation);
@@ -202,6 +206,8 @@ TEST_F(PhotoGeometryTest, ChangeReplacesThePhotoThroughThePickerAndClearsTheEdit
     EXPECT_EQ(compare(*editor->subImage, *portrait).max, 0);
     EXPECT_EQ(editor->adjustments, PhotoAdjustments{});
     EXPECT_EQ(editor->selectedIndexFrame, 2);
+    EXPECT_FALSE(editor->mainBlurImageView);
+    EXPECT_FALSE(backdrop->superview());
     auto photo = editor->mainImageView->bounds();
     EXPECT_NEAR(photo.width() / photo.height(), 0.6, 0.01);
 
