@@ -591,7 +591,7 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Doodle") {
         defaults.setBool("NewCustomBrush", true);
         collectionVw->reloadData();
-        inertTool(title);
+        showDrawingScreen();
     } else {
         inertTool(title);
     }
