@@ -69,7 +69,6 @@ class FocusCircleView;
 class ImageEditor;
 class StickerView;
 class GridView;
-class ImageEditor;
 class PhotoReplacementAnswers;
 class StoreMatirialDownloadView;
 
