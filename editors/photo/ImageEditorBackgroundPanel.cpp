@@ -12,9 +12,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "editors/photo/BackdropSourceAnswers.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoBackdrop.h"
 #include "editors/photo/PhotoBackgroundCategories.h"
+#include "input/TavorinMediaPickerController.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "model/ImageEditor.h"
@@ -25,6 +27,8 @@
 #include "platform/imaging/FastGaussianBlurFilter.h"
 #include "platform/imaging/PolkaDotFilter.h"
 #include "platform/imaging/StillFilter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
 #include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
@@ -285,8 +289,31 @@ void ImageEditorViewController::sliderBackgroundSizeChanged() {
     showPattern();
 }
 
+// The app's picker, photos only, over the full screen; its answer becomes
+// the backdrop's source picture.
 void ImageEditorViewController::selectBlurImage() {
-    foundation::logLine("photo editor: choosing another backdrop picture comes with the photo picker");
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+        ui::ScreenFactory::instantiateInitial("TavorinMediaPicker"));
+    auto picker = navigation ? std::dynamic_pointer_cast<TavorinMediaPickerController>(navigation->topViewController())
+                             : nullptr;
+    if (!picker) {
+        foundation::logLine("photo editor: the media picker is not available");
+        return;
+    }
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    picker->mediaType = 1;
+    picker->setDeletage(std::make_shared<BackdropSourceAnswers>(
+        [weak](const graphics::ImagePtr& picture) {
+            if (auto me = weak.lock()) me->setBackdropSource(picture);
+        },
+        [weak] {
+            auto me = weak.lock();
+            if (!me) return;
+            ui::ViewController* context = me->navigationController();
+            (context ? context : me.get())->dismiss(true, {});
+        }));
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+    present(navigation, true);
 }
 
 void ImageEditorViewController::setBackdropSource(const graphics::ImagePtr& source) {
@@ -389,7 +416,10 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCat
         fixed = true;
     }
     if (!fixed) thumb = decoded(PhotoPackStrip::packFile(Categories::kFolder, name, name + ".png"));
-    cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    std::string remote = thumb ? "" : PhotoPackStrip::remoteThumbnailAddress(entry);
+    cell->imageVw->cancelImageLoad();
+    if (remote.empty()) cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    else cell->imageVw->setImageWithURL(remote, picture("defaultFilterThumb"));
     cell->setAccessibilityLabel(name);
     return cell;
 }

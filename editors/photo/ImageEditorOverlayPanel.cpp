@@ -176,7 +176,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayCatego
     auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
     size_t row = size_t(path.item);
     if (row >= arrayOverlayCategory.size() || !arrayOverlayCategory[row]) return cell;
-    std::string name = arrayOverlayCategory[row]->strName.value_or("");
+    const auto& entry = *arrayOverlayCategory[row];
+    std::string name = entry.strName.value_or("");
     cell->setCornerRadius(5);
     cell->setClipsToBounds(true);
     cell->setBorderWidth(row == selectedOverlayCategory ? 4 : 0);
@@ -187,7 +188,10 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayCatego
     graphics::ImagePtr thumb = name == PhotoPackStrip::kStore
                                    ? picture("StoreThumb")
                                    : decoded(PhotoPackStrip::packFile(Categories::kFolder, name, name + ".png"));
-    cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    std::string remote = thumb ? "" : PhotoPackStrip::remoteThumbnailAddress(entry);
+    cell->imageVw->cancelImageLoad();
+    if (remote.empty()) cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    else cell->imageVw->setImageWithURL(remote, picture("defaultFilterThumb"));
     cell->setAccessibilityLabel(name);
     return cell;
 }

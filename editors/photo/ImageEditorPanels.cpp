@@ -442,7 +442,10 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::filterCategor
         auto packThumb = file->parent_path().parent_path() / (name + ".png");
         if (auto decoded = graphics::ImageCodec::decodeFile(packThumb)) thumb = decoded.image;
     }
-    cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    std::string remote = thumb ? "" : PhotoPackStrip::remoteThumbnailAddress(entry);
+    cell->imageVw->cancelImageLoad();
+    if (remote.empty()) cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
+    else cell->imageVw->setImageWithURL(remote, picture("defaultFilterThumb"));
     cell->setAccessibilityLabel(name);
     return cell;
 }

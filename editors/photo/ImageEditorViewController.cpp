@@ -444,6 +444,8 @@ void ImageEditorViewController::handlePinch(ui::GestureRecognizer& gesture) {
         case ui::GestureState::Changed:
             mainImageView->setBounds({0, 0, tempImageBound.width() * pinch.scale(), tempImageBound.height() * pinch.scale()});
             mainImageView->setCenter(tempImageCenter);
+            if (auto b = mainImageView->bounds(), c = viewMain->bounds(); sliderAdjust && c.width() > 0 && c.height() > 0)
+                sliderAdjust->setValue(b.height() > b.width() ? b.height() / c.height() : b.width() / c.width());
             break;
         default:
             gridView->setHidden(true);
@@ -589,7 +591,7 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Doodle") {
         defaults.setBool("NewCustomBrush", true);
         collectionVw->reloadData();
-        inertTool(title);
+        showDrawingScreen();
     } else {
         inertTool(title);
     }

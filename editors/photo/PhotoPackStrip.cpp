@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "model/StoragePaths.h"
+#include "platform/foundation/PercentEncoding.h"
 
 namespace velta {
 
@@ -74,6 +75,13 @@ std::optional<fs::path> PhotoPackStrip::packFile(std::string_view kindFolder, st
 
 std::optional<fs::path> PhotoPackStrip::draftFile(std::string_view kindFolder, std::string_view draftPath) {
     return StoragePaths::relativePathInside(StoragePaths::documents() / std::string(kindFolder), draftPath);
+}
+
+std::string PhotoPackStrip::remoteThumbnailAddress(const StickerClass& pack) {
+    std::string address = pack.strThumbImageUrl.value_or("");
+    for (size_t at = address.find("Full"); at != std::string::npos; at = address.find("Full", at + 5))
+        address.replace(at, 4, "Small");
+    return address.empty() ? address : foundation::percentEncodeQuery(address);
 }
 
 size_t PhotoPackStrip::countEntries(const fs::path& folder) {

@@ -59,6 +59,10 @@ public:
                                                          std::string_view relative);
     // Documents/<kindFolder> + a draft's path, kept inside that folder.
     static std::optional<std::filesystem::path> draftFile(std::string_view kindFolder, std::string_view draftPath);
+    // The address a pack's category picture is loaded from when its
+    // <pack>.png is not on disk: strThumbImageUrl with "Full" replaced by
+    // "Small", percent-encoded; "" when the pack has none.
+    static std::string remoteThumbnailAddress(const StickerClass& pack);
     // The entries of a folder other than ".DS_Store" and "__MACOSX"; 0 when
     // it is missing or unreadable.
     static size_t countEntries(const std::filesystem::path& folder);

@@ -12,8 +12,14 @@
 // pass runs along the rows, then along the columns; edges are clamped (the
 // border pixel repeats). Intermediate sums are kept in floating point and
 // rounded once per direction, so the result stays within about 3% of the
-// true Gaussian's response and exact for a flat picture. Neutral: sigma 0,
-// or a sigma below 0.5 whose boxes would all be one pixel wide.
+// true Gaussian's response and exact for a flat picture.
+// From sigma = 2 x 8 on, the picture is first averaged over blocks of
+// k x k pixels, k = floor(sigma / 8); the small picture is blurred with
+// sigma' = sqrt(sigma^2 - (k^2 - 1) / 12) / k (the averaging supplies the
+// rest of the variance) and stretched back bilinearly, pixel centres
+// matching. A blur that wide has no detail finer than k pixels to lose, and
+// the work shrinks by k^2. Neutral: sigma 0, or a sigma below 0.5 whose
+// boxes would all be one pixel wide.
 
 #include <array>
 
@@ -32,6 +38,9 @@ public:
 
     // The half widths (w - 1) / 2 of the three boxes for `sigma`.
     static std::array<int, 3> boxRadii(double sigma);
+    // k of the block averaging for `sigma` (1: none).
+    static constexpr double kReductionSigma = 8;
+    static int reductionFactor(double sigma);
 
 protected:
     bool isNeutral() const override;

@@ -10,6 +10,7 @@
 #include "editors/photo/PhotoBackdrop.h"
 #include "editors/photo/PhotoEditPipeline.h"
 #include "editors/photo/PhotoPackStrip.h"
+#include "input/TavorinMediaPickerController.h"
 #include "model/DraftArchive.h"
 #include "model/ImageEditor.h"
 #include "model/StoragePaths.h"
@@ -132,6 +133,34 @@ TEST_F(PhotoPackPanelsTest, BackgroundColourBlurPolkaAndPatternOnTheCanvas) {
     EXPECT_FALSE(editor->viewMain->backgroundPattern());
     EXPECT_EQ(editor->viewMain->backgroundColor(), AppDelegate::shared()->getAllColor()[2]);
     EXPECT_TRUE(editor->viewBackgroundSize->isHidden());
+}
+
+// The source button opens the picker; the picked picture is blurred into
+// the backdrop in place of the photo, and the picker closes.
+TEST_F(PhotoPackPanelsTest, AnotherSourcePictureIsBlurredIntoTheBackdrop) {
+    auto photo = checkerPhoto(400, 300);
+    auto editor = openEditor(photo);
+    ASSERT_TRUE(editor);
+    tapTool(*editor, "Background");
+    tapIn(editor->viewBackground, "BLUR");
+    ASSERT_TRUE(editor->mainBlurImageView);
+    auto fromPhoto = editor->mainBlurImageView->image();
+    tapIn(editor->viewBackground, "Backdrop Picture");
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(nav_->presentedViewController());
+    ASSERT_TRUE(navigation);
+    auto picker = std::dynamic_pointer_cast<TavorinMediaPickerController>(navigation->topViewController());
+    ASSERT_TRUE(picker && picker->deletage);
+    EXPECT_EQ(picker->mediaType, 1);
+    auto red = graphics::Image::filled(300, 300, graphics::Color::rgba(0.9, 0.1, 0.1));
+    picker->deletage->imageSelectionDidFinishWithUIImage(red, picker);
+    driver_->advance(1);
+    EXPECT_FALSE(nav_->presentedViewController());
+    EXPECT_EQ(editor->btnBlurImage->imageForState(ui::StateNormal), red);
+    ASSERT_TRUE(editor->mainBlurImageView && editor->mainBlurImageView->image());
+    auto shown = editor->mainBlurImageView->image();
+    EXPECT_NE(shown, fromPhoto);
+    EXPECT_LE(compare(*shown, *graphics::Image::filled(300, 300, graphics::Color::rgba(0.9, 0.1, 0.1))).max, 1);
+    EXPECT_EQ(editor->subImage->pixelWidth(), photo->pixelWidth()) << "the photo itself stays";
 }
 
 TEST_F(PhotoPackPanelsTest, OverlayItemAndBlendTypeApplyAndTheTypeOutlivesNone) {

@@ -198,6 +198,25 @@ TEST_F(PhotoPackRulesTest, BoxPassBlurMatchesTheGaussianItStandsFor) {
     EXPECT_LE(worst, 8) << "the box passes spread the edge unlike a Gaussian";
     EXPECT_LT(fast->row(20)[110] & 255, 128u);
     EXPECT_GT(fast->row(20)[110] & 255, 20u) << "the edge was not blurred";
+
+    // Wide blurs go through a reduced copy: still the Gaussian's spread.
+    auto wideEdge = graphics::Image::create(900, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 900; ++x) wideEdge->row(y)[x] = x < 450 ? 0xFF000000u : 0xFFFFFFFFu;
+    wideEdge->markDirty();
+    for (double wide : {8.0, 20.0}) {  // sigma 24 and 60
+        SCOPED_TRACE(wide);
+        ASSERT_GE(imaging::FastGaussianBlurFilter::reductionFactor(wide * PhotoBackdrop::kTexelSpacing), 3);
+        auto reduced = PhotoBackdrop::blurred(wideEdge, wide);
+        auto reference = imaging::filterStill(
+            std::make_shared<imaging::GaussianBlurFilter>(wide, PhotoBackdrop::kTexelSpacing), wideEdge);
+        ASSERT_TRUE(reduced && reference);
+        int largest = 0;
+        for (int y : {0, 12, 23})
+            for (int x = 0; x < 900; ++x)
+                largest = std::max(largest, std::abs(int(reduced->row(y)[x] & 255) - int(reference->row(y)[x] & 255)));
+        EXPECT_LE(largest, 8);
+    }
 }
 
 }  // namespace
