@@ -13,8 +13,8 @@
 // border pixel repeats). Intermediate sums are kept in floating point and
 // rounded once per direction, so the result stays within about 3% of the
 // true Gaussian's response and exact for a flat picture.
-// From sigma = 2 x 8 on, the picture is first averaged over blocks of
-// k x k pixels, k = floor(sigma / 8); the small picture is blurred with
+// From sigma = 2 x 4 on, the picture is first averaged over blocks of
+// k x k pixels, k = floor(sigma / 4); the small picture is blurred with
 // sigma' = sqrt(sigma^2 - (k^2 - 1) / 12) / k (the averaging supplies the
 // rest of the variance) and stretched back bilinearly, pixel centres
 // matching. A blur that wide has no detail finer than k pixels to lose, and
@@ -39,7 +39,7 @@ public:
     // The half widths (w - 1) / 2 of the three boxes for `sigma`.
     static std::array<int, 3> boxRadii(double sigma);
     // k of the block averaging for `sigma` (1: none).
-    static constexpr double kReductionSigma = 8;
+    static constexpr double kReductionSigma = 4;
     static int reductionFactor(double sigma);
 
 protected:
