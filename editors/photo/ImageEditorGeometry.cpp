@@ -366,6 +366,8 @@ void ImageEditorViewController::imageSelectionDidFinishWithUIImage(const graphic
     auto copy = freshCopy(picture);
     if (!copy) return;
     image = picture;
+    if (mainBlurImageView) mainBlurImageView->removeFromSuperview();
+    mainBlurImageView = nullptr;
     mainImage = copy;
     subImage = copy->copy();
     showPhotoAfterReplacement();

@@ -9,6 +9,14 @@
 
 namespace velta {
 
+void ImageEditorViewController::adoptStrips(const std::vector<std::shared_ptr<ui::CollectionView>>& strips) {
+    auto me = self();
+    for (const auto& strip : strips) {
+        strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
+        strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
+    }
+}
+
 std::optional<int> ImageEditorViewController::layerStripCount(ui::CollectionView& view) {
     int palette = int(AppDelegate::shared()->getAllColor().size());
     if (&view == collectionVwKeyboardMenu.get()) return int(arrayKeyboardMenu.size());

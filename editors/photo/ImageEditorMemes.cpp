@@ -42,6 +42,7 @@ void ImageEditorViewController::buildMemePanel() {
 }
 
 void ImageEditorViewController::setupNewMeme() {
+    adoptStrips({collectionVwMeme});
     arrayMeme.clear();
     for (const auto& [title, icon] : {std::pair{"Top", "TopMeme"}, {"Bottom", "BottomMeme"}, {"Delete", "delete"}}) {
         auto item = std::make_shared<EditFeatures>();
@@ -138,6 +139,7 @@ void ImageEditorViewController::memeSetup() {
     auto field = std::make_shared<ui::TextField>();
     textFieldMeme = field;
     resetMemeField();
+    field->setAutoresizingMask(ui::FlexibleWidth);
     field->setTintColor(Color::whiteColor());
     field->setTextColor(Color::whiteColor());
     field->setTextAlignment(graphics::TextAlignment::Center);

@@ -16,6 +16,7 @@
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "kit/EditItemsCollectionViewCell.h"
+#include "kit/FeaturedLabel.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
@@ -31,8 +32,6 @@ constexpr double kRatioPanelHeight = 200;
 constexpr double kFramePanelHeight = 150;
 constexpr double kRelayoutDuration = 0.25;
 constexpr size_t kFrameCount = 13;
-constexpr int kTopMemeTag = 896532, kBottomMemeTag = 896533;
-constexpr double kMemeOverhang = 25;
 
 graphics::ImagePtr picture(const std::string& name) {
     return AppPictures::named(name, foundation::Device::current().scale);
@@ -128,8 +127,8 @@ void ImageEditorViewController::resizeViewMain() {
 }
 
 // The canvas takes the shape of the row in force and the photo is fitted
-// into it again, unturned and centred; meme captions hang 25 points over
-// the top and bottom edges.
+// into it again, unturned and centred; the backdrop covers the canvas and
+// the meme captions go back over its top and bottom edges.
 void ImageEditorViewController::updateVideoDisplayAccordingToRatioWithAnimation(bool animated) {
     collectionVw->reloadData();
     std::weak_ptr<ImageEditorViewController> weak = self();
@@ -138,16 +137,9 @@ void ImageEditorViewController::updateVideoDisplayAccordingToRatioWithAnimation(
         if (!me) return;
         me->layoutCanvas();
         Rect canvas = me->viewMain->bounds();
-        if (auto top = me->viewMain->viewWithTag(kTopMemeTag)) {
-            Rect frame = top->frame();
-            top->setFrame({frame.minX(), -kMemeOverhang, frame.width(), frame.height()});
-            top->setCenter({canvas.midX(), top->center().y});
-        }
-        if (auto bottom = me->viewMain->viewWithTag(kBottomMemeTag)) {
-            Rect frame = bottom->frame();
-            bottom->setFrame({frame.minX(), canvas.height() - frame.height() + kMemeOverhang, frame.width(), frame.height()});
-            bottom->setCenter({canvas.midX(), bottom->center().y});
-        }
+        if (me->mainBlurImageView) me->mainBlurImageView->setFrame({0, 0, canvas.width(), canvas.height()});
+        for (int tag : {kTopMemeTag, kBottomMemeTag})
+            if (auto caption = std::dynamic_pointer_cast<FeaturedLabel>(me->viewMain->viewWithTag(tag))) me->placeMeme(*caption);
     }, [weak](bool) {
         if (auto me = weak.lock()) me->adjustSliderAccordingToImage();
     });

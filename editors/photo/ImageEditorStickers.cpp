@@ -139,6 +139,7 @@ void ImageEditorViewController::setPanelHeight(const ui::ViewPtr& panel, double 
 }
 
 void ImageEditorViewController::viewStickerSetup() {
+    adoptStrips({collectionVwStickerCategory, collectionVwSticker});
     arrayStickerCategory.clear();
     selectedStickerCategory = 0;
     indexPathSelectedSticker = {0, -1};

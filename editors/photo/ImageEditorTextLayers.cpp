@@ -52,6 +52,8 @@ std::shared_ptr<FeaturedLabel> ImageEditorViewController::selectedLabel() const 
 // ---- Set-up
 
 void ImageEditorViewController::viewTextSetup() {
+    adoptStrips({collectionVwKeyboardMenu, collectionViewFontCategory, collectionVwfont, collectionVwShadowOutlineBgColor,
+                 collectionVwFavourite});
     auto book = graphics::Font("CircularStd-Book", 12);
     for (const auto& label : {lblTextSpaching, lblTextAlignment, lblNoFavouriteText}) label->setFont(book);
     arrayColors = AppDelegate::shared()->getAllColor();

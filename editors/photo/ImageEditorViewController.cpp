@@ -124,8 +124,8 @@ void ImageEditorViewController::viewDidLoad() {
     viewRatioSetup();
     viewWatermarkSetup();
     viewAdjustSetup();
-    viewFrameSetup();
     viewEditSetup();
+    viewFrameSetup();
     viewFilterSetup();
     viewOverlaySetup();
     viewBackgroundSetup();
@@ -447,6 +447,8 @@ void ImageEditorViewController::handlePinch(ui::GestureRecognizer& gesture) {
         case ui::GestureState::Changed:
             mainImageView->setBounds({0, 0, tempImageBound.width() * pinch.scale(), tempImageBound.height() * pinch.scale()});
             mainImageView->setCenter(tempImageCenter);
+            if (auto b = mainImageView->bounds(), c = viewMain->bounds(); sliderAdjust && c.width() > 0 && c.height() > 0)
+                sliderAdjust->setValue(b.height() > b.width() ? b.height() / c.height() : b.width() / c.width());
             break;
         default:
             gridView->setHidden(true);
@@ -592,7 +594,7 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Doodle") {
         defaults.setBool("NewCustomBrush", true);
         collectionVw->reloadData();
-        inertTool(title);
+        showDrawingScreen();
     } else {
         inertTool(title);
     }
@@ -728,8 +730,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::cellForItem(u
 
 void ImageEditorViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     AppDelegate::shared()->haptikFeedback();
-    if (layerStripSelect(view, path)) return;
     if (geometrySelect(view, path)) return;
+    if (layerStripSelect(view, path)) return;
     if (&view == collectionVw.get()) {
         if (size_t(path.item) == arrayEditFeatures.size()) return ManageOrderEntry::open(0, *this);
         showOptionsForFeatureAtIndexPath(path);

@@ -160,6 +160,12 @@ public:
     void imageSelectionDidFinishWithImage(const photos::AssetPtr& asset, int64_t mediaType);
     void imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& picture);
     void imageSelectionDidCancel();
+    // Results of the screens the tools open.
+    void imagebyApplyingMirrorEffect(const graphics::ImagePtr& picture);
+    void imagebyAfterBeautyEffect(const graphics::ImagePtr& picture);
+    void setColorSplasedImage(const graphics::ImagePtr& picture);
+    void showDrawingScreen();
+    void imageWithDrawing(const graphics::ImagePtr& picture, const foundation::Rect& rect);
     // A picture wider or taller than 1024 scaled to 1024 on its long side.
     static graphics::ImagePtr resizeImageIfNeeded(const graphics::ImagePtr& picture);
     void viewRatioSetup();
@@ -529,6 +535,8 @@ private:
     void layerMovementEnded();
     void showAlignmentLine(const ui::ViewPtr& line, bool shown);
     void setPanelHeight(const ui::ViewPtr& panel, double height);
+    // The editor answers these strips' data source and delegate.
+    void adoptStrips(const std::vector<std::shared_ptr<ui::CollectionView>>& strips);
     std::shared_ptr<ui::CollectionViewCell> layerStripCell(ui::CollectionView& view, ui::IndexPath path);
     bool layerStripSelect(ui::CollectionView& view, ui::IndexPath path);
     std::optional<int> layerStripCount(ui::CollectionView& view);
@@ -593,6 +601,7 @@ private:
     // Geometry, ratio and frame
     std::shared_ptr<PhotoReplacementAnswers> replacementAnswers_;  // the crop screen's and picker's delegate
     void showPhotoAfterReplacement();
+    void replaceWorkingCopy(const graphics::ImagePtr& picture);
     void clearEdits();
     std::shared_ptr<ui::CollectionViewCell> adjustCell(ui::CollectionView& view, ui::IndexPath path);
     std::shared_ptr<ui::CollectionViewCell> ratioCell(ui::CollectionView& view, ui::IndexPath path);

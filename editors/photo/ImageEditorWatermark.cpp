@@ -73,9 +73,22 @@ void ImageEditorViewController::buildWatermarkPanel() {
     panels_.back().bottom = hiddenBottom(panels_.back());  // parked below the screen
     for (const auto& button : {btnCancelWatermark, btnDoneWatermark})
         onTap(button, &ImageEditorViewController::doneWatermarkClick);
+    // A long press on a custom row (0.2 s) edits its text. One recogniser
+    // for the whole strip: cells with recognisers of their own would no
+    // longer take the taps that choose them.
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    auto press = std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& g) {
+        auto me = weak.lock();
+        if (!me || g.state() != ui::GestureState::Began) return;
+        auto path = me->collectionVwWatermark->indexPathForItemAtPoint(g.locationIn(me->collectionVwWatermark.get()));
+        if (path && isCustomRow(size_t(path->item))) me->editWatermarkForIndexPath(size_t(path->item));
+    });
+    press->setMinimumPressDuration(0.2);
+    collectionVwWatermark->addGestureRecognizer(press);
 }
 
 void ImageEditorViewController::viewWatermarkSetup() {
+    adoptStrips({collectionVwWatermark});
     waterMarkColor = Color::whiteColor();
     auto book = graphics::Font("CircularStd-Book", 17);
     btnDoneWatermark->setTitleFont(book);
@@ -129,6 +142,8 @@ void ImageEditorViewController::showWatermarkPicture(const graphics::ImagePtr& p
     double width = std::min(canvas.width() / 2, height * picture->size().width / picture->size().height);
     btnWaterMark->setFrame({canvas.width() - width - kWatermarkMargin, canvas.height() - height - kWatermarkMargin,
                             width, height});
+    // It keeps to the corner when the canvas changes its shape.
+    btnWaterMark->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleTopMargin);
     manageFrontViewsOfMainView();
 }
 
@@ -238,21 +253,10 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::watermarkCell
     size_t row = size_t(std::max(0, path.item));
     cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
     cell->lblTitle->setTextColor(Color::whiteColor());
-    auto recognizers = cell->gestureRecognizers();
-    for (const auto& recognizer : recognizers)
-        if (std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(recognizer))
-            cell->removeGestureRecognizer(recognizer.get());
     if (row >= arrayWatermark.size()) return cell;
     cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFit);
     if (isCustomRow(row)) {
         cell->lblTitle->setText("Long press to edit");
-        std::weak_ptr<ImageEditorViewController> weak = self();
-        auto press = std::make_shared<ui::LongPressGestureRecognizer>([weak, row](ui::GestureRecognizer& g) {
-            auto me = weak.lock();
-            if (me && g.state() == ui::GestureState::Began) me->editWatermarkForIndexPath(row);
-        });
-        press->setMinimumPressDuration(0.2);
-        cell->addGestureRecognizer(press);
         auto shown = customWatermark(row);
         if (!shown) shown = generateWatermarkFromText(customText(row, "Your Name"));
         cell->imageVw->setImage(shown ? shown->withTemplateRendering() : nullptr);

@@ -28,4 +28,8 @@ void PhotoReplacementAnswers::imageSelectionDidCancelByController(const Picker&)
     if (auto editor = editor_.lock()) editor->imageSelectionDidCancel();
 }
 
+void PhotoReplacementAnswers::imageWithDrawing(const graphics::ImagePtr& image, const foundation::Rect& rect) {
+    if (auto editor = editor_.lock()) editor->imageWithDrawing(image, rect);
+}
+
 }  // namespace velta

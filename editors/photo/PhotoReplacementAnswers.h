@@ -1,19 +1,22 @@
 #pragma once
-// The photo editor's answers to the crop screen and to the media picker it
-// opens for "Change": held by the editor (the crop screen keeps its
-// delegate weakly) and handed to the picker (which keeps it), it passes
-// each answer on to the editor while the editor lives.
+// The photo editor's answers to the crop screen, the drawing screen and
+// the media picker it opens for "Change": held by the editor (those
+// screens keep their delegate weakly) and handed to the picker (which
+// keeps it), it passes each answer on to the editor while the editor lives.
 
 #include <memory>
 
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/CropScreenControllerDelegate.h"
+#include "kit/DrawingViewDelegate.h"
 
 namespace velta {
 
 class ImageEditorViewController;
 
-class PhotoReplacementAnswers : public CropScreenControllerDelegate, public TavorinMediaPickerDelegate {
+class PhotoReplacementAnswers : public CropScreenControllerDelegate,
+                                public TavorinMediaPickerDelegate,
+                                public DrawingViewDelegate {
 public:
     explicit PhotoReplacementAnswers(std::weak_ptr<ImageEditorViewController> editor) : editor_(std::move(editor)) {}
 
@@ -24,6 +27,8 @@ public:
     void imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& controller) override;
     void imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& image, const Picker& controller) override;
     void imageSelectionDidCancelByController(const Picker& controller) override;
+
+    void imageWithDrawing(const graphics::ImagePtr& image, const foundation::Rect& rect) override;
 
 private:
     std::weak_ptr<ImageEditorViewController> editor_;

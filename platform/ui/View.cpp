@@ -174,7 +174,11 @@ void View::notifyWindowChange(Window* oldWindow) {
     if (oldWindow && oldWindow->firstResponder().get() == this) oldWindow->setFirstResponder(nullptr);
     didMoveToWindow();
     if (controller_) controller_->viewDidMoveToWindow();
-    for (auto& v : subviews_) v->notifyWindowChange(oldWindow);
+    // A view told of its window may add or remove views (a text input that
+    // stops editing takes its cover away): walk the children as they were.
+    auto children = subviews_;
+    for (auto& v : children)
+        if (v->superview_ == this) v->notifyWindowChange(oldWindow);
 }
 
 bool View::isDescendantOf(const View* view) const {

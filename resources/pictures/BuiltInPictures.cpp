@@ -9,6 +9,7 @@ const std::vector<PictureSpec>& builtInPictures() {
         std::vector<PictureSpec> out;
         for (auto group : {handleIcons, tabIcons, toolIcons, ratioIcons, brushPictures, placeholderPictures,
                            animatedPictures, editorPictures, shareIcons, photoEditorIcons, settingsIcons,
+                           geometryIcons,
                            layerIcons}) {
             auto part = group();
             out.insert(out.end(), part.begin(), part.end());

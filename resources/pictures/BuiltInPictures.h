@@ -45,6 +45,8 @@ std::vector<PictureSpec> shareIcons();
 std::vector<PictureSpec> photoEditorIcons();
 // The settings rows, their switch and the alternate app icons.
 std::vector<PictureSpec> settingsIcons();
+// The photo editor's Rotate panel icons.
+std::vector<PictureSpec> geometryIcons();
 // The photo editor's text, meme and watermark panels.
 std::vector<PictureSpec> layerIcons();
 

@@ -110,6 +110,8 @@ std::vector<PictureSpec> editorPictures() {
     std::vector<PictureSpec> out;
     for (int n = 1; n <= 13; ++n)
         out.push_back({"Frame_" + std::to_string(n), {120, 120}, [n](Context& c, Size s, int) { frame(c, s, n); }});
+    for (int n = 1; n <= 13; ++n)  // the frame strip's thumbnails
+        out.push_back({"FrameThumb_" + std::to_string(n), {50, 50}, [n](Context& c, Size s, int) { frame(c, s, n); }});
     out.push_back(table("LUTSet1-1", [](double r, double g, double b) {  // warm
         return Color::rgba(0.06 + 0.94 * r, 0.02 + 0.92 * g, 0.85 * b);
     }));

@@ -6,6 +6,9 @@
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/CropScreenController.h"
+#include "kit/DrawingViewController.h"
+#include "kit/PictureOperations.h"
+#include "kit/StickerView.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/editors/photo/PhotoEditorFixture.h"
 
@@ -181,6 +184,10 @@ TEST_F(PhotoGeometryTest, ChangeReplacesThePhotoThroughThePickerAndClearsTheEdit
     ASSERT_TRUE(editor);
     brighten(*editor);
     editor->selectedIndexFrame = 2;
+    // A photo backdrop behind the old photo goes with it.
+    auto backdrop = std::make_shared<ui::ImageView>(editor->viewMain->bounds());
+    editor->viewMain->insertSubview(backdrop, 0);
+    editor->mainBlurImageView = backdrop;
     tapTool(*editor, "Change");
     auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(nav_->presentedViewController());
     ASSERT_TRUE(navigation);
@@ -202,6 +209,8 @@ TEST_F(PhotoGeometryTest, ChangeReplacesThePhotoThroughThePickerAndClearsTheEdit
     EXPECT_EQ(compare(*editor->subImage, *portrait).max, 0);
     EXPECT_EQ(editor->adjustments, PhotoAdjustments{});
     EXPECT_EQ(editor->selectedIndexFrame, 2);
+    EXPECT_FALSE(editor->mainBlurImageView);
+    EXPECT_FALSE(backdrop->superview());
     auto photo = editor->mainImageView->bounds();
     EXPECT_NEAR(photo.width() / photo.height(), 0.6, 0.01);
 
@@ -234,6 +243,73 @@ TEST_F(PhotoGeometryTest, TheSizeSliderScalesThePhotoAboutItsCentreKeepingItsSha
     EXPECT_NEAR(smaller.width() / smaller.height(), bounds.width() / bounds.height(), 1e-6);
     EXPECT_NEAR(editor->mainImageView->center().x, center.x, 1e-6);
     EXPECT_NEAR(editor->mainImageView->center().y, center.y, 1e-6);
+}
+
+TEST_F(PhotoGeometryTest, AMirrorResultReplacesOnlyTheWorkingCopySoACropStartsFromTheLoadedPhoto) {
+    auto editor = openEditor(quartersPhoto(1000, 1000));
+    ASSERT_TRUE(editor);
+    brighten(*editor);
+    auto mirrored = PictureOperations::horizontallyFlippedImage(*editor->mainImage);
+    editor->imagebyApplyingMirrorEffect(mirrored);
+    driver_->advance(1);
+    EXPECT_EQ(editor->subImage, mirrored);
+    EXPECT_EQ(quarters(*editor->mainImage), (std::array{kRed, kGreen, kBlue, kYellow}));
+    EXPECT_NEAR(editor->adjustments.valueBrightness, 0.1, 1e-9);
+    EXPECT_GT(compare(*shownPicture(*editor), *mirrored).mean, 5) << "the edits left the result";
+
+    tapTool(*editor, "Crop");
+    auto crop = std::dynamic_pointer_cast<CropScreenController>(nav_->presentedViewController());
+    ASSERT_TRUE(crop);
+    tapIn(crop->view(), "4:5");
+    tapIn(crop->view(), "Done");
+    ASSERT_EQ(editor->subImage->pixelWidth(), 800);
+    EXPECT_EQ(quarters(*editor->subImage), (std::array{kRed, kGreen, kBlue, kYellow})) << "the crop kept the mirror";
+}
+
+TEST_F(PhotoGeometryTest, AColourPopResultBecomesThePhotoAndClearsTheEditsAndTheFrame) {
+    auto editor = openEditor(quartersPhoto(800, 600));
+    ASSERT_TRUE(editor);
+    brighten(*editor);
+    editor->selectedIndexFrame = 4;
+    auto result = gradientPhoto(640, 480);
+    editor->setColorSplasedImage(result);
+    EXPECT_EQ(editor->adjustments, PhotoAdjustments{});
+    EXPECT_EQ(editor->selectedIndexFrame, 0);
+    ASSERT_TRUE(editor->mainImage && editor->subImage);
+    EXPECT_NE(editor->mainImage, result);
+    EXPECT_NE(editor->subImage, editor->mainImage);
+    EXPECT_EQ(compare(*editor->mainImage, *result).max, 0);
+    EXPECT_EQ(shownPicture(*editor), editor->subImage);
+}
+
+TEST_F(PhotoGeometryTest, DoodleStrokesComeBackAsAStickerLayerWhereTheyWereDrawn) {
+    auto editor = openEditor(quartersPhoto(3000, 2000));
+    ASSERT_TRUE(editor);
+    tapTool(*editor, "Doodle");
+    auto drawing = std::dynamic_pointer_cast<DrawingViewController>(nav_->presentedViewController());
+    ASSERT_TRUE(drawing);
+    ASSERT_TRUE(drawing->originalImage);
+    EXPECT_LE(std::max(drawing->originalImage->size().width, drawing->originalImage->size().height), 1024);
+    auto answers = drawing->delegate.lock();
+    ASSERT_TRUE(answers);
+    drawing->dismiss(false);
+    driver_->advance(1);
+
+    size_t layers = editor->arrayStickers.size();
+    auto strokes = gradientPhoto(100, 60);
+    answers->imageWithDrawing(strokes, {1, 1, 0.5, 0.25});  // centred, half wide, a quarter high
+    ASSERT_EQ(editor->arrayStickers.size(), layers + 1);
+    auto sticker = std::dynamic_pointer_cast<StickerView>(editor->arrayStickers.back());
+    ASSERT_TRUE(sticker);
+    EXPECT_EQ(sticker->superview(), editor->viewMain.get());
+    auto photo = editor->mainImageView->bounds();
+    EXPECT_NEAR(sticker->bounds().width(), photo.width() * 0.5 + 25, 1e-6);
+    EXPECT_NEAR(sticker->bounds().height(), photo.height() * 0.25 + 25, 1e-6);
+    EXPECT_NEAR(sticker->center().x, editor->mainImageView->center().x, 1e-6);
+    EXPECT_NEAR(sticker->center().y, editor->mainImageView->center().y, 1e-6);
+
+    answers->imageWithDrawing(nullptr, {1, 1, 0.5, 0.5});  // nothing drawn
+    EXPECT_EQ(editor->arrayStickers.size(), layers + 1);
 }
 
 TEST(PhotoResizeTest, PicturesLargerThan1024AreScaledToItOnTheirLongSide) {

@@ -73,6 +73,32 @@ TEST_F(PhotoRatioFrameTest, ChoosingAShapeRelaysTheCanvasAndRemembersIt) {
     EXPECT_FALSE(editor->btnSave->isHidden());
 }
 
+TEST_F(PhotoRatioFrameTest, AShapeChangePutsTheMemeCaptionsBackOverTheCanvasEdges) {
+    foundation::UserDefaults::standard().setInteger("Layout", 0);
+    auto editor = openEditor(gradientPhoto(800, 600));
+    ASSERT_TRUE(editor);
+    editor->addNewMemeTop();
+    editor->addNewMemeBottom();
+    driver_->advance(1);
+    for (const char* shape : {"Story", "16:9"}) {
+        tapTool(*editor, "Size");
+        size_t row = 0;
+        while (PhotoCanvasRatio::arrayRatio()[row].at("name") != shape) ++row;
+        editor->collectionVwRatio->scrollToItem({0, int(row)}, ui::ScrollPositionCenteredHorizontally, false);
+        driver_->settle();
+        tapIn(editor->viewRatio, shape);
+        tapIn(editor->viewRatio, "Done");
+        auto canvas = editor->viewMain->bounds();
+        auto top = editor->viewMain->viewWithTag(ImageEditorViewController::kTopMemeTag);
+        auto bottom = editor->viewMain->viewWithTag(ImageEditorViewController::kBottomMemeTag);
+        ASSERT_TRUE(top && bottom) << shape;
+        EXPECT_NEAR(top->frame().minY(), -25, 0.01) << shape;
+        EXPECT_NEAR(top->center().x, canvas.midX(), 0.01) << shape;
+        EXPECT_NEAR(bottom->frame().maxY(), canvas.height() + 25, 0.01) << shape;
+        EXPECT_NEAR(bottom->center().x, canvas.midX(), 0.01) << shape;
+    }
+}
+
 TEST_F(PhotoRatioFrameTest, TheToggleSwitchesToTheOwnShapeAndBack) {
     foundation::UserDefaults::standard().setInteger("Layout", 3);
     auto editor = openEditor(gradientPhoto(800, 600));
