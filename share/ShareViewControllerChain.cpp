@@ -76,8 +76,12 @@ std::shared_ptr<media::ExportSession> session(media::AssetPtr asset, media::Expo
     s->outputPath = out.string();
     s->outputFileType = media::FileType::QuickTimeMovie;
     s->shouldOptimizeForNetworkUse = true;
-    s->encoderPreset = final ? ExportQuality::kFinalPreset : ExportQuality::kIntermediatePreset;
-    s->encoderQuality = final ? ExportQuality::kFinalQuality : ExportQuality::kIntermediateQuality;
+    if (final) {
+        s->encoderPreset = ExportQuality::kFinalPreset;
+        s->encoderQuality = ExportQuality::kFinalQuality;
+    } else {
+        s->useIntermediateQuality();
+    }
     return s;
 }
 

@@ -2,19 +2,22 @@
 // Encoder settings of the video exports.
 //
 // Files that a later pass decodes again (trimmed cuts, filtered and
-// blurred copies, per-clip movies) are written at x264 quality 12 with the
-// "veryfast" preset: at that quality each generation stays far below what
-// the eye can see (a lookup, a blur and three re-encodes together lose
-// less than one step of 8-bit colour on average), and the fast preset keeps
-// the encoder's share of the chain small; the price is larger temporary
-// files. The finished movie, the one that is kept and shared, is written at
-// quality 18 with the "fast" preset.
+// blurred copies, per-clip movies) use the media layer's intermediate
+// setting (media::ExportSession::useIntermediateQuality: x264 CRF 10,
+// preset "veryfast"): measured there, three such generations and a final
+// pass stay above 45 dB PSNR against the source, far below what an eye
+// sees, while the fast preset keeps each pass quick. The finished movie,
+// the one that is kept and shared, is written at CRF 18 with the "fast"
+// preset (visually transparent; "fast" instead of the default "medium"
+// because the chain's last pass runs once per export at full size).
+
+#include "platform/media/ExportSession.h"
 
 namespace velta {
 
 struct ExportQuality {
-    static constexpr const char* kIntermediatePreset = "veryfast";
-    static constexpr int kIntermediateQuality = 12;
+    static constexpr const char* kIntermediatePreset = media::ExportSession::kIntermediatePreset;
+    static constexpr int kIntermediateQuality = media::ExportSession::kIntermediateQuality;
     static constexpr const char* kFinalPreset = "fast";
     static constexpr int kFinalQuality = 18;
 };
