@@ -40,4 +40,6 @@ std::vector<PictureSpec> animatedPictures() {
     return {{"Download", {40, 40}, download, kDownloadFrames, 0.08}};
 }
 
+const PictureGroup registeredAnimatedPictures(animatedPictures);
+
 }  // namespace pictures

@@ -175,4 +175,6 @@ std::vector<PictureSpec> brushPictures() {
     return out;
 }
 
+const PictureGroup registeredBrushPictures(brushPictures);
+
 }  // namespace pictures

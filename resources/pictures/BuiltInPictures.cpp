@@ -1,19 +1,28 @@
 #include "resources/pictures/BuiltInPictures.h"
 
+#include <algorithm>
+
 #include "platform/graphics/Context.h"
 
 namespace pictures {
 
+namespace {
+std::vector<std::vector<PictureSpec> (*)()>& groups() {
+    static std::vector<std::vector<PictureSpec> (*)()> all;
+    return all;
+}
+}  // namespace
+
+PictureGroup::PictureGroup(std::vector<PictureSpec> (*make)()) { groups().push_back(make); }
+
 const std::vector<PictureSpec>& builtInPictures() {
     static const std::vector<PictureSpec> all = [] {
         std::vector<PictureSpec> out;
-        for (auto group : {handleIcons, tabIcons, toolIcons, ratioIcons, brushPictures, placeholderPictures,
-                           animatedPictures, editorPictures, shareIcons, photoEditorIcons, settingsIcons,
-                           geometryIcons,
-                           layerIcons}) {
+        for (auto group : groups()) {
             auto part = group();
             out.insert(out.end(), part.begin(), part.end());
         }
+        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
         return out;
     }();
     return all;

@@ -31,30 +31,24 @@ struct PictureSpec {
     double delay = 0.1;  // seconds per frame
 };
 
+// A group of pictures joins builtInPictures() from its own file:
+//     const pictures::PictureGroup registered(shareIcons);
+class PictureGroup {
+public:
+    explicit PictureGroup(std::vector<PictureSpec> (*make)());
+};
+
+// Groups the tests look at on their own.
 std::vector<PictureSpec> handleIcons();
 std::vector<PictureSpec> tabIcons();
-std::vector<PictureSpec> toolIcons();
 std::vector<PictureSpec> ratioIcons();
 std::vector<PictureSpec> brushPictures();
-std::vector<PictureSpec> placeholderPictures();
-std::vector<PictureSpec> animatedPictures();
-// The photo editor's frames, look tables and water drops.
-std::vector<PictureSpec> editorPictures();
-// The share screen's target icons.
-std::vector<PictureSpec> shareIcons();
-std::vector<PictureSpec> photoEditorIcons();
-// The settings rows, their switch and the alternate app icons.
-std::vector<PictureSpec> settingsIcons();
-// The photo editor's Rotate panel icons.
-std::vector<PictureSpec> geometryIcons();
-// The photo editor's text, meme and watermark panels.
-std::vector<PictureSpec> layerIcons();
 
 // GIF resources written to the bundle's top folder as "<name>.gif", not
 // into "Pictures" (they are not among builtInPictures()).
 std::vector<PictureSpec> gifResources();
 
-// Every group above but gifResources, in that order.
+// Every registered group's pictures (gifResources aside), by name.
 const std::vector<PictureSpec>& builtInPictures();
 
 // The picture at `scale` (an animated picture when it has several frames).

@@ -138,4 +138,6 @@ std::vector<PictureSpec> editorPictures() {
     return out;
 }
 
+const PictureGroup registeredEditorPictures(editorPictures);
+
 }  // namespace pictures

@@ -51,4 +51,6 @@ std::vector<PictureSpec> geometryIcons() {
     return {{"Shadow", kIconSize, shadow}, {"HFilp", kIconSize, hFlip}, {"VFilp", kIconSize, vFlip}, {"Reset", kIconSize, reset}};
 }
 
+const PictureGroup registeredGeometryIcons(geometryIcons);
+
 }  // namespace pictures

@@ -83,4 +83,6 @@ std::vector<PictureSpec> handleIcons() {
     };
 }
 
+const PictureGroup registeredHandleIcons(handleIcons);
+
 }  // namespace pictures

@@ -161,4 +161,6 @@ std::vector<PictureSpec> layerIcons() {
     return specs;
 }
 
+const PictureGroup registeredLayerIcons(layerIcons);
+
 }  // namespace pictures

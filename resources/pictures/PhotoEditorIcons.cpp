@@ -183,4 +183,6 @@ std::vector<PictureSpec> photoEditorIcons() {
     };
 }
 
+const PictureGroup registeredPhotoEditorIcons(photoEditorIcons);
+
 }  // namespace pictures

@@ -120,4 +120,6 @@ std::vector<PictureSpec> placeholderPictures() {
     };
 }
 
+const PictureGroup registeredPlaceholderPictures(placeholderPictures);
+
 }  // namespace pictures

@@ -87,4 +87,6 @@ std::vector<PictureSpec> ratioIcons() {
     return out;
 }
 
+const PictureGroup registeredRatioIcons(ratioIcons);
+
 }  // namespace pictures

@@ -193,4 +193,6 @@ std::vector<PictureSpec> settingsIcons() {
     };
 }
 
+const PictureGroup registeredSettingsIcons(settingsIcons);
+
 }  // namespace pictures

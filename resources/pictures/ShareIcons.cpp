@@ -91,4 +91,6 @@ std::vector<PictureSpec> shareIcons() {
     };
 }
 
+const PictureGroup registeredShareIcons(shareIcons);
+
 }  // namespace pictures

@@ -64,4 +64,6 @@ std::vector<PictureSpec> tabIcons() {
     };
 }
 
+const PictureGroup registeredTabIcons(tabIcons);
+
 }  // namespace pictures

@@ -233,4 +233,6 @@ std::vector<PictureSpec> toolIcons() {
     };
 }
 
+const PictureGroup registeredToolIcons(toolIcons);
+
 }  // namespace pictures
