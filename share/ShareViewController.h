@@ -277,7 +277,8 @@ private:
     std::optional<Path> passSource(const VideoObject& clip) const;
     void runClipExport(const std::shared_ptr<media::ExportSession>& session, Pass same, Pass next);
     void runFilterMovie(const Path& source, const Path& output, std::shared_ptr<imaging::Filter> first,
-                        std::shared_ptr<imaging::Output> last, std::function<void(ShareViewController&)> done);
+                        std::shared_ptr<imaging::Output> last, std::function<void(ShareViewController&)> done,
+                        int shrink = 1);
     void confirmStop(bool toRoot);
     bool isGone() const;
     // Saves the result to the album; `then` runs once the library answered

@@ -8,6 +8,7 @@
 // fresh copies of the clips as the presenter handed them, so a restart
 // after a stop does not see what the stopped run wrote into its clips.
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AppPictures.h"
@@ -25,6 +26,7 @@
 #include "platform/imaging/HighlightShadowFilter.h"
 #include "platform/imaging/MovieSource.h"
 #include "platform/imaging/MovieWriterTarget.h"
+#include "platform/imaging/ResizeFilter.h"
 #include "platform/imaging/SaturationFilter.h"
 #include "platform/imaging/SepiaFilter.h"
 #include "platform/imaging/SharpenFilter.h"
@@ -48,6 +50,9 @@ namespace {
 
 constexpr const char* kFailToLoad = "Fail to load video.";
 constexpr const char* kNoVideoTrack = "The clip has no video track.";
+constexpr double kBlurSpacing = 3.0;          // the backdrop blur's texel spacing
+constexpr double kBlurPixelsPerShrink = 4.0;  // spread kept per step of shrinking
+constexpr int kMaxBlurShrink = 4;
 
 fs::path folder(const char* name) {
     auto dir = foundation::Container::current().documents() / name;
@@ -241,7 +246,7 @@ void ShareViewController::trimmingVideo() {
 
 void ShareViewController::runFilterMovie(const Path& source, const Path& output, std::shared_ptr<imaging::Filter> first,
                                          std::shared_ptr<imaging::Output> last,
-                                         std::function<void(ShareViewController&)> done) {
+                                         std::function<void(ShareViewController&)> done, int shrink) {
     std::string error;
     auto asset = media::Asset::open(source.string(), &error);
     if (!asset) return exportHalted(kFailToLoad);
@@ -249,6 +254,7 @@ void ShareViewController::runFilterMovie(const Path& source, const Path& output,
     if (tracks.empty()) return exportHalted(kNoVideoTrack);
     const auto& video = *tracks.front();
     auto size = VideoOrientation::uprightSize(video);
+    size = {size.width / shrink, size.height / shrink};
     removeOld(output);
     auto writer = imaging::MovieWriterTarget::create(output.string(), static_cast<int>(std::lround(size.width)),
                                                      static_cast<int>(std::lround(size.height)));
@@ -318,12 +324,26 @@ void ShareViewController::applyBlurToVideo() {
     if (!clip) return;
     auto source = passSource(*clip);
     if (!source) return exportHalted(kFailToLoad);
-    auto blur = std::make_shared<imaging::GaussianBlurFilter>(std::max(0.0, backgroundBlurRadius), 3.0);
+    // A wide blur is done on a smaller copy: the result is the same soft
+    // picture (the overlap scales the copy to fill the frame anyway) for a
+    // fraction of the work. The spread shrinks with the picture.
+    const double radius = std::max(0.0, backgroundBlurRadius);
+    const int shrink = std::clamp(static_cast<int>(radius * kBlurSpacing / kBlurPixelsPerShrink), 1, kMaxBlurShrink);
+    auto blur = std::make_shared<imaging::GaussianBlurFilter>(radius / shrink, kBlurSpacing);
+    std::shared_ptr<imaging::Filter> first = blur;
+    if (shrink > 1) {
+        auto movie = media::Asset::open(source->string());
+        auto natural = movie ? movie->naturalSize() : foundation::Size{};
+        auto resize = std::make_shared<imaging::ResizeFilter>(static_cast<int>(natural.width) / shrink,
+                                                              static_cast<int>(natural.height) / shrink);
+        resize->addTarget(blur);
+        first = resize;
+    }
     auto output = indexedFile("BluredVideo", indexForProcesingVideo, ".m4v");
-    runFilterMovie(*source, output, blur, blur, [clip, output](ShareViewController& self) {
+    runFilterMovie(*source, output, first, blur, [clip, output](ShareViewController& self) {
         clip->blurURL = output;
         self.clipPassDone(&ShareViewController::applyBlurToVideo, &ShareViewController::overlapVideoOnBlurBackground);
-    });
+    }, shrink);
 }
 
 // ---- Per-clip movies

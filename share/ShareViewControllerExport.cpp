@@ -1,6 +1,8 @@
 // The share screen's running exports: the step that runs, its progress on
 // the bar, its completion, stopping and failing.
 
+#include <algorithm>
+
 #include "app/AppPictures.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -17,6 +19,7 @@ namespace velta {
 
 namespace {
 constexpr double kProgressPollInterval = 0.1;
+constexpr double kProgressBeforeCompletion = 0.999;
 }
 
 uint64_t ShareViewController::exportGeneration() const { return state_->exportGeneration; }
@@ -34,10 +37,10 @@ void ShareViewController::runExportStep(std::shared_ptr<ExportStep> step) {
         });
 }
 
-void ShareViewController::manageVideoExportProgress(const ExportStep& step, foundation::Timer& timer) {
-    double progress = step.progress();
-    animateToProgress(progress);
-    if (progress >= 1) timer.invalidate();
+void ShareViewController::manageVideoExportProgress(const ExportStep& step, foundation::Timer&) {
+    // A step's share is counted once, by completeExportStep when its result
+    // is in: a poll that sees 1 first only shows it.
+    animateToProgress(std::min(step.progress(), kProgressBeforeCompletion));
 }
 
 std::function<void()> ShareViewController::exportCompletion(std::function<void(ShareViewController&)> next) {

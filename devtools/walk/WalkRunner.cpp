@@ -1,5 +1,6 @@
 #include "devtools/walk/WalkRunner.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/foundation/Device.h"
@@ -30,6 +31,7 @@ std::string WalkRunner::runStep(const Step& step) {
         case StepKind::Type: driver_.typeText(step.text); break;
         case StepKind::Wait: pass(n[0]); return {};
         case StepKind::WaitFor: return waitFor(step.text);
+        case StepKind::WaitForTitle: return waitForTitle(step.text);
         case StepKind::Pick: return pick(step.paths);
         case StepKind::Screenshot: return screenshot(step.text);
     }
@@ -98,6 +100,19 @@ std::string WalkRunner::waitFor(const std::string& name) {
     }
     return "wait-for: " + name + " did not come on top within " + std::to_string(int(kWaitForLimit)) +
            " s (on top: " + topScreenName(*driver_.window()) + ")";
+}
+
+std::string WalkRunner::waitForTitle(const std::string& title) {
+    // Counted in real time: background work does not follow the virtual clock.
+    auto started = std::chrono::steady_clock::now();
+    auto limit = std::chrono::duration<double>(kWaitForTitleLimit);
+    while (!driver_.findByTitle(title)) {
+        if (std::chrono::steady_clock::now() - started > limit)
+            return "wait-for-title: nothing titled \"" + title + "\" showed within " +
+                   std::to_string(int(kWaitForTitleLimit)) + " s (on top: " + topScreenName(*driver_.window()) + ")";
+        pass(0.1);
+    }
+    return {};
 }
 
 std::string WalkRunner::screenshot(const std::string& file) {

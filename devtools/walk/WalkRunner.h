@@ -17,6 +17,7 @@ class WalkRunner {
 public:
     static constexpr double kStepPause = 0.5;
     static constexpr double kWaitForLimit = 30;  // seconds a wait-for may take
+    static constexpr double kWaitForTitleLimit = 600;  // real seconds a wait-for-title may take
 
     explicit WalkRunner(ui::TestDriver& driver) : driver_(driver) {}
 
@@ -34,6 +35,7 @@ private:
     std::string runStep(const Step& step);
     std::string tap(const std::string& text);
     std::string waitFor(const std::string& name);
+    std::string waitForTitle(const std::string& title);
     // Taps the items showing the files, in order, on the file-picking
     // screen on top, then its finishing button when it offers one; waits
     // while the screen works on the picks.

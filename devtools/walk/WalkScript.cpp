@@ -47,7 +47,7 @@ const std::map<std::string, Form>& forms() {
         {"drag", {StepKind::Drag, 4, false}},         {"pinch", {StepKind::Pinch, 3, false}},
         {"type", {StepKind::Type, -1, false}},        {"wait", {StepKind::Wait, 1, false}},
         {"wait-for", {StepKind::WaitFor, -1, false}}, {"pick", {StepKind::Pick, -1, true}},
-        {"screenshot", {StepKind::Screenshot, -1, false}},
+        {"screenshot", {StepKind::Screenshot, -1, false}}, {"wait-for-title", {StepKind::WaitForTitle, -1, false}},
     };
     return table;
 }
@@ -84,7 +84,8 @@ std::string fill(const std::string& command, const Form& form, const std::vector
         if (slash == std::string::npos || slash == 0 || slash + 1 == step.text.size())
             return "wait-for takes Storyboard/Identifier";
     }
-    if ((step.kind == StepKind::Screenshot || step.kind == StepKind::Tap) && step.text.empty())
+    if ((step.kind == StepKind::Screenshot || step.kind == StepKind::Tap || step.kind == StepKind::WaitForTitle) &&
+        step.text.empty())
         return command + " takes a non-empty text";
     return {};
 }

@@ -9,6 +9,8 @@
 //   type "TEXT"               to the first responder
 //   wait SECONDS              lets that much time pass
 //   wait-for Storyboard/Identifier
+//   wait-for-title "TEXT"     until a view so titled shows (long background
+//                             work such as exports: up to 10 minutes)
 //   pick PATH...              answers the media picker
 //   screenshot FILE           PNG at the device scale
 
@@ -17,12 +19,12 @@
 
 namespace walk {
 
-enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, Pick, Screenshot };
+enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, WaitForTitle, Pick, Screenshot };
 
 struct Step {
     StepKind kind = StepKind::Tap;
     int line = 0;
-    std::string text;                  // tap, type, wait-for, screenshot
+    std::string text;                  // tap, type, wait-for, wait-for-title, screenshot
     std::vector<double> numbers;       // tap-at, drag, pinch, wait
     std::vector<std::string> paths;    // pick
 };

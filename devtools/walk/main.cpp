@@ -29,17 +29,20 @@
 #include "platform/ui/Host.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
+#include "platform/ui/ScreenInputs.h"
+#include "platform/foundation/Json.h"
 
 namespace {
 
 struct Options {
     std::filesystem::path container, script;
     std::string open;
+    std::filesystem::path inputs;
     bool grantPhotoAccess = false, window = false;
 };
 
 constexpr const char* kUsage =
-    "usage: velta-walk --container DIR [--open Storyboard/Identifier] [--grant-photo-access] [--window] SCRIPT\n";
+    "usage: velta-walk --container DIR [--open Storyboard/Identifier [--inputs FILE.json]] [--grant-photo-access] [--window] SCRIPT\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "velta-walk: %s\n%s", problem.c_str(), kUsage);
@@ -54,6 +57,7 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (a == "--help" || a == "-h") return std::printf("%s", kUsage), -1;
         if (a == "--container" && hasValue) o.container = argv[++i];
         else if (a == "--open" && hasValue) o.open = argv[++i];
+        else if (a == "--inputs" && hasValue) o.inputs = argv[++i];
         else if (a == "--grant-photo-access") o.grantPhotoAccess = true;
         else if (a == "--window") o.window = true;
         else if (a.rfind("--", 0) == 0) return usage("unknown or incomplete option " + a);
@@ -62,6 +66,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     }
     if (o.container.empty()) return usage("--container DIR is required");
     if (o.script.empty()) return usage("a SCRIPT is required");
+    if (!o.inputs.empty() && o.open.empty()) return usage("--inputs needs --open");
     return 0;
 }
 
@@ -85,10 +90,13 @@ bool isRegistered(const std::string& name) {
     return ui::ScreenFactory::isRegistered(storyboard, identifier);
 }
 
-// The screen --open names, inside a navigation controller unless it is one.
-std::shared_ptr<ui::ViewController> openedScreen(const std::string& name) {
+// The screen --open names, given the --inputs (a JSON object) when there
+// are any, inside a navigation controller unless it is one.
+std::shared_ptr<ui::ViewController> openedScreen(const std::string& name, const foundation::Json* inputs,
+                                                 std::string* error) {
     auto [storyboard, identifier] = splitName(name);
     auto screen = ui::ScreenFactory::instantiate(storyboard, identifier);
+    if (screen && inputs && !ui::ScreenInputs::apply(storyboard, identifier, *screen, *inputs, error)) return nullptr;
     if (!screen || dynamic_cast<ui::NavigationController*>(screen.get())) return screen;
     auto nav = std::make_shared<ui::NavigationController>(screen);
     nav->setNavigationBarHidden(true);
@@ -128,7 +136,19 @@ int main(int argc, char** argv) {
     ui::TestDriver driver(host.window());
     answerPhotoAccess(o, host.window());
     velta::launchApp(host.window());
-    if (!o.open.empty()) driver.show(openedScreen(o.open));
+    if (!o.open.empty()) {
+        std::optional<foundation::Json> inputs;
+        if (!o.inputs.empty()) {
+            std::string json, error;
+            if (!readFile(o.inputs, json)) return usage("cannot read the inputs " + o.inputs.string());
+            inputs = foundation::parseJson(json, &error);
+            if (!inputs) return usage("the inputs are not JSON: " + error);
+        }
+        std::string error;
+        auto screen = openedScreen(o.open, inputs ? &*inputs : nullptr, &error);
+        if (!screen) return usage("cannot open " + o.open + ": " + error);
+        driver.show(screen);
+    }
     driver.settle();
 
     walk::WalkRunner runner(driver);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/VideoObject.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -65,6 +66,9 @@ struct VideoEditorHandover {
     // Sets the share screen's clip-list inputs: copies of the clips and
     // of the transition list, the render size rounded to whole pixels.
     void applyTo(ShareViewController& share) const;
+    // Read from JSON (the form is in VideoEditorHandoverJson.cpp); nothing,
+    // with `error` set, when it does not fit.
+    static std::optional<VideoEditorHandover> fromJson(const foundation::Json& json, std::string* error);
 };
 
 }  // namespace velta

@@ -20,9 +20,10 @@ TEST(WalkScriptTest, ReadsEveryStepFormSkippingBlanksAndComments) {
         "wait 7\n"
         "wait-for Home/HomeSelectionViewController\n"
         "pick /a/one.jpg \"/b/two words.mov\"\n"
-        "screenshot out/home.png\n");
+        "screenshot out/home.png\n"
+        "wait-for-title \"Pause\"\n");
     ASSERT_TRUE(script.ok()) << script.error;
-    ASSERT_EQ(script.steps.size(), 10u);
+    ASSERT_EQ(script.steps.size(), 11u);
     const auto& s = script.steps;
     EXPECT_EQ(s[0].kind, StepKind::Tap);
     EXPECT_EQ(s[0].text, "Skip For Now");
@@ -37,6 +38,8 @@ TEST(WalkScriptTest, ReadsEveryStepFormSkippingBlanksAndComments) {
     EXPECT_EQ(s[8].paths, (std::vector<std::string>{"/a/one.jpg", "/b/two words.mov"}));
     EXPECT_EQ(s[9].kind, StepKind::Screenshot);
     EXPECT_EQ(s[9].line, 12);
+    EXPECT_EQ(s[10].kind, StepKind::WaitForTitle);
+    EXPECT_EQ(s[10].text, "Pause");
 }
 
 TEST(WalkScriptTest, RefusesBadLinesNamingTheFirst) {
@@ -58,6 +61,7 @@ TEST(WalkScriptTest, RefusesBadLinesNamingTheFirst) {
         {"wait-for Home\n", "1: wait-for takes Storyboard/Identifier"},
         {"wait-for /Home\n", "1: wait-for takes Storyboard/Identifier"},
         {"pick\n", "1: pick takes one or more paths"},
+        {"wait-for-title \"\"\n", "1: wait-for-title takes a non-empty text"},
     };
     for (const auto& c : cases) {
         auto script = parseScript(c.script);

@@ -7,6 +7,7 @@
 #include "kit/StickerView.h"
 #include "model/VideoObject.h"
 #include "platform/foundation/Container.h"
+#include "share/export/ExportStep.h"
 #include "share/export/VideoEditorHandover.h"
 #include "share/export/VideoTransition.h"
 #include "tests/share/ChainMovies.h"
@@ -120,6 +121,29 @@ TEST_F(VideoExportChainTest, ClipsWithLookupTransitionLayersAndTurnedSource) {
     EXPECT_EQ(albumFiles().size(), 1u) << "the album gets its copy";
 }
 
+// A step whose progress the poll sees at 1 before its result is in.
+class FinishedStep : public ExportStep {
+public:
+    double progress() const override { return 1; }
+    void cancel() override {}
+};
+
+TEST_F(VideoExportChainTest, EachStepCountsOnceOnTheBar) {
+    auto screen = push([](ShareViewController& s) { s.videoThumbImage = picture(); });
+    ASSERT_TRUE(screen);
+    driver_->advance(0.3);  // past the (empty) export's start
+    screen->totalMethods = 4;
+    screen->lastProgress = 0;
+    screen->runExportStep(std::make_shared<FinishedStep>());
+    driver_->advance(0.35);  // three polls see 1
+    EXPECT_NEAR(screen->lastProgress, 0, 1e-9);
+    EXPECT_TRUE(screen->collectionShare->isHidden()) << "the targets wait for the result";
+    screen->completeExportStep();
+    screen->completeExportStep();  // nothing runs any more: counted once
+    EXPECT_NEAR(screen->lastProgress, 0.25, 1e-9);
+    EXPECT_EQ(screen->lblProgress->text(), "25 %");
+}
+
 TEST_F(VideoExportChainTest, RestartWorksFromTheClipsAsHandedOver) {
     const foundation::Size canvas{32, 32};
     auto source = clip("long.mov", {.width = 32, .height = 32, .seconds = 3, .toneHz = 300});
@@ -167,7 +191,7 @@ TEST_F(VideoExportChainTest, SpeedBlurredBackgroundAndSilenceForClipsWithoutSoun
     h.clips = {fast, record(quiet, canvas, {32, 32})};
     h.transitions = {8};  // Slide Left, longer than half the shorter clip: clamped to 0.5 s
     h.transitionDuration = 3;
-    h.backgroundBlurRadius = 2;
+    h.backgroundBlurRadius = 6;  // wide enough to be blurred on a smaller copy
     h.videoDisplaySize = canvas;
     h.finalVideoResoultion = {32, 48};
     h.audioURL = clip("music.mov", {.width = 16, .height = 16, .seconds = 5, .toneHz = 880});
