@@ -1,6 +1,14 @@
 // Export benchmarks, run by hand:
 //   bench_media_export [workdir] [rounds]
 //   bench_media_export --trim-speed-music workdir output   (job 1 alone)
+//   bench_media_export --drawn workdir output              (a drawn 1080p export)
+//
+// The drawn export (every frame composed: the clip at 0.8 over itself at
+// 1.2) compares with this ffmpeg command, timed the same way from outside:
+//   ffmpeg -i clip1080_10.mov -filter_complex "[0:v]split[a][b];
+//     [a]scale=2304:1296,crop=1920:1080:192:108[bg];[b]scale=1536:864[fg];
+//     [bg][fg]overlay=192:108[v]" -map '[v]' -map 0:a -r 30 -c:v libx264
+//     -preset veryfast -crf 12 -pix_fmt yuv420p -c:a aac -b:a 128k out.mov
 //
 // 1. Trimming a 30 s 720p clip to 20 s, playing it twice as fast (the
 //    sound keeping its pitch), with music mixed under it at half volume:

@@ -157,7 +157,11 @@ graphics::ImagePtr FrameCompositor::draw(const Sources& sources) const {
             cairo_clip(cr);
         }
         cairo_set_source_surface(cr, frame->surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        // Bilinear sampling is exact enough down to half size and many times
+        // faster than the box-filtered resampling of "good"; smaller than
+        // that, it would skip pixels.
+        double shrink = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * scale;
+        cairo_pattern_set_filter(cairo_get_source(cr), shrink >= 0.5 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
         cairo_paint_with_alpha(cr, std::min(li->opacityAt(t), 1.0));
         cairo_restore(cr);
     }
