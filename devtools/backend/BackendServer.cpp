@@ -60,6 +60,14 @@ bool isSaneHost(const std::string& host) {
     return true;
 }
 
+// A multipart form's parts as one JSON object: a text part by its value, a
+// file part by its file name (its bytes are not kept).
+Json formFields(const httplib::Request& req) {
+    Json out = Json::object();
+    for (const auto& [name, part] : req.files) out[name] = part.filename.empty() ? part.content : part.filename;
+    return out;
+}
+
 void sendJson(httplib::Response& res, int status, const Json& body) {
     res.status = status;
     res.set_content(foundation::prettyJson(body), "application/json");
@@ -89,10 +97,11 @@ struct BackendServer::Impl {
         const std::string& name = (*segments)[2];
         const EndpointHandler* handler = endpoints.find(name);
         if (!handler) return sendJson(res, 404, ApiAnswer::error(404, "unknown endpoint \"" + name + "\"").body);
-        auto body = foundation::parseJson(req.body);
+        const bool form = req.is_multipart_form_data();
+        auto body = form ? std::optional<Json>(formFields(req)) : foundation::parseJson(req.body);
         if (!body || !body->is_object())
             return sendJson(res, 400, ApiAnswer::error(400, "the request body is not a JSON object").body);
-        ApiAnswer answer = (*handler)(ApiRequest{name, *body, contentBase(req), content});
+        ApiAnswer answer = (*handler)(ApiRequest{name, *body, form, contentBase(req), content});
         sendJson(res, answer.status, answer.body);
     }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The local back end's HTTP server (cpp-httplib):
-//   POST /velta/api/<endpoint>          the endpoint's JSON answer; an unknown
-//                                       endpoint or a body that is not a JSON
-//                                       object gets a JSON error answer
+//   POST /velta/api/<endpoint>          the endpoint's JSON answer; the body is
+//                                       a JSON object or a multipart form; an
+//                                       unknown endpoint or another body gets
+//                                       a JSON error answer
 //   GET  /velta/content/<folder>/<file> a file of the content folder
 // Path segments are percent-decoded one by one and each must be a plain
 // name (ContentFolder::isPlainName), so no request reaches outside the

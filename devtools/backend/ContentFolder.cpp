@@ -26,29 +26,37 @@ bool ContentFolder::isPlainName(std::string_view name) {
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-std::optional<std::vector<Json>> ContentFolder::packs(std::string_view folder, std::string* error) const {
-    if (!isPlainName(folder)) {
-        if (error) *error = "bad kind folder";
+std::optional<Json> ContentFolder::manifest(std::string_view name, std::string* error) const {
+    if (!isPlainName(name)) {
+        if (error) *error = "bad manifest name";
         return std::nullopt;
     }
-    fs::path manifest = root_ / (std::string(folder) + ".json");
-    std::ifstream in(manifest, std::ios::binary);
-    if (!in) return std::vector<Json>{};  // a kind without packs
+    fs::path file = root_ / (std::string(name) + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Json();  // nothing of that kind
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string parseError;
     auto json = foundation::parseJson(text, &parseError);
-    if (!json) {
-        if (error) *error = manifest.string() + " is not JSON: " + parseError;
+    if (!json || !json->is_object()) {
+        if (error) *error = file.string() + (json ? " is not a JSON object" : " is not JSON: " + parseError);
         return std::nullopt;
     }
-    if (!json->is_object() || !json->contains("packs") || !(*json)["packs"].is_array()) {
-        if (error) *error = manifest.string() + " has no \"packs\" list";
+    return json;
+}
+
+std::optional<std::vector<Json>> ContentFolder::packs(std::string_view folder, std::string* error) const {
+    auto json = manifest(folder, error);
+    if (!json) return std::nullopt;
+    if (json->is_null()) return std::vector<Json>{};  // a kind without packs
+    const std::string where = std::string(folder) + ".json";
+    if (!json->contains("packs") || !(*json)["packs"].is_array()) {
+        if (error) *error = where + " has no \"packs\" list";
         return std::nullopt;
     }
     std::vector<Json> out;
     for (const auto& pack : (*json)["packs"]) {
         if (!pack.is_object()) {
-            if (error) *error = manifest.string() + " lists a pack that is not an object";
+            if (error) *error = where + " lists a pack that is not an object";
             return std::nullopt;
         }
         out.push_back(pack);

@@ -37,6 +37,11 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
+    // The JSON object of <root>/<name>.json; null when there is no such
+    // file; nothing (with `error`) when the name is not plain or the file is
+    // not a JSON object.
+    std::optional<foundation::Json> manifest(std::string_view name, std::string* error) const;
+
     // The packs of <folder>.json; nothing (with `error`) when the manifest
     // cannot be read or has the wrong shape.
     std::optional<std::vector<foundation::Json>> packs(std::string_view folder, std::string* error) const;

@@ -6,10 +6,11 @@ ApiAnswer ApiAnswer::error(int status, const std::string& message) {
     return {status, {{"Status", "0"}, {"message", message}}};
 }
 
-EndpointTable EndpointTable::standard() {
+EndpointTable EndpointTable::standard(const TemplateServing& templates) {
     EndpointTable table;
     addPackListEndpoints(table);
     addStoreEndpoints(table);
+    addTemplateEndpoints(table, templates);
     return table;
 }
 

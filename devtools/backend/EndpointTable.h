@@ -16,7 +16,8 @@ namespace backend {
 
 struct ApiRequest {
     std::string endpoint;
-    foundation::Json body;      // the request's JSON object (the app's envelope)
+    foundation::Json body;      // the request's JSON object (the app's envelope), or a form's text fields
+    bool form = false;          // the body came as a multipart form
     std::string contentBase;    // "http://<host>/velta/content/", the base of every file address
     const ContentFolder& content;
 };
@@ -32,10 +33,16 @@ struct ApiAnswer {
 
 using EndpointHandler = std::function<ApiAnswer(const ApiRequest&)>;
 
+// How the design-template catalogue is served.
+struct TemplateServing {
+    bool hostile = false;  // the hostile catalogue instead of the sample one
+    int failStatus = 0;    // not 0: every catalogue request answers this status
+};
+
 class EndpointTable {
 public:
     // Every endpoint the back end answers.
-    static EndpointTable standard();
+    static EndpointTable standard(const TemplateServing& templates = {});
 
     // Registers `handler` under `name`; a name registered twice keeps the last.
     void add(std::string name, EndpointHandler handler);
@@ -49,5 +56,8 @@ private:
 // The groups (one file each).
 void addPackListEndpoints(EndpointTable& table);  // getSticker, getFilter, getBackground, getFont, getOverlay
 void addStoreEndpoints(EndpointTable& table);     // getStore, getNewMaterial
+// getTemplateCategory, getTemplateFromCategory, getAllTemplate, getTemplate,
+// searchTemplate, viewTemplate
+void addTemplateEndpoints(EndpointTable& table, const TemplateServing& serving);
 
 }  // namespace backend

@@ -1,9 +1,14 @@
 // velta-backend: the local back end for running and testing the app. It
-// answers the app's store requests from a content folder (see
-// ContentFolder.h; the build generates one into <build>/backend-content).
+// answers the app's store and design-template requests from a content
+// folder (see ContentFolder.h and TemplateCatalogue.h; the build generates
+// one into <build>/backend-content).
 //
 //   velta-backend [--host ADDRESS] [--port N] [--content DIR] [--port-file FILE]
+//                 [--hostile-templates] [--fail-templates STATUS]
 //
+// --hostile-templates serves the hostile template catalogue instead of the
+// sample one; --fail-templates answers every template catalogue request with
+// STATUS (400 to 599).
 // --port 0 (the default) takes a free port. Once it listens, it prints
 // "velta-backend: listening on http://<host>:<port>" and, with --port-file,
 // writes the port number to FILE (a new file renamed into place). SIGINT or
@@ -33,21 +38,23 @@ struct Options {
     int port = 0;
     fs::path content = VELTA_BACKEND_CONTENT;
     fs::path portFile;
+    backend::TemplateServing templates;
 };
 
 constexpr const char* kUsage =
-    "usage: velta-backend [--host ADDRESS] [--port N] [--content DIR] [--port-file FILE]\n";
+    "usage: velta-backend [--host ADDRESS] [--port N] [--content DIR] [--port-file FILE]\n"
+    "                     [--hostile-templates] [--fail-templates STATUS]\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "velta-backend: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
 
-bool parsePort(const std::string& text, int& port) {
+bool parseNumber(const std::string& text, long low, long high, int& number) {
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > 65535) return false;
-    port = static_cast<int>(value);
+    if (text.empty() || *end != '\0' || value < low || value > high) return false;
+    number = static_cast<int>(value);
     return true;
 }
 
@@ -59,12 +66,18 @@ int parseOptions(int argc, char** argv, Options& o) {
             std::fputs(kUsage, stdout);
             return -1;
         }
+        if (arg == "--hostile-templates") {
+            o.templates.hostile = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage("missing value after " + arg);
         std::string value = argv[++i];
         if (arg == "--host")
             o.host = value;
         else if (arg == "--port") {
-            if (!parsePort(value, o.port)) return usage("bad port \"" + value + "\"");
+            if (!parseNumber(value, 0, 65535, o.port)) return usage("bad port \"" + value + "\"");
+        } else if (arg == "--fail-templates") {
+            if (!parseNumber(value, 400, 599, o.templates.failStatus)) return usage("bad status \"" + value + "\"");
         } else if (arg == "--content")
             o.content = value;
         else if (arg == "--port-file")
@@ -103,7 +116,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    backend::BackendServer server(backend::ContentFolder(options.content), backend::EndpointTable::standard());
+    backend::BackendServer server(backend::ContentFolder(options.content), backend::EndpointTable::standard(options.templates));
     int port = server.bind(options.host, options.port);
     if (port <= 0) {
         std::fprintf(stderr, "velta-backend: cannot listen on %s:%d\n", options.host.c_str(), options.port);
