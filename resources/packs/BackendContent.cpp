@@ -18,21 +18,6 @@ namespace {
 constexpr int kSheetColumns = 4, kSheetRows = 3, kSheetCell = 150, kSheetGap = 6;
 constexpr double kJpegQuality = 0.88;
 
-void writeFile(const fs::path& target, const std::vector<uint8_t>& bytes) {
-    fs::path partial = target.parent_path() / ("." + target.filename().string() + ".partial");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
-    }
-    std::error_code ec;
-    fs::rename(partial, target, ec);
-    if (ec) {
-        fs::remove(partial, ec);
-        throw std::runtime_error("cannot rename into " + target.string());
-    }
-}
-
 std::vector<uint8_t> encoded(graphics::EncodeResult result, const fs::path& target) {
     if (!result) throw std::runtime_error(target.string() + ": " + result.error);
     return std::move(result.bytes);
@@ -78,6 +63,21 @@ graphics::ImagePtr packPicture(const PackArchive& archive) {
 }
 
 }  // namespace
+
+void BackendContent::writeFile(const fs::path& target, const std::vector<uint8_t>& bytes) {
+    fs::path partial = target.parent_path() / ("." + target.filename().string() + ".partial");
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
+    }
+    std::error_code ec;
+    fs::rename(partial, target, ec);
+    if (ec) {
+        fs::remove(partial, ec);
+        throw std::runtime_error("cannot rename into " + target.string());
+    }
+}
 
 graphics::ImagePtr BackendContent::thumbnailSheet(const PackArchive& archive) {
     std::vector<graphics::ImagePtr> thumbs;

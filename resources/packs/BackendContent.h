@@ -40,6 +40,9 @@ public:
     // Writes <root>/<folder>.json listing `entries` in order.
     static void writeManifest(const std::filesystem::path& root, const std::string& folder,
                               const std::vector<foundation::Json>& entries);
+    // Writes `bytes` to a temporary name beside `target` and renames it into
+    // place; throws std::runtime_error when it cannot.
+    static void writeFile(const std::filesystem::path& target, const std::vector<uint8_t>& bytes);
     // A sheet of up to twelve of the archive's thumbnails (Thumb/ or THUMB/).
     static graphics::ImagePtr thumbnailSheet(const PackArchive& archive);
 };

@@ -72,10 +72,12 @@ bool writeEntries(zipFile zip, const std::vector<PackArchive::Entry>& entries, s
 
 }  // namespace
 
-PackArchive::PackArchive(std::string packName) : packName_(std::move(packName)) {
+PackArchive::PackArchive(std::string packName, Layout layout) : packName_(std::move(packName)) {
     if (!isPlainRelativePath(packName_) || packName_.find('/') != std::string::npos)
         throw std::invalid_argument("unusable pack name \"" + packName_ + "\"");
-    entries_.push_back({packName_ + "/", {}});
+    if (layout == Layout::Flat) return;
+    prefix_ = packName_ + "/";
+    entries_.push_back({prefix_, {}});
 }
 
 bool PackArchive::has(const std::string& name) const {
@@ -87,7 +89,7 @@ bool PackArchive::has(const std::string& name) const {
 void PackArchive::addFolderEntries(const std::string& relativePath) {
     for (size_t slash = relativePath.find('/'); slash != std::string::npos;
          slash = relativePath.find('/', slash + 1)) {
-        std::string folder = packName_ + "/" + relativePath.substr(0, slash + 1);
+        std::string folder = prefix_ + relativePath.substr(0, slash + 1);
         if (!has(folder)) entries_.push_back({folder, {}});
     }
 }
@@ -95,7 +97,7 @@ void PackArchive::addFolderEntries(const std::string& relativePath) {
 void PackArchive::addFile(const std::string& relativePath, std::vector<uint8_t> bytes) {
     if (!isPlainRelativePath(relativePath))
         throw std::invalid_argument("unusable path \"" + relativePath + "\" in pack " + packName_);
-    std::string name = packName_ + "/" + relativePath;
+    std::string name = prefix_ + relativePath;
     if (has(name) || has(name + "/")) throw std::invalid_argument("\"" + name + "\" added twice");
     addFolderEntries(relativePath);
     entries_.push_back({std::move(name), std::move(bytes)});
@@ -103,14 +105,18 @@ void PackArchive::addFile(const std::string& relativePath, std::vector<uint8_t> 
 
 void PackArchive::addPNG(const std::string& relativePath, const graphics::Image& picture) {
     auto encoded = graphics::ImageCodec::encodePNG(picture);
-    if (!encoded) throw std::runtime_error(packName_ + "/" + relativePath + ": " + encoded.error);
+    if (!encoded) throw std::runtime_error(prefix_ + relativePath + ": " + encoded.error);
     addFile(relativePath, std::move(encoded.bytes));
 }
 
 void PackArchive::addJPEG(const std::string& relativePath, const graphics::Image& picture, double quality) {
     auto encoded = graphics::ImageCodec::encodeJPEG(picture, quality);
-    if (!encoded) throw std::runtime_error(packName_ + "/" + relativePath + ": " + encoded.error);
+    if (!encoded) throw std::runtime_error(prefix_ + relativePath + ": " + encoded.error);
     addFile(relativePath, std::move(encoded.bytes));
+}
+
+void PackArchive::addUncheckedEntry(std::string name, std::vector<uint8_t> bytes) {
+    entries_.push_back({std::move(name), std::move(bytes)});
 }
 
 bool PackArchive::writeZip(const fs::path& folder, std::string* error) const {

@@ -1,6 +1,7 @@
 #pragma once
 // One content pack as the store ships it: a zip whose single top entry is
-// the folder named after the pack, holding the pack's files.
+// the folder named after the pack, holding the pack's files. A flat pack (a
+// design template's package) holds its files at the top instead.
 //
 // Files are added with their path inside the pack folder ("Thumb/1.png");
 // each folder gets its own entry the first time it appears. Entries keep the
@@ -24,7 +25,9 @@ public:
         bool isFolder() const { return !name.empty() && name.back() == '/'; }
     };
 
-    explicit PackArchive(std::string packName);
+    enum class Layout { TopFolder, Flat };
+
+    explicit PackArchive(std::string packName, Layout layout = Layout::TopFolder);
 
     const std::string& packName() const { return packName_; }
     const std::vector<Entry>& entries() const { return entries_; }
@@ -35,6 +38,9 @@ public:
     // Encodes and adds a picture; throws std::runtime_error when encoding fails.
     void addPNG(const std::string& relativePath, const graphics::Image& picture);
     void addJPEG(const std::string& relativePath, const graphics::Image& picture, double quality);
+    // Adds an entry under exactly `name`, unchecked ("../x", "/x"): only for
+    // the hostile samples that an installer must refuse.
+    void addUncheckedEntry(std::string name, std::vector<uint8_t> bytes);
 
     // Writes "<folder>/<packName>.zip" (a new file renamed over any old one).
     // False, with `error`, on failure; no partial zip is left behind.
@@ -45,6 +51,7 @@ private:
     bool has(const std::string& name) const;
 
     std::string packName_;
+    std::string prefix_;  // "<packName>/", or "" for a flat pack
     std::vector<Entry> entries_;
 };
 

@@ -3,7 +3,9 @@
 //   velta_make_backend_content --large <content folder>   only the large pack
 // The sample: three still sticker packs (one of tintable shapes), an
 // animated sticker pack, and a filter, a background, an overlay and two font
-// packs, all drawn by our own code or copied from Debian's font packages.
+// packs, all drawn by our own code or copied from Debian's font packages;
+// and the design-template catalogues, the sample and the hostile one
+// (TemplateSamples.h).
 // The large pack ("BIG PACK", for the install benchmark) holds 300 noise
 // stickers: 600 pictures in Thumb/ and Main/, about 20 MB.
 
@@ -29,6 +31,7 @@
 #include "resources/packs/PicturePackBuilder.h"
 #include "resources/packs/Pictures.h"
 #include "resources/packs/PopArtStickers.h"
+#include "resources/packs/TemplateSamples.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace {
@@ -195,6 +198,10 @@ int main(int argc, char** argv) {
     if (status != 0) return status;
     try {
         for (const auto& [folder, entries] : manifests) BackendContent::writeManifest(root, folder, entries);
+        if (!large) {
+            TemplateSamples::write(root, "templates", TemplateSamples::sample());
+            TemplateSamples::write(root, "hostile-templates", TemplateSamples::hostile());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velta_make_backend_content: %s\n", e.what());
         return 1;
