@@ -26,6 +26,9 @@ namespace packs {
 enum class Part { Text = 1, Photo = 2, Overlay = 3, Mask = 4, Backdrop = 5, Box = 6, Blend = 7 };
 
 struct TemplateText {
+    TemplateText(std::string t, std::string f, double points, graphics::Color c, std::string align = "0")
+        : text(std::move(t)), font(std::move(f)), size(points), color(c), alignment(std::move(align)) {}
+
     std::string text;
     std::string font;  // PostScript name; empty: no font named
     double size = 60;

@@ -66,16 +66,20 @@ TemplateDesign partyShowcase() {
     set(d, photo, "borderWidth", "6");
     setColor(d, photo, "borderColor", kWhite);
     set(d, photo, "userInteraction", "1");
-    d.addText({"Sam turns 30", "Comfortaa-Bold", 48, kWhite, "1", kPink.withAlpha(0.85), std::nullopt, 0, 2},
-              Rect(40, 680, 880, 80), box);
+    TemplateText name("Sam turns 30", "Comfortaa-Bold", 48, kWhite, "1");
+    name.background = kPink.withAlpha(0.85);
+    name.spacing = 2;
+    d.addText(name, Rect(40, 680, 880, 80), box);
     maskedSlot(d, Rect(90, 800, 420, 400), Mask::Heart, "heart_mask.png");
     const int fixed = d.add(Part::Photo, Rect(570, 800, 420, 400));
     set(d, fixed, "cornerRadius", "40");
     d.usePicture(fixed, "defaultImage", "balloons.png", TemplatePictures::scene(420, 400));
     overlay(d, Part::Overlay, "confetti.png", TemplatePictures::confetti(halfWidth(d), halfHeight(d), 7));
     overlay(d, Part::Blend, "glow.png", TemplatePictures::light(halfWidth(d), halfHeight(d)));
-    d.addText({"Happy Birthday!", "STIXGeneral-Bold", 96, kPink, "0", std::nullopt, Size(3, 3), -3},
-              Rect(100, 1190, 880, 130));
+    TemplateText title("Happy Birthday!", "STIXGeneral-Bold", 96, kPink);
+    title.shadow = Size(3, 3);
+    title.outline = -3;
+    d.addText(title, Rect(100, 1190, 880, 130));
     return d;
 }
 
@@ -85,7 +89,7 @@ TemplateDesign balloonCard() {
     d.add(Part::Photo, Rect(80, 80, 920, 760));
     const int band = d.add(Part::Box, Rect(80, 840, 920, 160));
     setColor(d, band, "backgroundColor", kPink);
-    d.addText({"PARTY TIME", "BebasNeueRegular", 110, kWhite}, Rect(0, 15, 920, 130), band);
+    d.addText(TemplateText("PARTY TIME", "BebasNeueRegular", 110, kWhite), Rect(0, 15, 920, 130), band);
     overlay(d, Part::Overlay, "frame.png", TemplatePictures::frame(540, 540, 40, kWhite));
     return d;
 }
@@ -98,7 +102,7 @@ TemplateDesign confettiStory() {
     const int photo = d.add(Part::Photo, Rect(90, 240, 900, 1200));
     set(d, photo, "cornerRadius", "30");
     overlay(d, Part::Overlay, "confetti.png", TemplatePictures::confetti(halfWidth(d), halfHeight(d), 11));
-    d.addText({"LET'S PARTY", "LeagueSpartan-Black", 120, kWhite}, Rect(90, 1520, 900, 200));
+    d.addText(TemplateText("LET'S PARTY", "LeagueSpartan-Black", 120, kWhite), Rect(90, 1520, 900, 200));
     return d;
 }
 
@@ -108,8 +112,9 @@ TemplateDesign postcard() {
     d.add(Part::Photo, Rect(40, 40, 700, 720));
     const int side = d.add(Part::Box, Rect(780, 40, 380, 720));
     setColor(d, side, "backgroundColor", kWhite);
-    d.addText({"Greetings from", "STIXGeneral-Italic", 54, rgb(60, 60, 80), "1"}, Rect(20, 40, 340, 100), side);
-    d.addText({"SOMEWHERE", "BebasNeueRegular", 110, rgb(20, 120, 160)}, Rect(20, 160, 340, 150), side);
+    d.addText(TemplateText("Greetings from", "STIXGeneral-Italic", 54, rgb(60, 60, 80), "1"), Rect(20, 40, 340, 100),
+              side);
+    d.addText(TemplateText("SOMEWHERE", "BebasNeueRegular", 110, rgb(20, 120, 160)), Rect(20, 160, 340, 150), side);
     const int small = d.add(Part::Photo, Rect(20, 380, 340, 300), side);
     set(d, small, "borderWidth", "4");
     setColor(d, small, "borderColor", rgb(60, 60, 80));
@@ -124,10 +129,11 @@ TemplateDesign quoteCard() {
     const int inner = d.add(Part::Box, Rect(80, 80, 920, 920));
     setColor(d, inner, "backgroundColor", kWhite.withAlpha(0.12));
     set(d, inner, "cornerRadius", "40");
-    d.addText({"Not all who wander are lost.", "STIXGeneral-Italic", 84, kWhite, "0", std::nullopt, std::nullopt, 0, 0,
-               3},
-              Rect(40, 200, 840, 400), inner);
-    d.addText({"a traveller", "", 40, kWhite.withAlpha(0.8), "-1"}, Rect(40, 680, 840, 80), inner);
+    TemplateText quote("Not all who wander are lost.", "STIXGeneral-Italic", 84, kWhite);
+    quote.lines = 3;
+    d.addText(quote, Rect(40, 200, 840, 400), inner);
+    // No font named: drawn with the fallback face.
+    d.addText(TemplateText("a traveller", "", 40, kWhite.withAlpha(0.8), "-1"), Rect(40, 680, 840, 80), inner);
     return d;
 }
 
@@ -137,7 +143,9 @@ TemplateDesign starFrame() {
     setColor(d, backdrop, "backgroundColor", rgb(20, 24, 60));
     maskedSlot(d, Rect(140, 100, 800, 800), Mask::Star, "star_mask.png");
     overlay(d, Part::Blend, "glow.png", TemplatePictures::light(halfWidth(d), halfHeight(d)));
-    d.addText({"Starry Nights", "ComicNeue-Bold", 72, kWhite, "0", std::nullopt, Size(2, 2)}, Rect(90, 930, 900, 110));
+    TemplateText title("Starry Nights", "ComicNeue-Bold", 72, kWhite);
+    title.shadow = Size(2, 2);
+    d.addText(title, Rect(90, 930, 900, 110));
     return d;
 }
 
@@ -146,8 +154,9 @@ TemplateDesign heartDuo() {
     d.setBackground(rgb(255, 228, 236));
     maskedSlot(d, Rect(60, 220, 460, 440), Mask::Heart, "heart_mask.png");
     maskedSlot(d, Rect(560, 220, 460, 440), Mask::Heart, "heart_mask.png");
-    d.addText({"You & Me", "STIXGeneral-Bold", 110, rgb(200, 30, 70), "0", std::nullopt, std::nullopt, -2},
-              Rect(90, 760, 900, 150));
+    TemplateText title("You & Me", "STIXGeneral-Bold", 110, rgb(200, 30, 70));
+    title.outline = -2;
+    d.addText(title, Rect(90, 760, 900, 150));
     overlay(d, Part::Overlay, "frame.png", TemplatePictures::frame(540, 540, 20, kPink));
     return d;
 }
@@ -160,7 +169,7 @@ TemplateDesign packageFont() {
     const int fixed = d.add(Part::Photo, Rect(140, 760, 800, 320));
     set(d, fixed, "cornerRadius", "24");
     d.usePicture(fixed, "defaultImage", "sunset.png", TemplatePictures::scene(800, 320));
-    d.addText({"Forever", "STIXGeneral-BoldItalic", 110, rgb(150, 40, 90)}, Rect(90, 1120, 900, 160));
+    d.addText(TemplateText("Forever", "STIXGeneral-BoldItalic", 110, rgb(150, 40, 90)), Rect(90, 1120, 900, 160));
     d.packFont("STIXGeneral-BoldItalic");
     return d;
 }
@@ -170,7 +179,9 @@ TemplateDesign loveStory() {
     d.setVideo();
     d.add(Part::Photo, Rect(0, 0, 1080, 1920));
     overlay(d, Part::Overlay, "frame.png", TemplatePictures::frame(540, 960, 30, kWhite));
-    d.addText({"Love Story", "Comfortaa-Bold", 110, kWhite, "0", std::nullopt, Size(3, 3)}, Rect(90, 1640, 900, 180));
+    TemplateText title("Love Story", "Comfortaa-Bold", 110, kWhite);
+    title.shadow = Size(3, 3);
+    d.addText(title, Rect(90, 1640, 900, 180));
     return d;
 }
 
@@ -190,7 +201,7 @@ TemplateDesign climber(int id, const std::string& name) {
     const int mask = d.add(Part::Mask, Rect(100, 100, 400, 400));
     set(d, mask, "maskImage", "../mask.png");
     set(d, d.add(Part::Photo, Rect(0, 0, 400, 400), mask), "defaultImage", "/etc/hostname");
-    const int text = d.addText({"Climb", "", 60, Color::black()}, Rect(100, 600, 880, 120));
+    const int text = d.addText(TemplateText("Climb", "", 60, Color::black()), Rect(100, 600, 880, 120));
     set(d, text, "textFontName", "Evil-Regular");
     set(d, text, "textFontFileName", "../../evil.ttf");
     return d;

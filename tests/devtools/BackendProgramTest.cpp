@@ -1,6 +1,7 @@
 // Runs the real velta-backend program and talks to it the way the app does:
-// the store requests through the app's own back-end client, the packs and
-// pictures they name downloaded and unpacked as an installer would.
+// the store and design-template requests through the app's own back-end
+// client, the packs, packages, fonts and pictures they name downloaded and
+// unpacked as an installer would.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -11,11 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/BackEndRequest.h"
+#include "model/WebNetworking.h"
+#include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/Settings.h"
 #include "platform/graphics/FontRegistry.h"
@@ -71,11 +76,11 @@ protected:
     }
 
     // The app's request for `endpoint`, to `backend`.
-    Answer post(const BackendProcess& backend, const std::string& endpoint) {
+    Answer post(const BackendProcess& backend, const std::string& endpoint, const Json& fields = Json::object()) {
         foundation::Settings::setForTesting(Json{{"backEnd", backend.origin()}});
         std::optional<Answer> answer;
         velta::BackEndRequest::send(
-            endpoint, Json::object(),
+            endpoint, fields,
             [&](const net::HttpResponse& r, const std::optional<Json>& json) { answer = Answer{r.status, r.body, json}; },
             *client_);
         EXPECT_TRUE(loop().runUntil([&] { return answer.has_value(); }, kWait)) << endpoint;
@@ -471,5 +476,371 @@ TEST_F(BackendProgramTest, LargeModeMakesOneBigStickerPackThatInstalls) {
     EXPECT_EQ(checkLayout(1, dir_ / "STICKER" / "BIG PACK", false), 300u);
     EXPECT_EQ(text(result[0], "count"), "300");
 }
+
+// ---- Design templates
+
+constexpr int kComponentTypes = 7;
+
+struct TemplateCatalogue {
+    std::string url, fontUrl;
+    Json categories = Json::array();  // as "getTemplateCategory" gives them, templates under "Template"
+};
+
+TemplateCatalogue templateCatalogue(const Answer& answer) {
+    TemplateCatalogue out;
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    if (!answer.json || !answer.json->is_object()) {
+        ADD_FAILURE() << answer.body;
+        return out;
+    }
+    out.url = text(*answer.json, "Url");
+    out.fontUrl = text(*answer.json, "FontUrl");
+    out.categories = answer.json->value("Result", Json::array());
+    return out;
+}
+
+std::vector<std::string> templateIds(const Json& templates) {
+    std::vector<std::string> out;
+    for (const auto& t : templates) out.push_back(text(t, "id"));
+    return out;
+}
+
+bool isNumberText(const std::string& s) {
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0';
+}
+
+// "-2" (absent) or four numbers from 0 to 1.
+bool isColorText(const std::string& s) {
+    if (s == "-2") return true;
+    std::istringstream in(s);
+    double c[4];
+    if (!(in >> c[0] >> c[1] >> c[2] >> c[3]) || !(in >> std::ws).eof()) return false;
+    return std::all_of(std::begin(c), std::end(c), [](double v) { return v >= 0 && v <= 1; });
+}
+
+const char* const kComponentKeys[] = {
+    "id", "templateId", "parentTemplateId", "type", "indexOfComponent", "frame", "backgroundColor", "borderColor",
+    "borderWidth", "shadowColor", "shadowSize", "cornerRadius", "textDefault", "textNumberOfLines", "textFontSize",
+    "textColor", "textFontName", "textFontFileName", "textAlignment", "textLimit", "textValidCharacter",
+    "textKeyboardType", "textSpacing", "textShadowColor", "textShadowSize", "textOutlineWidth", "textOutlineColor",
+    "overlayImage", "maskImage", "defaultImage", "userInteraction"};
+
+// What a template of the sample uses.
+struct TemplateUse {
+    std::set<int> types;
+    bool child = false, defaultImage = false;
+};
+
+// Checks a template object against the catalogue's JSON rules.
+TemplateUse checkTemplate(const Json& t, const Json& category) {
+    TemplateUse use;
+    const std::string name = text(t, "name");
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(name.empty());
+    EXPECT_TRUE(isNumberText(text(t, "id")));
+    auto size = foundation::sizeFromString(text(t, "size"));
+    EXPECT_TRUE(size.width > 0 && size.height > 0) << text(t, "size");
+    EXPECT_EQ(text(t, "categoryName"), text(category, "name"));
+    EXPECT_EQ(text(t, "categoryId"), text(category, "id"));
+    for (const char* key : {"needToDownload", "needsToDownloadOnlyFont", "videoSupport"})
+        EXPECT_TRUE(text(t, key) == "0" || text(t, key) == "1") << key;
+    EXPECT_TRUE(isColorText(text(t, "backgroundColor"))) << text(t, "backgroundColor");
+    std::set<std::string> built;  // components met so far: a parent comes before its children
+    for (const auto& c : t.value("components", Json::array())) {
+        const std::string id = text(c, "id");
+        SCOPED_TRACE("component " + id);
+        for (const char* key : kComponentKeys) EXPECT_TRUE(c.contains(key) && c[key].is_string()) << key;
+        EXPECT_EQ(text(c, "templateId"), text(t, "id"));
+        const int type = std::atoi(text(c, "type").c_str());
+        EXPECT_TRUE(type >= 1 && type <= kComponentTypes) << type;
+        use.types.insert(type);
+        auto frame = foundation::rectFromString(text(c, "frame"));
+        EXPECT_TRUE(frame.size.width > 0 && frame.size.height > 0) << text(c, "frame");
+        const std::string parent = text(c, "parentTemplateId");
+        EXPECT_TRUE(parent == "-1" || built.count(parent)) << parent;
+        use.child = use.child || parent != "-1";
+        for (const char* key : {"backgroundColor", "borderColor", "shadowColor", "textColor", "textShadowColor",
+                                "textOutlineColor"})
+            EXPECT_TRUE(isColorText(text(c, key))) << key << ": " << text(c, key);
+        if (type == 1) {
+            EXPECT_FALSE(text(c, "textDefault").empty());
+            EXPECT_TRUE(isNumberText(text(c, "textFontSize")));
+        }
+        use.defaultImage = use.defaultImage || (type == 2 && text(c, "defaultImage") != "-2");
+        EXPECT_TRUE(built.insert(id).second) << "a second component " << id;
+    }
+    return use;
+}
+
+TEST_F(BackendProgramTest, TemplateCatalogueAnswersListTheSameTemplatesInEveryForm) {
+    BackendProcess backend;
+    TemplateCatalogue catalogue = templateCatalogue(post(backend, "getTemplateCategory"));
+    EXPECT_EQ(catalogue.url, backend.origin() + "/velta/content/templates/");
+    EXPECT_EQ(catalogue.fontUrl, backend.origin() + "/velta/content/template-fonts/");
+    ASSERT_GE(catalogue.categories.size(), 3u);
+
+    std::vector<std::string> all;
+    bool everyType = false, video = false, fontsOnly = false;
+    for (const auto& category : catalogue.categories) {
+        SCOPED_TRACE(text(category, "name"));
+        EXPECT_NE(text(category, "name"), "All");  // the app's own category
+        const Json& templates = category["Template"];
+        ASSERT_TRUE(templates.is_array());
+        EXPECT_GE(templates.size(), 2u);
+        for (const auto& t : templates) {
+            TemplateUse use = checkTemplate(t, category);
+            everyType = everyType || (use.types.size() == kComponentTypes && use.child && use.defaultImage);
+            video = video || text(t, "videoSupport") == "1";
+            fontsOnly = fontsOnly || text(t, "needsToDownloadOnlyFont") == "1";
+        }
+        // One category's request gives the same list.
+        Answer one = post(backend, "getTemplateFromCategory", {{"categoryID", text(category, "id")}});
+        ASSERT_TRUE(one.json);
+        EXPECT_EQ(text(*one.json, "Url"), catalogue.url);
+        EXPECT_EQ((*one.json)["Result"], templates);
+        auto ids = templateIds(templates);
+        all.insert(all.end(), ids.begin(), ids.end());
+    }
+    EXPECT_TRUE(everyType) << "no template uses every component type, a child and a fixed picture";
+    EXPECT_TRUE(video);
+    EXPECT_TRUE(fontsOnly);
+
+    // The Design tab's answer: the same categories, their lists under "templates".
+    Answer design = post(backend, "getTemplate");
+    ASSERT_TRUE(design.json);
+    EXPECT_EQ(text(*design.json, "FontUrl"), catalogue.fontUrl);
+    ASSERT_EQ((*design.json)["Result"].size(), catalogue.categories.size());
+    for (size_t i = 0; i < catalogue.categories.size(); ++i)
+        EXPECT_EQ((*design.json)["Result"][i]["templates"], catalogue.categories[i]["Template"]);
+
+    // The pages of "All", from offset 0 until an empty page, give every template once, in order.
+    std::vector<std::string> paged;
+    for (int pages = 0; pages < 20; ++pages) {
+        Answer page = post(backend, "getAllTemplate", {{"offset", std::to_string(paged.size())}});
+        ASSERT_TRUE(page.json);
+        EXPECT_EQ(text(*page.json, "FontUrl"), catalogue.fontUrl);
+        auto ids = templateIds((*page.json)["Result"]);
+        if (ids.empty()) break;
+        EXPECT_LT(ids.size(), all.size()) << "one page holds everything, so paging is never tried";
+        paged.insert(paged.end(), ids.begin(), ids.end());
+    }
+    EXPECT_EQ(paged, all);
+
+    struct Refusal {
+        const char* endpoint;
+        Json fields;
+        long status;
+    };
+    const Refusal refusals[] = {
+        {"getTemplateFromCategory", Json::object(), 400},
+        {"getAllTemplate", {{"offset", "-1"}}, 400},
+        {"getAllTemplate", {{"offset", "ten"}}, 400},
+        {"searchTemplate", {{"skip", "0"}, {"total", "14"}}, 400},
+    };
+    for (const auto& r : refusals) {
+        Answer answer = post(backend, r.endpoint, r.fields);
+        EXPECT_EQ(answer.status, r.status) << r.endpoint << " " << r.fields.dump();
+        ASSERT_TRUE(answer.json);
+        EXPECT_FALSE(answer.json->contains("Result"));
+    }
+    Answer unknown = post(backend, "getTemplateFromCategory", {{"categoryID", "999"}});
+    ASSERT_TRUE(unknown.json);
+    EXPECT_EQ((*unknown.json)["Result"], Json::array());
+}
+
+TEST_F(BackendProgramTest, TemplateSearchFindsByNameOrCategoryInPages) {
+    BackendProcess backend;
+    auto search = [&](const std::string& text, int skip, int total) {
+        Answer answer = post(backend, "searchTemplate",
+                             {{"search", text}, {"skip", std::to_string(skip)}, {"total", std::to_string(total)}});
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        return answer.json ? templateIds(answer.json->value("Result", Json::array())) : std::vector<std::string>{};
+    };
+    Answer catalogue = post(backend, "getTemplateCategory");
+    ASSERT_TRUE(catalogue.json);
+    const Json& first = (*catalogue.json)["Result"][0];
+    const std::string category = text(first, "name");
+    auto inCategory = templateIds(first["Template"]);
+
+    // A category's name in other case finds all its templates; paging splits them.
+    std::string shouted = category;
+    for (auto& c : shouted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto found = search(shouted, 0, 14);
+    for (const auto& id : inCategory) EXPECT_NE(std::find(found.begin(), found.end(), id), found.end()) << id;
+    auto firstPage = search(shouted, 0, 1), secondPage = search(shouted, 1, 14);
+    ASSERT_EQ(firstPage.size(), 1u);
+    EXPECT_EQ(firstPage[0], found[0]);
+    EXPECT_EQ(secondPage, std::vector<std::string>(found.begin() + 1, found.end()));
+    EXPECT_TRUE(search(shouted, static_cast<int>(found.size()), 14).empty());
+
+    // A template's own name finds it.
+    const std::string name = text(first["Template"][1], "name");
+    auto byName = search(name.substr(1, 4), 0, 14);
+    EXPECT_NE(std::find(byName.begin(), byName.end(), text(first["Template"][1], "id")), byName.end());
+    EXPECT_TRUE(search("no such design anywhere", 0, 14).empty());
+    EXPECT_TRUE(search("", 0, 14).empty());
+}
+
+// Whether a picture has both transparent and opaque pixels.
+bool hasShape(const graphics::Image& picture) {
+    bool clear = false, solid = false;
+    for (int y = 0; y < picture.pixelHeight(); ++y)
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            uint32_t alpha = picture.row(y)[x] >> 24;
+            clear = clear || alpha == 0;
+            solid = solid || alpha == 0xFF;
+        }
+    return clear && solid;
+}
+
+TEST_F(BackendProgramTest, TemplatePackagesHoldWhatTheirComponentsNameAndTextFontsDownload) {
+    BackendProcess backend;
+    TemplateCatalogue catalogue = templateCatalogue(post(backend, "getTemplateCategory"));
+    const fs::path root = dir_ / "Documents" / "TEMPLATE", fonts = root / "TEMPLATE_FONT";
+    std::map<std::string, std::string> textFonts;  // file -> PostScript name
+    std::set<std::string> missingBeforeDownload;
+    bool packageFont = false;
+    for (const auto& category : catalogue.categories)
+        for (const auto& t : category["Template"]) {
+            const std::string name = text(t, "name");
+            SCOPED_TRACE(name);
+            auto size = foundation::sizeFromString(text(t, "size"));
+            auto preview = picture(catalogue.url + name + ".jpeg", graphics::ImageFormat::JPEG);
+            ASSERT_TRUE(preview);
+            EXPECT_NEAR(double(preview->pixelWidth()) / preview->pixelHeight(), size.width / size.height, 0.02);
+
+            for (const auto& c : t["components"])
+                if (text(c, "type") == "1" && text(c, "textFontName") != "-2") {
+                    textFonts[text(c, "textFontFileName")] = text(c, "textFontName");
+                    if (!graphics::FontRegistry::shared().contains(text(c, "textFontName")))
+                        missingBeforeDownload.insert(text(c, "textFontName"));
+                }
+            if (text(t, "needsToDownloadOnlyFont") == "1") continue;
+
+            auto zip = download(catalogue.url + name + ".zip", root / text(category, "name") / (name + ".zip"));
+            ASSERT_TRUE(zip);
+            const fs::path package = root / text(category, "name") / name;
+            auto unpacked = storage::ZipExtractor::extract(*zip, package);
+            ASSERT_TRUE(unpacked) << unpacked.error;
+            for (const auto& c : t["components"])
+                for (const char* key : {"overlayImage", "maskImage", "defaultImage"}) {
+                    if (text(c, key) == "-2") continue;
+                    auto decoded = graphics::ImageCodec::decodeFile(package / text(c, key));
+                    ASSERT_TRUE(decoded) << key << " " << text(c, key);
+                    if (std::string(key) == "maskImage") {
+                        EXPECT_TRUE(hasShape(*decoded.image)) << text(c, key);
+                    }
+                }
+            for (const auto& file : names(package))
+                if (fs::path(file).extension() == ".ttf") {
+                    auto registered = graphics::FontRegistry::shared().registerFile(package / file);
+                    EXPECT_FALSE(registered.postScriptNames.empty()) << file;
+                    packageFont = true;
+                }
+        }
+    EXPECT_TRUE(packageFont) << "no package carries a font";
+    // Some text fonts are not on the machine, so opening their templates downloads them.
+    EXPECT_FALSE(missingBeforeDownload.empty());
+    for (const auto& [file, postScriptName] : textFonts) {
+        SCOPED_TRACE(file);
+        auto downloaded = download(catalogue.fontUrl + file, fonts / file);
+        ASSERT_TRUE(downloaded);
+        auto registered = graphics::FontRegistry::shared().registerFile(*downloaded);
+        EXPECT_NE(std::find(registered.postScriptNames.begin(), registered.postScriptNames.end(), postScriptName),
+                  registered.postScriptNames.end());
+        EXPECT_TRUE(graphics::FontRegistry::shared().contains(postScriptName));
+    }
+}
+
+TEST_F(BackendProgramTest, ViewTemplateFormsAreRecordedAsTheyCame) {
+    BackendProcess backend;
+    foundation::Settings::setForTesting(Json{{"backEnd", backend.origin()}});
+    // The editor's view count: a form without a picture, its answer unread.
+    velta::WebNetworking::create(*client_)->uploadImageWithUrl(velta::BackEndRequest::address("viewTemplate"),
+                                                               {{"template_id", "101"}}, std::nullopt, "", {}, "");
+    ASSERT_TRUE(loop().runUntil([&] { return backend.recorded("viewTemplate").size() == 1; }, kWait)) << backend.log();
+    EXPECT_EQ(backend.recorded("viewTemplate")[0], (Json{{"template_id", "101"}}));
+
+    // Every request is recorded, one line each, whatever its fields hold.
+    httplib::Client raw("127.0.0.1", backend.port());
+    httplib::MultipartFormDataItems forged = {{"template_id", "7\nvelta-backend: record viewTemplate {}", "", ""}};
+    auto forgedAnswer = raw.Post("/velta/api/viewTemplate", forged);
+    ASSERT_TRUE(forgedAnswer);
+    EXPECT_EQ(forgedAnswer->status, 404);
+    auto missing = raw.Post("/velta/api/viewTemplate", "{}", "application/json");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 400);
+    auto views = backend.recorded("viewTemplate");
+    ASSERT_EQ(views.size(), 3u) << backend.log();
+    EXPECT_EQ(views[1], (Json{{"template_id", "7\nvelta-backend: record viewTemplate {}"}}));
+    EXPECT_EQ(views[2], Json::object());
+}
+
+TEST_F(BackendProgramTest, HostileTemplatesAreServedOnlyWhenAskedFor) {
+    auto categoryNames = [&](const BackendProcess& backend) {
+        std::set<std::string> out;
+        for (const auto& c : templateCatalogue(post(backend, "getTemplate")).categories) out.insert(text(c, "name"));
+        return out;
+    };
+    {
+        BackendProcess sample;
+        EXPECT_EQ(categoryNames(sample).count(".."), 0u);
+    }
+    BackendProcess::Options hostile;
+    hostile.hostileTemplates = true;
+    BackendProcess backend(hostile);
+    EXPECT_EQ(categoryNames(backend).count(".."), 1u);
+    TemplateCatalogue catalogue = templateCatalogue(post(backend, "getTemplateCategory"));
+    EXPECT_EQ(catalogue.url, backend.origin() + "/velta/content/hostile-templates/");
+    std::map<std::string, Json> byName;
+    for (const auto& category : catalogue.categories)
+        for (const auto& t : category["Template"]) byName[text(t, "name")] = t;
+    ASSERT_TRUE(byName.count("Zip Slip") && byName.count("Dot Dot") && byName.count("../Climber"));
+    EXPECT_EQ(text(byName["Dot Dot"], "categoryName"), "..");
+
+    // The package climbs out of any folder it is unpacked in; an extractor refuses it.
+    auto zip = download(catalogue.url + "Zip Slip.zip", dir_ / "slip.zip");
+    ASSERT_TRUE(zip);
+    EXPECT_NE(readFile(*zip).find("../../escaped.txt"), std::string::npos);
+    const fs::path inside = dir_ / "a" / "b" / "TEMPLATE" / "Hostile" / "Zip Slip";
+    EXPECT_FALSE(storage::ZipExtractor::extract(*zip, inside));
+    EXPECT_FALSE(fs::exists(dir_ / "a" / "b" / "TEMPLATE" / "escaped.txt"));
+
+    // Names that are paths reach the app as they are; the back end serves no file for them.
+    bool pathNames = false;
+    for (const auto& c : byName["../Climber"]["components"])
+        pathNames = pathNames || text(c, "textFontFileName").find("../") != std::string::npos;
+    EXPECT_TRUE(pathNames);
+    httplib::Client raw("127.0.0.1", backend.port());
+    raw.set_url_encode(false);
+    auto climb = raw.Get("/velta/content/hostile-templates/..%2FClimber.zip");
+    ASSERT_TRUE(climb);
+    EXPECT_GE(climb->status, 400);
+}
+
+TEST_F(BackendProgramTest, AFailingCatalogueAnswersItsStatusWithAnEmptyLookingCatalogue) {
+    BackendProcess::Options failing;
+    failing.failTemplates = 200;  // not a failure status
+    EXPECT_THROW(BackendProcess{failing}, std::runtime_error);
+    failing.failTemplates = 500;
+    BackendProcess backend(failing);
+    for (const char* endpoint :
+         {"getTemplateCategory", "getTemplate", "getTemplateFromCategory", "getAllTemplate", "searchTemplate"}) {
+        SCOPED_TRACE(endpoint);
+        Answer answer = post(backend, endpoint, {{"categoryID", "11"}, {"offset", "0"}, {"search", "a"}});
+        EXPECT_EQ(answer.status, 500);
+        ASSERT_TRUE(answer.json) << answer.body;
+        EXPECT_EQ(text(*answer.json, "Status"), "0");
+        EXPECT_EQ((*answer.json)["Result"], Json::array());  // only the status tells the failure
+    }
+    // Views are still counted, files still served, the store still answers.
+    EXPECT_EQ(post(backend, "viewTemplate", {{"template_id", "101"}}).status, 200);
+    EXPECT_EQ(backend.recorded("viewTemplate").size(), 1u);
+    EXPECT_TRUE(picture(backend.origin() + "/velta/content/templates/Party Showcase.jpeg", graphics::ImageFormat::JPEG));
+    EXPECT_EQ(post(backend, "getSticker").status, 200);
+}
+
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -71,6 +72,17 @@ std::string BackendProcess::contentUrl(std::string_view folder, std::string_view
 
 std::string BackendProcess::log() const { return readFile(dir_ / "stderr.txt"); }
 
+std::vector<foundation::Json> BackendProcess::recorded(std::string_view endpoint) const {
+    const std::string marker = "velta-backend: record " + std::string(endpoint) + " ";
+    std::vector<foundation::Json> out;
+    std::istringstream lines(log());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(marker, 0) != 0) continue;
+        if (auto fields = foundation::parseJson(line.substr(marker.size()))) out.push_back(std::move(*fields));
+    }
+    return out;
+}
+
 void BackendProcess::writeManifest(const fs::path& content, std::string_view folder, const foundation::Json& packs) {
     fs::create_directories(content);
     std::ofstream(content / (std::string(folder) + ".json")) << foundation::prettyJson({{"packs", packs}});
@@ -103,6 +115,11 @@ void BackendProcess::start(const Options& options) {
                                      std::to_string(options.port),
                                      "--port-file",
                                      portFile.string()};
+    if (options.hostileTemplates) args.push_back("--hostile-templates");
+    if (options.failTemplates != 0) {
+        args.push_back("--fail-templates");
+        args.push_back(std::to_string(options.failTemplates));
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

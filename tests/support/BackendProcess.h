@@ -18,6 +18,16 @@
 //       {{"id", "9"}, {"categoryName", "EVIL"}, {"isColor", "1"}, {"isGIF", "0"}}, content / "evil.zip");
 //   testsupport::BackendProcess backend({.content = content.path()});
 //
+// Design templates: the generated content holds a sample catalogue and a
+// hostile one; the options pick which is served and can make the catalogue
+// requests fail with a status:
+//
+//   testsupport::BackendProcess::Options options;
+//   options.hostileTemplates = true;    // or options.failTemplates = 500;
+//   testsupport::BackendProcess backend(options);
+//   ... // the app opens a template
+//   auto views = backend.recorded("viewTemplate");  // [{"template_id": "101"}]
+//
 // The constructor returns once the program listens (it throws
 // std::runtime_error, with the program's messages, when it does not come up);
 // the destructor stops it. The program must have been built: a test program
@@ -30,6 +40,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "tests/support/TempDir.h"
@@ -41,6 +52,8 @@ public:
     struct Options {
         std::filesystem::path content;  // empty: generatedContent()
         int port = 0;                   // 0: a free port
+        bool hostileTemplates = false;  // the hostile template catalogue instead of the sample
+        int failTemplates = 0;          // not 0: every template catalogue request answers this status
     };
 
     BackendProcess();
@@ -64,6 +77,9 @@ public:
     // What the program wrote to stderr so far: one line per request, with
     // its status ("velta-backend: GET /velta/content/... -> 200").
     std::string log() const;
+    // The fields of every request to `endpoint` that the program recorded
+    // ("viewTemplate"), in arrival order.
+    std::vector<foundation::Json> recorded(std::string_view endpoint) const;
 
     static std::filesystem::path executable();        // <build>/devtools/velta-backend
     static std::filesystem::path generatedContent();  // <build>/backend-content
