@@ -114,10 +114,12 @@ TemplateDesign postcard() {
     setColor(d, side, "backgroundColor", kWhite);
     d.addText(TemplateText("Greetings from", "STIXGeneral-Italic", 54, rgb(60, 60, 80), "1"), Rect(20, 40, 340, 100),
               side);
-    d.addText(TemplateText("SOMEWHERE", "BebasNeueRegular", 110, rgb(20, 120, 160)), Rect(20, 160, 340, 150), side);
+    d.addText(TemplateText("SOMEWHERE", "BebasNeueRegular", 84, rgb(20, 120, 160)), Rect(20, 160, 340, 150), side);
     const int small = d.add(Part::Photo, Rect(20, 380, 340, 300), side);
     set(d, small, "borderWidth", "4");
     setColor(d, small, "borderColor", rgb(60, 60, 80));
+    const int stamp = d.add(Part::Overlay, Rect(250, 560, 100, 100), side);
+    d.usePicture(stamp, "overlayImage", "stamp.png", TemplatePictures::frame(100, 100, 10, rgb(200, 40, 50)));
     return d;
 }
 

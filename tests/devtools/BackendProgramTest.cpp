@@ -724,6 +724,7 @@ TEST_F(BackendProgramTest, TemplatePackagesHoldWhatTheirComponentsNameAndTextFon
             const fs::path package = root / text(category, "name") / name;
             auto unpacked = storage::ZipExtractor::extract(*zip, package);
             ASSERT_TRUE(unpacked) << unpacked.error;
+            EXPECT_GT(unpacked.fileCount, 0u);
             for (const auto& c : t["components"])
                 for (const char* key : {"overlayImage", "maskImage", "defaultImage"}) {
                     if (text(c, key) == "-2") continue;
