@@ -2,6 +2,7 @@
 # Builds and starts the local back end (devtools/velta-backend) on the
 # generated sample content, for running the app against it:
 #   scripts/run-backend.sh [--port N] [--content DIR] [--host ADDRESS]
+#                          [--hostile-templates] [--fail-templates STATUS]
 # The port defaults to 8090 (--port 0 takes a free one); the content to the
 # optimised build's backend-content folder. Ctrl+C stops it.
 set -euo pipefail
