@@ -31,7 +31,7 @@ namespace backend {
 
 namespace {
 
-constexpr size_t kAllPage = 10;
+constexpr size_t kAllPage = 6;
 constexpr size_t kSearchPage = 14, kMaxSearchPage = 100;
 
 struct Bases {
