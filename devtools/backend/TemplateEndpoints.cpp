@@ -38,9 +38,12 @@ struct Bases {
     std::string url, fontUrl;
 };
 
+std::string_view folderOf(const TemplateServing& serving) {
+    return serving.hostile ? TemplateCatalogue::kHostileFolder : TemplateCatalogue::kSampleFolder;
+}
+
 Bases bases(const ApiRequest& request, const TemplateServing& serving) {
-    const auto folder = serving.hostile ? TemplateCatalogue::kHostileFolder : TemplateCatalogue::kSampleFolder;
-    return {request.contentBase + std::string(folder) + "/",
+    return {request.contentBase + std::string(folderOf(serving)) + "/",
             request.contentBase + std::string(TemplateCatalogue::kFontFolder) + "/"};
 }
 
@@ -85,9 +88,7 @@ EndpointHandler catalogueEndpoint(const TemplateServing& serving, CatalogueAnswe
                               {"FontUrl", base.fontUrl},
                               {"Result", Json::array()}}};
         std::string error;
-        auto catalogue = TemplateCatalogue::load(
-            request.content, serving.hostile ? TemplateCatalogue::kHostileFolder : TemplateCatalogue::kSampleFolder,
-            &error);
+        auto catalogue = TemplateCatalogue::load(request.content, folderOf(serving), &error);
         if (!catalogue) return ApiAnswer::error(500, error);
         return answer(*catalogue, request, base);
     };
@@ -135,9 +136,7 @@ EndpointHandler viewTemplate(const TemplateServing& serving) {
         if (id == request.body.end() || TemplateCatalogue::idText(*id).empty())
             return ApiAnswer::error(400, "\"template_id\" is missing");
         std::string error;
-        auto catalogue = TemplateCatalogue::load(
-            request.content, serving.hostile ? TemplateCatalogue::kHostileFolder : TemplateCatalogue::kSampleFolder,
-            &error);
+        auto catalogue = TemplateCatalogue::load(request.content, folderOf(serving), &error);
         if (!catalogue) return ApiAnswer::error(500, error);
         if (!catalogue->hasTemplate(TemplateCatalogue::idText(*id))) return ApiAnswer::error(404, "no such template");
         return ApiAnswer{200, {{"Status", "1"}, {"message", "view counted"}}};
