@@ -1,5 +1,6 @@
 // Pack zips as the generator writes them: one top folder named after the
-// pack, folder entries, the files' bytes, and no way out of the folder.
+// pack (or none, for a flat template package), folder entries, the files'
+// bytes, and no way out of the folder.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,24 @@ TEST(PackArchive, WritesOneTopFolderThatUnpacksWithItsFiles) {
     EXPECT_EQ(read(dir / "out" / "POP ART" / "POP ART.png"), "icon");
     EXPECT_EQ(read(dir / "out" / "POP ART" / "Thumb" / "1.png"), "thumb one");
     EXPECT_EQ(read(dir / "out" / "POP ART" / "Main" / "1.png"), std::string(5000, 'x'));
+}
+
+TEST(PackArchive, AFlatPackUnpacksItsFilesAtTheTopAndStillRefusesWaysOut) {
+    PackArchive pack("Party Showcase", PackArchive::Layout::Flat);
+    pack.addFile("confetti.png", bytesOf("confetti"));
+    pack.addFile("fonts/Face.ttf", bytesOf("font"));
+    std::vector<std::string> names;
+    for (const auto& e : pack.entries()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"confetti.png", "fonts/", "fonts/Face.ttf"}));
+    EXPECT_THROW(pack.addFile("../x.png", bytesOf("x")), std::invalid_argument);
+
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(pack.writeZip(dir / "zips", &error)) << error;
+    auto result = storage::ZipExtractor::extract(dir / "zips" / "Party Showcase.zip", dir / "out");
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(read(dir / "out" / "confetti.png"), "confetti");
+    EXPECT_EQ(read(dir / "out" / "fonts" / "Face.ttf"), "font");
 }
 
 TEST(PackArchive, TheSamePackGivesTheSameBytes) {
