@@ -79,6 +79,9 @@ public:
 
     // ---- Actions
     void sectionHeaderView(HomeHeaderFooterView& header, long section) override;
+    // Presents the category sheet for the first category with that id, on
+    // the main queue's next turn; nothing when there is none.
+    void goToCategoryWithId(int64_t categoryId);
     void openTemplate(const std::shared_ptr<Template>& t);
     void goInTemplateEditorWithImages(const std::optional<std::vector<photos::AssetPtr>>& images);
     void startDownloadWithObject(const std::shared_ptr<Template>& t);

@@ -1,9 +1,12 @@
 // The Design tab's taps: a preview downloads what its template lacks and
 // opens the editor; "See All" opens the one-category screen.
 
+#include <algorithm>
+
 #include "app/AppDelegate.h"
 #include "home/DraftReopening.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Toast.h"
 #include "templates/catalogue/TemplateCategoryTaking.h"
@@ -40,6 +43,27 @@ void TemplatesViewController::sectionHeaderView(HomeHeaderFooterView&, long sect
     }
     taking->setCategory(categories[size_t(section)]);
     navigation->pushViewController(screen, true);
+}
+
+void TemplatesViewController::goToCategoryWithId(int64_t categoryId) {
+    const auto& categories = TemplateCatalogue::arrTemplate();
+    auto it = std::find_if(categories.begin(), categories.end(),
+                           [&](const auto& c) { return c && c->categoryId == categoryId; });
+    if (it == categories.end()) return;
+    auto category = *it;
+    foundation::dispatchMain([category] {
+        auto app = AppDelegate::shared();
+        auto maker = ui::ScreenFactory::makerFor("Template", "TemplatePresentViewController");
+        auto sheet = maker ? maker() : nullptr;
+        auto taking = std::dynamic_pointer_cast<TemplateCategoryTaking>(sheet);
+        if (!taking || !app->tabBarController) {
+            foundation::logLine("Design tab: the category sheet is not available");
+            return;
+        }
+        taking->setCategory(category);
+        sheet->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+        app->tabBarController->present(sheet, true);
+    });
 }
 
 void TemplatesViewController::didSelectItem(ui::CollectionView& grid, ui::IndexPath path) {

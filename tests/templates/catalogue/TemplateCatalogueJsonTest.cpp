@@ -92,7 +92,7 @@ TEST_F(TemplateCatalogueJsonTest, TemplateFlagsAddressesAndOrder) {
 
     Json o = {{"id", "12"},          {"name", "Spring Card"}, {"size", "{1080, 1920}"}, {"value", 4},
               {"videoSupport", "1"}, {"categoryId", 3},       {"categoryName", "Sale"},   {"backgroundColor", "-2"},
-              {"components", {Json{{"id", 1}}, "not an object", Json{{"id", 2}}}}};
+              {"components", Json::array({Json{{"id", 1}}, "not an object", Json{{"id", 2}}})}};
     auto t = TemplateCatalogueJson::parseTemplate(o, "https://files.example/t/", "Sale");
     EXPECT_EQ(t->templateId, 12);
     EXPECT_EQ(t->imagePath, "https://files.example/t/Spring Card.jpeg");  // encoded only when fetched

@@ -36,8 +36,8 @@ protected:
         return Json{{"Url", filesBase()},
                     {"FontUrl", filesBase() + "fonts/"},
                     {"Result",
-                     {Json{{"id", "1"}, {"name", "Sale"}, {"value", 3}, {"Template", {templateJson("Spring", "Sale")}}},
-                      Json{{"id", 2}, {"name", "Cards"}, {"value", 4}}}}};
+                     Json::array({Json{{"id", "1"}, {"name", "Sale"}, {"value", 3}, {"Template", Json::array({templateJson("Spring", "Sale")})}},
+                      Json{{"id", 2}, {"name", "Cards"}, {"value", 4}}})}};
     }
 
     Heard heard_;
@@ -51,7 +51,7 @@ TEST_F(TemplateCatalogueTest, ACategoryListBuildsAllFirstThenTheAnswersCategorie
         cards, Json::array({Json{{"name", "Birthday"}, {"categoryName", "Cards"}, {"backgroundColor", nullptr}}})));
 
     serve("getTemplateCategory", categoryAnswer().dump());
-    serve("getAllTemplate", Json{{"Url", filesBase()}, {"FontUrl", "f/"}, {"Result", {templateJson("Any", "Sale")}}}.dump());
+    serve("getAllTemplate", Json{{"Url", filesBase()}, {"FontUrl", "f/"}, {"Result", Json::array({templateJson("Any", "Sale")})}}.dump());
     int notifications = 0;
     auto token = foundation::NotificationCenter::defaultCenter().addObserver(
         foundation::kArrTemplateNotification, [&](const foundation::Notification&) { ++notifications; });
@@ -139,7 +139,7 @@ TEST_F(TemplateCatalogueTest, ACategoryAnswerReplacesItsListAndCacheOnlyWhenWhol
     auto catalogue = makeCatalogue(TemplateCatalogue::catalogueScreen());
 
     // Nulls in the answer are dropped from the cache; the list is replaced.
-    Json list = Json::array({Json{{"name", "One"}, {"textValidCharacter", nullptr}, {"components", {nullptr}}}, nullptr,
+    Json list = Json::array({Json{{"name", "One"}, {"textValidCharacter", nullptr}, {"components", Json::array({nullptr})}}, nullptr,
                              Json{{"name", "Two"}}});
     serve("getTemplateFromCategory", Json{{"Url", "u/"}, {"Result", list}}.dump());
     catalogue->getTemplateForCategory(category);

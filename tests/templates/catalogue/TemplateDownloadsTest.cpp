@@ -65,7 +65,7 @@ TEST_F(TemplateDownloadsTest, APackageInstallsItsFilesAndFontsBeforeItCountsAsDo
                                          {c.top + "pack.ttf", renamedFont(packFont)},
                                          {c.top + "SHOUT.TTF", renamedFont("VeltaCapsFont-B" + std::to_string(n))},
                                          {"__MACOSX/._overlay.png", "fork"}};
-        if (!c.top.empty()) entries.insert(entries.begin(), {c.top, ""});
+        if (!c.top.empty()) entries.insert(entries.begin(), ZipEntry{c.top, ""});
         auto t = servedTemplate(c.name, "Sale", zipBytes(entries),
                                 Json::array({textComponent(textFont, textFile), slotComponent()}));
         ASSERT_FALSE(TemplateDownloads::areTextFontsPresent(*t));

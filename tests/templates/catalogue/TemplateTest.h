@@ -70,12 +70,13 @@ protected:
                     {"categoryId", 3}, {"value", 2}, {"components", std::move(components)}};
     }
     // A Design-tab answer ("getTemplate") of the categories given.
-    Json designAnswer(const std::vector<std::pair<std::string, Json>>& categories) const {
+    Json designAnswer(const std::vector<std::pair<std::string, Json>>& categories, std::string base = "") const {
+        if (base.empty()) base = filesBase();
         Json result = Json::array();
         int id = 1;
         for (const auto& [name, templates] : categories)
             result.push_back(Json{{"id", std::to_string(id++)}, {"name", name}, {"value", 5}, {"templates", templates}});
-        return Json{{"Url", filesBase()}, {"FontUrl", filesBase()}, {"Result", result}};
+        return Json{{"Url", base}, {"FontUrl", base}, {"Result", result}};
     }
 
     static std::string zipBytes(const std::vector<ZipEntry>& entries) {

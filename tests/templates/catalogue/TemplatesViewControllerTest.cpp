@@ -1,6 +1,10 @@
 #include "templates/catalogue/TemplatesViewController.h"
 
 #include "app/AppDelegate.h"
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "home/DraftReopening.h"
 #include "home/HomeHeaderFooterView.h"
 #include "home/HomeTableViewCell.h"
@@ -89,6 +93,18 @@ protected:
         driver_->settle();
     }
 
+    // Serves GET /get/<name>, holding the answer back until open() so that
+    // a test sees what shows while the download runs.
+    void gated(const std::string& name, std::string bytes) {
+        auto gate = gate_;
+        server_.onGet("/get/" + name, [gate, bytes](const testsupport::TestHttpServer::Request&) {
+            for (int i = 0; i < 2000 && !*gate; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return testsupport::TestHttpServer::Answer{200, "application/octet-stream", bytes};
+        });
+    }
+    void open() { *gate_ = true; }
+    std::string gatedBase() const { return server_.url("/get/"); }
+
     static Json templates(const std::string& category, int count, const std::string& first = "") {
         Json list = Json::array();
         for (int i = 0; i < count; ++i)
@@ -101,6 +117,7 @@ protected:
     std::shared_ptr<EditorStandIn> editor_;
     std::shared_ptr<CategoryStandIn> categoryScreen_;
     ui::ScreenFactory::Maker savedEditor_, savedCategory_;
+    std::shared_ptr<std::atomic<bool>> gate_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 TEST_F(TemplatesViewControllerTest, ShowsOneSectionPerCategoryWithUpToSixPreviews) {
@@ -151,14 +168,33 @@ TEST_F(TemplatesViewControllerTest, ShowsOneSectionPerCategoryWithUpToSixPreview
     ASSERT_TRUE(categoryScreen_);
     EXPECT_EQ(categoryScreen_->category, TemplateCatalogue::arrTemplate()[1]);
     EXPECT_EQ(navigation_->topViewController(), categoryScreen_);
+
+    // The category sheet, by category id.
+    std::shared_ptr<CategoryStandIn> sheet;
+    auto savedSheet = ui::ScreenFactory::makerFor("Template", "TemplatePresentViewController");
+    ui::ScreenFactory::registerScreen("Template", "TemplatePresentViewController", [&] {
+        sheet = std::make_shared<CategoryStandIn>();
+        return std::static_pointer_cast<ui::ViewController>(sheet);
+    });
+    AppDelegate::shared()->tabBarController = navigation_;
+    tab->goToCategoryWithId(99);
+    driver_->advance(1);
+    EXPECT_FALSE(sheet);
+    tab->goToCategoryWithId(2);
+    EXPECT_FALSE(sheet);  // on the next turn
+    driver_->advance(1);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->category, TemplateCatalogue::arrTemplate()[1]);
+    EXPECT_EQ(navigation_->presentedViewController(), sheet);
+    ui::ScreenFactory::registerScreen("Template", "TemplatePresentViewController", savedSheet);
 }
 
 TEST_F(TemplatesViewControllerTest, ATapDownloadsThePackageAndASecondTapOpensTheEditor) {
     std::string font = "VeltaTabFontA-Bd";
-    server_.setFile("TabFont.ttf", renamedFont(font));
-    server_.setFile("Spring.zip", zipBytes({{"overlay.png", "png"}, {"photo.png", "png"}}));
+    gated("TabFont.ttf", renamedFont(font));
+    gated("Spring.zip", zipBytes({{"overlay.png", "png"}, {"photo.png", "png"}}));
     Json spring = templateJson("Spring", "Sale", Json::array({textComponent(font, "TabFont.ttf"), slotComponent()}));
-    serve("getTemplate", designAnswer({{"Sale", Json::array({spring})}}).dump());
+    serve("getTemplate", designAnswer({{"Sale", Json::array({spring})}}, gatedBase()).dump());
     auto tab = showTab();
     waitUntil([&] { return tab->viewProgres->isHidden(); });
     auto t = TemplateCatalogue::arrTemplate().at(0)->templates.at(0);
@@ -167,6 +203,7 @@ TEST_F(TemplatesViewControllerTest, ATapDownloadsThePackageAndASecondTapOpensThe
     EXPECT_FALSE(preview("Spring")->circleProgress->isHidden());
     EXPECT_FALSE(preview("Spring")->tagNew->isHidden());
     tapPreview("Spring");  // during the download: nothing more
+    open();
     waitUntil([&] { return !TemplateDownloads::shared().isDownloading(*t); });
     EXPECT_TRUE(preview("Spring")->circleProgress->isHidden());
     EXPECT_TRUE(preview("Spring")->tagNew->isHidden());
@@ -190,12 +227,12 @@ TEST_F(TemplatesViewControllerTest, ATapDownloadsThePackageAndASecondTapOpensThe
 
 TEST_F(TemplatesViewControllerTest, AMissingFontIsFetchedAndTheEditorOpensOnceWhenItArrives) {
     std::string font = "VeltaTabFontB-Bd";
-    server_.setFile("TabFontB.ttf", renamedFont(font));
+    gated("TabFontB.ttf", renamedFont(font));
     fs::create_directories(TemplateFolders::root() / "Sale" / "Ready");
     Json ready = templateJson("Ready", "Sale",
                               Json::array({textComponent(font, "TabFontB.ttf"), textComponent(font, "TabFontB.ttf"),
                                            textComponent("DejaVuSans", "Missing.ttf")}));
-    serve("getTemplate", designAnswer({{"Sale", Json::array({ready})}}).dump());
+    serve("getTemplate", designAnswer({{"Sale", Json::array({ready})}}, gatedBase()).dump());
     auto tab = showTab();
     waitUntil([&] { return tab->viewProgres->isHidden(); });
     auto t = TemplateCatalogue::arrTemplate().at(0)->templates.at(0);
@@ -204,6 +241,8 @@ TEST_F(TemplatesViewControllerTest, AMissingFontIsFetchedAndTheEditorOpensOnceWh
     tapPreview("Ready");
     EXPECT_EQ(preview("Ready")->circleProgress->value(), 99);
     EXPECT_FALSE(preview("Ready")->circleProgress->isHidden());
+    tapPreview("Ready");  // while the fonts come: nothing more
+    open();
     waitUntil([&] { return !TemplateDownloads::shared().isDownloading(*t); });
     driver_->advance(1);
     ASSERT_TRUE(editor_);
@@ -232,6 +271,15 @@ TEST_F(TemplatesViewControllerTest, VideoTemplatesAndAMissingEditorLeaveTheUserO
     tapPreview("Still");
     driver_->advance(1);
     EXPECT_EQ(navigation_->topViewController(), tab);
+}
+
+TEST_F(TemplatesViewControllerTest, AFailedAnswerWithNothingCachedHidesTheBusyView) {
+    serve("getTemplate", "<html>502</html>", 502);
+    auto tab = showTab();
+    EXPECT_FALSE(tab->viewProgres->isHidden());
+    waitUntil([&] { return requestsTo("getTemplate") >= 1 && tab->viewProgres->isHidden(); });
+    EXPECT_EQ(tab->tblView->numberOfSections(), 0);
+    EXPECT_FALSE(defaults().hasStoredValueForKey("GetTemplateJson"));
 }
 
 TEST_F(TemplatesViewControllerTest, OfflineTheCachedCatalogueShowsAndABadAnswerKeepsIt) {
