@@ -120,7 +120,7 @@ bool TemplateCatalogue::createTemplateArray(const std::string& text) {
     if (!defaults().hasStoredValueForKey(kTotalKey)) defaults().setInteger(kTotalKey, int64_t(arrTemplate().size()));
     if (options.addAllCategory) addAllCategoryOption();
     if (options.postNotification)
-        foundation::NotificationCenter::defaultCenter().post(foundation::kArrTemplateNotification, {}, this);
+        foundation::NotificationCenter::defaultCenter().post(foundation::notifications::kArrTemplateNotification, {}, this);
     if (ui::ProgressHUD::isVisible()) ui::ProgressHUD::dismiss();
     if (events.catalogueBuilt) events.catalogueBuilt();
     return true;

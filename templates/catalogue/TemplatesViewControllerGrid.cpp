@@ -21,7 +21,7 @@ constexpr double kInset = 15, kGap = 10, kStripShare = 3.2, kEmptyAspect = 0.562
 const graphics::Color kDarkGrey = graphics::Color::white(0.33);
 const graphics::Color kLightGrey = graphics::Color::white(0.67);
 
-bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Pad; }
+bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 bool hasShape(const Template& t) { return t.size.width > 0 && t.size.height > 0; }
 
@@ -87,7 +87,7 @@ std::shared_ptr<ui::View> TemplatesViewController::viewForHeader(ui::TableView& 
     header->btnSettings->setTitleColor(kLightGrey);
     header->btnSettings->setBackgroundColor(graphics::Color::clear());
     header->btnSettings->setAccessibilityValue("SeeAll" + std::to_string(section));
-    header->contentView()->setBackgroundColor(graphics::Color::whiteColor());
+    header->setBackgroundColor(graphics::Color::whiteColor());
     return header;
 }
 

@@ -54,7 +54,7 @@ TEST_F(TemplateCatalogueTest, ACategoryListBuildsAllFirstThenTheAnswersCategorie
     serve("getAllTemplate", Json{{"Url", filesBase()}, {"FontUrl", "f/"}, {"Result", Json::array({templateJson("Any", "Sale")})}}.dump());
     int notifications = 0;
     auto token = foundation::NotificationCenter::defaultCenter().addObserver(
-        foundation::kArrTemplateNotification, [&](const foundation::Notification&) { ++notifications; });
+        foundation::notifications::kArrTemplateNotification, [&](const foundation::Notification&) { ++notifications; });
     auto catalogue = makeCatalogue(TemplateCatalogue::catalogueScreen());
     catalogue->getTemplate();
     ASSERT_TRUE(waitFor([&] { return heard_.allPages == 1; }));

@@ -89,7 +89,9 @@ TEST_F(TemplateDownloadsTest, APackageInstallsItsFilesAndFontsBeforeItCountsAsDo
         EXPECT_EQ(seen_.front().progress, 0.01f);
         bool fontRing = false;
         for (const auto& s : seen_) {
-            if (s.progress == 1.0f) EXPECT_TRUE(s.onDisk);
+            if (s.progress == 1.0f) {
+                EXPECT_TRUE(s.onDisk);
+            }
             fontRing = fontRing || (s.ring.visible && s.ring.value == 99);
         }
         EXPECT_TRUE(fontRing);
