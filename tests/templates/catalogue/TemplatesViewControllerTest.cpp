@@ -130,7 +130,9 @@ TEST_F(TemplatesViewControllerTest, ShowsOneSectionPerCategoryWithUpToSixPreview
 
     ASSERT_EQ(tab->tblView->numberOfSections(), 3);
     EXPECT_EQ(tab->lblTitle->text(), "Template");
-    auto header = std::dynamic_pointer_cast<HomeHeaderFooterView>(tab->tblView->headerView(0));
+    auto holder = std::dynamic_pointer_cast<ui::TableHeaderFooterView>(tab->tblView->headerView(0));
+    ASSERT_TRUE(holder);
+    auto header = std::dynamic_pointer_cast<HomeHeaderFooterView>(holder->content());
     ASSERT_TRUE(header);
     EXPECT_EQ(header->lblTitle->text(), "Summer Sale");
     EXPECT_EQ(header->btnSettings->title(), "See All");
@@ -239,7 +241,7 @@ TEST_F(TemplatesViewControllerTest, AMissingFontIsFetchedAndTheEditorOpensOnceWh
     EXPECT_EQ(t->progress, 1.0f);
 
     tapPreview("Ready");
-    EXPECT_EQ(preview("Ready")->circleProgress->value(), 99);
+    EXPECT_NEAR(preview("Ready")->circleProgress->value(), 99, 1e-9);
     EXPECT_FALSE(preview("Ready")->circleProgress->isHidden());
     tapPreview("Ready");  // while the fonts come: nothing more
     open();
