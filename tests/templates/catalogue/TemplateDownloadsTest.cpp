@@ -52,18 +52,18 @@ TEST_F(TemplateDownloadsTest, APackageInstallsItsFilesAndFontsBeforeItCountsAsDo
         std::string top;  // "" for entries at the top, else a folder named after the template
     };
     const Case cases[] = {{"Flat", ""}, {"Boxed", "Boxed/"}};
-    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         seen_.clear();
-        std::string packFont = "VeltaPackFont-B" + std::to_string(n);
-        std::string textFont = "VeltaTextFont-B" + std::to_string(n);
-        std::string textFile = "Text" + std::to_string(n++) + ".ttf";
+        std::string packFont = unusedFontName("VeltaPack");
+        std::string textFont = unusedFontName("VeltaText");
+        std::string capsFont = unusedFontName("VeltaCaps");
+        std::string textFile = textFont + ".ttf";
         server_.setFile(textFile, renamedFont(textFont));
         std::vector<ZipEntry> entries = {{c.top + "overlay.png", "png"},
                                          {c.top + "broken.ttf", "not a font"},
                                          {c.top + "pack.ttf", renamedFont(packFont)},
-                                         {c.top + "SHOUT.TTF", renamedFont("VeltaCapsFont-B" + std::to_string(n))},
+                                         {c.top + "SHOUT.TTF", renamedFont(capsFont)},
                                          {"__MACOSX/._overlay.png", "fork"}};
         if (!c.top.empty()) entries.insert(entries.begin(), ZipEntry{c.top, ""});
         auto t = servedTemplate(c.name, "Sale", zipBytes(entries),
@@ -81,7 +81,7 @@ TEST_F(TemplateDownloadsTest, APackageInstallsItsFilesAndFontsBeforeItCountsAsDo
         EXPECT_TRUE(fs::is_regular_file(TemplateFolders::fontFolder() / textFile));
         EXPECT_EQ(fontRows(textFont).size(), 1u);
         EXPECT_TRUE(TemplateDownloads::areTextFontsPresent(*t));
-        EXPECT_FALSE(graphics::FontRegistry::shared().contains("VeltaCapsFont-B" + std::to_string(n)));
+        EXPECT_FALSE(graphics::FontRegistry::shared().contains(capsFont));
 
         // What the grids were told: 0.01 first, 1 only once the folder was
         // there, the ring at 99 while the fonts came, hidden at the end.
@@ -152,7 +152,7 @@ TEST_F(TemplateDownloadsTest, NamesThatAreNotOnePathComponentAreRefusedBeforeAny
 
 TEST_F(TemplateDownloadsTest, TheFontStepEndsOncePerTapWhateverOrderTheFilesArriveIn) {
     // Two text fonts: one file the server lacks, one that brings the missing font.
-    std::string missing = "VeltaOnceFont-Bd";
+    std::string missing = unusedFontName("VeltaOnce");
     server_.setFile("Once.ttf", renamedFont(missing));
     Json components = Json::array({textComponent(missing, "Once.ttf"), textComponent("DejaVuSans", "Lost.ttf"),
                                    textComponent(missing, "Once.ttf"), textComponent("", "")});
@@ -171,7 +171,7 @@ TEST_F(TemplateDownloadsTest, TheFontStepEndsOncePerTapWhateverOrderTheFilesArri
     EXPECT_TRUE(TemplateDownloads::areTextFontsPresent(*t));
 
     // Every file missing on the server: the step still ends, once, with false.
-    Json absent = Json::array({textComponent("VeltaNeverFont-B", "Never1.ttf"), textComponent("X-Never", "Never2.ttf")});
+    Json absent = Json::array({textComponent(unusedFontName("VeltaNever"), "Never1.ttf"), textComponent("X-Never", "Never2.ttf")});
     auto u = TemplateCatalogueJson::parseTemplate(templateJson("NoFonts", "Sale", absent), filesBase(), "Sale");
     answers.clear();
     ASSERT_TRUE(TemplateDownloads::shared().downloadFonts(u, [&](bool present) { answers.push_back(present); }));

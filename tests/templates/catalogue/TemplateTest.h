@@ -106,6 +106,15 @@ protected:
         return bytes;
     }
 
+    // A PostScript name of 16 characters that no font in this process has
+    // had yet (fonts stay registered for the process).
+    static std::string unusedFontName(const std::string& prefix) {
+        static int counter = 0;
+        std::string name = prefix + std::to_string(counter++);
+        name.resize(16, 'x');
+        return name;
+    }
+
     // The Fonts rows of a PostScript name: {pack, full name}.
     static std::vector<std::pair<std::string, std::string>> fontRows(const std::string& name) {
         std::vector<std::pair<std::string, std::string>> rows;

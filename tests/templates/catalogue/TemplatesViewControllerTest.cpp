@@ -102,6 +102,14 @@ protected:
             return testsupport::TestHttpServer::Answer{200, "application/octet-stream", bytes};
         });
     }
+    // The same for a back-end answer.
+    void servedGated(const std::string& endpoint, std::string body, int status = 200) {
+        auto gate = gate_;
+        server_.onPost("/post/velta/api/" + endpoint, [gate, body, status](const testsupport::TestHttpServer::Request&) {
+            for (int i = 0; i < 2000 && !*gate; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return testsupport::TestHttpServer::Answer{status, "application/json", body};
+        });
+    }
     void open() { *gate_ = true; }
     std::string gatedBase() const { return server_.url("/get/"); }
 
@@ -121,11 +129,12 @@ protected:
 };
 
 TEST_F(TemplatesViewControllerTest, ShowsOneSectionPerCategoryWithUpToSixPreviews) {
-    serve("getTemplate", designAnswer({{"summer sale", templates("Sale", 3)},
-                                       {"Cards", templates("Cards", 20)},
-                                       {"Empty", Json::array()}}).dump());
+    servedGated("getTemplate", designAnswer({{"summer sale", templates("Sale", 3)},
+                                             {"Cards", templates("Cards", 20)},
+                                             {"Empty", Json::array()}}).dump());
     auto tab = showTab();
     EXPECT_FALSE(tab->viewProgres->isHidden());  // nothing cached: busy until the answer
+    open();
     waitUntil([&] { return tab->viewProgres->isHidden(); });
 
     ASSERT_EQ(tab->tblView->numberOfSections(), 3);
@@ -192,7 +201,7 @@ TEST_F(TemplatesViewControllerTest, ShowsOneSectionPerCategoryWithUpToSixPreview
 }
 
 TEST_F(TemplatesViewControllerTest, ATapDownloadsThePackageAndASecondTapOpensTheEditor) {
-    std::string font = "VeltaTabFontA-Bd";
+    std::string font = unusedFontName("VeltaTabA");
     gated("TabFont.ttf", renamedFont(font));
     gated("Spring.zip", zipBytes({{"overlay.png", "png"}, {"photo.png", "png"}}));
     Json spring = templateJson("Spring", "Sale", Json::array({textComponent(font, "TabFont.ttf"), slotComponent()}));
@@ -228,7 +237,7 @@ TEST_F(TemplatesViewControllerTest, ATapDownloadsThePackageAndASecondTapOpensThe
 }
 
 TEST_F(TemplatesViewControllerTest, AMissingFontIsFetchedAndTheEditorOpensOnceWhenItArrives) {
-    std::string font = "VeltaTabFontB-Bd";
+    std::string font = unusedFontName("VeltaTabB");
     gated("TabFontB.ttf", renamedFont(font));
     fs::create_directories(TemplateFolders::root() / "Sale" / "Ready");
     Json ready = templateJson("Ready", "Sale",
@@ -276,9 +285,10 @@ TEST_F(TemplatesViewControllerTest, VideoTemplatesAndAMissingEditorLeaveTheUserO
 }
 
 TEST_F(TemplatesViewControllerTest, AFailedAnswerWithNothingCachedHidesTheBusyView) {
-    serve("getTemplate", "<html>502</html>", 502);
+    servedGated("getTemplate", "<html>502</html>", 502);
     auto tab = showTab();
     EXPECT_FALSE(tab->viewProgres->isHidden());
+    open();
     waitUntil([&] { return requestsTo("getTemplate") >= 1 && tab->viewProgres->isHidden(); });
     EXPECT_EQ(tab->tblView->numberOfSections(), 0);
     EXPECT_FALSE(defaults().hasStoredValueForKey("GetTemplateJson"));
