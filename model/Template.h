@@ -21,6 +21,8 @@ public:
     std::string name;  // also its folder name
     int32_t categoryId = 0;
     std::string categoryName;
+    int32_t categoryValue = 0;  // the `value` of the category it came with
+    int32_t value = 0;          // the catalogue's own value, kept with the record
     std::string zipPath;       // package address
     std::string imagePath;     // preview picture address
     foundation::Size size;

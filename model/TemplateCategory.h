@@ -16,6 +16,7 @@ class TemplateCategory {
 public:
     int32_t categoryId = 0;
     std::string name;
+    int32_t value = 0;
     std::vector<std::shared_ptr<Template>> templates;
     std::optional<std::string> imageURL;
 

@@ -9,6 +9,8 @@ void TemplateEditor::setTemplateFields(const Template& t, const TemplateCategory
     name = t.name;
     categoryId = category.categoryId;
     categoryName = category.name;
+    categoryValue = t.categoryValue;
+    value = t.value;
     zipPath = t.zipPath;
     imagePath = t.imagePath;
     size = t.size;
@@ -30,6 +32,8 @@ std::shared_ptr<Template> TemplateEditor::reopenedTemplate() const {
     t->name = name.value_or("");
     t->categoryId = categoryId;
     t->categoryName = categoryName.value_or("");
+    t->categoryValue = categoryValue;
+    t->value = value;
     t->zipPath = zipPath.value_or("");
     t->needToDownload = needToDownload;
     t->isVideoSupported = isVideoSupported;
@@ -59,6 +63,8 @@ void TemplateEditor::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     encodeString(coder, "name", name);
     coder.encodeInt32("categoryId", categoryId);
     encodeString(coder, "categoryName", categoryName);
+    coder.encodeInt32("categoryValue", categoryValue);
+    coder.encodeInt32("value", value);
     encodeString(coder, "zipPath", zipPath);
     encodeString(coder, "imagePath", imagePath);
     coder.encodeSize("size", size);
@@ -88,6 +94,8 @@ void TemplateEditor::initWithCoder(foundation::KeyedUnarchiver& coder) {
     name = coder.decodeString("name");
     categoryId = coder.decodeInt32("categoryId");
     categoryName = coder.decodeString("categoryName");
+    categoryValue = coder.decodeInt32("categoryValue");
+    value = coder.decodeInt32("value");
     zipPath = coder.decodeString("zipPath");
     imagePath = coder.decodeString("imagePath");
     size = coder.decodeSize("size");

@@ -29,6 +29,8 @@ public:
     std::optional<std::string> name;
     int32_t categoryId = 0;
     std::optional<std::string> categoryName;
+    int32_t categoryValue = 0;
+    int32_t value = 0;
     std::optional<std::string> zipPath;
     std::optional<std::string> imagePath;
     foundation::Size size;

@@ -66,7 +66,7 @@ TEST_F(HomeScreenTest, EntriesOpenTheirScreensOrStayInert) {
         {"Store", "StoreListViewController"},
         {"Collage", nullptr},
         // The tab container's stand-ins say what will show there.
-        {"Templates", "TabPlaceholderViewController"},
+        {"Templates", "TemplatesViewController"},
         {"More Tools", "TabPlaceholderViewController"},
         {"Settings", "SettingsViewController"},
     };

@@ -144,6 +144,8 @@ std::shared_ptr<Template> catalogueTemplate() {
     t->name = "Spring";
     t->categoryId = 2;
     t->categoryName = "Sale";
+    t->categoryValue = 4;
+    t->value = 6;
     t->zipPath = "https://files.example/Spring.zip";
     t->size = {1080, 1080};
     t->backgroundColor = graphics::Color::whiteColor();
@@ -231,6 +233,8 @@ TEST_F(LayerAndClipTest, ATemplateDraftReopensWithTheEditorsBackgroundAndCategor
         record.backgroundColor = c.chosen;
         auto reopened = record.reopenedTemplate();
         EXPECT_EQ(reopened->name, "Spring");
+        EXPECT_EQ(reopened->categoryValue, 4);
+        EXPECT_EQ(reopened->value, 6);
         EXPECT_EQ(reopened->zipPath, "https://files.example/Spring.zip");
         EXPECT_EQ(reopened->size, (foundation::Size{1080, 1080}));
         EXPECT_EQ(reopened->widthScale, 0.5f);

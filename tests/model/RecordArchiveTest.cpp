@@ -269,6 +269,8 @@ std::shared_ptr<TemplateEditor> fullTemplateEditor() {
     e->name = "Summer Sale";
     e->categoryId = 5;
     e->categoryName = "Business";
+    e->categoryValue = 3;
+    e->value = 9;
     e->zipPath = "https://files.example/Summer Sale.zip";
     e->imagePath = "https://files.example/Summer Sale.jpeg";
     e->size = {1080, 1350};
@@ -430,7 +432,7 @@ TEST_F(RecordArchiveTest, EachRecordWritesExactlyItsKeysAndClassName) {
           "textValidCharacter", "textKeyboardType", "textShadowSize", "textShadowColor", "textSpacing",
           "textOutlineWidth", "textOutlineColor", "assetIdentifier", "zoomScale", "contentOffset", "contentSize"}},
         {"TemplateEditor", [] { return fullTemplateEditor(); },
-         {"templateId", "name", "categoryId", "categoryName", "zipPath", "imagePath", "size", "type", "progress",
+         {"templateId", "name", "categoryId", "categoryName", "categoryValue", "value", "zipPath", "imagePath", "size", "type", "progress",
           "isZipRequire", "isVideoSupported", "needToDownload", "backgroundType", "backgroundColor",
           "strBackgroundImagePath", "strPatternImagePath", "backgroundIntensity", "components", "thumbURL",
           "imageURL", "widthScale", "position", "strFilterLUTPath", "filterIntensity", "arrayText",
@@ -756,6 +758,8 @@ TEST_F(RecordArchiveTest, AbsentKeysDecodeAsZeroValues) {
 
     auto editor = fromEmpty<TemplateEditor>();
     EXPECT_TRUE(editor->components.empty());
+    EXPECT_EQ(editor->categoryValue, 0);  // archives from before these keys
+    EXPECT_EQ(editor->value, 0);
     EXPECT_EQ(editor->size, Size{});
 }
 

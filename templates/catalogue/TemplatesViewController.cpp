@@ -1,0 +1,211 @@
+#include "templates/catalogue/TemplatesViewController.h"
+
+#include "app/AppDelegate.h"
+#include "home/HomeTableViewCell.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Settings.h"
+#include "platform/photos/Authorization.h"
+#include "platform/system/Application.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/Window.h"
+#include "templates/catalogue/TemplateDownloads.h"
+
+namespace velta {
+
+VELTA_REGISTER_SCREEN("Template", "TemplatesViewController", TemplatesViewController);
+
+namespace {
+
+constexpr double kBarHeight = 44, kSearchSide = 40;
+
+}  // namespace
+
+TemplatesViewController::TemplatesViewController() = default;
+
+TemplatesViewController::~TemplatesViewController() {
+    if (downloadObserver_) TemplateDownloads::shared().removeObserver(downloadObserver_);
+    if (hostReachability) hostReachability->removeObserver(hostToken_);
+    if (internetReachability) internetReachability->removeObserver(internetToken_);
+}
+
+std::weak_ptr<TemplatesViewController> TemplatesViewController::weakSelf() {
+    return std::static_pointer_cast<TemplatesViewController>(shared_from_this());
+}
+
+// ---- Layout
+
+void TemplatesViewController::loadView() {
+    using foundation::Rect;
+    using foundation::Size;
+    auto size = ui::Window::defaultScreenSize();
+    double top = foundation::Device::current().safeAreaInsets.top;
+    auto root = std::make_shared<ui::View>(Rect{{0, 0}, size});
+    root->setBackgroundColor(graphics::Color::whiteColor());
+    buildBar(root, top);
+
+    double tableTop = top + kBarHeight;
+    tblView = std::make_shared<ui::TableView>(Rect{0, tableTop, size.width, size.height - tableTop});
+    tblView->setFrameRule([tableTop](Size s) { return Rect{0, tableTop, s.width, std::max(0.0, s.height - tableTop)}; });
+    tblView->registerCellClass<HomeTableViewCell>("cell");
+    tblView->setBackgroundColor(graphics::Color::whiteColor());
+    root->addSubview(tblView);
+
+    lblNoInternetConnection = std::make_shared<ui::Label>();
+    lblNoInternetConnection->setFrameRule([tableTop](Size s) { return Rect{0, tableTop, s.width, 24}; });
+    lblNoInternetConnection->setText("No Internet Connection");
+    lblNoInternetConnection->setFont(graphics::Font("CircularStd-Book", 13));
+    lblNoInternetConnection->setTextAlignment(graphics::TextAlignment::Center);
+    lblNoInternetConnection->setTextColor(graphics::Color::whiteColor());
+    lblNoInternetConnection->setBackgroundColor(graphics::Color::rgba(0.85, 0.2, 0.2));
+    lblNoInternetConnection->setHidden(true);
+    root->addSubview(lblNoInternetConnection);
+
+    viewProgres = std::make_shared<ui::View>();
+    viewProgres->setFrameRule([tableTop](Size s) { return Rect{0, tableTop, s.width, std::max(0.0, s.height - tableTop)}; });
+    viewProgres->setBackgroundColor(graphics::Color::whiteColor());
+    viewProgres->setAccessibilityValue("TemplatesBusy");
+    auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::Large);
+    spinner->setFrameRule([](Size s) { return Rect{s.width / 2 - 20, s.height / 2 - 20, 40, 40}; });
+    spinner->startAnimating();
+    viewProgres->addSubview(spinner);
+    viewProgres->setHidden(true);
+    root->addSubview(viewProgres);
+    setView(root);
+}
+
+void TemplatesViewController::buildBar(const std::shared_ptr<ui::View>& root, double top) {
+    using foundation::Rect;
+    using foundation::Size;
+    btnBack = std::make_shared<ui::Button>(Rect{8, top, 44, kBarHeight});
+    btnBack->setTitle("\u2039");
+    btnBack->setTitleFont(graphics::Font("CircularStd-Bold", 34));
+    btnBack->setTitleColor(graphics::Color::black());
+    btnBack->setAccessibilityValue("TemplatesBack");
+    root->addSubview(btnBack);
+
+    lblTitle = std::make_shared<ui::Label>();
+    lblTitle->setFrameRule([top](Size s) { return Rect{60, top, s.width - 120, kBarHeight}; });
+    lblTitle->setFont(graphics::Font("CircularStd-Black", 20));
+    lblTitle->setTextAlignment(graphics::TextAlignment::Center);
+    lblTitle->setTextColor(graphics::Color::black());
+    root->addSubview(lblTitle);
+
+    btnSearch = std::make_shared<ui::Button>();
+    btnSearch->setFrameRule([top](Size s) {
+        return Rect{s.width - 15 - kSearchSide, top + (kBarHeight - kSearchSide) / 2, kSearchSide, kSearchSide};
+    });
+    btnSearch->setCornerRadius(20);
+    btnSearch->setBackgroundColor(graphics::Color::white(0.94));
+    btnSearch->setTitle("\u2315");
+    btnSearch->setTitleColor(graphics::Color::black());
+    btnSearch->setAccessibilityValue("TemplatesSearch");
+    root->addSubview(btnSearch);
+}
+
+void TemplatesViewController::viewDidLoad() {
+    auto weak = weakSelf();
+    auto self = weak.lock();
+    sys::Application::shared().setStatusBarHidden(false, true);
+    checkReachbility();
+    tblView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    tblView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    // The back button belongs to the pushed screen; the tab has no stack to leave.
+    btnBack->setHidden(!navigationController() || navigationController()->viewControllers().size() < 2);
+    btnBack->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
+        if (auto s = weak.lock()) s->backAction();
+    });
+    viewProgres->setHidden(false);
+    downloadObserver_ = TemplateDownloads::shared().addObserver([weak](const std::shared_ptr<Template>& t) {
+        if (auto s = weak.lock(); s && t) s->refreshRing(*t);
+    });
+    getData();
+}
+
+void TemplatesViewController::viewWillAppear(bool) {
+    lblTitle->setText("Template");
+    auto& application = sys::Application::shared();
+    if (photos::Authorization::status() == photos::AuthorizationStatus::Authorized)
+        application.setStatusBarStyle(sys::StatusBarStyle::DarkContent, true);
+    application.setStatusBarHidden(false, true);
+    if (btnBack) btnBack->setHidden(!navigationController() || navigationController()->viewControllers().size() < 2);
+    tblView->reloadData();
+}
+
+void TemplatesViewController::backAction() {
+    if (auto* navigation = navigationController()) navigation->popViewController(true);
+}
+
+// ---- Catalogue
+
+void TemplatesViewController::makeCatalogue() {
+    if (catalogue_) return;
+    std::weak_ptr<TemplatesViewController> weak =
+        std::static_pointer_cast<TemplatesViewController>(shared_from_this());
+    TemplateCatalogue::Events events;
+    events.catalogueBuilt = [weak] {
+        if (auto s = weak.lock()) s->catalogueShown();
+    };
+    events.catalogueFailed = [weak] {
+        if (auto s = weak.lock()) s->catalogueShown();
+    };
+    catalogue_ = TemplateCatalogue::create(TemplateCatalogue::designTab(), std::move(events));
+}
+
+void TemplatesViewController::catalogueShown() {
+    if (viewProgres) viewProgres->setHidden(true);
+    if (tblView) tblView->reloadData();
+}
+
+void TemplatesViewController::getData() {
+    makeCatalogue();
+    if (!TemplateCatalogue::arrTemplate().empty()) {
+        if (viewProgres) viewProgres->setHidden(true);
+        return;
+    }
+    catalogue_->buildFromCache();
+    getTemplate();
+}
+
+void TemplatesViewController::getTemplate() {
+    makeCatalogue();
+    catalogue_->getTemplate();
+}
+
+bool TemplatesViewController::createTemplateArray(const std::string& text) {
+    makeCatalogue();
+    return catalogue_->createTemplateArray(text);
+}
+
+// ---- Network state
+
+void TemplatesViewController::checkReachbility() {
+    auto weak = weakSelf();
+    auto observer = [weak](net::Reachability&, net::ReachabilityStatus status) {
+        if (auto s = weak.lock()) s->reachabilityChanged(status);
+    };
+    if (!hostReachability) {
+        hostReachability = net::Reachability::forHost(
+            foundation::Settings::text("reachabilityHost").value_or("www.debian.org"));
+        hostToken_ = hostReachability->addObserver(observer);
+        hostReachability->startNotifier();
+    }
+    if (!internetReachability) {
+        internetReachability = net::Reachability::forInternetConnection();
+        internetToken_ = internetReachability->addObserver(observer);
+        internetReachability->startNotifier();
+    }
+    reachabilityChanged(hostReachability->currentStatus());
+    reachabilityChanged(internetReachability->currentStatus());
+}
+
+void TemplatesViewController::reachabilityChanged(net::ReachabilityStatus status) {
+    switch (status) {
+        case net::ReachabilityStatus::NotReachable: isInternetAvailable = false; break;
+        case net::ReachabilityStatus::ReachableViaWiFi:
+        case net::ReachabilityStatus::ReachableViaWWAN: isInternetAvailable = true; break;
+    }
+    if (lblNoInternetConnection) lblNoInternetConnection->setHidden(isInternetAvailable);
+}
+
+}  // namespace velta

@@ -1,0 +1,206 @@
+// The Design tab's table of categories and the preview strip of each row.
+
+#include <algorithm>
+
+#include "app/AppPictures.h"
+#include "home/HomeTableViewCell.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/TextCase.h"
+#include "platform/ui/FlowLayout.h"
+#include "store/StoreCollectionViewCell.h"
+#include "templates/catalogue/TemplateDownloads.h"
+#include "templates/catalogue/TemplatesViewController.h"
+
+namespace velta {
+
+using foundation::Size;
+
+namespace {
+
+constexpr double kInset = 15, kGap = 10, kStripShare = 3.2, kEmptyAspect = 0.5625;
+const graphics::Color kDarkGrey = graphics::Color::white(0.33);
+const graphics::Color kLightGrey = graphics::Color::white(0.67);
+
+bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
+
+bool hasShape(const Template& t) { return t.size.width > 0 && t.size.height > 0; }
+
+}  // namespace
+
+// ---- Sizes
+
+double TemplatesViewController::baseWidth(double width) {
+    return std::max(0.0, (width - kInset - kInset - (kStripShare - 1) * kGap) / kStripShare);
+}
+
+double TemplatesViewController::rowHeight(double tableWidth, const TemplateCategory* category) {
+    double w = baseWidth(tableWidth);
+    if (!category || category->templates.empty() || !category->templates.front() ||
+        !hasShape(*category->templates.front()))
+        return w * kEmptyAspect;
+    const auto& size = category->templates.front()->size;
+    return w * size.height / size.width;
+}
+
+Size TemplatesViewController::previewSize(double gridWidth, const Template& t) {
+    double w = baseWidth(gridWidth);
+    if (!hasShape(t)) return {w, w};  // no usable shape: a square preview
+    if (t.size.height > t.size.width) return {w, w * t.size.height / t.size.width};
+    return {w * t.size.width / t.size.height, w};
+}
+
+// ---- Lookups
+
+std::shared_ptr<TemplateCategory> TemplatesViewController::categoryOfGrid(const ui::CollectionView& grid) const {
+    const auto& categories = TemplateCatalogue::arrTemplate();
+    int index = grid.tag() - kGridTagBase;
+    if (index < 0 || size_t(index) >= categories.size()) return nullptr;
+    return categories[size_t(index)];
+}
+
+std::shared_ptr<Template> TemplatesViewController::templateAt(const ui::CollectionView& grid, int item) const {
+    auto category = categoryOfGrid(grid);
+    if (!category || item < 0 || item >= kMaximumPreviews || size_t(item) >= category->templates.size())
+        return nullptr;
+    return category->templates[size_t(item)];
+}
+
+// ---- Table
+
+int TemplatesViewController::numberOfSections(ui::TableView&) {
+    return static_cast<int>(TemplateCatalogue::arrTemplate().size());
+}
+
+std::shared_ptr<ui::View> TemplatesViewController::viewForHeader(ui::TableView& table, int section) {
+    const auto& categories = TemplateCatalogue::arrTemplate();
+    if (section < 0 || size_t(section) >= categories.size()) return nullptr;
+    auto header = std::make_shared<HomeHeaderFooterView>(foundation::Rect{0, 0, table.bounds().width(), 45});
+    header->section = section;
+    header->delegate = std::static_pointer_cast<HomeHeaderFooterViewDelegate>(
+        std::static_pointer_cast<TemplatesViewController>(shared_from_this()));
+    header->seperatorLine->setHidden(false);
+    header->lblTitle->setText(foundation::capitalized(categories[size_t(section)]->name));
+    header->lblTitle->setFont(graphics::Font("CircularStd-Black", isPad() ? 20 : 15));
+    header->lblTitle->setTextColor(kDarkGrey);
+    header->btnSettings->setTitle("See All");
+    header->btnSettings->setTitleFont(graphics::Font("CircularStd-Book", isPad() ? 22 : 14));
+    header->btnSettings->setTitleColor(kLightGrey);
+    header->btnSettings->setBackgroundColor(graphics::Color::clear());
+    header->btnSettings->setAccessibilityValue("SeeAll" + std::to_string(section));
+    header->setBackgroundColor(graphics::Color::whiteColor());
+    return header;
+}
+
+std::shared_ptr<ui::TableViewCell> TemplatesViewController::cellForRow(ui::TableView& table, ui::IndexPath path) {
+    auto cell = std::dynamic_pointer_cast<HomeTableViewCell>(table.dequeueReusableCell("cell", path));
+    if (!cell) return std::make_shared<ui::TableViewCell>();
+    cell->setBackgroundColor(graphics::Color::whiteColor());
+    for (const auto& margin : {cell->conMarginTop, cell->conMarginBottom, cell->conMarginLeft, cell->conMarginRight})
+        margin->setConstant(0);
+    auto self = std::static_pointer_cast<TemplatesViewController>(shared_from_this());
+    cell->cvSub->setTag(path.section + kGridTagBase);
+    cell->cvSub->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
+    cell->cvSub->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
+    cell->cvSub->registerCellClass<StoreCollectionViewCell>("cellStore");
+    if (auto layout = std::dynamic_pointer_cast<ui::FlowLayout>(cell->cvSub->collectionViewLayout())) {
+        layout->setSectionInset({0, kInset, 0, kInset});
+        layout->setMinimumLineSpacing(kGap);
+        layout->setMinimumInteritemSpacing(0);
+    }
+    cell->layoutIfNeeded();
+    cell->cvSub->reloadData();
+    return cell;
+}
+
+std::optional<double> TemplatesViewController::heightForRow(ui::TableView& table, ui::IndexPath path) {
+    const auto& categories = TemplateCatalogue::arrTemplate();
+    const TemplateCategory* category =
+        path.section >= 0 && size_t(path.section) < categories.size() ? categories[size_t(path.section)].get() : nullptr;
+    return rowHeight(table.bounds().width(), category);
+}
+
+void TemplatesViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, ui::IndexPath) {
+    if (auto* row = dynamic_cast<HomeTableViewCell*>(&cell)) row->cvSub->setContentOffset({0, 0});
+}
+
+// ---- Grids
+
+int TemplatesViewController::numberOfItems(ui::CollectionView& grid, int) {
+    auto category = categoryOfGrid(grid);
+    return category ? std::min(kMaximumPreviews, static_cast<int>(category->templates.size())) : 0;
+}
+
+std::optional<Size> TemplatesViewController::sizeForItem(ui::CollectionView& grid, ui::CollectionViewLayout&,
+                                                         ui::IndexPath path) {
+    auto t = templateAt(grid, path.item);
+    if (!t) return std::nullopt;
+    return previewSize(grid.bounds().width(), *t);
+}
+
+std::shared_ptr<ui::CollectionViewCell> TemplatesViewController::cellForItem(ui::CollectionView& grid,
+                                                                             ui::IndexPath path) {
+    auto cell = std::dynamic_pointer_cast<StoreCollectionViewCell>(grid.dequeueReusableCell("cellStore", path));
+    auto t = templateAt(grid, path.item);
+    if (!cell) return std::make_shared<ui::CollectionViewCell>();
+    cell->setCornerRadius(10);
+    cell->setBorderWidth(0.5);
+    cell->setBorderColor(kLightGrey);
+    cell->setClipsToBounds(true);
+    cell->imgViewMain->setContentMode(ui::ContentMode::ScaleAspectFill);
+    cell->imgViewMain->setImage(nullptr);
+    cell->imgViewMain->setCornerRadius(4);
+    cell->imgViewMain->setClipsToBounds(true);
+    cell->imgBackground->setShadow({kLightGrey, 0.5, {0, 0}, 3});
+    cell->imgBackground->setClipsToBounds(false);
+    cell->btnGet->setHidden(true);
+    cell->btnGet->setUserInteractionEnabled(false);
+    cell->btnGet->setTitleFont(graphics::Font("CircularStd-Bold", 8));
+    auto& ring = *cell->circleProgress;
+    ring.startRotation = 0.5;
+    ring.progressColor = graphics::Color::whiteColor();
+    ring.lineWidth = 8;
+    ring.trackColor = graphics::Color::black().withAlpha(0.7);
+    ring.trackLineWidth = 0;
+    ring.showsText = true;
+    ring.valueFontSize = 20;
+    ring.textColor = graphics::Color::whiteColor();
+    ring.unitString = "";
+    if (!t) return cell;
+    cell->setAccessibilityValue("Template " + t->name);
+    if (auto address = TemplateDownloads::encodedAddress(t->imagePath, t->name))
+        cell->imgViewMain->setImageWithURL(*address, AppPictures::named("TavorinThumb", foundation::Device::current().scale));
+    else
+        cell->imgViewMain->setImage(AppPictures::named("TavorinThumb", foundation::Device::current().scale));
+    configureRing(*cell, *t);
+    return cell;
+}
+
+void TemplatesViewController::configureRing(StoreCollectionViewCell& cell, const Template& t) {
+    auto ring = TemplateDownloads::shared().ring(t);
+    cell.circleProgress->setValue(ring.value);
+    cell.circleProgress->setHidden(!ring.visible);
+    cell.tagNew->setHidden(!ring.visible);
+    cell.btnGet->setHidden(true);
+}
+
+void TemplatesViewController::refreshRing(const Template& t) {
+    if (!tblView) return;
+    for (const auto& path : tblView->indexPathsForVisibleRows()) {
+        auto row = std::dynamic_pointer_cast<HomeTableViewCell>(tblView->cellForRow(path));
+        if (!row) continue;
+        for (const auto& item : row->cvSub->indexPathsForVisibleItems()) {
+            if (templateAt(*row->cvSub, item.item).get() != &t) continue;
+            if (auto cell = std::dynamic_pointer_cast<StoreCollectionViewCell>(row->cvSub->cellForItem(item)))
+                configureRing(*cell, t);
+        }
+    }
+}
+
+void TemplatesViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
+    float reach = static_cast<float>(scrollView.contentOffset().y + scrollView.bounds().height() -
+                                     scrollView.contentInset().bottom);
+    bool nearEnd = reach - static_cast<float>(scrollView.contentSize().height) > 20.0f;
+    if (isRecordAvailable && nearEnd && !isFetchingTransaction) getData();
+}
+
+}  // namespace velta
