@@ -18,7 +18,7 @@ graphics::ImagePtr backdropPicture(TemplateEditorViewController& editor) {
 }  // namespace
 
 TEST_F(TemplateEditorTest, AGridPhotoFillsTheFreeSlotAndASecondTapTakesItOut) {
-    auto red = libraryPhoto("red.jpg", 40);
+    auto red = libraryPhoto("red.jpg", 40, 3000, 2000);
     auto blue = libraryPhoto("blue.jpg", 220, 900, 1200);
     auto editor = openEditor();
     ASSERT_TRUE(editor);
@@ -32,8 +32,8 @@ TEST_F(TemplateEditorTest, AGridPhotoFillsTheFreeSlotAndASecondTapTakesItOut) {
     tapGridPhoto(*editor, red);
     auto picture = slotPicture(*editor, 11);
     ASSERT_TRUE(picture);
-    // Fetched as a square of the template's longer side, aspect-filled.
-    EXPECT_GE(std::max(picture->pixelWidth(), picture->pixelHeight()), 1350 * 0.9);
+    // Fetched to fill a square of the template's longer side.
+    EXPECT_EQ(std::min(picture->pixelWidth(), picture->pixelHeight()), 1350);
     EXPECT_EQ(slot(*editor, 11)->assetIdentifier, red->localIdentifier);
     EXPECT_TRUE(backdropPicture(*editor));
     EXPECT_EQ(editor->selectedComponent, slot(*editor, 12));
