@@ -153,8 +153,7 @@ void NewSettingsViewController::openWebSite() { SettingsActions::openWebSite(); 
 int NewSettingsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(sections().size()); }
 
 int NewSettingsViewController::numberOfRows(ui::TableView&, int section) {
-    if (section < 0 || section >= static_cast<int>(sections().size())) return 0;
-    return static_cast<int>(sections()[section].size());
+    return SettingsActions::rowCount(sections(), section);
 }
 
 std::optional<double> NewSettingsViewController::heightForFooter(ui::TableView&, int section) {
@@ -195,14 +194,7 @@ std::shared_ptr<ui::TableViewCell> NewSettingsViewController::cellForRow(ui::Tab
 
     cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
     cell->setAccessoryView(nullptr);
-    cell->sw->setHidden(row.accessory != Accessory::Switch);
-    if (row.accessory == Accessory::Switch) {
-        cell->sw->setAccessibilityLabel(row.title);
-        SettingsActions::bindSwitch(*cell, row.key);
-    } else {
-        cell->sw->setAccessibilityLabel("");
-        cell->bindSwitch(nullptr);
-    }
+    SettingsActions::showSwitch(*cell, row);
     if (row.accessory == Accessory::Value) {
         auto value = std::make_shared<ui::Label>();
         value->setFont(graphics::Font("CircularStd-Book", 14));
@@ -226,11 +218,10 @@ std::shared_ptr<ui::TableViewCell> NewSettingsViewController::cellForRow(ui::Tab
 
 void NewSettingsViewController::didSelectRow(ui::TableView& table, ui::IndexPath path) {
     table.deselectRow(path, true);
-    if (path.section < 0 || path.section >= static_cast<int>(sections().size())) return;
-    const auto& rows = sections()[path.section];
-    if (path.row() < 0 || path.row() >= static_cast<int>(rows.size())) return;
+    const auto* row = SettingsActions::rowAt(sections(), path);
+    if (!row) return;
     std::weak_ptr<NewSettingsViewController> weak = self();
-    SettingsActions::perform(rows[path.row()], self(), kShareText, [weak, path] {
+    SettingsActions::perform(*row, self(), kShareText, [weak, path] {
         if (auto screen = weak.lock()) screen->tblSetting->reloadRows({path});
     });
 }

@@ -220,8 +220,7 @@ void SettingsViewController::openWebSite() { SettingsActions::openWebSite(); }
 int SettingsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(sections().size()); }
 
 int SettingsViewController::numberOfRows(ui::TableView&, int section) {
-    if (section < 0 || section >= static_cast<int>(sections().size())) return 0;
-    return static_cast<int>(sections()[section].size());
+    return SettingsActions::rowCount(sections(), section);
 }
 
 std::shared_ptr<ui::View> SettingsViewController::viewForHeader(ui::TableView& table, int) {
@@ -246,14 +245,7 @@ std::shared_ptr<ui::TableViewCell> SettingsViewController::cellForRow(ui::TableV
     cell->lblSubtitle->setHidden(row.accessory != Accessory::Value);
     cell->lblSubtitle->setText(SettingsActions::valueText(row.action));
     cell->detailDiscloser->setHidden(row.accessory != Accessory::Disclosure);
-    cell->sw->setHidden(row.accessory != Accessory::Switch);
-    if (row.accessory == Accessory::Switch) {
-        cell->sw->setAccessibilityLabel(row.title);
-        SettingsActions::bindSwitch(*cell, row.key);
-    } else {
-        cell->sw->setAccessibilityLabel("");
-        cell->bindSwitch(nullptr);
-    }
+    SettingsActions::showSwitch(*cell, row);
     cell->setContentCorners(SettingTableViewCell::cardCorners(path.row(), count), kCardRadius);
     cell->viewLine->setHidden(path.row() == count - 1);
     cell->setNeedsLayout();
@@ -262,11 +254,10 @@ std::shared_ptr<ui::TableViewCell> SettingsViewController::cellForRow(ui::TableV
 
 void SettingsViewController::didSelectRow(ui::TableView& table, ui::IndexPath path) {
     table.deselectRow(path, true);
-    if (path.section < 0 || path.section >= static_cast<int>(sections().size())) return;
-    const auto& rows = sections()[path.section];
-    if (path.row() < 0 || path.row() >= static_cast<int>(rows.size())) return;
+    const auto* row = SettingsActions::rowAt(sections(), path);
+    if (!row) return;
     std::weak_ptr<SettingsViewController> weak = self();
-    SettingsActions::perform(rows[path.row()], self(), SettingsActions::kShareText, [weak, path] {
+    SettingsActions::perform(*row, self(), SettingsActions::kShareText, [weak, path] {
         if (auto screen = weak.lock()) screen->tblSetting->reloadRows({path});
     });
 }
