@@ -49,17 +49,6 @@ constexpr double kSizeMin = 1, kSizeMax = 6, kSizeStart = 3;
 graphics::ImagePtr picture(const std::string& name) { return PhotoPackCells::picture(name); }
 graphics::ImagePtr decoded(const std::optional<fs::path>& file) { return PhotoPackCells::decoded(file); }
 
-std::shared_ptr<ui::ValueTrackingSlider> makeSlider(Rect frame, const std::string& label, double min, double max,
-                                                    double start) {
-    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
-    slider->setAccessibilityLabel(label);
-    slider->setContinuous(true);
-    slider->setMinimumValue(min);
-    slider->setMaximumValue(max);
-    slider->setValue(start);
-    return slider;
-}
-
 // The colour sheet's answer for the canvas colour (usedFor 0).
 class CanvasColorAnswer : public ColorPickerDelegate {
 public:
@@ -84,10 +73,13 @@ void ImageEditorViewController::buildBackgroundPanel() {
     btnBlurImage->setAccessibilityLabel("Backdrop Picture");
     btnBlurImage->setCornerRadius(4);
     btnBlurImage->setClipsToBounds(true);
-    sliderBackgroundBlur = makeSlider({92, 116, width - 112, 40}, "Background Blur", 0, kBlurMax, kBlurStart);
-    sliderPolka = makeSlider({92, 116, width - 112, 40}, "Polka Size", kPolkaMin, kPolkaMax, kPolkaStart);
+    sliderBackgroundBlur = rangeSlider({92, 116, width - 112, 40}, "Background Blur", 0, kBlurMax);
+    sliderBackgroundBlur->setValue(kBlurStart);
+    sliderPolka = rangeSlider({92, 116, width - 112, 40}, "Polka Size", kPolkaMin, kPolkaMax);
+    sliderPolka->setValue(kPolkaStart);
     viewBackgroundSize = std::make_shared<ui::View>(Rect{0, 176, width, 40});
-    sliderBackgroundSize = makeSlider({30, 0, width - 60, 40}, "Pattern Size", kSizeMin, kSizeMax, kSizeStart);
+    sliderBackgroundSize = rangeSlider({30, 0, width - 60, 40}, "Pattern Size", kSizeMin, kSizeMax);
+    sliderBackgroundSize->setValue(kSizeStart);
     viewBackgroundSize->addSubview(sliderBackgroundSize);
     btnBackgroundDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 94, width, kPanelHeight - 94});
     btnBackgroundDownload->setHidden(true);

@@ -495,6 +495,9 @@ private:
                std::shared_ptr<ui::CollectionView>>
     makePackPanel(double height, const std::string& categoryCell, double itemsTop);
     ui::ButtonPtr makeTitleButton(const std::string& title, foundation::Rect frame);
+    // A slider from `low` to `high` reporting while it moves.
+    static std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(foundation::Rect frame, const std::string& label,
+                                                                double low, double high);
     void onTap(const ui::ButtonPtr& button, void (ImageEditorViewController::*action)());
     // The app's media picker, photos only, presented over the full screen
     // once `configure` has set it up; nothing (logged) when it is not built.
@@ -536,6 +539,9 @@ private:
     bool saveLayersToDraft(const std::filesystem::path& folder, ImageEditor& editor);
     void addTextLayer(const std::shared_ptr<FeaturedLabel>& label);
     void raiseLayer(const ui::ViewPtr& layer);
+    // A layer's duplicate put on the canvas above the others, popping out
+    // (grown a little, 10 points down and right) and settling back to size.
+    void addDuplicateLayer(const ui::ViewPtr& copy);
     void removeLayer(const ui::ViewPtr& layer);
     void endTextSelection();
     void addNewMeme(int tag);
