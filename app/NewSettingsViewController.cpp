@@ -133,28 +133,7 @@ void NewSettingsViewController::closeClick() {
     if (auto navigation = SettingsActions::mainNavigation(this)) navigation->popViewController(true);
 }
 
-void NewSettingsViewController::autoSaveChanged(ui::Button& sender) { SettingsActions::toggle(sender, "AutoSave"); }
-void NewSettingsViewController::reminderChanged(ui::Button& sender) {
-    SettingsActions::toggle(sender, "ReminderToUseApp");
-}
-void NewSettingsViewController::vibrateChanged(ui::Button& sender) { SettingsActions::toggle(sender, "VibrateEffect"); }
-
-bool NewSettingsViewController::sharingWithEmail(graphics::ImagePtr image, const std::string& subject,
-                                                 const std::string& message, const std::string& receiver) {
-    return SettingsActions::sharingWithEmail(self(), std::move(image), subject, message, receiver);
-}
-
-std::string NewSettingsViewController::platform() const { return SettingsActions::platform(); }
-
-void NewSettingsViewController::openWebSite() { SettingsActions::openWebSite(); }
-
 // ---- Table
-
-int NewSettingsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(sections().size()); }
-
-int NewSettingsViewController::numberOfRows(ui::TableView&, int section) {
-    return SettingsActions::rowCount(sections(), section);
-}
 
 std::optional<double> NewSettingsViewController::heightForFooter(ui::TableView&, int section) {
     return footerHeightFor(section, deviceInterfaceIdiom());
@@ -214,16 +193,6 @@ std::shared_ptr<ui::TableViewCell> NewSettingsViewController::cellForRow(ui::Tab
     }
     cell->setNeedsLayout();
     return cell;
-}
-
-void NewSettingsViewController::didSelectRow(ui::TableView& table, ui::IndexPath path) {
-    table.deselectRow(path, true);
-    const auto* row = SettingsActions::rowAt(sections(), path);
-    if (!row) return;
-    std::weak_ptr<NewSettingsViewController> weak = self();
-    SettingsActions::perform(*row, self(), kShareText, [weak, path] {
-        if (auto screen = weak.lock()) screen->tblSetting->reloadRows({path});
-    });
 }
 
 }  // namespace velta

@@ -202,26 +202,7 @@ void SettingsViewController::signOut(bool removed) {
     if (removed) ui::Toast::show(kRemovedText);
 }
 
-void SettingsViewController::autoSaveChanged(ui::Button& sender) { SettingsActions::toggle(sender, "AutoSave"); }
-void SettingsViewController::reminderChanged(ui::Button& sender) { SettingsActions::toggle(sender, "ReminderToUseApp"); }
-void SettingsViewController::vibrateChanged(ui::Button& sender) { SettingsActions::toggle(sender, "VibrateEffect"); }
-
-bool SettingsViewController::sharingWithEmail(graphics::ImagePtr image, const std::string& subject,
-                                              const std::string& message, const std::string& receiver) {
-    return SettingsActions::sharingWithEmail(self(), std::move(image), subject, message, receiver);
-}
-
-std::string SettingsViewController::platform() const { return SettingsActions::platform(); }
-
-void SettingsViewController::openWebSite() { SettingsActions::openWebSite(); }
-
 // ---- Table
-
-int SettingsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(sections().size()); }
-
-int SettingsViewController::numberOfRows(ui::TableView&, int section) {
-    return SettingsActions::rowCount(sections(), section);
-}
 
 std::shared_ptr<ui::View> SettingsViewController::viewForHeader(ui::TableView& table, int) {
     auto header = std::make_shared<ui::View>(foundation::Rect{0, 0, table.bounds().width(), 1});
@@ -252,14 +233,6 @@ std::shared_ptr<ui::TableViewCell> SettingsViewController::cellForRow(ui::TableV
     return cell;
 }
 
-void SettingsViewController::didSelectRow(ui::TableView& table, ui::IndexPath path) {
-    table.deselectRow(path, true);
-    const auto* row = SettingsActions::rowAt(sections(), path);
-    if (!row) return;
-    std::weak_ptr<SettingsViewController> weak = self();
-    SettingsActions::perform(*row, self(), SettingsActions::kShareText, [weak, path] {
-        if (auto screen = weak.lock()) screen->tblSetting->reloadRows({path});
-    });
-}
+std::string SettingsViewController::shareText() const { return SettingsActions::kShareText; }
 
 }  // namespace velta
