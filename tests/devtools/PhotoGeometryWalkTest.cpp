@@ -58,11 +58,7 @@ protected:
 TEST_F(PhotoGeometryWalkTest, CropToFourFiveAndRotateRightThenSaveGivesTheCroppedTurnedPhoto) {
     const auto photo = writeQuartersPhoto();
     turnAutoSaveOff();
-    auto run = walk({}, walktest::kStartUp +
-                            "tap \"Edit Photo\"\nwait 2\n"
-                            "pick " + photo.string() + "\n"
-                            "wait-for Image/ImageEditorViewController\nwait 2\n" +
-                            kStripSwipe +
+    auto run = walk({}, walktest::editorOn(photo) + kStripSwipe +
                             "tap \"Crop\"\nwait 2\n"
                             "tap \"4:5\"\nwait 1\n"
                             "tap \"Done\"\nwait 2\n"

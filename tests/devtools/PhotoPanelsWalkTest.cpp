@@ -35,10 +35,7 @@ const graphics::Color kOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 
 // The editor's panels on the default 390 x 844 screen: the tool strip runs
 // along y = 740, the blur slider along y = 730 (thumb at 148 for its start
 // value 10 of 0..60, at 189 for 20), the blend types along y = 786.
-const std::string kOpenPhoto =
-    "tap \"Edit Photo\"\nwait 2\n";
 const std::string kEditSteps =
-    "wait-for Image/ImageEditorViewController\nwait 2\n"
     "drag 300 740 150 740\nwait 2\n"
     "tap \"Size\"\nwait 1\ntap \"Story\"\nwait 1\ntap \"Done\"\nwait 1\n"
     "tap \"Background\"\nwait 1\ntap \"BLUR\"\nwait 1\n"
@@ -67,8 +64,7 @@ TEST_F(PhotoPanelsWalkTest, StoryBlurOverlayAndFrameAreSavedAndComeBackFromTheDr
     const auto photo = writePhoto();
     turnAutoSaveOff(1);
     auto shot = [&](const char* name) { return dir_ / "shots" / (std::string(name) + ".png"); };
-    std::string script = walktest::kStartUp + kOpenPhoto +
-                         "pick " + photo.string() + "\n" + kEditSteps +
+    std::string script = walktest::editorOn(photo) + kEditSteps +
                          "screenshot " + shot("edited").string() + "\n"
                          "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 2\n"
                          "tap \"Save\"\nwait 3\n"
@@ -133,9 +129,7 @@ TEST_F(PhotoPanelsWalkTest, AListedFilterPackIsDownloadedFromTheFilterPanel) {
     const auto photo = writePhoto();
     testsupport::BackendProcess backend;
     auto shot = dir_ / "shots" / "filtered.png";
-    std::string script = walktest::kStartUp + kOpenPhoto +
-                         "pick " + photo.string() + "\n"
-                         "wait-for Image/ImageEditorViewController\nwait 2\n"
+    std::string script = walktest::editorOn(photo) +
                          "tap \"Filter\"\nwait 1\ntap \"FILM LOOKS\"\nwait 1\n"
                          "tap \"Download\"\nwait 8\n"
                          "tap \"F1\"\nwait 1\ntap \"Done\"\nwait 1\n"
@@ -171,9 +165,7 @@ TEST_F(PhotoPanelsWalkTest, AHostileFilterPackInstallsNothingAndSaysSo) {
         foundation::Json::array({foundation::Json{{"id", "201"}, {"categoryName", "FILM LOOKS"}, {"count", "6"},
                                                   {"zip", "evil.zip"}}}));
     testsupport::BackendProcess backend({.content = content.path()});
-    std::string script = walktest::kStartUp + kOpenPhoto +
-                         "pick " + photo.string() + "\n"
-                         "wait-for Image/ImageEditorViewController\nwait 2\n"
+    std::string script = walktest::editorOn(photo) +
                          "tap \"Filter\"\nwait 1\ntap \"FILM LOOKS\"\nwait 1\n"
                          "tap \"Download\"\nwait 1\n"
                          "tap \"Fail to download.\"\nwait 4\n"

@@ -32,10 +32,7 @@ protected:
 
 TEST_F(PreviewAndDraftsSheetWalkTest, ThePreviewShowsTheSavedPictureAndTheDraftsSheetReopensTheDraft) {
     const auto photo = writePhoto();
-    const std::string script = walktest::kStartUp +
-                               "tap \"Edit Photo\"\nwait 2\n"
-                               "pick " + photo.string() + "\n"
-                               "wait-for Image/ImageEditorViewController\nwait 2\n"
+    const std::string script = walktest::editorOn(photo) +
                                "tap \"Save\"\n"
                                "wait-for Comman/ShareViewController\nwait 2\n"
                                // The preview over the share screen, and back.

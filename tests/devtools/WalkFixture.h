@@ -156,4 +156,12 @@ inline const std::string kStartUp =
     "tap \"Skip For Now\"\n"
     "wait-for Home/HomeSelectionViewController\n";
 
+// A fresh start, "Edit Photo" and `photo` picked: the photo editor open
+// on it.
+inline std::string editorOn(const std::filesystem::path& photo) {
+    return kStartUp + "tap \"Edit Photo\"\nwait 2\n"
+           "pick " + photo.string() + "\n"
+           "wait-for Image/ImageEditorViewController\nwait 2\n";
+}
+
 }  // namespace walktest
