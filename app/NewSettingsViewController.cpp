@@ -133,29 +133,7 @@ void NewSettingsViewController::closeClick() {
     if (auto navigation = SettingsActions::mainNavigation(this)) navigation->popViewController(true);
 }
 
-void NewSettingsViewController::autoSaveChanged(ui::Button& sender) { SettingsActions::toggle(sender, "AutoSave"); }
-void NewSettingsViewController::reminderChanged(ui::Button& sender) {
-    SettingsActions::toggle(sender, "ReminderToUseApp");
-}
-void NewSettingsViewController::vibrateChanged(ui::Button& sender) { SettingsActions::toggle(sender, "VibrateEffect"); }
-
-bool NewSettingsViewController::sharingWithEmail(graphics::ImagePtr image, const std::string& subject,
-                                                 const std::string& message, const std::string& receiver) {
-    return SettingsActions::sharingWithEmail(self(), std::move(image), subject, message, receiver);
-}
-
-std::string NewSettingsViewController::platform() const { return SettingsActions::platform(); }
-
-void NewSettingsViewController::openWebSite() { SettingsActions::openWebSite(); }
-
 // ---- Table
-
-int NewSettingsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(sections().size()); }
-
-int NewSettingsViewController::numberOfRows(ui::TableView&, int section) {
-    if (section < 0 || section >= static_cast<int>(sections().size())) return 0;
-    return static_cast<int>(sections()[section].size());
-}
 
 std::optional<double> NewSettingsViewController::heightForFooter(ui::TableView&, int section) {
     return footerHeightFor(section, deviceInterfaceIdiom());
@@ -195,14 +173,7 @@ std::shared_ptr<ui::TableViewCell> NewSettingsViewController::cellForRow(ui::Tab
 
     cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
     cell->setAccessoryView(nullptr);
-    cell->sw->setHidden(row.accessory != Accessory::Switch);
-    if (row.accessory == Accessory::Switch) {
-        cell->sw->setAccessibilityLabel(row.title);
-        SettingsActions::bindSwitch(*cell, row.key);
-    } else {
-        cell->sw->setAccessibilityLabel("");
-        cell->bindSwitch(nullptr);
-    }
+    SettingsActions::showSwitch(*cell, row);
     if (row.accessory == Accessory::Value) {
         auto value = std::make_shared<ui::Label>();
         value->setFont(graphics::Font("CircularStd-Book", 14));
@@ -222,17 +193,6 @@ std::shared_ptr<ui::TableViewCell> NewSettingsViewController::cellForRow(ui::Tab
     }
     cell->setNeedsLayout();
     return cell;
-}
-
-void NewSettingsViewController::didSelectRow(ui::TableView& table, ui::IndexPath path) {
-    table.deselectRow(path, true);
-    if (path.section < 0 || path.section >= static_cast<int>(sections().size())) return;
-    const auto& rows = sections()[path.section];
-    if (path.row() < 0 || path.row() >= static_cast<int>(rows.size())) return;
-    std::weak_ptr<NewSettingsViewController> weak = self();
-    SettingsActions::perform(rows[path.row()], self(), kShareText, [weak, path] {
-        if (auto screen = weak.lock()) screen->tblSetting->reloadRows({path});
-    });
 }
 
 }  // namespace velta

@@ -9,6 +9,7 @@
 
 #include "app/SettingTableViewCell.h"
 #include "app/SettingsRow.h"
+#include "app/SettingsScreen.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -17,9 +18,7 @@
 
 namespace velta {
 
-class NewSettingsViewController : public ui::ViewController,
-                                  public ui::TableViewDataSource,
-                                  public ui::TableViewDelegate {
+class NewSettingsViewController : public SettingsScreen {
 public:
     static constexpr const char* kShareText =
         "I am using VELTA !! A Great Photo & Video Editor. Have a try this !!";
@@ -33,7 +32,6 @@ public:
     static double footerHeightFor(int section, int64_t idiom);
 
     // Outlets.
-    std::shared_ptr<ui::TableView> tblSetting;
     std::shared_ptr<ui::Label> lblTitle;
     std::shared_ptr<ui::Button> btnVersionNo;
     std::shared_ptr<ui::Button> btnBack;
@@ -41,28 +39,20 @@ public:
 
     // Actions.
     void closeClick();
-    void autoSaveChanged(ui::Button& sender);
-    void reminderChanged(ui::Button& sender);
-    void vibrateChanged(ui::Button& sender);
-    bool sharingWithEmail(graphics::ImagePtr image, const std::string& subject, const std::string& message,
-                          const std::string& receiver);
-    std::string platform() const;
-    void openWebSite();
 
     // Table.
-    int numberOfSections(ui::TableView&) override;
-    int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath path) override;
     std::optional<double> heightForHeader(ui::TableView&, int section) override { return headerHeightFor(section); }
     std::optional<double> heightForFooter(ui::TableView&, int section) override;
     std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int section) override;
     std::shared_ptr<ui::View> viewForFooter(ui::TableView&, int section) override;
-    void didSelectRow(ui::TableView&, ui::IndexPath path) override;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    const SettingsSections& screenSections() const override { return sections(); }
+    std::string shareText() const override { return kShareText; }
 
 private:
     std::shared_ptr<NewSettingsViewController> self();

@@ -88,6 +88,24 @@ void SettingsActions::bindSwitch(SettingTableViewCell& cell, const std::string& 
     cell.bindSwitch([key](ui::Button& sender) { toggle(sender, key); });
 }
 
+void SettingsActions::showSwitch(SettingTableViewCell& cell, const SettingsRow& row) {
+    bool shown = row.accessory == SettingsRowAccessory::Switch;
+    cell.sw->setHidden(!shown);
+    cell.sw->setAccessibilityLabel(shown ? row.title : "");
+    if (shown) bindSwitch(cell, row.key);
+    else cell.bindSwitch(nullptr);
+}
+
+int SettingsActions::rowCount(const SettingsSections& sections, int section) {
+    if (section < 0 || section >= static_cast<int>(sections.size())) return 0;
+    return static_cast<int>(sections[section].size());
+}
+
+const SettingsRow* SettingsActions::rowAt(const SettingsSections& sections, ui::IndexPath path) {
+    if (path.row() < 0 || path.row() >= rowCount(sections, path.section)) return nullptr;
+    return &sections[path.section][path.row()];
+}
+
 void SettingsActions::showChoices(const std::shared_ptr<ui::ViewController>& screen, const SettingChoiceList& list,
                                   std::function<void()> chosen) {
     if (!screen) return;

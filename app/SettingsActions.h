@@ -23,6 +23,7 @@
 #include "app/SettingsRow.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
@@ -52,6 +53,14 @@ public:
     // Sets the row's switch from `key` and binds it to toggling `key` only
     // (replacing whatever an earlier row of a reused cell bound).
     static void bindSwitch(SettingTableViewCell& cell, const std::string& key);
+    // A row with a switch: the switch shown, named after the row and bound
+    // to its key. Any other row: the switch hidden and bound to nothing.
+    static void showSwitch(SettingTableViewCell& cell, const SettingsRow& row);
+
+    // The number of rows of `section`; 0 outside the table.
+    static int rowCount(const SettingsSections& sections, int section);
+    // The row at `path`; nullptr outside the table.
+    static const SettingsRow* rowAt(const SettingsSections& sections, ui::IndexPath path);
 
     // The list as an alert on a tablet, an action sheet otherwise, "Cancel"
     // first; a chosen value is written under the list's key and synchronised,

@@ -202,27 +202,7 @@ void SettingsViewController::signOut(bool removed) {
     if (removed) ui::Toast::show(kRemovedText);
 }
 
-void SettingsViewController::autoSaveChanged(ui::Button& sender) { SettingsActions::toggle(sender, "AutoSave"); }
-void SettingsViewController::reminderChanged(ui::Button& sender) { SettingsActions::toggle(sender, "ReminderToUseApp"); }
-void SettingsViewController::vibrateChanged(ui::Button& sender) { SettingsActions::toggle(sender, "VibrateEffect"); }
-
-bool SettingsViewController::sharingWithEmail(graphics::ImagePtr image, const std::string& subject,
-                                              const std::string& message, const std::string& receiver) {
-    return SettingsActions::sharingWithEmail(self(), std::move(image), subject, message, receiver);
-}
-
-std::string SettingsViewController::platform() const { return SettingsActions::platform(); }
-
-void SettingsViewController::openWebSite() { SettingsActions::openWebSite(); }
-
 // ---- Table
-
-int SettingsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(sections().size()); }
-
-int SettingsViewController::numberOfRows(ui::TableView&, int section) {
-    if (section < 0 || section >= static_cast<int>(sections().size())) return 0;
-    return static_cast<int>(sections()[section].size());
-}
 
 std::shared_ptr<ui::View> SettingsViewController::viewForHeader(ui::TableView& table, int) {
     auto header = std::make_shared<ui::View>(foundation::Rect{0, 0, table.bounds().width(), 1});
@@ -246,29 +226,13 @@ std::shared_ptr<ui::TableViewCell> SettingsViewController::cellForRow(ui::TableV
     cell->lblSubtitle->setHidden(row.accessory != Accessory::Value);
     cell->lblSubtitle->setText(SettingsActions::valueText(row.action));
     cell->detailDiscloser->setHidden(row.accessory != Accessory::Disclosure);
-    cell->sw->setHidden(row.accessory != Accessory::Switch);
-    if (row.accessory == Accessory::Switch) {
-        cell->sw->setAccessibilityLabel(row.title);
-        SettingsActions::bindSwitch(*cell, row.key);
-    } else {
-        cell->sw->setAccessibilityLabel("");
-        cell->bindSwitch(nullptr);
-    }
+    SettingsActions::showSwitch(*cell, row);
     cell->setContentCorners(SettingTableViewCell::cardCorners(path.row(), count), kCardRadius);
     cell->viewLine->setHidden(path.row() == count - 1);
     cell->setNeedsLayout();
     return cell;
 }
 
-void SettingsViewController::didSelectRow(ui::TableView& table, ui::IndexPath path) {
-    table.deselectRow(path, true);
-    if (path.section < 0 || path.section >= static_cast<int>(sections().size())) return;
-    const auto& rows = sections()[path.section];
-    if (path.row() < 0 || path.row() >= static_cast<int>(rows.size())) return;
-    std::weak_ptr<SettingsViewController> weak = self();
-    SettingsActions::perform(rows[path.row()], self(), SettingsActions::kShareText, [weak, path] {
-        if (auto screen = weak.lock()) screen->tblSetting->reloadRows({path});
-    });
-}
+std::string SettingsViewController::shareText() const { return SettingsActions::kShareText; }
 
 }  // namespace velta

@@ -11,6 +11,7 @@
 
 #include "app/SettingTableViewCell.h"
 #include "app/SettingsRow.h"
+#include "app/SettingsScreen.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -20,9 +21,7 @@
 
 namespace velta {
 
-class SettingsViewController : public ui::ViewController,
-                               public ui::TableViewDataSource,
-                               public ui::TableViewDelegate {
+class SettingsViewController : public SettingsScreen {
 public:
     static constexpr double kRowHeight = 58;
     static constexpr double kCardRadius = 16;
@@ -47,7 +46,6 @@ public:
     std::shared_ptr<ui::Button> btnLogout;
     std::shared_ptr<ui::Button> btnDeleteAccount;
     std::shared_ptr<ui::Button> backButton;
-    std::shared_ptr<ui::TableView> tblSetting;
 
     // Actions.
     void backAction();
@@ -55,28 +53,20 @@ public:
     void signIn();
     void logout();
     void deleteAccount();
-    void autoSaveChanged(ui::Button& sender);
-    void reminderChanged(ui::Button& sender);
-    void vibrateChanged(ui::Button& sender);
-    bool sharingWithEmail(graphics::ImagePtr image, const std::string& subject, const std::string& message,
-                          const std::string& receiver);
-    std::string platform() const;
-    void openWebSite();
 
     // Table.
-    int numberOfSections(ui::TableView&) override;
-    int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath path) override;
     std::optional<double> heightForRow(ui::TableView&, ui::IndexPath) override { return kRowHeight; }
     std::optional<double> heightForHeader(ui::TableView&, int) override { return 1; }
     std::optional<double> heightForFooter(ui::TableView&, int) override { return 0; }
     std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int) override;
-    void didSelectRow(ui::TableView&, ui::IndexPath path) override;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    const SettingsSections& screenSections() const override { return sections(); }
+    std::string shareText() const override;
 
 private:
     // Fills the header from the stored account and reloads the table.

@@ -9,11 +9,11 @@
 #include "home/HomeBannerCollectionViewCell.h"
 #include "home/SlowMotionExport.h"
 #include "home/VideoLayoutChoosing.h"
+#include "input/PickedPhoto.h"
 #include "input/TavorinMediaPickerController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/photos/ImageManager.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -222,21 +222,8 @@ void HomeSelectionViewController::presentPicker(int64_t mediaType, const char* p
 void HomeSelectionViewController::imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& picker) {
     auto asset = pickedAsset(media);
     if (!picker || !asset || picker->mediaType != 1 || picker->accessibilityValue != kImageEditorPurpose) return;
-    const auto screen = foundation::Device::current();
-    const double side = std::max(screen.screenSize.width, screen.screenSize.height) * screen.scale;
-    photos::ImageRequestOptions options;
-    options.networkAccessAllowed = true;
-    options.synchronous = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
-    graphics::ImagePtr picture;
-    photos::ImageManager::defaultManager().requestImage(
-        *asset, {side, side}, photos::ContentMode::AspectFit, options,
-        [&picture](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            if (info.count(photos::kImageErrorKey) || photos::infoFlag(info, photos::kImageResultIsDegradedKey)) return;
-            picture = std::move(image);
-        });
     // An error or only a degraded picture opens nothing; the picker stays.
-    if (picture) openImageEditor(picture, false, picker);
+    if (auto picture = PickedPhoto::screenSized(*asset)) openImageEditor(picture, false, picker);
 }
 
 void HomeSelectionViewController::imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& image,

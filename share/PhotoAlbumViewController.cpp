@@ -37,6 +37,25 @@ std::shared_ptr<ui::Button> makeButton(ui::View& parent, const std::string& titl
     return button;
 }
 
+// Asks for the item's picture at `target` and shows it in the cell if the
+// cell still shows that item when it comes (a reused cell shows another
+// one by then); an error shows nothing.
+void loadPicture(const std::shared_ptr<SlideCollectionViewCell>& cell, int item, const photos::Asset& asset,
+                 foundation::Size target) {
+    cell->setTag(item);
+    photos::ImageRequestOptions options;
+    options.networkAccessAllowed = true;
+    options.resizeMode = photos::ImageResizeMode::Fast;
+    std::weak_ptr<SlideCollectionViewCell> weakCell = cell;
+    photos::ImageManager::defaultManager().requestImage(
+        asset, target, photos::ContentMode::AspectFit, options,
+        [weakCell, item](graphics::ImagePtr image, const foundation::UserInfo& info) {
+            auto shown = weakCell.lock();
+            if (!shown || shown->tag() != item || !image || info.count(photos::kImageErrorKey)) return;
+            shown->img->setImage(image);
+        });
+}
+
 }  // namespace
 
 std::weak_ptr<PhotoAlbumViewController> PhotoAlbumViewController::weakSelf() {
@@ -220,21 +239,7 @@ std::shared_ptr<ui::CollectionViewCell> PhotoAlbumViewController::pageCell(ui::I
     cell->sv->setMinimumZoomScale(kMinimumZoom);
     cell->sv->setMaximumZoomScale(kMaximumZoom);
     cell->sv->setZoomScale(kMinimumZoom);
-    const auto& asset = arrayPhotos[static_cast<size_t>(path.item)];
-    cell->setTag(path.item);
-    photos::ImageRequestOptions options;
-    options.networkAccessAllowed = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
-    std::weak_ptr<SlideCollectionViewCell> weakCell = cell;
-    int item = path.item;
-    photos::ImageManager::defaultManager().requestImage(
-        *asset, photos::kImageManagerMaximumSize, photos::ContentMode::AspectFit, options,
-        [weakCell, item](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            auto target = weakCell.lock();
-            // A reused cell shows another page by now; an error shows nothing.
-            if (!target || target->tag() != item || !image || info.count(photos::kImageErrorKey)) return;
-            target->img->setImage(image);
-        });
+    loadPicture(cell, path.item, *arrayPhotos[static_cast<size_t>(path.item)], photos::kImageManagerMaximumSize);
     return cell;
 }
 
@@ -246,24 +251,12 @@ std::shared_ptr<ui::CollectionViewCell> PhotoAlbumViewController::thumbnailCell(
     cell->img->setImage(nullptr);
     cell->img->setContentMode(selected ? ui::ContentMode::ScaleAspectFit : ui::ContentMode::ScaleAspectFill);
     cell->sv->setUserInteractionEnabled(false);
-    cell->setTag(path.item);
     cell->setAccessibilityLabel("Thumbnail " + std::to_string(path.item + 1));
     const auto& asset = arrayPhotos[static_cast<size_t>(path.item)];
     double h = cvThumb->bounds().size.height;
     double scale = foundation::Device::current().scale;
-    foundation::Size target{thumbnailWidth(h, selected, asset->pixelWidth, asset->pixelHeight) * scale, h * scale};
-    photos::ImageRequestOptions options;
-    options.networkAccessAllowed = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
-    std::weak_ptr<SlideCollectionViewCell> weakCell = cell;
-    int item = path.item;
-    photos::ImageManager::defaultManager().requestImage(
-        *asset, target, photos::ContentMode::AspectFit, options,
-        [weakCell, item](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            auto cellNow = weakCell.lock();
-            if (!cellNow || cellNow->tag() != item || !image || info.count(photos::kImageErrorKey)) return;
-            cellNow->img->setImage(image);
-        });
+    loadPicture(cell, path.item, *asset,
+                {thumbnailWidth(h, selected, asset->pixelWidth, asset->pixelHeight) * scale, h * scale});
     return cell;
 }
 

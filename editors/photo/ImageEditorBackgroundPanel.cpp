@@ -7,28 +7,25 @@
 // opens, and the shown and chosen categories are found again by name.
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "app/AppDelegate.h"
-#include "app/AppPictures.h"
 #include "editors/photo/BackdropSourceAnswers.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoBackdrop.h"
 #include "editors/photo/PhotoBackgroundCategories.h"
+#include "editors/photo/PhotoPackCells.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "model/ImageEditor.h"
 #include "model/StoragePaths.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/imaging/FastGaussianBlurFilter.h"
 #include "platform/imaging/PolkaDotFilter.h"
 #include "platform/imaging/StillFilter.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenFactory.h"
 #include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
@@ -42,7 +39,6 @@ using graphics::Color;
 using Categories = PhotoBackgroundCategories;
 
 constexpr double kPanelHeight = 216;
-const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 constexpr const char* kBackgroundImageFile = "backgroundImage.jpg";
 // Slider ranges: blur radius in source pixels (sigma = 3 x radius), the
 // polka cell as a fraction of the picture's width, the pattern's scale.
@@ -50,28 +46,8 @@ constexpr double kBlurMax = 60, kBlurStart = 10;
 constexpr double kPolkaMin = 0.01, kPolkaMax = 0.1, kPolkaStart = 0.05;
 constexpr double kSizeMin = 1, kSizeMax = 6, kSizeStart = 3;
 
-graphics::ImagePtr picture(const std::string& name) {
-    return AppPictures::named(name, foundation::Device::current().scale);
-}
-
-graphics::ImagePtr decoded(const std::optional<fs::path>& file) {
-    if (!file) return nullptr;
-    std::error_code ec;
-    if (!fs::is_regular_file(*file, ec)) return nullptr;
-    auto result = graphics::ImageCodec::decodeFile(*file);
-    return result ? result.image : nullptr;
-}
-
-std::shared_ptr<ui::ValueTrackingSlider> makeSlider(Rect frame, const std::string& label, double min, double max,
-                                                    double start) {
-    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
-    slider->setAccessibilityLabel(label);
-    slider->setContinuous(true);
-    slider->setMinimumValue(min);
-    slider->setMaximumValue(max);
-    slider->setValue(start);
-    return slider;
-}
+graphics::ImagePtr picture(const std::string& name) { return PhotoPackCells::picture(name); }
+graphics::ImagePtr decoded(const std::optional<fs::path>& file) { return PhotoPackCells::decoded(file); }
 
 // The colour sheet's answer for the canvas colour (usedFor 0).
 class CanvasColorAnswer : public ColorPickerDelegate {
@@ -91,29 +67,24 @@ private:
 
 void ImageEditorViewController::buildBackgroundPanel() {
     double width = view()->bounds().width();
-    viewBackground = std::make_shared<ui::View>(Rect{0, 0, width, kPanelHeight});
-    viewBackground->setBackgroundColor(kPanelColor);
-    btnCancelBackground = makeTitleButton("Cancel", {8, 0, 80, 40});
-    btnDoneBackground = makeTitleButton("Done", {width - 88, 0, 80, 40});
-    collectionVwBackgroundCategory = makeStrip({0, 44, width, 50}, {90, 50});
-    collectionVwBackgroundCategory->registerCellClass<FilterCollectionViewCell>("backgroundCategoryCell");
-    collectionVwBackgrounds = makeStrip({0, 104, width, 70}, {50, 70});
-    collectionVwBackgrounds->registerCellClass<FilterCollectionViewCell>("filterCell");
+    std::tie(viewBackground, btnCancelBackground, btnDoneBackground, collectionVwBackgroundCategory,
+             collectionVwBackgrounds) = makePackPanel(kPanelHeight, "backgroundCategoryCell", 104);
     btnBlurImage = std::make_shared<ui::Button>(Rect{16, 106, 60, 60});
     btnBlurImage->setAccessibilityLabel("Backdrop Picture");
     btnBlurImage->setCornerRadius(4);
     btnBlurImage->setClipsToBounds(true);
-    sliderBackgroundBlur = makeSlider({92, 116, width - 112, 40}, "Background Blur", 0, kBlurMax, kBlurStart);
-    sliderPolka = makeSlider({92, 116, width - 112, 40}, "Polka Size", kPolkaMin, kPolkaMax, kPolkaStart);
+    sliderBackgroundBlur = rangeSlider({92, 116, width - 112, 40}, "Background Blur", 0, kBlurMax);
+    sliderBackgroundBlur->setValue(kBlurStart);
+    sliderPolka = rangeSlider({92, 116, width - 112, 40}, "Polka Size", kPolkaMin, kPolkaMax);
+    sliderPolka->setValue(kPolkaStart);
     viewBackgroundSize = std::make_shared<ui::View>(Rect{0, 176, width, 40});
-    sliderBackgroundSize = makeSlider({30, 0, width - 60, 40}, "Pattern Size", kSizeMin, kSizeMax, kSizeStart);
+    sliderBackgroundSize = rangeSlider({30, 0, width - 60, 40}, "Pattern Size", kSizeMin, kSizeMax);
+    sliderBackgroundSize->setValue(kSizeStart);
     viewBackgroundSize->addSubview(sliderBackgroundSize);
     btnBackgroundDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 94, width, kPanelHeight - 94});
     btnBackgroundDownload->setHidden(true);
-    for (const ui::ViewPtr& v :
-         {ui::ViewPtr(btnCancelBackground), ui::ViewPtr(btnDoneBackground), ui::ViewPtr(collectionVwBackgroundCategory),
-          ui::ViewPtr(collectionVwBackgrounds), ui::ViewPtr(btnBlurImage), ui::ViewPtr(sliderBackgroundBlur),
-          ui::ViewPtr(sliderPolka), viewBackgroundSize, ui::ViewPtr(btnBackgroundDownload)})
+    for (const ui::ViewPtr& v : {ui::ViewPtr(btnBlurImage), ui::ViewPtr(sliderBackgroundBlur), ui::ViewPtr(sliderPolka),
+                                 viewBackgroundSize, ui::ViewPtr(btnBackgroundDownload)})
         viewBackground->addSubview(v);
     view()->addSubview(viewBackground);
     panels_.push_back({viewBackground, kPanelHeight, 0});
@@ -167,24 +138,19 @@ void ImageEditorViewController::viewBackgroundSetup() {
 // ---- Panel
 
 void ImageEditorViewController::showBackgroundOption() {
-    std::string shown = PhotoPackStrip::nameAt(arrayBackgroundCategory, selectedBackgroundCategory);
-    std::string chosen = PhotoPackStrip::nameAt(arrayBackgroundCategory, size_t(std::max(0, indexPathSelectedBackground.section)));
     auto app = AppDelegate::shared();
-    arrayBackgroundCategory = Categories::build(app->arrayDefaultBorder, app->arrBorders.value_or(Categories::List{}));
-    if (auto found = PhotoPackStrip::position(arrayBackgroundCategory, chosen)) {
-        indexPathSelectedBackground.section = int(*found);
+    auto places = PhotoPackStrip::replace(
+        arrayBackgroundCategory, Categories::build(app->arrayDefaultBorder, app->arrBorders.value_or(Categories::List{})),
+        selectedBackgroundCategory, size_t(std::max(0, indexPathSelectedBackground.section)), Categories::kStartCategory);
+    if (places.chosen) {
+        indexPathSelectedBackground.section = int(*places.chosen);
     } else {
         // The chosen pack left the lists: the canvas keeps what it shows,
         // and the panel marks the start colour's place.
         indexPathSelectedBackground = {int(Categories::kStartCategory), -1};
     }
-    selectedBackgroundCategory = PhotoPackStrip::position(arrayBackgroundCategory, shown).value_or(Categories::kStartCategory);
-    auto me = self();
-    for (const auto& strip : {collectionVwBackgroundCategory, collectionVwBackgrounds}) {
-        strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
-        strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
-        strip->reloadData();
-    }
+    selectedBackgroundCategory = places.shown;
+    adoptStrips({collectionVwBackgroundCategory, collectionVwBackgrounds}, true);
     updateBackgroundControls();
     selectBackgroundCategory(selectedBackgroundCategory);
     showOptionViewWithAnimation(viewBackground, viewBottom);
@@ -292,28 +258,19 @@ void ImageEditorViewController::sliderBackgroundSizeChanged() {
 // The app's picker, photos only, over the full screen; its answer becomes
 // the backdrop's source picture.
 void ImageEditorViewController::selectBlurImage() {
-    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
-        ui::ScreenFactory::instantiateInitial("TavorinMediaPicker"));
-    auto picker = navigation ? std::dynamic_pointer_cast<TavorinMediaPickerController>(navigation->topViewController())
-                             : nullptr;
-    if (!picker) {
-        foundation::logLine("photo editor: the media picker is not available");
-        return;
-    }
     std::weak_ptr<ImageEditorViewController> weak = self();
-    picker->mediaType = 1;
-    picker->setDeletage(std::make_shared<BackdropSourceAnswers>(
-        [weak](const graphics::ImagePtr& picture) {
-            if (auto me = weak.lock()) me->setBackdropSource(picture);
-        },
-        [weak] {
-            auto me = weak.lock();
-            if (!me) return;
-            ui::ViewController* context = me->navigationController();
-            (context ? context : me.get())->dismiss(true, {});
-        }));
-    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
-    present(navigation, true);
+    presentPhotoPicker([weak](TavorinMediaPickerController& picker) {
+        picker.setDeletage(std::make_shared<BackdropSourceAnswers>(
+            [weak](const graphics::ImagePtr& picture) {
+                if (auto me = weak.lock()) me->setBackdropSource(picture);
+            },
+            [weak] {
+                auto me = weak.lock();
+                if (!me) return;
+                ui::ViewController* context = me->navigationController();
+                (context ? context : me.get())->dismiss(true, {});
+            }));
+    });
 }
 
 void ImageEditorViewController::setBackdropSource(const graphics::ImagePtr& source) {
@@ -396,13 +353,6 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCat
     if (row >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[row]) return cell;
     const auto& entry = *arrayBackgroundCategory[row];
     std::string name = entry.strName.value_or("");
-    cell->setBorderWidth(row == selectedBackgroundCategory ? 4 : 0);
-    cell->setBorderColor(Color::whiteColor());
-    cell->setCornerRadius(5);
-    cell->setClipsToBounds(true);
-    cell->lblTitle->setText(name);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", 10));
-    cell->viewImageSelected->setHidden(true);
     static const std::pair<const char*, const char*> kFixed[] = {
         {PhotoPackStrip::kStore, "StoreThumb"}, {Categories::kBlur, "BlurBackground"},
         {Categories::kPolka, "PolkaBackground"}, {Categories::kUnsplash, "UnsplashBackground"},
@@ -416,11 +366,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCat
         fixed = true;
     }
     if (!fixed) thumb = decoded(PhotoPackStrip::packFile(Categories::kFolder, name, name + ".png"));
-    std::string remote = thumb ? "" : PhotoPackStrip::remoteThumbnailAddress(entry);
-    cell->imageVw->cancelImageLoad();
-    if (remote.empty()) cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
-    else cell->imageVw->setImageWithURL(remote, picture("defaultFilterThumb"));
-    cell->setAccessibilityLabel(name);
+    PhotoPackCells::showCategory(*cell, entry, row == selectedBackgroundCategory, thumb);
     return cell;
 }
 
@@ -432,11 +378,9 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCel
     const auto& entry = *arrayBackgroundCategory[selectedBackgroundCategory];
     std::string name = entry.strName.value_or("");
     size_t row = size_t(path.item);
-    std::string title = (name.empty() ? std::string() : std::string(1, char(std::toupper(static_cast<unsigned char>(name[0]))))) +
-                        std::to_string(row);
-    cell->setCornerRadius(5);
-    cell->setClipsToBounds(true);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
+    bool search = name == Categories::kUnsplash && row == 0;
+    std::string title = search ? "Search" : PhotoPackCells::itemTitle(name, row);
+    PhotoPackCells::showItem(*cell, title);
     cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFill);
     cell->imageVw->setClipsToBounds(true);
     cell->imageVw->setBackgroundColor(Color::clear());
@@ -448,10 +392,9 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCel
         if (row == 0) cell->imageVw->setBackgroundPattern(picture("ColorPicker"));
         else if (row - 1 < palette.size()) cell->imageVw->setBackgroundColor(palette[row - 1]);
     } else if (name == Categories::kUnsplash) {
-        if (row == 0) {
+        if (search) {
             thumb = picture("Search");
             cell->imageVw->setBackgroundColor(Color::white(0.2));
-            title = "Search";
         } else {
             thumb = picture("PhotoBg" + std::to_string(row));
         }
@@ -459,10 +402,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCel
         thumb = decoded(Categories::thumbnailFile(entry, row));
     }
     cell->imageVw->setImage(thumb);
-    cell->lblTitle->setText(title);
-    bool chosen = indexPathSelectedBackground == ui::IndexPath{int(selectedBackgroundCategory), int(row)};
-    cell->setBackgroundColor(chosen ? Color::black() : Color::whiteColor());
-    cell->lblTitle->setTextColor(chosen ? Color::whiteColor() : Color::black());
+    PhotoPackCells::showChosen(*cell, indexPathSelectedBackground == ui::IndexPath{int(selectedBackgroundCategory), int(row)});
     cell->setAccessibilityLabel(title);
     return cell;
 }

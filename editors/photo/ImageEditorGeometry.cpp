@@ -22,6 +22,7 @@
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "editors/photo/PhotoReplacementAnswers.h"
+#include "input/PickedPhoto.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/CropScreenController.h"
@@ -30,7 +31,6 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageOps.h"
-#include "platform/photos/ImageManager.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenFactory.h"
@@ -325,7 +325,7 @@ void ImageEditorViewController::cropViewControllerDidFinishCancelled() { dismiss
 
 // ---- Change
 
-void ImageEditorViewController::changeImage() {
+void ImageEditorViewController::presentPhotoPicker(const std::function<void(TavorinMediaPickerController&)>& configure) {
     auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
         ui::ScreenFactory::instantiateInitial("TavorinMediaPicker"));
     auto picker = navigation ? std::dynamic_pointer_cast<TavorinMediaPickerController>(navigation->topViewController())
@@ -334,32 +334,25 @@ void ImageEditorViewController::changeImage() {
         foundation::logLine("photo editor: the media picker is not available");
         return;
     }
-    if (!replacementAnswers_) replacementAnswers_ = std::make_shared<PhotoReplacementAnswers>(self());
     picker->mediaType = 1;
-    picker->accessibilityValue = "changeImage";
-    picker->setDeletage(replacementAnswers_);
-    picker->isForEdit = isForEditImage;
+    configure(*picker);
     navigation->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
     present(navigation, true);
 }
 
+void ImageEditorViewController::changeImage() {
+    presentPhotoPicker([this](TavorinMediaPickerController& picker) {
+        if (!replacementAnswers_) replacementAnswers_ = std::make_shared<PhotoReplacementAnswers>(self());
+        picker.accessibilityValue = "changeImage";
+        picker.setDeletage(replacementAnswers_);
+        picker.isForEdit = isForEditImage;
+    });
+}
+
 void ImageEditorViewController::imageSelectionDidFinishWithImage(const photos::AssetPtr& asset, int64_t mediaType) {
     if (!asset || mediaType != 1) return;
-    auto screen = foundation::Device::current();
-    double side = std::max(screen.screenSize.width, screen.screenSize.height) * screen.scale;
-    photos::ImageRequestOptions options;
-    options.networkAccessAllowed = true;
-    options.synchronous = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
-    graphics::ImagePtr picture;
-    photos::ImageManager::defaultManager().requestImage(
-        *asset, {side, side}, photos::ContentMode::AspectFit, options,
-        [&picture](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            if (info.count(photos::kImageErrorKey) || photos::infoFlag(info, photos::kImageResultIsDegradedKey)) return;
-            picture = std::move(image);
-        });
     // An error or a degraded picture changes nothing; the picker stays.
-    if (picture) imageSelectionDidFinishWithUIImage(picture);
+    if (auto picture = PickedPhoto::screenSized(*asset)) imageSelectionDidFinishWithUIImage(picture);
 }
 
 void ImageEditorViewController::imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& picture) {

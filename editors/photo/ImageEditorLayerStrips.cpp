@@ -9,11 +9,12 @@
 
 namespace velta {
 
-void ImageEditorViewController::adoptStrips(const std::vector<std::shared_ptr<ui::CollectionView>>& strips) {
+void ImageEditorViewController::adoptStrips(const std::vector<std::shared_ptr<ui::CollectionView>>& strips, bool reload) {
     auto me = self();
     for (const auto& strip : strips) {
         strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
         strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
+        if (reload) strip->reloadData();
     }
 }
 

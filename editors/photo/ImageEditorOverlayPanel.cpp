@@ -7,18 +7,15 @@
 // opens, and the shown and chosen categories are found again by name.
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/AppDelegate.h"
-#include "app/AppPictures.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoOverlayCategories.h"
+#include "editors/photo/PhotoPackCells.h"
 #include "kit/FilterCategoryCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "model/ImageEditor.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
-#include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/TextLayout.h"
 #include "store/StoreMatirialDownloadView.h"
 
@@ -33,19 +30,9 @@ using graphics::Color;
 using Categories = PhotoOverlayCategories;
 
 constexpr double kPanelHeight = 216;
-const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 
-graphics::ImagePtr picture(const std::string& name) {
-    return AppPictures::named(name, foundation::Device::current().scale);
-}
-
-graphics::ImagePtr decoded(const std::optional<fs::path>& file) {
-    if (!file) return nullptr;
-    std::error_code ec;
-    if (!fs::is_regular_file(*file, ec)) return nullptr;
-    auto result = graphics::ImageCodec::decodeFile(*file);
-    return result ? result.image : nullptr;
-}
+graphics::ImagePtr picture(const std::string& name) { return PhotoPackCells::picture(name); }
+graphics::ImagePtr decoded(const std::optional<fs::path>& file) { return PhotoPackCells::decoded(file); }
 
 }  // namespace
 
@@ -53,14 +40,8 @@ graphics::ImagePtr decoded(const std::optional<fs::path>& file) {
 
 void ImageEditorViewController::buildOverlayPanel() {
     double width = view()->bounds().width();
-    viewOverlay = std::make_shared<ui::View>(Rect{0, 0, width, kPanelHeight});
-    viewOverlay->setBackgroundColor(kPanelColor);
-    btnCancelOverlay = makeTitleButton("Cancel", {8, 0, 80, 40});
-    btnDoneOverlay = makeTitleButton("Done", {width - 88, 0, 80, 40});
-    collectionVwOverlayCategory = makeStrip({0, 44, width, 50}, {90, 50});
-    collectionVwOverlayCategory->registerCellClass<FilterCollectionViewCell>("filterCategoryCell");
-    collectionVwOverlay = makeStrip({0, 100, width, 70}, {50, 70});
-    collectionVwOverlay->registerCellClass<FilterCollectionViewCell>("filterCell");
+    std::tie(viewOverlay, btnCancelOverlay, btnDoneOverlay, collectionVwOverlayCategory, collectionVwOverlay) =
+        makePackPanel(kPanelHeight, "filterCategoryCell", 100);
     viewOverlayType = std::make_shared<ui::View>(Rect{0, 174, width, 40});
     collectionVwOverlayType = makeStrip({0, 0, width, 40}, {60, 30});
     collectionVwOverlayType->registerCellClass<FilterCategoryCollectionViewCell>("cell");
@@ -68,10 +49,7 @@ void ImageEditorViewController::buildOverlayPanel() {
     viewOverlayType->setHidden(true);
     btnOverlayDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 94, width, kPanelHeight - 94});
     btnOverlayDownload->setHidden(true);
-    for (const ui::ViewPtr& v :
-         {ui::ViewPtr(btnCancelOverlay), ui::ViewPtr(btnDoneOverlay), ui::ViewPtr(collectionVwOverlayCategory),
-          ui::ViewPtr(collectionVwOverlay), viewOverlayType, ui::ViewPtr(btnOverlayDownload)})
-        viewOverlay->addSubview(v);
+    for (const ui::ViewPtr& v : {viewOverlayType, ui::ViewPtr(btnOverlayDownload)}) viewOverlay->addSubview(v);
     view()->addSubview(viewOverlay);
     panels_.push_back({viewOverlay, kPanelHeight, 0});
     for (const auto& button : {btnCancelOverlay, btnDoneOverlay}) onTap(button, &ImageEditorViewController::doneOverlayClick);
@@ -83,10 +61,7 @@ void ImageEditorViewController::viewOverlaySetup() {
     arrayOverlayCategory = Categories::build(app->arrayDefaultOverlay, app->arrOverlay.value_or(Categories::List{}));
     overlayType = 0;
     arrayOverlayType.assign(Categories::typeNames().begin(), Categories::typeNames().end());
-    auto me = self();
-    collectionVwOverlayType->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
-    collectionVwOverlayType->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
-    collectionVwOverlayType->reloadData();
+    adoptStrips({collectionVwOverlayType}, true);
     selectedOverlayCategory = 0;
     indexPathSelectedOverlay = {0, 0};
     if (auto* panel = panelFor(viewOverlay)) {
@@ -100,12 +75,12 @@ void ImageEditorViewController::viewOverlaySetup() {
 // ---- Panel
 
 void ImageEditorViewController::showOverlayOption() {
-    std::string shown = PhotoPackStrip::nameAt(arrayOverlayCategory, selectedOverlayCategory);
-    std::string chosen = PhotoPackStrip::nameAt(arrayOverlayCategory, size_t(std::max(0, indexPathSelectedOverlay.section)));
     auto app = AppDelegate::shared();
-    arrayOverlayCategory = Categories::build(app->arrayDefaultOverlay, app->arrOverlay.value_or(Categories::List{}));
-    if (auto found = PhotoPackStrip::position(arrayOverlayCategory, chosen)) {
-        indexPathSelectedOverlay.section = int(*found);
+    auto places = PhotoPackStrip::replace(
+        arrayOverlayCategory, Categories::build(app->arrayDefaultOverlay, app->arrOverlay.value_or(Categories::List{})),
+        selectedOverlayCategory, size_t(std::max(0, indexPathSelectedOverlay.section)), 0);
+    if (places.chosen) {
+        indexPathSelectedOverlay.section = int(*places.chosen);
     } else if (indexPathSelectedOverlay.item != 0) {
         // The chosen pack left the lists: no overlay, rather than another
         // pack's item under the old position.
@@ -113,13 +88,8 @@ void ImageEditorViewController::showOverlayOption() {
         lutImageForOverlay = nullptr;
         universalImageEdit();
     }
-    selectedOverlayCategory = PhotoPackStrip::position(arrayOverlayCategory, shown).value_or(0);
-    auto me = self();
-    for (const auto& strip : {collectionVwOverlayCategory, collectionVwOverlay, collectionVwOverlayType}) {
-        strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
-        strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
-        strip->reloadData();
-    }
+    selectedOverlayCategory = places.shown;
+    adoptStrips({collectionVwOverlayCategory, collectionVwOverlay, collectionVwOverlayType}, true);
     viewOverlayType->setHidden(indexPathSelectedOverlay.item == 0);
     selectOverlayCategory(selectedOverlayCategory);
     showOptionViewWithAnimation(viewOverlay, viewBottom);
@@ -178,21 +148,10 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayCatego
     if (row >= arrayOverlayCategory.size() || !arrayOverlayCategory[row]) return cell;
     const auto& entry = *arrayOverlayCategory[row];
     std::string name = entry.strName.value_or("");
-    cell->setCornerRadius(5);
-    cell->setClipsToBounds(true);
-    cell->setBorderWidth(row == selectedOverlayCategory ? 4 : 0);
-    cell->setBorderColor(Color::whiteColor());
-    cell->lblTitle->setText(name);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", 10));
-    cell->viewImageSelected->setHidden(true);
     graphics::ImagePtr thumb = name == PhotoPackStrip::kStore
                                    ? picture("StoreThumb")
                                    : decoded(PhotoPackStrip::packFile(Categories::kFolder, name, name + ".png"));
-    std::string remote = thumb ? "" : PhotoPackStrip::remoteThumbnailAddress(entry);
-    cell->imageVw->cancelImageLoad();
-    if (remote.empty()) cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
-    else cell->imageVw->setImageWithURL(remote, picture("defaultFilterThumb"));
-    cell->setAccessibilityLabel(name);
+    PhotoPackCells::showCategory(*cell, entry, row == selectedOverlayCategory, thumb);
     return cell;
 }
 
@@ -203,19 +162,13 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayCell(u
     const auto& entry = *arrayOverlayCategory[selectedOverlayCategory];
     std::string name = entry.strName.value_or("");
     size_t row = size_t(path.item);
-    std::string title = row == 0 ? "None"
-                                 : std::string(1, char(std::toupper(static_cast<unsigned char>(name.empty() ? ' ' : name[0])))) +
-                                       std::to_string(row);
-    cell->setCornerRadius(5);
-    cell->setClipsToBounds(true);
-    cell->lblTitle->setText(title);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
+    std::string title = row == 0 ? "None" : PhotoPackCells::itemTitle(name, row);
+    PhotoPackCells::showItem(*cell, title);
     cell->imageVw->setBackgroundColor(Color::white(0.2));
     cell->imageVw->setImage(row == 0 ? picture("None") : decoded(Categories::thumbnailFile(entry, row)));
     bool chosen = indexPathSelectedOverlay == ui::IndexPath{int(selectedOverlayCategory), int(row)} ||
                   (row == 0 && indexPathSelectedOverlay.item == 0);
-    cell->setBackgroundColor(chosen ? Color::black() : Color::whiteColor());
-    cell->lblTitle->setTextColor(chosen ? Color::whiteColor() : Color::black());
+    PhotoPackCells::showChosen(*cell, chosen);
     cell->viewImageSelected->setHidden(!(chosen && row != 0));
     // Row 0 of every pack reads "None"; its label names the pack too, so
     // each pack's first cell can be told apart.

@@ -3,19 +3,17 @@
 // recomputes the shown picture from the working copy.
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "app/AppPictures.h"
 #include "editors/photo/AdjustPanelRows.h"
 #include "editors/photo/FocusCircleView.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoFilterCategories.h"
+#include "editors/photo/PhotoPackCells.h"
 #include "editors/photo/PhotoPackStrip.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/Animation.h"
@@ -34,9 +32,7 @@ constexpr double kFilterIntensityStart = 0.75;
 const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 const Color kDarkGrey = Color::white(0.2);
 
-graphics::ImagePtr picture(const std::string& name) {
-    return AppPictures::named(name, foundation::Device::current().scale);
-}
+graphics::ImagePtr picture(const std::string& name) { return PhotoPackCells::picture(name); }
 
 ui::ViewPtr makePanel(double width, double height) {
     auto panel = std::make_shared<ui::View>(Rect{0, 0, width, height});
@@ -76,20 +72,29 @@ void ImageEditorViewController::buildEditPanel() {
     };
 }
 
+std::tuple<ui::ViewPtr, ui::ButtonPtr, ui::ButtonPtr, std::shared_ptr<ui::CollectionView>,
+           std::shared_ptr<ui::CollectionView>>
+ImageEditorViewController::makePackPanel(double height, const std::string& categoryCell, double itemsTop) {
+    double width = view()->bounds().width();
+    auto panel = makePanel(width, height);
+    auto cancel = makeTitleButton("Cancel", {8, 0, 80, 40});
+    auto done = makeTitleButton("Done", {width - 88, 0, 80, 40});
+    auto categories = makeStrip({0, 44, width, 50}, {90, 50});
+    categories->registerCellClass<FilterCollectionViewCell>(categoryCell);
+    auto items = makeStrip({0, itemsTop, width, 70}, {50, 70});
+    items->registerCellClass<FilterCollectionViewCell>("filterCell");
+    for (const ui::ViewPtr& v : {ui::ViewPtr(cancel), ui::ViewPtr(done), ui::ViewPtr(categories), ui::ViewPtr(items)})
+        panel->addSubview(v);
+    return {panel, cancel, done, categories, items};
+}
+
 void ImageEditorViewController::buildFilterPanels() {
     double width = view()->bounds().width();
-    viewFilter = makePanel(width, kFilterPanelHeight);
-    btnCancelFilter = makeTitleButton("Cancel", {8, 0, 80, 40});
-    btnDoneFilter = makeTitleButton("Done", {width - 88, 0, 80, 40});
+    std::tie(viewFilter, btnCancelFilter, btnDoneFilter, collectionVwFilterCategory, collectionVwFilters) =
+        makePackPanel(kFilterPanelHeight, "filterCategoryCell", 104);
+    // The third of the panel's views: between Done and the strips.
     btnFilterIntensity = makeTitleButton("Intensity", {width / 2 - 60, 0, 120, 40});
-    collectionVwFilterCategory = makeStrip({0, 44, width, 50}, {90, 50});
-    collectionVwFilterCategory->registerCellClass<FilterCollectionViewCell>("filterCategoryCell");
-    collectionVwFilters = makeStrip({0, 104, width, 70}, {50, 70});
-    collectionVwFilters->registerCellClass<FilterCollectionViewCell>("filterCell");
-    for (const ui::ViewPtr& v : {ui::ViewPtr(btnCancelFilter), ui::ViewPtr(btnDoneFilter),
-                                 ui::ViewPtr(btnFilterIntensity), ui::ViewPtr(collectionVwFilterCategory),
-                                 ui::ViewPtr(collectionVwFilters)})
-        viewFilter->addSubview(v);
+    viewFilter->insertSubview(btnFilterIntensity, 2);
     view()->addSubview(viewFilter);
     panels_.push_back({viewFilter, kFilterPanelHeight, 0});
 
@@ -326,14 +331,13 @@ void ImageEditorViewController::viewFilterSetup() {
 
 void ImageEditorViewController::showFilterOption() {
     auto app = AppDelegate::shared();
-    // Packs installed meanwhile appear and move; the shown and chosen
-    // categories are found again by name.
-    std::string chosen = PhotoPackStrip::nameAt(arrayFilterCategory, size_t(std::max(0, indexPathSelectedFilter.section)));
-    std::string shown = PhotoPackStrip::nameAt(arrayFilterCategory, selectedFilterCategory);
-    arrayFilterCategory = PhotoFilterCategories::build(app->arrayDefaultFilter,
-                                                       app->arrFilters.value_or(PhotoFilterCategories::List{}));
-    if (auto found = PhotoPackStrip::position(arrayFilterCategory, chosen)) {
-        indexPathSelectedFilter.section = int(*found);
+    // Packs installed meanwhile appear and move.
+    auto places = PhotoPackStrip::replace(
+        arrayFilterCategory,
+        PhotoFilterCategories::build(app->arrayDefaultFilter, app->arrFilters.value_or(PhotoFilterCategories::List{})),
+        selectedFilterCategory, size_t(std::max(0, indexPathSelectedFilter.section)), PhotoFilterCategories::kStartCategory);
+    if (places.chosen) {
+        indexPathSelectedFilter.section = int(*places.chosen);
     } else if (indexPathSelectedFilter.item != 0) {
         // The chosen pack left the lists: no filter rather than another
         // pack's item under the old position.
@@ -341,14 +345,9 @@ void ImageEditorViewController::showFilterOption() {
         lutImageForFilter = nullptr;
         universalImageEdit();
     }
-    selectedFilterCategory = PhotoPackStrip::position(arrayFilterCategory, shown).value_or(PhotoFilterCategories::kStartCategory);
+    selectedFilterCategory = places.shown;
 
-    auto me = self();
-    for (const auto& strip : {collectionVwFilterCategory, collectionVwFilters}) {
-        strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
-        strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
-        strip->reloadData();
-    }
+    adoptStrips({collectionVwFilterCategory, collectionVwFilters}, true);
     bool hasIntensity = indexPathSelectedFilter.item != 0;
     viewFilterIntensity->setHidden(!hasIntensity);
     btnFilterIntensity->setHidden(!hasIntensity);
@@ -427,26 +426,13 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::filterCategor
     if (row >= arrayFilterCategory.size() || !arrayFilterCategory[row]) return cell;
     const auto& entry = *arrayFilterCategory[row];
     std::string name = entry.strName.value_or("");
-    cell->setCornerRadius(5);
-    cell->setClipsToBounds(true);
-    cell->setBorderWidth(row == selectedFilterCategory ? 4 : 0);
-    cell->setBorderColor(Color::whiteColor());
-    cell->lblTitle->setText(name);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", 10));
-    cell->viewImageSelected->setHidden(true);
     graphics::ImagePtr thumb;
     if (name == PhotoFilterCategories::kStore) thumb = picture("StoreThumb");
     else if (name == PhotoFilterCategories::kEffect) thumb = picture("EffectFilter");
     else if (name == PhotoFilterCategories::kArtistic) thumb = picture("Artistic");
-    else if (auto file = PhotoFilterCategories::lookupFile(entry, 1)) {
-        auto packThumb = file->parent_path().parent_path() / (name + ".png");
-        if (auto decoded = graphics::ImageCodec::decodeFile(packThumb)) thumb = decoded.image;
-    }
-    std::string remote = thumb ? "" : PhotoPackStrip::remoteThumbnailAddress(entry);
-    cell->imageVw->cancelImageLoad();
-    if (remote.empty()) cell->imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
-    else cell->imageVw->setImageWithURL(remote, picture("defaultFilterThumb"));
-    cell->setAccessibilityLabel(name);
+    else if (auto file = PhotoFilterCategories::lookupFile(entry, 1))
+        thumb = PhotoPackCells::decoded(file->parent_path().parent_path() / (name + ".png"));
+    PhotoPackCells::showCategory(*cell, entry, row == selectedFilterCategory, thumb);
     return cell;
 }
 
@@ -457,27 +443,17 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::filterCell(ui
     const auto& category = *arrayFilterCategory[selectedFilterCategory];
     std::string name = category.strName.value_or("");
     size_t row = size_t(path.item);
-    std::string title = name.empty() ? std::to_string(row)
-                                     : std::string(1, char(std::toupper(static_cast<unsigned char>(name[0])))) +
-                                           std::to_string(row);
-    cell->setCornerRadius(5);
-    cell->setClipsToBounds(true);
-    cell->lblTitle->setText(title);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
+    std::string title = PhotoPackCells::itemTitle(name, row);
+    PhotoPackCells::showItem(*cell, title);
     graphics::ImagePtr thumb;
-    if (row == 0) {
-        thumb = picture("None");
-    } else if (name == PhotoFilterCategories::kEffect) {
-        thumb = picture("FilterEffect" + std::to_string(row));
-    } else if (auto file = PhotoFilterCategories::thumbnailFile(category, row)) {
-        if (auto decoded = graphics::ImageCodec::decodeFile(*file)) thumb = decoded.image;
-    }
+    if (row == 0) thumb = picture("None");
+    else if (name == PhotoFilterCategories::kEffect) thumb = picture("FilterEffect" + std::to_string(row));
+    else thumb = PhotoPackCells::decoded(PhotoFilterCategories::thumbnailFile(category, row));
     if (PhotoFilterCategories::isPack(category)) cell->imageVw->setBackgroundColor(Color::white(0.2));
     cell->imageVw->setImage(thumb);
     bool chosen = indexPathSelectedFilter == ui::IndexPath{int(selectedFilterCategory), int(row)} ||
                   (row == 0 && indexPathSelectedFilter.item == 0);
-    cell->setBackgroundColor(chosen ? Color::black() : Color::whiteColor());
-    cell->lblTitle->setTextColor(chosen ? Color::whiteColor() : Color::black());
+    PhotoPackCells::showChosen(*cell, chosen);
     cell->viewImageSelected->setHidden(!(chosen && row != 0));
     cell->setAccessibilityLabel(title);
     return cell;

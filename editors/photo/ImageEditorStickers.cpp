@@ -94,16 +94,8 @@ void ImageEditorViewController::buildStickerPanel() {
     btnDoneSticker = makeTitleButton("Done", {width - 88, 0, 80, 40});
     lblStickerOpacity = std::make_shared<ui::Label>(Rect{16, 44, width - 32, 24});
     lblStickerOpacity->setTextColor(Color::whiteColor());
-    auto slider = [](Rect frame, const std::string& label, double low, double high) {
-        auto s = std::make_shared<ui::ValueTrackingSlider>(frame);
-        s->setAccessibilityLabel(label);
-        s->setContinuous(true);
-        s->setMinimumValue(low);
-        s->setMaximumValue(high);
-        return s;
-    };
-    sliderStickerOpacity = slider({30, 70, width / 2 - 40, 36}, "Sticker Opacity", 0, 1);
-    sliderStickerSize = slider({width / 2 + 10, 70, width / 2 - 40, 36}, "Sticker Size", kSizeMinimum, kSizeMaximum);
+    sliderStickerOpacity = rangeSlider({30, 70, width / 2 - 40, 36}, "Sticker Opacity", 0, 1);
+    sliderStickerSize = rangeSlider({width / 2 + 10, 70, width / 2 - 40, 36}, "Sticker Size", kSizeMinimum, kSizeMaximum);
     collectionVwStickerCategory = makeStrip({0, 112, 100, 50}, {90, 50});
     collectionVwStickerCategory->registerCellClass<FilterCollectionViewCell>("filterCategoryCell");
     collectionVwSticker = makeStrip({100, 106, width - 100, 70}, {50, 70});
@@ -360,16 +352,7 @@ void ImageEditorViewController::stickerDuplicating(StickerView&) {
     auto copy = source->getDuplicateSticker();
     selectedSticker = copy;
     copy->showStickerOption();
-    viewMain->addSubview(copy);
-    viewMain->bringSubviewToFront(copy.get());
-    manageFrontViewsOfMainView();
-    arrayStickers.push_back(copy);
-    auto rest = copy->transform();
-    auto start = copy->center();
-    ui::animate(kPopAnimation, [copy, rest, start] {
-        copy->setTransform(rest.scaled(1.2, 1.2));
-        copy->setCenter({start.x + 10, start.y + 10});
-    }, [copy, rest](bool) { ui::animate(kSettleAnimation, [copy, rest] { copy->setTransform(rest); }); });
+    addDuplicateLayer(copy);
 }
 
 // ---- Alignment guides while a layer moves

@@ -26,6 +26,7 @@ using graphics::Color;
 
 constexpr double kTypingAnimation = 0.2;
 constexpr double kPopAnimation = 0.1;
+constexpr double kSettleAnimation = 0.2;
 constexpr double kFirstResponderDelay = 0.2;
 constexpr double kFavouriteReloadDelay = 0.3;
 constexpr int kFavouriteRow = 7;
@@ -105,6 +106,17 @@ void ImageEditorViewController::raiseLayer(const ui::ViewPtr& layer) {
     manageFrontViewsOfMainView();
     std::erase(arrayStickers, layer);
     arrayStickers.push_back(layer);
+}
+
+void ImageEditorViewController::addDuplicateLayer(const ui::ViewPtr& copy) {
+    viewMain->addSubview(copy);
+    raiseLayer(copy);
+    auto rest = copy->transform();
+    auto start = copy->center();
+    ui::animate(kPopAnimation, [copy, rest, start] {
+        copy->setTransform(rest.scaled(1.2, 1.2));
+        copy->setCenter({start.x + 10, start.y + 10});
+    }, [copy, rest](bool) { ui::animate(kSettleAnimation, [copy, rest] { copy->setTransform(rest); }); });
 }
 
 void ImageEditorViewController::removeLayer(const ui::ViewPtr& layer) {
@@ -414,15 +426,7 @@ void ImageEditorViewController::featuredLabelDuplicating(FeaturedLabel& source) 
     if (source.isMeme()) copy->hideEditingHandles();
     else copy->showEditingHandles();
     selectedText = copy;
-    viewMain->addSubview(copy);
-    manageFrontViewsOfMainView();
-    arrayStickers.push_back(copy);
-    auto rest = copy->transform();
-    auto start = copy->center();
-    ui::animate(kPopAnimation, [copy, rest, start] {
-        copy->setTransform(rest.scaled(1.2, 1.2));
-        copy->setCenter({start.x + 10, start.y + 10});
-    }, [copy, rest](bool) { ui::animate(kTypingAnimation, [copy, rest] { copy->setTransform(rest); }); });
+    addDuplicateLayer(copy);
 }
 
 // ---- Favourites

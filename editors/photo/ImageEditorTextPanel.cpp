@@ -37,15 +37,6 @@ ui::ViewPtr plainView(Rect frame) {
     return view;
 }
 
-std::shared_ptr<ui::ValueTrackingSlider> slider(Rect frame, const std::string& label, double low, double high) {
-    auto s = std::make_shared<ui::ValueTrackingSlider>(frame);
-    s->setAccessibilityLabel(label);
-    s->setContinuous(true);
-    s->setMinimumValue(low);
-    s->setMaximumValue(high);
-    return s;
-}
-
 ui::LabelPtr smallLabel(Rect frame, const std::string& text) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setText(text);
@@ -86,7 +77,7 @@ void ImageEditorViewController::buildTextPanels() {
     collectionViewFontCategory->registerCellClass<KeyboardTopCollectionViewCell>("cell");
     collectionVwfont = makeStrip({0, 46, width, 56}, {60, 56});
     collectionVwfont->registerCellClass<KeyboardTopCollectionViewCell>("fontCell");
-    sliderFontSize = slider({30, 110, width - 60, 40}, "Font Size", 10, 120);
+    sliderFontSize = rangeSlider({30, 110, width - 60, 40}, "Font Size", 10, 120);
     for (const ui::ViewPtr& v : {ui::ViewPtr(collectionViewFontCategory), ui::ViewPtr(collectionVwfont),
                                  ui::ViewPtr(sliderFontSize)})
         viewKeyboardFont->addSubview(v);
@@ -97,9 +88,9 @@ void ImageEditorViewController::buildTextPanels() {
     btnTextCenter = makeTitleButton("Centre", {176, 0, 70, 30});
     btnTextRight = makeTitleButton("Right", {252, 0, 60, 30});
     lblTextSpaching = smallLabel({16, 36, 90, 30}, "Spacing");
-    slideTextSpacing = slider({110, 36, width - 130, 30}, "Text Spacing", 0, 20);
-    slideLineSpacing = slider({110, 72, width - 130, 30}, "Line Spacing", 0, 40);
-    sliderTextOpacity = slider({110, 108, width - 130, 30}, "Text Opacity", 0, 1);
+    slideTextSpacing = rangeSlider({110, 36, width - 130, 30}, "Text Spacing", 0, 20);
+    slideLineSpacing = rangeSlider({110, 72, width - 130, 30}, "Line Spacing", 0, 40);
+    sliderTextOpacity = rangeSlider({110, 108, width - 130, 30}, "Text Opacity", 0, 1);
     for (const ui::ViewPtr& v : {ui::ViewPtr(lblTextAlignment), ui::ViewPtr(btnTextLeft), ui::ViewPtr(btnTextCenter),
                                  ui::ViewPtr(btnTextRight), ui::ViewPtr(lblTextSpaching), ui::ViewPtr(slideTextSpacing),
                                  ui::ViewPtr(slideLineSpacing), ui::ViewPtr(sliderTextOpacity)})
@@ -113,7 +104,7 @@ void ImageEditorViewController::buildTextPanels() {
     collectionVwShadowOutlineBgColor->registerCellClass<FilterCollectionViewCell>("filterCell");
     viewKeyboardShadow->addSubview(collectionVwShadowOutlineBgColor);
     viewKeyboardSlider = plainView({0, 120, width, 40});
-    slideShadowOutlineBg = slider({30, 0, width - 120, 40}, "Text Style Value", 0, 1);
+    slideShadowOutlineBg = rangeSlider({30, 0, width - 120, 40}, "Text Style Value", 0, 1);
     btnFeather = makeTitleButton("Feather", {width - 84, 0, 76, 40});
     viewKeyboardSlider->addSubview(slideShadowOutlineBg);
     viewKeyboardSlider->addSubview(btnFeather);

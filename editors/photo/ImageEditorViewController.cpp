@@ -231,6 +231,16 @@ void ImageEditorViewController::onTap(const ui::ButtonPtr& button, void (ImageEd
     });
 }
 
+std::shared_ptr<ui::ValueTrackingSlider> ImageEditorViewController::rangeSlider(Rect frame, const std::string& label,
+                                                                               double low, double high) {
+    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
+    slider->setAccessibilityLabel(label);
+    slider->setContinuous(true);
+    slider->setMinimumValue(low);
+    slider->setMaximumValue(high);
+    return slider;
+}
+
 ui::ButtonPtr ImageEditorViewController::makeTitleButton(const std::string& title, Rect frame) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);

@@ -21,9 +21,11 @@
 // then writes nothing over the draft).
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editors/photo/PhotoAdjustments.h"
@@ -70,6 +72,7 @@ class ImageEditor;
 class StickerView;
 class GridView;
 class PhotoReplacementAnswers;
+class TavorinMediaPickerController;
 class StoreMatirialDownloadView;
 
 class ImageEditorViewController : public ui::ViewController,
@@ -484,8 +487,21 @@ private:
     void buildEditPanel();
     void buildFilterPanels();
     std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame, foundation::Size itemSize);
+    // A pack panel (filters, backgrounds, overlays) of `height`, holding
+    // Cancel and Done along its top, the category strip under them (cells
+    // `categoryCell`) and the item strip at `itemsTop`: the panel, Cancel,
+    // Done, the category strip, the item strip.
+    std::tuple<ui::ViewPtr, ui::ButtonPtr, ui::ButtonPtr, std::shared_ptr<ui::CollectionView>,
+               std::shared_ptr<ui::CollectionView>>
+    makePackPanel(double height, const std::string& categoryCell, double itemsTop);
     ui::ButtonPtr makeTitleButton(const std::string& title, foundation::Rect frame);
+    // A slider from `low` to `high` reporting while it moves.
+    static std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(foundation::Rect frame, const std::string& label,
+                                                                double low, double high);
     void onTap(const ui::ButtonPtr& button, void (ImageEditorViewController::*action)());
+    // The app's media picker, photos only, presented over the full screen
+    // once `configure` has set it up; nothing (logged) when it is not built.
+    void presentPhotoPicker(const std::function<void(TavorinMediaPickerController&)>& configure);
     void loadPictures();
     void layoutCanvas();
     // Panels
@@ -523,6 +539,9 @@ private:
     bool saveLayersToDraft(const std::filesystem::path& folder, ImageEditor& editor);
     void addTextLayer(const std::shared_ptr<FeaturedLabel>& label);
     void raiseLayer(const ui::ViewPtr& layer);
+    // A layer's duplicate put on the canvas above the others, popping out
+    // (grown a little, 10 points down and right) and settling back to size.
+    void addDuplicateLayer(const ui::ViewPtr& copy);
     void removeLayer(const ui::ViewPtr& layer);
     void endTextSelection();
     void addNewMeme(int tag);
@@ -535,8 +554,9 @@ private:
     void layerMovementEnded();
     void showAlignmentLine(const ui::ViewPtr& line, bool shown);
     void setPanelHeight(const ui::ViewPtr& panel, double height);
-    // The editor answers these strips' data source and delegate.
-    void adoptStrips(const std::vector<std::shared_ptr<ui::CollectionView>>& strips);
+    // The editor answers these strips' data source and delegate; with
+    // `reload` the strips ask for their cells again.
+    void adoptStrips(const std::vector<std::shared_ptr<ui::CollectionView>>& strips, bool reload = false);
     std::shared_ptr<ui::CollectionViewCell> layerStripCell(ui::CollectionView& view, ui::IndexPath path);
     bool layerStripSelect(ui::CollectionView& view, ui::IndexPath path);
     std::optional<int> layerStripCount(ui::CollectionView& view);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "model/StoragePaths.h"
 #include "platform/foundation/PercentEncoding.h"
@@ -44,6 +45,12 @@ std::optional<size_t> PhotoPackStrip::position(const List& list, std::string_vie
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i] && list[i]->strName.value_or("") == name) return i;
     return std::nullopt;
+}
+
+PhotoPackStrip::Places PhotoPackStrip::replace(List& list, List fresh, size_t shown, size_t chosen, size_t start) {
+    std::string shownName = nameAt(list, shown), chosenName = nameAt(list, chosen);
+    list = std::move(fresh);
+    return {position(list, shownName).value_or(start), position(list, chosenName)};
 }
 
 std::optional<PhotoPackStrip::DraftItem> PhotoPackStrip::parseDraftPath(std::string_view path) {

@@ -47,6 +47,15 @@ public:
     // The position of the first entry named `name`.
     static std::optional<size_t> position(const List& list, std::string_view name);
 
+    // Where a panel's shown and chosen categories stand after `list` is
+    // replaced by `fresh`: found again by name; the shown one at `start`
+    // when its entry is gone, the chosen one nowhere.
+    struct Places {
+        size_t shown = 0;
+        std::optional<size_t> chosen;
+    };
+    static Places replace(List& list, List fresh, size_t shown, size_t chosen, size_t start);
+
     struct DraftItem {
         std::string pack;
         uint64_t number = 0;

@@ -8,6 +8,7 @@
 #include "app/MaskLabel.h"
 #include "app/SelectAppIconViewController.h"
 #include "app/SettingChoices.h"
+#include "app/SettingsActions.h"
 #include "app/SettingsViewController.h"
 #include "app/WebViewController.h"
 #include "platform/graphics/Context.h"
@@ -55,6 +56,43 @@ TEST(SettingTableViewCellTest, TheSwitchCarriesOnlyTheLastBoundActionAndNoneAfte
     EXPECT_EQ(heard.size(), 1u);
 }
 
+// The switch reads its state from the stored settings.
+class SettingsRowCellTest : public SettingsTest {};
+
+TEST_F(SettingsRowCellTest, AReusedCellShowsTheSwitchOnlyForASwitchRow) {
+    SettingTableViewCell cell({0, 0, 390, 58});
+    SettingsActions::showSwitch(cell, {"settingAutosave", "AutoSave", SettingsRowAccessory::Switch, "AutoSave"});
+    EXPECT_FALSE(cell.sw->isHidden());
+    EXPECT_EQ(cell.sw->accessibilityLabel(), "AutoSave");
+    EXPECT_TRUE(cell.hasSwitchAction());
+    SettingsActions::showSwitch(cell, {"settingImageQuality", "Image Quality", SettingsRowAccessory::Value, ""});
+    EXPECT_TRUE(cell.sw->isHidden());
+    EXPECT_EQ(cell.sw->accessibilityLabel(), "");
+    EXPECT_FALSE(cell.hasSwitchAction()) << "the value row keeps no toggle of the switch row before it";
+}
+
+TEST(SettingsActionsTest, RowsOutsideTheTableAreNone) {
+    const SettingsSections sections = {{}, {{"a", "A", SettingsRowAccessory::None, ""}, {"b", "B", SettingsRowAccessory::None, ""}}};
+    struct Case {
+        int section, row;
+        const char* title;  // nullptr: no row
+    };
+    const Case cases[] = {{1, 0, "A"}, {1, 1, "B"}, {1, 2, nullptr}, {1, -1, nullptr},
+                          {0, 0, nullptr}, {2, 0, nullptr}, {-1, 0, nullptr}};
+    for (const auto& c : cases) {
+        const auto* row = SettingsActions::rowAt(sections, ui::IndexPath::forRow(c.row, c.section));
+        if (c.title) {
+            ASSERT_NE(row, nullptr) << c.section << "/" << c.row;
+            EXPECT_EQ(row->title, c.title);
+        } else {
+            EXPECT_EQ(row, nullptr) << c.section << "/" << c.row;
+        }
+    }
+    EXPECT_EQ(SettingsActions::rowCount(sections, 1), 2);
+    EXPECT_EQ(SettingsActions::rowCount(sections, 2), 0);
+    EXPECT_EQ(SettingsActions::rowCount(sections, -1), 0);
+}
+
 TEST(SettingTableViewCellTest, CardCornersBySectionPlace) {
     using ui::CornerBottomLeft, ui::CornerBottomRight, ui::CornerTopLeft, ui::CornerTopRight;
     EXPECT_EQ(SettingTableViewCell::cardCorners(0, 1), unsigned(ui::AllCorners));
@@ -65,20 +103,31 @@ TEST(SettingTableViewCellTest, CardCornersBySectionPlace) {
 
 // ---- The web page screen
 
-class WebPageTest : public SettingsTest {};
+class WebPageTest : public SettingsTest {
+protected:
+    // The web page screen for the privacy policy, pushed on a stack over
+    // home_ and shown.
+    std::shared_ptr<WebViewController> pushPage(const std::string& title = "") {
+        auto page =
+            std::dynamic_pointer_cast<WebViewController>(ui::ScreenFactory::instantiate("Settings", "WebViewController"));
+        if (!page) return nullptr;
+        page->setUrl("https://policy.example/privacy");
+        if (!title.empty()) page->setStrTitle(title);
+        navigation_ = std::make_shared<ui::NavigationController>(home_);
+        driver_ = std::make_unique<ui::TestDriver>();
+        driver_->show(navigation_);
+        navigation_->pushViewController(page, false);
+        driver_->advance(1);
+        return page;
+    }
+
+    std::shared_ptr<HomeStandIn> home_ = std::make_shared<HomeStandIn>();
+};
 
 TEST_F(WebPageTest, LoadsEachTimeItShowsAndBackLeavesTheScreen) {
     sys::UrlLauncher::setLauncher([](const std::vector<std::string>&) { return true; });
-    auto page = std::dynamic_pointer_cast<WebViewController>(ui::ScreenFactory::instantiate("Settings", "WebViewController"));
+    auto page = pushPage("Privacy Policy");
     ASSERT_NE(page, nullptr);
-    page->setUrl("https://policy.example/privacy");
-    page->setStrTitle("Privacy Policy");
-    auto home = std::make_shared<HomeStandIn>();
-    navigation_ = std::make_shared<ui::NavigationController>(home);
-    driver_ = std::make_unique<ui::TestDriver>();
-    driver_->show(navigation_);
-    navigation_->pushViewController(page, false);
-    driver_->advance(1);
     EXPECT_EQ(page->btnBack->title(), "Back");
     EXPECT_EQ(page->lblTitle->font().name(), "CircularStd-Black");
     EXPECT_DOUBLE_EQ(page->lblTitle->font().pointSize(), 32);
@@ -90,26 +139,19 @@ TEST_F(WebPageTest, LoadsEachTimeItShowsAndBackLeavesTheScreen) {
     EXPECT_EQ(page->web->requests().size(), 2u) << "shown again: loaded again";
     driver_->tap(page->btnBack);
     driver_->advance(1);
-    EXPECT_EQ(top(), home.get());
+    EXPECT_EQ(top(), home_.get());
 }
 
 TEST_F(WebPageTest, APageThatCannotLoadStaysEmptyAndBackStillWorks) {
     sys::UrlLauncher::setLauncher([](const std::vector<std::string>&) { return false; });  // no browser, no network
-    auto page = std::dynamic_pointer_cast<WebViewController>(ui::ScreenFactory::instantiate("Settings", "WebViewController"));
+    auto page = pushPage();
     ASSERT_NE(page, nullptr);
-    page->setUrl("https://policy.example/privacy");
-    auto home = std::make_shared<HomeStandIn>();
-    navigation_ = std::make_shared<ui::NavigationController>(home);
-    driver_ = std::make_unique<ui::TestDriver>();
-    driver_->show(navigation_);
-    navigation_->pushViewController(page, false);
-    driver_->advance(1);
     sys::UrlLauncher::setLauncher(nullptr);
     EXPECT_EQ(page->web->url(), "") << "nothing shows";
     EXPECT_EQ(page->web->requests(), std::vector<std::string>{"https://policy.example/privacy"});
     driver_->tap(page->btnBack);
     driver_->advance(1);
-    EXPECT_EQ(top(), home.get());
+    EXPECT_EQ(top(), home_.get());
 }
 
 // ---- The app-icon sheet

@@ -12,8 +12,11 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageOps.h"
 #include "tests/devtools/WalkFixture.h"
+#include "tests/support/PictureDifference.h"
 
 namespace {
+
+using testsupport::meanDifference;
 
 // The drawing area on the default screen (390 x 844 points at scale 3):
 // the photo lies between the title bar and the tool panel.
@@ -28,14 +31,6 @@ protected:
         if (!picture) return nullptr;
         picture.image->setScale(kScale);
         return graphics::ImageOps::crop(*picture.image, kPhotoArea);
-    }
-    static double meanDifference(const graphics::Image& a, const graphics::Image& b) {
-        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 255;
-        double sum = 0;
-        for (int y = 0; y < a.pixelHeight(); ++y)
-            for (int x = 0; x < a.pixelWidth(); ++x)
-                for (int shift : {0, 8, 16}) sum += std::abs(int(a.row(y)[x] >> shift & 255) - int(b.row(y)[x] >> shift & 255));
-        return sum / (3.0 * a.pixelWidth() * a.pixelHeight());
     }
 };
 

@@ -16,11 +16,14 @@
 
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageOps.h"
+#include "tests/support/PictureDifference.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
 
 namespace {
+
+using testsupport::meanDifference;
 
 namespace fs = std::filesystem;
 
@@ -72,16 +75,6 @@ protected:
         if (!picture) return nullptr;
         picture.image->setScale(kScale);
         return graphics::ImageOps::crop(*picture.image, {0, kCanvasTop, kCanvasSide, kCanvasSide});
-    }
-    static double meanDifference(const graphics::Image& a, const graphics::Image& b) {
-        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 255;
-        double sum = 0;
-        for (int y = 0; y < a.pixelHeight(); ++y) {
-            for (int x = 0; x < a.pixelWidth(); ++x) {
-                for (int shift : {0, 8, 16}) sum += std::abs(int(a.row(y)[x] >> shift & 255) - int(b.row(y)[x] >> shift & 255));
-            }
-        }
-        return sum / (3.0 * a.pixelWidth() * a.pixelHeight());
     }
 
     testsupport::TempDir dir_;

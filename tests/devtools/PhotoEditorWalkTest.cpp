@@ -10,9 +10,12 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageOps.h"
 #include "tests/devtools/WalkFixture.h"
+#include "tests/support/PictureDifference.h"
 
 namespace walktest {
 namespace {
+
+using testsupport::meanDifference;
 
 // On the default screen (390 x 844 points at scale 3) the square canvas
 // lies between the title bar and the tool strip; this is its middle.
@@ -27,15 +30,6 @@ protected:
         if (!picture) return nullptr;
         picture.image->setScale(kScale);
         return graphics::ImageOps::crop(*picture.image, kCanvasMiddle);
-    }
-    static double meanDifference(const graphics::Image& a, const graphics::Image& b) {
-        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 255;
-        double sum = 0;
-        for (int y = 0; y < a.pixelHeight(); ++y)
-            for (int x = 0; x < a.pixelWidth(); ++x)
-                for (int shift : {0, 8, 16})
-                    sum += std::abs(int(a.row(y)[x] >> shift & 255) - int(b.row(y)[x] >> shift & 255));
-        return sum / (3.0 * a.pixelWidth() * a.pixelHeight());
     }
 };
 

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/foundation/Container.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/devtools/WalkFixture.h"
 
@@ -27,26 +25,8 @@ constexpr double kScale = 3;  // the default screen's
 const std::string kStripSwipe = "drag 300 755 100 755\nwait 1\n";
 const std::string kShortStripSwipe = "drag 200 755 120 755\nwait 1\n";
 
-int distance(Color a, Color b) {
-    auto level = [](double c) { return static_cast<int>(std::lround(c * 255)); };
-    return std::max({std::abs(level(a.r) - level(b.r)), std::abs(level(a.g) - level(b.g)),
-                     std::abs(level(a.b) - level(b.b))});
-}
-
-graphics::ImagePtr decode(const fs::path& file) {
-    auto decoded = graphics::ImageCodec::decodeFile(file);
-    EXPECT_TRUE(decoded) << file << ": " << decoded.error;
-    return decoded ? decoded.image : nullptr;
-}
-
-Color at(const graphics::Image& picture, double fx, double fy) {
-    return picture.colorAt(static_cast<int>(fx * picture.pixelWidth()), static_cast<int>(fy * picture.pixelHeight()));
-}
-
 class PhotoGeometryWalkTest : public walktest::WalkFixture {
 protected:
-    fs::path pictures() { return dir_ / "home" / "Pictures"; }
-
     // Four flat quarters: red top left, green top right, blue bottom left,
     // yellow bottom right.
     fs::path writeQuartersPhoto() {
@@ -58,20 +38,6 @@ protected:
         auto path = pictures() / "quarters.png";
         EXPECT_TRUE(graphics::ImageCodec::writePNG(*photo, path));
         return path;
-    }
-    void turnAutoSaveOff() {
-        auto preferences = dir_ / "container1" / "Library" / "Preferences";
-        fs::create_directories(preferences);
-        foundation::UserDefaults defaults(preferences / (foundation::Bundle::identifier() + ".plist"));
-        ASSERT_TRUE(defaults.setBool("AutoSave", false));
-        ASSERT_TRUE(defaults.synchronize());
-    }
-    std::vector<fs::path> albumFiles() {
-        std::vector<fs::path> files;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(pictures() / "Ridud Uvudar", ec))
-            if (entry.is_regular_file()) files.push_back(entry.path());
-        return files;
     }
     // The box of the canvas in a screenshot (points): what is not the
     // screen's dark background between the title bar and the tool strip.
@@ -92,11 +58,7 @@ protected:
 TEST_F(PhotoGeometryWalkTest, CropToFourFiveAndRotateRightThenSaveGivesTheCroppedTurnedPhoto) {
     const auto photo = writeQuartersPhoto();
     turnAutoSaveOff();
-    auto run = walk({}, walktest::kStartUp +
-                            "tap \"Edit Photo\"\nwait 2\n"
-                            "pick " + photo.string() + "\n"
-                            "wait-for Image/ImageEditorViewController\nwait 2\n" +
-                            kStripSwipe +
+    auto run = walk({}, walktest::editorOn(photo) + kStripSwipe +
                             "tap \"Crop\"\nwait 2\n"
                             "tap \"4:5\"\nwait 1\n"
                             "tap \"Done\"\nwait 2\n"

@@ -8,8 +8,6 @@
 
 #include "model/DraftArchive.h"
 #include "model/ImageEditor.h"
-#include "platform/foundation/Container.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/devtools/WalkFixture.h"
 
@@ -17,15 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kScale = 3;
 // A point of the canvas inside the centred sticker but below the text's
 // glyphs (the text box itself is transparent).
 constexpr double kStickerX = 195, kStickerY = 420;
 
 class PhotoLayersWalkTest : public walktest::WalkFixture {
 protected:
-    fs::path container(int run) { return dir_ / ("container" + std::to_string(run)); }
-
     // One solid magenta picture in the user's own stickers.
     fs::path writeCustomSticker() {
         auto folder = container(1) / "Documents" / "CUSTOM STICKER";
@@ -35,21 +30,6 @@ protected:
         auto file = folder / "mine.png";
         EXPECT_TRUE(graphics::ImageCodec::writePNG(*picture, file));
         return file;
-    }
-    velta::DraftArchive::DraftList storedDrafts(int run) {
-        foundation::UserDefaults defaults(container(run) / "Library" / "Preferences" /
-                                          (foundation::Bundle::identifier() + ".plist"));
-        auto data = defaults.dataForKey("Draft");
-        if (!data) return {};
-        auto list = velta::DraftArchive::draftsFromData(
-            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
-        return list.value_or(velta::DraftArchive::DraftList{});
-    }
-    static graphics::Color shotColor(const fs::path& file, double x, double y) {
-        auto decoded = graphics::ImageCodec::decodeFile(file);
-        EXPECT_TRUE(decoded) << file << ": " << decoded.error;
-        if (!decoded) return {};
-        return decoded.image->colorAt(int(x * kScale), int(y * kScale));
     }
     static bool isMagenta(graphics::Color c) { return c.r > 0.85 && c.b > 0.85 && c.g < 0.2; }
 };
@@ -72,7 +52,7 @@ TEST_F(PhotoLayersWalkTest, TextsAndACustomStickerComeBackFromTheDraftWithoutThe
                       "screenshot " + edited.string() + "\n"
                       "tap \"Back\"\nwait 1\ntap \"Save Project\"\nwait 2\n");
     ASSERT_EQ(first.status, 0) << first.errors;
-    EXPECT_TRUE(isMagenta(shotColor(edited, kStickerX, kStickerY))) << "the sticker is on the canvas";
+    EXPECT_TRUE(isMagenta(shotColor(decode(edited), kStickerX, kStickerY))) << "the sticker is on the canvas";
     auto saved = storedDrafts(1);
     ASSERT_EQ(saved.size(), 1u) << first.errors;
 
@@ -88,7 +68,7 @@ TEST_F(PhotoLayersWalkTest, TextsAndACustomStickerComeBackFromTheDraftWithoutThe
                                "screenshot " + reopened.string() + "\n"
                                "tap \"Back\"\nwait 1\ntap \"Save Project\"\nwait 2\n");
     ASSERT_EQ(second.status, 0) << second.errors;
-    EXPECT_TRUE(isMagenta(shotColor(reopened, kStickerX, kStickerY))) << "the sticker came back on the canvas";
+    EXPECT_TRUE(isMagenta(shotColor(decode(reopened), kStickerX, kStickerY))) << "the sticker came back on the canvas";
 
     // Saved again from the reopened editor: both texts and the sticker.
     auto drafts = storedDrafts(2);

@@ -19,10 +19,13 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/devtools/WalkFixture.h"
+#include "tests/support/PictureDifference.h"
 #include "tests/platform/storage/ZipFixture.h"
 #include "tests/support/BackendProcess.h"
 
 namespace {
+
+using testsupport::meanDifference;
 
 namespace fs = std::filesystem;
 
@@ -32,10 +35,7 @@ const graphics::Color kOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 
 // The editor's panels on the default 390 x 844 screen: the tool strip runs
 // along y = 740, the blur slider along y = 730 (thumb at 148 for its start
 // value 10 of 0..60, at 189 for 20), the blend types along y = 786.
-const std::string kOpenPhoto =
-    "tap \"Edit Photo\"\nwait 2\n";
 const std::string kEditSteps =
-    "wait-for Image/ImageEditorViewController\nwait 2\n"
     "drag 300 740 150 740\nwait 2\n"
     "tap \"Size\"\nwait 1\ntap \"Story\"\nwait 1\ntap \"Done\"\nwait 1\n"
     "tap \"Background\"\nwait 1\ntap \"BLUR\"\nwait 1\n"
@@ -46,20 +46,8 @@ const std::string kEditSteps =
     "drag 150 740 300 740\nwait 2\n"
     "tap \"Frame\"\nwait 1\ntap \"F3\"\nwait 1\ntap \"Done\"\nwait 1\n";
 
-int level(double channel) { return static_cast<int>(std::lround(channel * 255)); }
-int distance(graphics::Color a, graphics::Color b) {
-    return std::max({std::abs(level(a.r) - level(b.r)), std::abs(level(a.g) - level(b.g)),
-                     std::abs(level(a.b) - level(b.b))});
-}
-
 class PhotoPanelsWalkTest : public walktest::WalkFixture {
 protected:
-    fs::path pictures() { return dir_ / "home" / "Pictures"; }
-    fs::path container(int run) { return dir_ / ("container" + std::to_string(run)); }
-    fs::path preferences(int run) {
-        return container(run) / "Library" / "Preferences" / (foundation::Bundle::identifier() + ".plist");
-    }
-
     fs::path writePhoto() {
         fs::create_directories(pictures());
         auto photo = graphics::Image::create(4000, 3000);
@@ -70,56 +58,13 @@ protected:
         EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*photo, path, 0.95));
         return path;
     }
-    // The share screen saves only when asked, so each album file comes from a tap.
-    void turnAutoSaveOff(int run) {
-        fs::create_directories(preferences(run).parent_path());
-        foundation::UserDefaults defaults(preferences(run));
-        ASSERT_TRUE(defaults.setBool("AutoSave", false));
-        ASSERT_TRUE(defaults.synchronize());
-    }
-    std::vector<fs::path> albumFiles() {
-        std::vector<fs::path> files;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(pictures() / "Ridud Uvudar", ec))
-            if (entry.is_regular_file()) files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-    velta::DraftArchive::DraftList storedDrafts(int run) {
-        foundation::UserDefaults defaults(preferences(run));
-        auto data = defaults.dataForKey("Draft");
-        if (!data) return {};
-        auto list = velta::DraftArchive::draftsFromData(
-            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
-        return list.value_or(velta::DraftArchive::DraftList{});
-    }
-    static graphics::ImagePtr decode(const fs::path& file) {
-        auto decoded = graphics::ImageCodec::decodeFile(file);
-        EXPECT_TRUE(decoded) << file << ": " << decoded.error;
-        return decoded.image;
-    }
-    static graphics::Color at(const graphics::ImagePtr& p, double fx, double fy) {
-        return p->colorAt(static_cast<int>(fx * p->pixelWidth()), static_cast<int>(fy * p->pixelHeight()));
-    }
-    // Mean channel difference over the part of the pictures between the
-    // fractions `top` and `bottom` of their height (every fourth pixel).
-    static double meanDifference(const graphics::Image& a, const graphics::Image& b, double top = 0, double bottom = 1) {
-        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 255;
-        double sum = 0;
-        int samples = 0;
-        for (int y = int(top * a.pixelHeight()); y < int(bottom * a.pixelHeight()); y += 4)
-            for (int x = 0; x < a.pixelWidth(); x += 4, ++samples)
-                for (int shift : {0, 8, 16}) sum += std::abs(int(a.row(y)[x] >> shift & 255) - int(b.row(y)[x] >> shift & 255));
-        return samples ? sum / (3.0 * samples) : 255;
-    }
 };
 
 TEST_F(PhotoPanelsWalkTest, StoryBlurOverlayAndFrameAreSavedAndComeBackFromTheDrafts) {
     const auto photo = writePhoto();
     turnAutoSaveOff(1);
     auto shot = [&](const char* name) { return dir_ / "shots" / (std::string(name) + ".png"); };
-    std::string script = walktest::kStartUp + kOpenPhoto +
-                         "pick " + photo.string() + "\n" + kEditSteps +
+    std::string script = walktest::editorOn(photo) + kEditSteps +
                          "screenshot " + shot("edited").string() + "\n"
                          "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 2\n"
                          "tap \"Save\"\nwait 3\n"
@@ -144,16 +89,16 @@ TEST_F(PhotoPanelsWalkTest, StoryBlurOverlayAndFrameAreSavedAndComeBackFromTheDr
     // The photo (4:3, the canvas's full width) in the middle; its border is
     // the golden frame, not the photo's blue.
     const double photoTop = 0.5 - (9.0 / 16.0) * 0.75 / 2;
-    auto border = at(first, 0.01, 0.5);
+    auto border = at(*first, 0.01, 0.5);
     EXPECT_GT(border.r - border.b, 0.2) << "no frame border at the photo's edge";
     // Above the photo: the backdrop, not the white canvas; blurred, so the
     // halves meet in a soft band, not at a sharp edge.
     const double above = photoTop / 2;
-    auto backdropLeft = at(first, 0.1, above), backdropRight = at(first, 0.9, above);
+    auto backdropLeft = at(*first, 0.1, above), backdropRight = at(*first, 0.9, above);
     EXPECT_GT(distance(backdropLeft, graphics::Color::whiteColor()), 40) << "no backdrop above the photo";
     EXPECT_GT(backdropLeft.b, backdropLeft.r) << "the backdrop's left is the photo's blue half";
     EXPECT_GT(backdropRight.r, backdropRight.b) << "the backdrop's right is the photo's orange half";
-    auto nearMiddle = at(first, 0.46, above);
+    auto nearMiddle = at(*first, 0.46, above);
     EXPECT_GT(distance(nearMiddle, backdropLeft), 15) << "the backdrop's halves meet at a sharp edge";
 
     // The draft holds the four choices, and the reopened editor renders the same picture.
@@ -171,11 +116,11 @@ TEST_F(PhotoPanelsWalkTest, StoryBlurOverlayAndFrameAreSavedAndComeBackFromTheDr
     auto second = decode(files[1]);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->pixelWidth(), first->pixelWidth());
-    EXPECT_LT(meanDifference(*first, *second), 2.0) << "the reopened project renders differently";
+    EXPECT_LT(meanDifference(*first, *second, 4), 2.0) << "the reopened project renders differently";
     auto edited = decode(shot("edited")), reopened = decode(shot("reopened"));
     ASSERT_TRUE(edited && reopened);
     // The canvas, between the title bar and the tool strip.
-    EXPECT_LT(meanDifference(*edited, *reopened, 0.12, 0.82), 2.0) << "the reopened editor shows another canvas";
+    EXPECT_LT(meanDifference(*edited, *reopened, 4, 0.12, 0.82), 2.0) << "the reopened editor shows another canvas";
 }
 
 // The back end lists the filter pack "FILM LOOKS", not installed: its
@@ -184,9 +129,7 @@ TEST_F(PhotoPanelsWalkTest, AListedFilterPackIsDownloadedFromTheFilterPanel) {
     const auto photo = writePhoto();
     testsupport::BackendProcess backend;
     auto shot = dir_ / "shots" / "filtered.png";
-    std::string script = walktest::kStartUp + kOpenPhoto +
-                         "pick " + photo.string() + "\n"
-                         "wait-for Image/ImageEditorViewController\nwait 2\n"
+    std::string script = walktest::editorOn(photo) +
                          "tap \"Filter\"\nwait 1\ntap \"FILM LOOKS\"\nwait 1\n"
                          "tap \"Download\"\nwait 8\n"
                          "tap \"F1\"\nwait 1\ntap \"Done\"\nwait 1\n"
@@ -222,9 +165,7 @@ TEST_F(PhotoPanelsWalkTest, AHostileFilterPackInstallsNothingAndSaysSo) {
         foundation::Json::array({foundation::Json{{"id", "201"}, {"categoryName", "FILM LOOKS"}, {"count", "6"},
                                                   {"zip", "evil.zip"}}}));
     testsupport::BackendProcess backend({.content = content.path()});
-    std::string script = walktest::kStartUp + kOpenPhoto +
-                         "pick " + photo.string() + "\n"
-                         "wait-for Image/ImageEditorViewController\nwait 2\n"
+    std::string script = walktest::editorOn(photo) +
                          "tap \"Filter\"\nwait 1\ntap \"FILM LOOKS\"\nwait 1\n"
                          "tap \"Download\"\nwait 1\n"
                          "tap \"Fail to download.\"\nwait 4\n"

@@ -7,14 +7,7 @@
 // orientation 6: shown upright it is 3000 x 4000, blue on the left half and
 // orange on the right.
 
-#include <cmath>
-#include <fstream>
 
-#include "model/DraftArchive.h"
-#include "platform/foundation/Container.h"
-#include "platform/foundation/Device.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/graphics/ImageCodec.h"
 #include "tests/devtools/WalkFixture.h"
 
 namespace {
@@ -28,17 +21,8 @@ const graphics::Color kOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 
 // default 390 x 844 screen) in the left and right halves of the photo.
 constexpr double kCanvasY = 395, kCanvasLeftX = 121, kCanvasRightX = 268;
 
-int level(double channel) { return static_cast<int>(std::lround(channel * 255)); }
-int distance(graphics::Color a, graphics::Color b) {
-    return std::max({std::abs(level(a.r) - level(b.r)), std::abs(level(a.g) - level(b.g)),
-                     std::abs(level(a.b) - level(b.b))});
-}
-
 class PhotoRoadWalkTest : public walktest::WalkFixture {
 protected:
-    fs::path pictures() { return dir_ / "home" / "Pictures"; }
-    fs::path container() { return dir_ / "container1"; }
-
     fs::path writeSidewaysPhoto() {
         fs::create_directories(pictures());
         auto photo = graphics::Image::create(4000, 3000);
@@ -52,41 +36,6 @@ protected:
         auto path = pictures() / "sideways.jpg";
         EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*photo, path, 0.95));
         return path;
-    }
-    // The share screen saves only when asked, so each file comes from a tap.
-    void turnAutoSaveOff() {
-        auto preferences = container() / "Library" / "Preferences";
-        fs::create_directories(preferences);
-        foundation::UserDefaults defaults(preferences / (foundation::Bundle::identifier() + ".plist"));
-        ASSERT_TRUE(defaults.setBool("AutoSave", false));
-        ASSERT_TRUE(defaults.synchronize());
-    }
-    std::vector<fs::path> albumFiles() {
-        std::vector<fs::path> files;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(pictures() / "Ridud Uvudar", ec))
-            if (entry.is_regular_file()) files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-    velta::DraftArchive::DraftList storedDrafts() {
-        foundation::UserDefaults defaults(container() / "Library" / "Preferences" /
-                                          (foundation::Bundle::identifier() + ".plist"));
-        auto data = defaults.dataForKey("Draft");
-        if (!data) return {};
-        auto list = velta::DraftArchive::draftsFromData(
-            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
-        return list.value_or(velta::DraftArchive::DraftList{});
-    }
-    static graphics::ImagePtr decode(const fs::path& file) {
-        auto decoded = graphics::ImageCodec::decodeFile(file);
-        EXPECT_TRUE(decoded) << file << ": " << decoded.error;
-        return decoded.image;
-    }
-    // A screenshot's colour at a point given in screen points.
-    static graphics::Color shotColor(const graphics::ImagePtr& shot, double x, double y) {
-        const double scale = shot->pixelWidth() / foundation::Device::current().screenSize.width;
-        return shot->colorAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
     }
 };
 
@@ -184,7 +133,7 @@ TEST_F(PhotoRoadWalkTest, APickedSidewaysPhotoIsEditedSavedAndReopenedFromTheDra
     // shows the same edit, and its second render matches the first.
     auto drafts = storedDrafts();
     ASSERT_EQ(drafts.size(), 1u) << "saving again replaced the draft";
-    EXPECT_TRUE(fs::is_regular_file(container() / "Documents" / "DRAFT" / drafts[0]->draftName.value_or("") /
+    EXPECT_TRUE(fs::is_regular_file(container(1) / "Documents" / "DRAFT" / drafts[0]->draftName.value_or("") /
                                     velta::Draft::kThumbName));
     ASSERT_NE(drafts[0]->draftImage, nullptr);
     EXPECT_TRUE(drafts[0]->draftImage->strFilterLUTPath.has_value());

@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 
 class PickerWalkTest : public walktest::WalkFixture {
 protected:
-    // The library of the walk's own home: its Pictures and Videos folders.
-    fs::path pictures() { return dir_ / "home" / "Pictures"; }
+    // The Videos folder of the walk's own library.
     fs::path videos() { return dir_ / "home" / "Videos"; }
 
     fs::path writePhoto(const std::string& name) {

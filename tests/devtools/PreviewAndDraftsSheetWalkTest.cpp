@@ -5,9 +5,6 @@
 // The library holds one landscape orange photo; fitted to the 390 x 844
 // screen it fills the width and a band around the middle.
 
-#include <cmath>
-
-#include "platform/foundation/Device.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/devtools/WalkFixture.h"
 
@@ -17,18 +14,11 @@ namespace fs = std::filesystem;
 
 const graphics::Color kOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 60 / 255.0);
 
-int distance(graphics::Color a, graphics::Color b) {
-    auto level = [](double channel) { return static_cast<int>(std::lround(channel * 255)); };
-    return std::max({std::abs(level(a.r) - level(b.r)), std::abs(level(a.g) - level(b.g)),
-                     std::abs(level(a.b) - level(b.b))});
-}
-
 class PreviewAndDraftsSheetWalkTest : public walktest::WalkFixture {
 protected:
     fs::path writePhoto() {
-        auto pictures = dir_ / "home" / "Pictures";
-        fs::create_directories(pictures);
-        auto path = pictures / "orange.jpg";
+        fs::create_directories(pictures());
+        auto path = pictures() / "orange.jpg";
         auto photo = graphics::Image::filled(1200, 900, kOrange);
         EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*photo, path, 0.95));
         return path;
@@ -36,20 +26,13 @@ protected:
     fs::path shot(const std::string& name) { return dir_ / "shots" / (name + ".png"); }
     // A screenshot's colour at a point given in screen points.
     graphics::Color shotColor(const std::string& name, double x, double y) {
-        auto decoded = graphics::ImageCodec::decodeFile(shot(name));
-        EXPECT_TRUE(decoded) << name << ": " << decoded.error;
-        if (!decoded) return graphics::Color::clear();
-        const double scale = decoded.image->pixelWidth() / foundation::Device::current().screenSize.width;
-        return decoded.image->colorAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        return WalkFixture::shotColor(decode(shot(name)), x, y);
     }
 };
 
 TEST_F(PreviewAndDraftsSheetWalkTest, ThePreviewShowsTheSavedPictureAndTheDraftsSheetReopensTheDraft) {
     const auto photo = writePhoto();
-    const std::string script = walktest::kStartUp +
-                               "tap \"Edit Photo\"\nwait 2\n"
-                               "pick " + photo.string() + "\n"
-                               "wait-for Image/ImageEditorViewController\nwait 2\n"
+    const std::string script = walktest::editorOn(photo) +
                                "tap \"Save\"\n"
                                "wait-for Comman/ShareViewController\nwait 2\n"
                                // The preview over the share screen, and back.

@@ -25,13 +25,9 @@ constexpr const char* kTallPhone = R"({"device": {"screenWidth": 390, "screenHei
 
 class SettingsWalkTest : public walktest::WalkFixture {
 protected:
-    fs::path defaultsFile(int run) const {
-        return dir_ / ("container" + std::to_string(run)) / "Library" / "Preferences" /
-               (foundation::Bundle::identifier() + ".plist");
-    }
     // Stores a signed-in account in the defaults of the next run's container.
     void storeAccount(const std::string& name) {
-        auto file = defaultsFile(runs_ + 1);
+        auto file = preferences(runs_ + 1);
         fs::create_directories(file.parent_path());
         foundation::UserDefaults defaults(file);
         auto user = std::make_shared<velta::User>();
@@ -86,7 +82,7 @@ TEST_F(SettingsWalkTest, SwitchesChoicesAndLogoutFromHome) {
                     kTallPhone);
     ASSERT_EQ(run.status, 0) << run.errors;
 
-    foundation::UserDefaults defaults(defaultsFile(runs_));
+    foundation::UserDefaults defaults(preferences(runs_));
     EXPECT_TRUE(defaults.hasObjectForKey("AutoSave"));
     EXPECT_FALSE(defaults.boolForKey("AutoSave")) << "AutoSave turned off";
     EXPECT_EQ(defaults.integerForKey("ImageQuality"), 3);

@@ -14,26 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShareWalkTest : public walktest::WalkFixture {
-protected:
-    std::vector<fs::path> albumFiles() {
-        std::vector<fs::path> files;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(dir_ / "home" / "Pictures" / "Ridud Uvudar", ec))
-            if (entry.is_regular_file()) files.push_back(entry.path());
-        return files;
-    }
-};
+class ShareWalkTest : public walktest::WalkFixture {};
 
 TEST_F(ShareWalkTest, SaveWritesThePictureIntoTheAlbumFolder) {
     // The automatic save is off, so the files come from the taps alone.
-    auto preferences = dir_ / "container1" / "Library" / "Preferences";
-    fs::create_directories(preferences);
-    {
-        foundation::UserDefaults defaults(preferences / (foundation::Bundle::identifier() + ".plist"));
-        ASSERT_TRUE(defaults.setBool("AutoSave", false));
-        ASSERT_TRUE(defaults.synchronize());
-    }
+    turnAutoSaveOff();
     auto run = walk({"--grant-photo-access", "--open", "Comman/ShareViewController"},
                     "wait-for Comman/ShareViewController\n"
                     "wait 1\n"

@@ -9,11 +9,19 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/DraftArchive.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageCodec.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -72,7 +80,66 @@ protected:
         return p;
     }
     // The container of the last run.
-    fs::path lastContainer() const { return dir_ / ("container" + std::to_string(runs_)); }
+    fs::path lastContainer() const { return container(runs_); }
+    // The container of run `run` (the first run is 1).
+    fs::path container(int run) const { return dir_ / ("container" + std::to_string(run)); }
+    // The photo library the runs share: Pictures in their home.
+    fs::path pictures() const { return dir_ / "home" / "Pictures"; }
+    // The app's stored settings in the container of run `run`.
+    fs::path preferences(int run) const {
+        return container(run) / "Library" / "Preferences" / (foundation::Bundle::identifier() + ".plist");
+    }
+
+    // Stores AutoSave off for run `run`, before it starts: the share screen
+    // then saves only when asked, so each album file comes from a tap.
+    void turnAutoSaveOff(int run = 1) {
+        fs::create_directories(preferences(run).parent_path());
+        foundation::UserDefaults defaults(preferences(run));
+        ASSERT_TRUE(defaults.setBool("AutoSave", false));
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    // The files saved into the app's album, by name.
+    std::vector<fs::path> albumFiles() const {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(pictures() / "Ridud Uvudar", ec))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // The drafts run `run` stored in its settings; none when there are none.
+    velta::DraftArchive::DraftList storedDrafts(int run = 1) const {
+        foundation::UserDefaults defaults(preferences(run));
+        auto data = defaults.dataForKey("Draft");
+        if (!data) return {};
+        auto list = velta::DraftArchive::draftsFromData(
+            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        return list.value_or(velta::DraftArchive::DraftList{});
+    }
+
+    // A picture file read back; a failure to read it fails the test.
+    static graphics::ImagePtr decode(const fs::path& file) {
+        auto decoded = graphics::ImageCodec::decodeFile(file);
+        EXPECT_TRUE(decoded) << file << ": " << decoded.error;
+        return decoded ? decoded.image : nullptr;
+    }
+    // A screenshot's colour at a point given in screen points; clear when
+    // there is no screenshot.
+    static graphics::Color shotColor(const graphics::ImagePtr& shot, double x, double y) {
+        if (!shot) return graphics::Color::clear();
+        const double scale = shot->pixelWidth() / foundation::Device::current().screenSize.width;
+        return shot->colorAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    }
+    // A picture's colour at fractions of its width and height.
+    static graphics::Color at(const graphics::Image& picture, double fx, double fy) {
+        return picture.colorAt(static_cast<int>(fx * picture.pixelWidth()), static_cast<int>(fy * picture.pixelHeight()));
+    }
+    // The largest difference of two colours in one channel, in steps of 255.
+    static int distance(graphics::Color a, graphics::Color b) {
+        auto level = [](double channel) { return static_cast<int>(std::lround(channel * 255)); };
+        return std::max({std::abs(level(a.r) - level(b.r)), std::abs(level(a.g) - level(b.g)),
+                         std::abs(level(a.b) - level(b.b))});
+    }
 
     testsupport::TempDir dir_;
     int runs_ = 0;  // each run starts on a fresh container
@@ -88,5 +155,13 @@ inline const std::string kStartUp =
     "wait 8\n"
     "tap \"Skip For Now\"\n"
     "wait-for Home/HomeSelectionViewController\n";
+
+// A fresh start, "Edit Photo" and `photo` picked: the photo editor open
+// on it.
+inline std::string editorOn(const std::filesystem::path& photo) {
+    return kStartUp + "tap \"Edit Photo\"\nwait 2\n"
+           "pick " + photo.string() + "\n"
+           "wait-for Image/ImageEditorViewController\nwait 2\n";
+}
 
 }  // namespace walktest

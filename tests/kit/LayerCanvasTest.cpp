@@ -16,6 +16,7 @@
 #include "platform/graphics/ImageOps.h"
 #include "platform/ui/ScreenFactory.h"
 #include "tests/kit/StickerTestSupport.h"
+#include "tests/support/PictureDifference.h"
 
 namespace velta::kittest {
 namespace {
@@ -24,28 +25,7 @@ namespace fs = std::filesystem;
 using foundation::Point;
 using foundation::Rect;
 
-struct Difference {
-    double mean = 0;  // of every channel, 0..255
-    int max = 0;
-};
-
-Difference compare(const graphics::Image& a, const graphics::Image& b) {
-    Difference d;
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return {255, 255};
-    double sum = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            uint32_t p = a.row(y)[x], q = b.row(y)[x];
-            for (int shift : {0, 8, 16}) {
-                int diff = std::abs(int(p >> shift & 255) - int(q >> shift & 255));
-                sum += diff;
-                d.max = std::max(d.max, diff);
-            }
-        }
-    }
-    d.mean = sum / (3.0 * a.pixelWidth() * a.pixelHeight());
-    return d;
-}
+using testsupport::comparePictures;
 
 class LayerCanvasTest : public testsupport::AppTest {
 protected:
@@ -105,7 +85,7 @@ TEST_F(LayerCanvasTest, LayersSurviveASavedDraftAndTheirFilesGoingAway) {
     driver_->advance(0.5);
     auto packFile = StoragePaths::stickerFolder() / "EMOJI" / "Main" / "1.png";
     auto mirrored = graphics::ImageOps::flipHorizontal(*graphics::ImageCodec::decodeFile(packFile).image);
-    EXPECT_LT(compare(*pack->stickerImage(), *mirrored).max, 1);
+    EXPECT_LT(comparePictures(*pack->stickerImage(), *mirrored).max, 1);
     EXPECT_NEAR(pack->transform().b, 1, 1e-6);  // snapped onto 90 degrees
     EXPECT_NEAR(pack->transform().a, 0, 1e-6);
     // Move the custom sticker with a finger, clear of the pack sticker.
@@ -144,7 +124,7 @@ TEST_F(LayerCanvasTest, LayersSurviveASavedDraftAndTheirFilesGoingAway) {
     auto thumbnail = graphics::ImageCodec::decodeFile(folder / Draft::kThumbName);
     ASSERT_TRUE(thumbnail);
     auto shown = windowCanvas(*first);
-    EXPECT_LE(compare(*shown, *thumbnail.image).max, 2);
+    EXPECT_LE(comparePictures(*shown, *thumbnail.image).max, 2);
 
     fs::remove(customFile);
     auto second = openCanvas();
@@ -169,7 +149,7 @@ TEST_F(LayerCanvasTest, LayersSurviveASavedDraftAndTheirFilesGoingAway) {
     EXPECT_TRUE(reopenedText->btnTopLeft()->isHidden());
     auto reopenedPack = std::static_pointer_cast<StickerView>(second->layers()[1]);
     EXPECT_TRUE(reopenedPack->btnTopLeft->isHidden());
-    EXPECT_LT(compare(*reopenedPack->stickerImage(), *mirrored).max, 1);
+    EXPECT_LT(comparePictures(*reopenedPack->stickerImage(), *mirrored).max, 1);
     auto reopenedCustom = std::static_pointer_cast<StickerView>(second->layers()[0]);
     ASSERT_TRUE(reopenedCustom->stickerPath());
     EXPECT_EQ(reopenedCustom->stickerPath()->rfind("Sticker-", 0), 0u);
@@ -177,9 +157,9 @@ TEST_F(LayerCanvasTest, LayersSurviveASavedDraftAndTheirFilesGoingAway) {
 
     // The reopened canvas looks like the saved one (the photo went through JPEG).
     auto reopened = second->canvasSnapshot(1);
-    auto d = compare(*reopened, *thumbnail.image);
+    auto d = comparePictures(*reopened, *thumbnail.image);
     EXPECT_LT(d.mean, 2.0);
-    EXPECT_LE(compare(*windowCanvas(*second), *reopened).max, 2);
+    EXPECT_LE(comparePictures(*windowCanvas(*second), *reopened).max, 2);
 }
 
 TEST_F(LayerCanvasTest, ReopeningWithoutADraftSaysSo) {

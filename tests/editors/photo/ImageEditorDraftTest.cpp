@@ -93,7 +93,7 @@ TEST_F(ImageEditorDraftTest, SaveProjectReopensToTheSameStateAndSavingAgainRepla
     EXPECT_EQ(reopened->arrayStickers.size(), 2u);
     auto again = reopened->getVideoThumbWithScale(1);
     ASSERT_TRUE(render && again);
-    EXPECT_LE(compare(*render, *again).max, 2);
+    EXPECT_LE(comparePictures(*render, *again).max, 2);
 
     // Saving twice from the reopened editor keeps one draft, in its folder.
     reopened->saveCurrentState();

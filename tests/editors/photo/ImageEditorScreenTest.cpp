@@ -71,14 +71,14 @@ TEST_F(PhotoEditorTest, FilterThenAdjustChangeTheShownPicture) {
     EXPECT_FALSE(editor->viewFilterIntensity->isHidden());
     auto filtered = shownPicture(*editor);
     ASSERT_TRUE(filtered);
-    EXPECT_GT(compare(*plain, *filtered).mean, 2);
+    EXPECT_GT(comparePictures(*plain, *filtered).mean, 2);
     EXPECT_FALSE(editor->btnOriginal->isHidden());
 
     // The intensity slider applies live.
     tapIn(editor->viewFilter, "Intensity");
     dragSlider(*editor->sliderFilterIntensity, 0.1);
     EXPECT_NEAR(editor->sliderFilterIntensity->value(), 0.1, 0.05);
-    EXPECT_GT(compare(*filtered, *shownPicture(*editor)).mean, 1);
+    EXPECT_GT(comparePictures(*filtered, *shownPicture(*editor)).mean, 1);
     filtered = shownPicture(*editor);
     tapIn(editor->viewFilterIntensity, "Done Intensity");
 
@@ -94,7 +94,7 @@ TEST_F(PhotoEditorTest, FilterThenAdjustChangeTheShownPicture) {
     EXPECT_NEAR(editor->adjustments.valueBrightness, 0.16, 0.02);
     EXPECT_EQ(editor->sliderEdit->popUpText(), "80");
     auto brightened = shownPicture(*editor);
-    EXPECT_GT(compare(*filtered, *brightened).mean, 5);
+    EXPECT_GT(comparePictures(*filtered, *brightened).mean, 5);
     // The filter stays applied under the adjustment.
     EXPECT_TRUE(editor->lutImageForFilter);
 }
@@ -329,7 +329,7 @@ TEST_F(PhotoEditorTest, FocusShowsItsCircleWhichOneFingerMovesOverAStillPhoto) {
     EXPECT_DOUBLE_EQ(editor->adjustments.valueSelectiveBlur, 0.4);
     ASSERT_TRUE(editor->focusCircle());
     EXPECT_EQ(editor->focusCircle()->circleCenter(), (foundation::Point{0.5, 0.5}));
-    EXPECT_GT(compare(*before, *shownPicture(*editor)).mean, 5);
+    EXPECT_GT(comparePictures(*before, *shownPicture(*editor)).mean, 5);
 
     auto photo = editor->mainImageView;
     auto centre = photo->center();

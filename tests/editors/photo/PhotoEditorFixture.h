@@ -21,6 +21,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Toast.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/PictureDifference.h"
 
 namespace velta::phototest {
 
@@ -43,28 +44,7 @@ inline graphics::ImagePtr gradientPhoto(int width, int height) {
     return picture;
 }
 
-// Mean and largest difference of the colour channels, 0..255.
-struct Difference {
-    double mean = 255;
-    int max = 255;
-};
-inline Difference compare(const graphics::Image& a, const graphics::Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return {};
-    Difference d{0, 0};
-    double sum = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            uint32_t p = a.row(y)[x], q = b.row(y)[x];
-            for (int shift : {0, 8, 16}) {
-                int diff = std::abs(int(p >> shift & 255) - int(q >> shift & 255));
-                sum += diff;
-                d.max = std::max(d.max, diff);
-            }
-        }
-    }
-    d.mean = sum / (3.0 * a.pixelWidth() * a.pixelHeight());
-    return d;
-}
+using testsupport::comparePictures;
 
 class PhotoEditorTest : public testsupport::AppTest {
 protected:

@@ -67,7 +67,7 @@ TEST_F(PhotoGeometryTest, RotateTurnsBothPicturesClockwiseAndSwapsThePhotoViewEa
     // The edits stay and show on the turned picture.
     EXPECT_NEAR(editor->adjustments.valueBrightness, 0.1, 1e-9);
     EXPECT_EQ(shownPicture(*editor)->pixelWidth(), 600);
-    EXPECT_GT(compare(*shownPicture(*editor), *editor->subImage).mean, 5);
+    EXPECT_GT(comparePictures(*shownPicture(*editor), *editor->subImage).mean, 5);
 
     for (int turn = 2; turn <= 4; ++turn) tapIn(editor->viewAdjust, "Rotate");
     EXPECT_EQ(quarters(*editor->subImage), (std::array{kRed, kGreen, kBlue, kYellow}));
@@ -95,8 +95,8 @@ TEST_F(PhotoGeometryTest, FlipsMirrorBothPicturesAndKeepTheEdits) {
         EXPECT_NEAR(editor->adjustments.valueBrightness, 0.1, 1e-9) << c.row;
         // The shown picture is the flipped one, brightened.
         auto shown = shownPicture(*editor);
-        EXPECT_LT(compare(*shown, *editor->subImage).mean, compare(*shown, *quartersPhoto(800, 600)).mean) << c.row;
-        EXPECT_GT(compare(*shown, *editor->subImage).mean, 5) << c.row;
+        EXPECT_LT(comparePictures(*shown, *editor->subImage).mean, comparePictures(*shown, *quartersPhoto(800, 600)).mean) << c.row;
+        EXPECT_GT(comparePictures(*shown, *editor->subImage).mean, 5) << c.row;
         nav_->popViewController(false);
         driver_->advance(1);
     }
@@ -206,7 +206,7 @@ TEST_F(PhotoGeometryTest, ChangeReplacesThePhotoThroughThePickerAndClearsTheEdit
     ASSERT_EQ(editor->mainImage->pixelWidth(), 300);
     EXPECT_NE(editor->mainImage, portrait);
     EXPECT_NE(editor->subImage, editor->mainImage);
-    EXPECT_EQ(compare(*editor->subImage, *portrait).max, 0);
+    EXPECT_EQ(comparePictures(*editor->subImage, *portrait).max, 0);
     EXPECT_EQ(editor->adjustments, PhotoAdjustments{});
     EXPECT_EQ(editor->selectedIndexFrame, 2);
     EXPECT_FALSE(editor->mainBlurImageView);
@@ -255,7 +255,7 @@ TEST_F(PhotoGeometryTest, AMirrorResultReplacesOnlyTheWorkingCopySoACropStartsFr
     EXPECT_EQ(editor->subImage, mirrored);
     EXPECT_EQ(quarters(*editor->mainImage), (std::array{kRed, kGreen, kBlue, kYellow}));
     EXPECT_NEAR(editor->adjustments.valueBrightness, 0.1, 1e-9);
-    EXPECT_GT(compare(*shownPicture(*editor), *mirrored).mean, 5) << "the edits left the result";
+    EXPECT_GT(comparePictures(*shownPicture(*editor), *mirrored).mean, 5) << "the edits left the result";
 
     tapTool(*editor, "Crop");
     auto crop = std::dynamic_pointer_cast<CropScreenController>(nav_->presentedViewController());
@@ -278,7 +278,7 @@ TEST_F(PhotoGeometryTest, AColourPopResultBecomesThePhotoAndClearsTheEditsAndThe
     ASSERT_TRUE(editor->mainImage && editor->subImage);
     EXPECT_NE(editor->mainImage, result);
     EXPECT_NE(editor->subImage, editor->mainImage);
-    EXPECT_EQ(compare(*editor->mainImage, *result).max, 0);
+    EXPECT_EQ(comparePictures(*editor->mainImage, *result).max, 0);
     EXPECT_EQ(shownPicture(*editor), editor->subImage);
 }
 

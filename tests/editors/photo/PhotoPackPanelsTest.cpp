@@ -87,7 +87,7 @@ TEST_F(PhotoPackPanelsTest, BackgroundColourBlurPolkaAndPatternOnTheCanvas) {
     EXPECT_EQ(PhotoPackStrip::nameAt(editor->arrayBackgroundCategory, editor->selectedBackgroundCategory), "COLOR");
     EXPECT_EQ(editor->indexPathSelectedBackground, (ui::IndexPath{2, 1}));
     EXPECT_FALSE(editor->mainBlurImageView);
-    EXPECT_LE(compare(*before, *editor->getVideoThumbWithScale(1)).max, 1);
+    EXPECT_LE(comparePictures(*before, *editor->getVideoThumbWithScale(1)).max, 1);
 
     // BLUR: the photo itself, blurred, fills the canvas under the photo.
     tapIn(editor->viewBackground, "BLUR");
@@ -101,14 +101,14 @@ TEST_F(PhotoPackPanelsTest, BackgroundColourBlurPolkaAndPatternOnTheCanvas) {
     EXPECT_NEAR(editor->mainBlurImageView->bounds().height(), expected.height, 1e-3);
     auto blurred = editor->mainBlurImageView->image();
     ASSERT_TRUE(blurred);
-    EXPECT_GT(compare(*blurred, *photo).mean, 20) << "the backdrop is not blurred";
+    EXPECT_GT(comparePictures(*blurred, *photo).mean, 20) << "the backdrop is not blurred";
     auto withBackdrop = editor->getVideoThumbWithScale(1);
-    EXPECT_GT(compare(*before, *withBackdrop).mean, 1) << "the white bars did not change";
+    EXPECT_GT(comparePictures(*before, *withBackdrop).mean, 1) << "the white bars did not change";
 
     // Moving the slider re-blurs; the new backdrop differs from the old one.
     dragSlider(*editor->sliderBackgroundBlur, 0.9);
     ASSERT_TRUE(editor->mainBlurImageView->image());
-    EXPECT_GT(compare(*blurred, *editor->mainBlurImageView->image()).mean, 0.5);
+    EXPECT_GT(comparePictures(*blurred, *editor->mainBlurImageView->image()).mean, 0.5);
 
     // POLKA: dots of the photo instead.
     tapIn(editor->viewBackground, "POLKA");
@@ -123,7 +123,7 @@ TEST_F(PhotoPackPanelsTest, BackgroundColourBlurPolkaAndPatternOnTheCanvas) {
     ASSERT_TRUE(editor->patternImage);
     auto main4 = decode(StoragePaths::documents() / "BORDER" / "BASIC" / "Main" / "4.png");
     ASSERT_TRUE(main4);
-    EXPECT_LE(compare(*editor->patternImage, *main4).max, 0);
+    EXPECT_LE(comparePictures(*editor->patternImage, *main4).max, 0);
     EXPECT_TRUE(editor->viewMain->backgroundPattern());
     EXPECT_FALSE(editor->viewBackgroundSize->isHidden());
 
@@ -159,7 +159,7 @@ TEST_F(PhotoPackPanelsTest, AnotherSourcePictureIsBlurredIntoTheBackdrop) {
     ASSERT_TRUE(editor->mainBlurImageView && editor->mainBlurImageView->image());
     auto shown = editor->mainBlurImageView->image();
     EXPECT_NE(shown, fromPhoto);
-    EXPECT_LE(compare(*shown, *graphics::Image::filled(300, 300, graphics::Color::rgba(0.9, 0.1, 0.1))).max, 1);
+    EXPECT_LE(comparePictures(*shown, *graphics::Image::filled(300, 300, graphics::Color::rgba(0.9, 0.1, 0.1))).max, 1);
     EXPECT_EQ(editor->subImage->pixelWidth(), photo->pixelWidth()) << "the photo itself stays";
 }
 
@@ -178,15 +178,15 @@ TEST_F(PhotoPackPanelsTest, OverlayItemAndBlendTypeApplyAndTheTypeOutlivesNone) 
     EXPECT_EQ(PhotoEditPipeline::blendModeForOverlayType(editor->overlayType), imaging::BlendMode::Screen);
     auto screened = shownPicture(*editor);
     ASSERT_TRUE(plain && screened);
-    EXPECT_GT(compare(*plain, *screened).mean, 2);
+    EXPECT_GT(comparePictures(*plain, *screened).mean, 2);
 
     tapIn(editor->viewOverlay, "None FREE");
     EXPECT_FALSE(editor->lutImageForOverlay);
     EXPECT_TRUE(editor->viewOverlayType->isHidden());
     EXPECT_EQ(editor->overlayType, 5);
-    EXPECT_LE(compare(*plain, *shownPicture(*editor)).max, 1);
+    EXPECT_LE(comparePictures(*plain, *shownPicture(*editor)).max, 1);
     tapIn(editor->viewOverlay, "F2");
-    EXPECT_LE(compare(*screened, *shownPicture(*editor)).max, 1) << "the next overlay is screen-blended at once";
+    EXPECT_LE(comparePictures(*screened, *shownPicture(*editor)).max, 1) << "the next overlay is screen-blended at once";
 }
 
 // Every background kind, the overlay and its type are written into the
@@ -265,7 +265,7 @@ TEST_F(PhotoPackPanelsTest, BackgroundAndOverlayChoicesComeBackFromTheDraft) {
         EXPECT_TRUE(reopened->lutImageForOverlay);
         auto again = reopened->getVideoThumbWithScale(1);
         ASSERT_TRUE(render && again);
-        EXPECT_LE(compare(*render, *again).mean, 1.0);
+        EXPECT_LE(comparePictures(*render, *again).mean, 1.0);
         nav_->popToRootViewController(false);
         driver_->advance(1);
     }
@@ -321,7 +321,7 @@ TEST_F(PhotoPackPanelsTest, ChoicesAreFoundAgainByNameWhenAnInstallMovesThePacks
         ASSERT_FALSE(cell.empty());
         EXPECT_EQ(cell.back()->backgroundColor(), graphics::Color::black()) << "the chosen item is marked";
         tapIn(panel, "Done");
-        EXPECT_LE(compare(*picture, *editor->getVideoThumbWithScale(1)).max, 1);
+        EXPECT_LE(comparePictures(*picture, *editor->getVideoThumbWithScale(1)).max, 1);
         auto saved = saveAndReadBack(*editor);
         ASSERT_TRUE(saved && saved->draftImage);
         EXPECT_EQ(c.draftPath(*saved->draftImage), c.expectedPath);

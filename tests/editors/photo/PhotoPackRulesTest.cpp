@@ -11,6 +11,7 @@
 #include "editors/photo/PhotoBackdrop.h"
 #include "editors/photo/PhotoBackgroundCategories.h"
 #include "editors/photo/PhotoOverlayCategories.h"
+#include "editors/photo/PhotoPackCells.h"
 #include "editors/photo/PhotoPackStrip.h"
 #include "model/StoragePaths.h"
 #include "platform/imaging/FastGaussianBlurFilter.h"
@@ -106,6 +107,29 @@ TEST_F(PhotoPackRulesTest, ADraftsPackThatIsNotListedFallsBackToAValidCategory) 
     EXPECT_FALSE(PhotoOverlayCategories::draftPath("FREE", 0));
     EXPECT_EQ(PhotoOverlayCategories::draftPath("FREE", 3), "/FREE/Main/3.png");
     EXPECT_EQ(PhotoBackgroundCategories::draftPath("BASIC", 3), "/BASIC/Main/4.png");
+}
+
+TEST_F(PhotoPackRulesTest, ARebuiltListFindsTheShownAndChosenPacksAgainByName) {
+    auto before = PhotoOverlayCategories::build({"FREE"}, {pack("LEAKS", 1), pack("DUST", 0)});
+    // FREE LEAKS DUST STORE; DUST installed meanwhile moves up.
+    auto list = before;
+    auto places = PhotoPackStrip::replace(list, PhotoOverlayCategories::build({"FREE"}, {pack("LEAKS", 1), pack("DUST", 1)}),
+                                          2, 1, 0);
+    EXPECT_EQ(names(list), (std::vector<std::string>{"FREE", "DUST", "LEAKS", "STORE"}));
+    EXPECT_EQ(places.shown, 1u) << "DUST is shown where it stands now";
+    EXPECT_EQ(places.chosen, std::optional<size_t>(2)) << "LEAKS stays chosen";
+
+    // A pack that left the catalogue: shown falls back, chosen is nowhere.
+    list = before;
+    places = PhotoPackStrip::replace(list, PhotoOverlayCategories::build({"FREE"}, {}), 1, 1, 0);
+    EXPECT_EQ(places.shown, 0u);
+    EXPECT_FALSE(places.chosen);
+}
+
+TEST_F(PhotoPackRulesTest, ItemTitlesAreThePacksInitialAndTheRow) {
+    EXPECT_EQ(PhotoPackCells::itemTitle("vintage", 3), "V3");
+    EXPECT_EQ(PhotoPackCells::itemTitle("LIGHT AND DUST", 12), "L12");
+    EXPECT_EQ(PhotoPackCells::itemTitle("", 4), "4");
 }
 
 TEST_F(PhotoPackRulesTest, PackFilesStayInsideTheirKindsFolder) {

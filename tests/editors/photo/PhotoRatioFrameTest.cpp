@@ -175,7 +175,7 @@ TEST_F(PhotoRatioFrameTest, AFrameIsDrawnAroundThePhotoAndNoneRemovesIt) {
     tapIn(editor->viewFrame, "None");
     EXPECT_EQ(editor->selectedIndexFrame, 0);
     EXPECT_EQ(shownPicture(*editor)->pixelWidth(), plain->pixelWidth());
-    EXPECT_EQ(compare(*shownPicture(*editor), *plain).max, 0);
+    EXPECT_EQ(comparePictures(*shownPicture(*editor), *plain).max, 0);
     tapIn(editor->viewFrame, "Done");
     EXPECT_FALSE(editor->isPanelShown(editor->viewFrame));
 }
@@ -215,7 +215,7 @@ TEST_F(PhotoRatioFrameTest, ADraftBringsBackTheShapeFrameTurnAndShadow) {
     ASSERT_TRUE(reopened->subImage);
     EXPECT_EQ(reopened->subImage->pixelWidth(), 600);
     EXPECT_EQ(reopened->subImage->pixelHeight(), 800);
-    EXPECT_LT(compare(*reopened->subImage, *turned).mean, 1);
+    EXPECT_LT(comparePictures(*reopened->subImage, *turned).mean, 1);
     EXPECT_GT(shownPicture(*reopened)->pixelWidth(), 600) << "the frame is not drawn on reopen";
 }
 

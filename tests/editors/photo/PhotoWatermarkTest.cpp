@@ -85,7 +85,7 @@ TEST_F(PhotoWatermarkTest, BuiltInRowsSwitchColourOnASecondTapAndRowZeroRemovesI
     EXPECT_EQ(foundation::UserDefaults::standard().integerForKey("WatermarkPhotoIndex"), 0);
     auto without = renderedCorner(*editor);
     ASSERT_TRUE(with && without);
-    EXPECT_GT(compare(*with, *without).max, 100) << "the black watermark was in the render";
+    EXPECT_GT(comparePictures(*with, *without).max, 100) << "the black watermark was in the render";
     tapIn(editor->viewWatermark, "Done");
     EXPECT_EQ(editor->lblTitle->text(), "Edit");
     EXPECT_FALSE(editor->isPanelShown(editor->viewWatermark));
