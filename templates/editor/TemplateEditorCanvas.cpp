@@ -23,6 +23,7 @@
 #include "templates/editor/BPShapedImageView.h"
 #include "templates/editor/TemplateEditorRules.h"
 #include "templates/editor/TemplateEditorViewController.h"
+#include "templates/catalogue/TemplateFolders.h"
 #include "templates/editor/TemplatePackageFiles.h"
 
 namespace velta {
@@ -70,7 +71,7 @@ graphics::Font componentFont(const std::optional<std::string>& name, double size
 
 std::optional<std::filesystem::path> TemplateEditorViewController::packageFolder() const {
     if (!templete || !category) return std::nullopt;
-    return TemplatePackageFiles::packageFolder(category->name, templete->name);
+    return TemplateFolders::packageFolder(category->name, templete->name);
 }
 
 ui::ViewPtr TemplateEditorViewController::findViewWithTag(int tag, const ui::View& view) {

@@ -2,21 +2,11 @@
 
 #include "model/StoragePaths.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/PathComponent.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace velta {
 
 namespace fs = std::filesystem;
-
-fs::path TemplatePackageFiles::templatesFolder() { return StoragePaths::documents() / "TEMPLATE"; }
-
-std::optional<fs::path> TemplatePackageFiles::packageFolder(std::string_view categoryName,
-                                                            std::string_view templateName) {
-    auto category = foundation::safeChildPath(templatesFolder(), categoryName);
-    if (!category) return std::nullopt;
-    return foundation::safeChildPath(*category, templateName);
-}
 
 std::optional<fs::path> TemplatePackageFiles::pictureFile(const fs::path& package, std::string_view name) {
     auto path = StoragePaths::relativePathInside(package, name);

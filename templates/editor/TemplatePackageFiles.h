@@ -1,12 +1,9 @@
 #pragma once
-// The files of an unzipped template package as the editor reads them:
-// Documents/TEMPLATE/<category name>/<template name>/ and the pictures the
-// components name inside it (overlay, mask, default picture).
-//
-// The category and template names come from the catalogue and must each be
-// one safe path component; a picture name may be a relative path but must
-// stay inside the package folder. Anything else gives no path (logged) and
-// so no picture: the component is built empty, as for a missing file.
+// The pictures the components of an unzipped template package name inside
+// it (overlay, mask, default picture); the package folder itself comes from
+// TemplateFolders. A picture name may be a relative path but must stay
+// inside the package folder; anything else gives no path (logged) and so no
+// picture: the component is built empty, as for a missing file.
 
 #include <filesystem>
 #include <optional>
@@ -19,11 +16,6 @@ namespace velta {
 
 class TemplatePackageFiles {
 public:
-    // Documents/TEMPLATE
-    static std::filesystem::path templatesFolder();
-    // Documents/TEMPLATE/<category>/<template>, when both names are safe.
-    static std::optional<std::filesystem::path> packageFolder(std::string_view categoryName,
-                                                              std::string_view templateName);
     // <package>/<name>, when the name stays inside the package.
     static std::optional<std::filesystem::path> pictureFile(const std::filesystem::path& package,
                                                             std::string_view name);

@@ -18,12 +18,6 @@ using foundation::Rect;
 
 constexpr double kScale = 3;  // the default screen's
 
-graphics::ImagePtr decode(const std::filesystem::path& shot) {
-    auto picture = graphics::ImageCodec::decodeFile(shot);
-    EXPECT_TRUE(picture) << shot << ": " << picture.error;
-    return picture ? picture.image : nullptr;
-}
-
 bool isBlack(uint32_t pixel) { return (pixel & 0xffffff) == 0; }
 
 // The box round everything that is not black inside `area` (points).

@@ -10,6 +10,7 @@
 #include "platform/graphics/BlendMode.h"
 #include "templates/editor/BPShapedImageView.h"
 #include "templates/editor/TemplateEditorRules.h"
+#include "templates/catalogue/TemplateFolders.h"
 #include "templates/editor/TemplatePackageFiles.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/templates/editor/TemplateEditorFixture.h"
@@ -159,10 +160,10 @@ TEST_F(TemplateEditorTest, TemplatesItCannotShowCloseWithAToast) {
 }
 
 TEST_F(TemplateEditorTest, PackageNamesStayInsideTheirFolders) {
-    auto templates = TemplatePackageFiles::templatesFolder();
-    EXPECT_EQ(TemplatePackageFiles::packageFolder(kCategory, kTemplate), templates / kCategory / kTemplate);
+    auto templates = TemplateFolders::root();
+    EXPECT_EQ(TemplateFolders::packageFolder(kCategory, kTemplate), templates / kCategory / kTemplate);
     for (auto [category, name] : {std::pair{"..", "x"}, {"Cards", ".."}, {"a/b", "x"}, {"Cards", ""}, {"", "x"}})
-        EXPECT_FALSE(TemplatePackageFiles::packageFolder(category, name)) << category << " / " << name;
+        EXPECT_FALSE(TemplateFolders::packageFolder(category, name)) << category << " / " << name;
     auto package = packageFolder();
     // A secret next to the package must not be reachable by a picture name.
     ASSERT_TRUE(graphics::ImageCodec::writePNG(*graphics::Image::filled(4, 4, Color::black()),
