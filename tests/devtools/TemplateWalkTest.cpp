@@ -28,12 +28,13 @@ namespace fs = std::filesystem;
 
 // The editor's canvas on the 390 x 844 screen: the template's 1080 points
 // across 374 screen points. The empty slot's middle is at (195, 304), the
-// default picture's slot at (278, 508).
+// heart-masked slot's at (112, 508), the default picture's slot at (278, 508).
 constexpr double kCanvasLeft = 8, kCanvasTop = 161.75, kCanvasWidth = 374, kCanvasHeight = 467.5;
-constexpr double kSlotX = 195, kSlotY = 304;
+const std::string kFillTop = "tap-at 195 304\nwait 2\n", kFillHeart = "tap-at 112 508\nwait 2\n";
 const foundation::Rect kDefaultSlot{8 + 570 * 374.0 / 1080, 161.75 + 800 * 374.0 / 1080, 420 * 374.0 / 1080,
                                     400 * 374.0 / 1080};
 
+const graphics::Color kOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 60 / 255.0);
 const graphics::Color kGreen = graphics::Color::rgba(40 / 255.0, 170 / 255.0, 70 / 255.0);
 
 class TemplateWalkTest : public walktest::WalkFixture {
@@ -42,10 +43,10 @@ protected:
     std::string screenshot(const std::string& name) const { return "screenshot " + shot(name).string() + "\n"; }
     fs::path documents(int run) const { return container(run) / "Documents"; }
     fs::path package(int run) const { return documents(run) / "TEMPLATE" / "Birthday" / "Party Showcase"; }
-    fs::path writePhoto() {
+    fs::path writePhoto(const std::string& name, graphics::Color color) {
         fs::create_directories(pictures());
-        auto path = pictures() / "green.jpg";
-        EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*graphics::Image::filled(1600, 1200, kGreen), path, 0.95));
+        auto path = pictures() / name;
+        EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*graphics::Image::filled(1600, 1200, color), path, 0.95));
         return path;
     }
     static std::string settingsFor(const testsupport::BackendProcess& backend) {
@@ -121,16 +122,16 @@ TEST_F(TemplateWalkTest, TheFirstTapDownloadsThePackageAndFontsAndTheSecondOpens
     EXPECT_EQ(views[0].value("template_id", std::string()), "101");
 }
 
-// The empty slot filled from the picker and saved: the share screen gets
+// The empty slots filled from the picker and saved: the share screen gets
 // the canvas at the quality size, the draft holds the slot's zoom and
 // offset and its pictures; reopened from the drafts it shows the same
 // canvas, default picture included, and a second Save keeps one draft.
 TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas) {
-    const auto photo = writePhoto();
+    const auto green = writePhoto("green.jpg", kGreen), orange = writePhoto("orange.jpg", kOrange);
     testsupport::BackendProcess backend;
-    const std::string slot = "tap-at " + std::to_string(kSlotX) + " " + std::to_string(kSlotY) + "\nwait 2\n";
-    const std::string script = walktest::kStartUp + kDesignTab + kDownload + kOpen + screenshot("opened") + slot +
-                               "pick " + photo.string() + "\nwait 3\n" + screenshot("filled") +
+    const std::string script = walktest::kStartUp + kDesignTab + kDownload + kOpen + screenshot("opened") + kFillTop +
+                               "pick " + green.string() + "\nwait 3\n" + kFillHeart + "pick " + orange.string() +
+                               "\nwait 3\n" + screenshot("filled") +
                                "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 3\n"
                                "tap \"Back\"\nwait 1\n"
                                "wait-for Template/TemplateEditorViewController\n"
@@ -152,8 +153,10 @@ TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(std::max(shared->pixelWidth(), shared->pixelHeight()), 2048);
     EXPECT_NEAR(double(shared->pixelWidth()) / shared->pixelHeight(), 1080.0 / 1350.0, 0.002);
-    // The slot's photo is in the picture where the slot is.
-    EXPECT_LE(distance(at(*shared, 0.5, 410.0 / 1350), kGreen), 30);
+    // The slot's green photo is in the picture where the slot is (under
+    // the design's glow and confetti, so only its hue is kept).
+    auto middle = at(*shared, 0.5, 410.0 / 1350);
+    EXPECT_GT(middle.g - std::max(middle.r, middle.b), 0.15) << "no green photo in the top slot";
 
     // One type-4 draft, its slot with zoom and offset, its files on disk.
     auto drafts = storedDrafts(1);
@@ -172,7 +175,7 @@ TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas
         EXPECT_TRUE(fs::is_regular_file(folder / (std::to_string(component->templateComponentId) + "_highlighted.png")))
             << "slot " << component->templateComponentId;
     }
-    EXPECT_EQ(filledSlots, 1);
+    EXPECT_EQ(filledSlots, 2);
     ASSERT_TRUE(fs::is_regular_file(folder / "DraftThumb.png"));
 
     // Reopened: the canvas as the thumbnail shows it, and the default
