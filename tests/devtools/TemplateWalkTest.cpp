@@ -172,6 +172,8 @@ TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas
         ++filledSlots;
         EXPECT_GT(component->zoomScale, 0) << "slot " << component->templateComponentId;
         EXPECT_GT(component->contentSize.width, 0) << "slot " << component->templateComponentId;
+        // The 4:3 photos overflow both slots on one side and sit centred.
+        EXPECT_GT(component->contentOffset.x + component->contentOffset.y, 0) << "slot " << component->templateComponentId;
         EXPECT_TRUE(fs::is_regular_file(folder / (std::to_string(component->templateComponentId) + "_highlighted.png")))
             << "slot " << component->templateComponentId;
     }
