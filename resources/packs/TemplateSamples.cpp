@@ -61,6 +61,7 @@ TemplateDesign partyShowcase() {
     setColor(d, box, "backgroundColor", kWhite.withAlpha(0.9));
     set(d, box, "cornerRadius", "24");
     set(d, box, "shadowSize", "{0, 6}");
+    set(d, box, "userInteraction", "1");  // its photo slot takes taps
     const int photo = d.add(Part::Photo, Rect(40, 40, 880, 620), box);
     set(d, photo, "cornerRadius", "20");
     set(d, photo, "borderWidth", "6");

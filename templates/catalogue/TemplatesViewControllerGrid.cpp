@@ -167,6 +167,7 @@ std::shared_ptr<ui::CollectionViewCell> TemplatesViewController::cellForItem(ui:
     ring.unitString = "";
     if (!t) return cell;
     cell->setAccessibilityValue("Template " + t->name);
+    cell->setAccessibilityLabel(t->name);
     if (auto address = TemplateDownloads::encodedAddress(t->imagePath, t->name))
         cell->imgViewMain->setImageWithURL(*address, AppPictures::named("TavorinThumb", foundation::Device::current().scale));
     else

@@ -111,13 +111,13 @@ void TemplatesViewController::goInTemplateEditorWithImages(
         ui::Toast::show(kVideoTemplateText);
         return;
     }
-    auto maker = ui::ScreenFactory::makerFor("Template", "TemplateEditorViewController");
     auto* navigation = getTopViewController();
-    if (!maker || !navigation) {
+    // Made through the factory so the screen carries its storyboard names.
+    auto editor = navigation ? ui::ScreenFactory::instantiate("Template", "TemplateEditorViewController") : nullptr;
+    if (!editor) {
         foundation::logLine("Design tab: the template editor is not available");
         return;
     }
-    auto editor = maker();
     auto taking = std::dynamic_pointer_cast<DraftReopening>(editor);
     if (!taking) {
         foundation::logLine("Design tab: the template editor takes no template");
