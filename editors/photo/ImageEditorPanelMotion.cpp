@@ -5,6 +5,7 @@
 
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/PanelSwap.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Animation.h"
@@ -46,48 +47,20 @@ bool ImageEditorViewController::isPanelShown(const ui::ViewPtr& panel) const {
 void ImageEditorViewController::showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) {
     auto* slot = panelFor(panel);
     if (!slot) return;
-    auto small = foundation::AffineTransform::scale(0.8, 0.8);
-    panel->setAlpha(0);
-    panel->setTransform(small);
-    over->setAlpha(1);
-    over->setTransform(foundation::AffineTransform::identity());
+    swapPanelViews(over, panel, kPanelAnimation);
     slot->bottom = 0;
     placePanel(*slot);
-    view()->bringSubviewToFront(panel.get());
-    ui::animate(kPanelAnimation, [over, small] {
-        over->setTransform(small);
-        over->setAlpha(0);
-    }, [panel](bool) {
-        ui::animate(kPanelAnimation, [panel] {
-            panel->setTransform(foundation::AffineTransform::identity());
-            panel->setAlpha(1);
-        });
-    });
 }
 
 void ImageEditorViewController::hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) {
-    auto small = foundation::AffineTransform::scale(0.8, 0.8);
-    returning->setAlpha(0);
-    returning->setTransform(small);
-    panel->setAlpha(1);
-    panel->setTransform(foundation::AffineTransform::identity());
-    view()->bringSubviewToFront(returning.get());
     std::weak_ptr<ImageEditorViewController> weak = self();
-    ui::animate(kPanelAnimation, [panel, small] {
-        panel->setTransform(small);
-        panel->setAlpha(0);
-    }, [weak, returning, panel](bool) {
-        ui::animate(kPanelAnimation, [returning] {
-            returning->setTransform(foundation::AffineTransform::identity());
-            returning->setAlpha(1);
-        }, [weak, panel](bool) {
-            auto me = weak.lock();
-            if (!me) return;
-            if (auto* slot = me->panelFor(panel)) {
-                slot->bottom = me->hiddenBottom(*slot);
-                me->placePanel(*slot);
-            }
-        });
+    swapPanelViews(panel, returning, kPanelAnimation, [weak, panel] {
+        auto me = weak.lock();
+        if (!me) return;
+        if (auto* slot = me->panelFor(panel)) {
+            slot->bottom = me->hiddenBottom(*slot);
+            me->placePanel(*slot);
+        }
     });
 }
 

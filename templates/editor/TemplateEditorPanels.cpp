@@ -16,6 +16,7 @@
 #include "kit/BlendingView.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/PanelSwap.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -175,44 +176,16 @@ void TemplateEditorViewController::parkPanel(const ui::ViewPtr& panel) {
 void TemplateEditorViewController::showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) {
     auto* slot = panelFor(panel);
     if (!slot || !over) return;
-    auto small = foundation::AffineTransform::scale(0.8, 0.8);
-    panel->setAlpha(0);
-    panel->setTransform(small);
-    over->setAlpha(1);
-    over->setTransform(foundation::AffineTransform::identity());
+    swapPanelViews(over, panel, kPanelAnimation);
     slot->bottom = 0;
     placePanel(*slot);
-    view()->bringSubviewToFront(panel.get());
-    ui::animate(kPanelAnimation, [over, small] {
-        over->setTransform(small);
-        over->setAlpha(0);
-    }, [panel](bool) {
-        ui::animate(kPanelAnimation, [panel] {
-            panel->setTransform(foundation::AffineTransform::identity());
-            panel->setAlpha(1);
-        });
-    });
 }
 
 void TemplateEditorViewController::hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) {
     if (!returning || !panelFor(panel)) return;
-    auto small = foundation::AffineTransform::scale(0.8, 0.8);
-    returning->setAlpha(0);
-    returning->setTransform(small);
-    panel->setAlpha(1);
-    panel->setTransform(foundation::AffineTransform::identity());
-    view()->bringSubviewToFront(returning.get());
     std::weak_ptr<TemplateEditorViewController> weak = self();
-    ui::animate(kPanelAnimation, [panel, small] {
-        panel->setTransform(small);
-        panel->setAlpha(0);
-    }, [weak, returning, panel](bool) {
-        ui::animate(kPanelAnimation, [returning] {
-            returning->setTransform(foundation::AffineTransform::identity());
-            returning->setAlpha(1);
-        }, [weak, panel](bool) {
-            if (auto me = weak.lock()) me->parkPanel(panel);
-        });
+    swapPanelViews(panel, returning, kPanelAnimation, [weak, panel] {
+        if (auto me = weak.lock()) me->parkPanel(panel);
     });
 }
 
