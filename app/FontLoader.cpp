@@ -43,10 +43,14 @@ void FontLoader::loadFont() {
 void FontLoader::loadTemplateFont() {
     auto folder = foundation::Container::current().documents() / "TEMPLATE" / "TEMPLATE_FONT";
     for (const auto& name : DBController::listFileAtPath(folder)) {
-        auto extension = fs::path(name).extension().string();
-        if (extension != ".ttc" && extension != ".ttf" && extension != ".otf" && extension != ".dfont") continue;
+        if (!isFontFileName(name)) continue;
         addFontInApp(folder / name, "TEMPALTE", name);
     }
+}
+
+bool FontLoader::isFontFileName(std::string_view name) {
+    auto extension = fs::path(name).extension().string();
+    return extension == ".ttc" || extension == ".ttf" || extension == ".otf" || extension == ".dfont";
 }
 
 bool FontLoader::addFontInApp(const fs::path& file, std::string_view fontPack, std::string_view fullName) {

@@ -20,6 +20,9 @@ public:
 
     static void loadFont();
     static void loadTemplateFont();
+    // True for the font file extensions the registry reads (.ttc, .ttf,
+    // .otf, .dfont).
+    static bool isFontFileName(std::string_view name);
     // Registers one font file and records its PostScript name in the Fonts
     // table under `fontPack` and `fullName`. True when the file holds a font
     // and its row is in the table (a font registered before still gets it).

@@ -8,19 +8,26 @@
 namespace velta {
 
 graphics::ImagePtr PickedPhoto::screenSized(const photos::Asset& asset) {
+    return read(asset, screenSide(), photos::ContentMode::AspectFit);
+}
+
+double PickedPhoto::screenSide() {
     const auto screen = foundation::Device::current();
-    const double side = std::max(screen.screenSize.width, screen.screenSize.height) * screen.scale;
+    return std::max(screen.screenSize.width, screen.screenSize.height) * screen.scale;
+}
+
+graphics::ImagePtr PickedPhoto::read(const photos::Asset& asset, double side, photos::ContentMode mode) {
     photos::ImageRequestOptions options;
     options.networkAccessAllowed = true;
     options.synchronous = true;
     options.resizeMode = photos::ImageResizeMode::Fast;
     graphics::ImagePtr picture;
     photos::ImageManager::defaultManager().requestImage(
-        asset, {side, side}, photos::ContentMode::AspectFit, options,
-        [&picture](graphics::ImagePtr image, const foundation::UserInfo& info) {
+        asset, {side, side}, mode, options, [&picture](graphics::ImagePtr image, const foundation::UserInfo& info) {
             if (info.count(photos::kImageErrorKey) || photos::infoFlag(info, photos::kImageResultIsDegradedKey)) return;
             picture = std::move(image);
         });
+    if (picture && picture->pixelWidth() <= 0) return nullptr;
     return picture;
 }
 

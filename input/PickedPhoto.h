@@ -1,17 +1,22 @@
 #pragma once
-// A picked library photo read for editing: fitted into a square of the
-// screen's longer side in pixels, fetched from the network when it must
-// be, and read before the call returns. An error or only a degraded
-// picture gives nullptr, so the picker can stay.
+// A picked library photo read for editing: fetched from the network when
+// it must be, and read before the call returns. An error, an empty or only
+// a degraded picture gives nullptr, so the caller can keep what it had.
 
 #include "platform/graphics/Image.h"
 #include "platform/photos/Asset.h"
+#include "platform/photos/ImageManager.h"
 
 namespace velta {
 
 class PickedPhoto {
 public:
+    // Fitted into a square of the screen's longer side in pixels.
     static graphics::ImagePtr screenSized(const photos::Asset& asset);
+    // Read for a square of `side` pixels in the given content mode.
+    static graphics::ImagePtr read(const photos::Asset& asset, double side, photos::ContentMode mode);
+    // The screen's longer side in pixels.
+    static double screenSide();
 };
 
 }  // namespace velta

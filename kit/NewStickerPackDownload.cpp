@@ -4,6 +4,7 @@
 // progress, and the category switches to its grid 0.1 s after the install
 // succeeded.
 #include "kit/NewStickerViewController.h"
+#include "kit/ProcessingOverlay.h"
 
 #include "app/AppDelegate.h"
 #include "model/StickerClass.h"
@@ -100,14 +101,11 @@ void NewStickerViewController::packInstalled(const std::shared_ptr<StickerClass>
 }
 
 void NewStickerViewController::showProgreeViewForDownloading() {
-    view()->bringSubviewToFront(processingView.get());
-    circleProgress->setValue(0);
-    processingView->setHidden(false);
+    showProcessingOverlay(*view(), processingView, *circleProgress);
 }
 
 void NewStickerViewController::hideProgressView() {
-    view()->sendSubviewToBack(processingView.get());
-    processingView->setHidden(true);
+    hideProcessingOverlay(*view(), processingView);
 }
 
 }  // namespace velta

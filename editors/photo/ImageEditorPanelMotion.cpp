@@ -4,6 +4,7 @@
 // tool strip, and closing everything at once.
 
 #include "editors/photo/ImageEditorViewController.h"
+#include "kit/ProcessingOverlay.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/PanelSwap.h"
 #include "kit/StickerView.h"
@@ -100,14 +101,11 @@ void ImageEditorViewController::hideLayerHandles() {
 }
 
 void ImageEditorViewController::showProgreeViewForDownloading() {
-    circleProgress->setValue(0);
-    view()->bringSubviewToFront(processingView.get());
-    processingView->setHidden(false);
+    showProcessingOverlay(*view(), processingView, *circleProgress);
 }
 
 void ImageEditorViewController::hideProgressView() {
-    view()->sendSubviewToBack(processingView.get());
-    processingView->setHidden(true);
+    hideProcessingOverlay(*view(), processingView);
 }
 
 }  // namespace velta

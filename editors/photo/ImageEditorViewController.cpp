@@ -10,6 +10,7 @@
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "editors/photo/PhotoFilterCategories.h"
 #include "input/VisionView.h"
+#include "kit/ProcessingOverlay.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
@@ -102,13 +103,7 @@ void ImageEditorViewController::loadView() {
     buildMemePanel();
     buildStickerPanel();
     buildWatermarkPanel();
-    processingView = std::make_shared<ui::View>(root->bounds());
-    processingView->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
-    processingView->setHidden(true);
-    root->addSubview(processingView);
-    circleProgress = std::make_shared<ui::CircularProgressView>(
-        Rect{root->bounds().midX() - 50, root->bounds().midY() - 50, 100, 100});
-    processingView->addSubview(circleProgress);
+    addProcessingOverlay(*root, processingView, circleProgress);
 }
 
 void ImageEditorViewController::viewDidLoad() {

@@ -7,6 +7,7 @@
 #include "app/PackUnpacker.h"
 #include "model/StickerClass.h"
 #include "model/TemplateComponent.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PathComponent.h"
 #include "platform/foundation/RunLoop.h"
@@ -29,18 +30,11 @@ bool isAlive(const std::weak_ptr<bool>& alive) {
     return life && *life;
 }
 
-bool isFontFile(const std::string& name) {
-    auto extension = fs::path(name).extension().string();
-    return extension == ".ttc" || extension == ".ttf" || extension == ".otf" || extension == ".dfont";
-}
-
 // A new name beside `target` that nothing uses yet.
-fs::path stagingFolder(const fs::path& target) {
-    std::error_code ec;
-    for (int i = 0;; ++i) {
-        auto candidate = target.parent_path() / ("." + target.filename().string() + ".unzip" + std::to_string(i));
-        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
-    }
+std::optional<fs::path> stagingFolder(const fs::path& target) {
+    constexpr int kNameCount = 1 << 20;
+    return foundation::uniqueNumberedFilePath(target.parent_path(), "." + target.filename().string() + ".unzip", "",
+                                              kNameCount);
 }
 
 // What the package holds: its entries, or the one folder they all sit in
@@ -196,7 +190,12 @@ void TemplateDownloads::finishPackage(const std::shared_ptr<Package>& job, bool 
 bool TemplateDownloads::upzipFileAtPath(const fs::path& zip, const fs::path& folder) {
     auto options = PackUnpacker::zipOptions(folder.filename().string());
     options.expectedTopFolder.reset();  // a package's entries may sit at its top
-    fs::path staging = stagingFolder(folder);
+    auto stagingName = stagingFolder(folder);
+    if (!stagingName) {
+        foundation::logf("Template package %s not installed: no free staging folder", folder.filename().c_str());
+        return false;
+    }
+    const fs::path& staging = *stagingName;
     std::error_code ec;
     auto result = storage::ZipExtractor::extract(zip, staging, options);
     if (!result) {
@@ -220,7 +219,7 @@ size_t TemplateDownloads::checkForFontAtpath(const fs::path& folder) {
     size_t registered = 0;
     for (const auto& name : listFileAtPath(folder)) {
         std::error_code ec;
-        if (!isFontFile(name) || !fs::is_regular_file(fs::symlink_status(folder / name, ec))) continue;
+        if (!FontLoader::isFontFileName(name) || !fs::is_regular_file(fs::symlink_status(folder / name, ec))) continue;
         // An unreadable file is logged by the loader and skipped.
         if (FontLoader::addFontInApp(folder / name, "TEMPALTE", "")) ++registered;
     }

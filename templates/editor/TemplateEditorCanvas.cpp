@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/AppPictures.h"
+#include "kit/ProcessingOverlay.h"
 #include "app/DeviceInterfaceIdiom.h"
 #include "kit/BlendingView.h"
 #include "kit/FeaturedLabel.h"
@@ -318,14 +319,11 @@ void TemplateEditorViewController::scrollViewDidZoom(ui::ScrollView& scrollView)
 // ---- The download overlay
 
 void TemplateEditorViewController::showProgreeViewForDownloading() {
-    view()->bringSubviewToFront(processingView.get());
-    circleProgress->setValue(0);
-    processingView->setHidden(false);
+    showProcessingOverlay(*view(), processingView, *circleProgress);
 }
 
 void TemplateEditorViewController::hideProgressView() {
-    view()->sendSubviewToBack(processingView.get());
-    processingView->setHidden(true);
+    hideProcessingOverlay(*view(), processingView);
 }
 
 }  // namespace velta

@@ -16,6 +16,7 @@
 #include "app/DeviceInterfaceIdiom.h"
 #include "editors/photo/PhotoBackdrop.h"
 #include "input/AlbumTableViewCell.h"
+#include "input/PickedPhoto.h"
 #include "input/TavorinMediaPickerController.h"
 #include "input/VideoCollectionViewCell.h"
 #include "kit/CropScreenController.h"
@@ -166,35 +167,34 @@ void TemplateEditorViewController::placeAsset(const photos::AssetPtr& asset, boo
         slot->assetIdentifier = asset->localIdentifier;
         return;  // the draft's own pictures are placed by the draft step
     }
-    auto earlierAsset = slot->asset;
-    auto earlierIdentifier = slot->assetIdentifier;
-    slot->asset = asset;
-    slot->assetIdentifier = asset->localIdentifier;
     if (!fetchPhotoFromAsset(asset)) {
-        slot->asset = earlierAsset;
-        slot->assetIdentifier = earlierIdentifier;
         ui::ProgressHUD::dismiss();
         ui::Toast::show(kPhotoFailedText);
     }
 }
 
 bool TemplateEditorViewController::fetchPhotoFromAsset(const photos::AssetPtr& asset) {
-    if (!asset || !templete) return false;
-    double side = std::max(templete->size.width, templete->size.height);
-    photos::ImageRequestOptions options;
-    options.synchronous = true;
-    options.networkAccessAllowed = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
-    graphics::ImagePtr picture;
-    photos::ImageManager::defaultManager().requestImage(
-        *asset, {side, side}, photos::ContentMode::AspectFill, options,
-        [&picture](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            if (info.count(photos::kImageErrorKey) || photos::infoFlag(info, photos::kImageResultIsDegradedKey)) return;
-            picture = std::move(image);
-        });
-    if (!picture || picture->pixelWidth() <= 0) return false;
-    setImageWithImage(nullptr, picture);
-    return true;
+    if (!templete) return false;
+    return placeLibraryPhoto(selectedComponent, asset, std::max(templete->size.width, templete->size.height));
+}
+
+// Records `asset` as the slot's library item and places its picture read
+// at `side`; when the library gives none, the slot keeps its earlier item.
+bool TemplateEditorViewController::placeLibraryPhoto(const std::shared_ptr<TemplateComponent>& slot,
+                                                     const photos::AssetPtr& asset, double side) {
+    if (!slot || !asset) return false;
+    auto earlierAsset = slot->asset;
+    auto earlierIdentifier = slot->assetIdentifier;
+    slot->asset = asset;
+    slot->assetIdentifier = asset->localIdentifier;
+    if (auto picture = PickedPhoto::read(*asset, side, photos::ContentMode::AspectFill)) {
+        selectedComponent = slot;
+        setImageWithImage(nullptr, picture);
+        return true;
+    }
+    slot->asset = earlierAsset;
+    slot->assetIdentifier = earlierIdentifier;
+    return false;
 }
 
 void TemplateEditorViewController::resetScrollView(ui::ScrollView& scrollView) {
@@ -442,30 +442,7 @@ void TemplateEditorViewController::imageSelectionDidFinishWithImage(const photos
     dismissPresented(*this);
     auto slot = selectedComponent;
     if (!asset || !slot) return ui::ProgressHUD::dismiss();
-    auto earlierAsset = slot->asset;
-    auto earlierIdentifier = slot->assetIdentifier;
-    slot->asset = asset;
-    slot->assetIdentifier = asset->localIdentifier;
-    auto screen = foundation::Device::current();
-    double side = std::max(screen.screenSize.width, screen.screenSize.height) * screen.scale;
-    photos::ImageRequestOptions options;
-    options.synchronous = true;
-    options.networkAccessAllowed = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
-    graphics::ImagePtr picture;
-    photos::ImageManager::defaultManager().requestImage(
-        *asset, {side, side}, photos::ContentMode::AspectFill, options,
-        [&picture](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            if (info.count(photos::kImageErrorKey) || photos::infoFlag(info, photos::kImageResultIsDegradedKey)) return;
-            picture = std::move(image);
-        });
-    if (picture && picture->pixelWidth() > 0) {
-        setImageWithImage(nullptr, picture);
-    } else {
-        slot->asset = earlierAsset;
-        slot->assetIdentifier = earlierIdentifier;
-        ui::Toast::show(kPhotoFailedText);
-    }
+    if (!placeLibraryPhoto(slot, asset, PickedPhoto::screenSide())) ui::Toast::show(kPhotoFailedText);
     ui::ProgressHUD::dismiss();
     cv->reloadData();
 }
@@ -569,19 +546,13 @@ void TemplateEditorViewController::selectGridPhoto(size_t item) {
         if (!selectedComponent) selectNextEmptySlot();
         if (selectedComponent && (filled < slots.size() || slots.size() == 1)) {
             auto slot = selectedComponent;
-            auto earlierAsset = slot->asset;
-            auto earlierIdentifier = slot->assetIdentifier;
-            slot->asset = asset;
-            slot->assetIdentifier = asset->localIdentifier;
             ui::ProgressHUD::show(kProcessingText);
             std::weak_ptr<TemplateEditorViewController> weak = self();
-            foundation::RunLoop::main().after(kGridFetchDelay, [weak, slot, asset, earlierAsset, earlierIdentifier] {
+            foundation::RunLoop::main().after(kGridFetchDelay, [weak, slot, asset] {
                 auto me = weak.lock();
                 if (!me) return ui::ProgressHUD::dismiss();
                 me->selectedComponent = slot;
                 if (!me->fetchPhotoFromAsset(asset)) {
-                    slot->asset = earlierAsset;
-                    slot->assetIdentifier = earlierIdentifier;
                     ui::ProgressHUD::dismiss();
                     ui::Toast::show(kPhotoFailedText);
                 }

@@ -9,6 +9,7 @@
 #include "app/AppPictures.h"
 #include "input/AlbumTableViewCell.h"
 #include "input/VideoCollectionViewCell.h"
+#include "kit/ProcessingOverlay.h"
 #include "kit/BlendingView.h"
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
@@ -72,13 +73,7 @@ void TemplateEditorViewController::loadView() {
     buildPhotosPanel();
     buildAdjustPanel();
     buildToolPanels();
-    processingView = std::make_shared<ui::View>(root->bounds());
-    processingView->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
-    processingView->setHidden(true);
-    root->addSubview(processingView);
-    circleProgress = std::make_shared<ui::CircularProgressView>(
-        Rect{root->bounds().midX() - 50, root->bounds().midY() - 50, 100, 100});
-    processingView->addSubview(circleProgress);
+    addProcessingOverlay(*root, processingView, circleProgress);
 }
 
 void TemplateEditorViewController::viewDidLoad() {

@@ -169,6 +169,7 @@ public:
     bool checkIfAssetsIsSelected(const photos::AssetPtr& asset) const;
     // True when the library gave a picture and it was placed.
     bool fetchPhotoFromAsset(const photos::AssetPtr& asset);
+    bool placeLibraryPhoto(const std::shared_ptr<TemplateComponent>& slot, const photos::AssetPtr& asset, double side);
     void setImageWithImage(const graphics::ImagePtr& unused, const graphics::ImagePtr& picture);
     void placeAsset(const photos::AssetPtr& asset, bool fromDraftFolder);
     void emptySlotsHolding(const photos::AssetPtr& asset);
