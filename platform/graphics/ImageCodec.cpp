@@ -1,5 +1,6 @@
 #include "platform/graphics/ImageCodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/foundation/FileUtil.h"
@@ -15,6 +16,15 @@ ImageFormat ImageCodec::sniff(const uint8_t* d, size_t n) {
     if (n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff) return ImageFormat::JPEG;
     if (n >= 6 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0)) return ImageFormat::GIF;
     return ImageFormat::Unknown;
+}
+
+double DecodeLimit::minimumFraction(double pictureWidth, double pictureHeight) const {
+    if (!(width > 0) || !(height > 0) || !(pictureWidth > 0) || !(pictureHeight > 0)) return 1;
+    auto fraction = [this](double w, double h) {
+        return cover ? std::max(width / w, height / h) : std::min(width / w, height / h);
+    };
+    // Either orientation, since the picture may be turned upright later.
+    return std::min(1.0, std::max(fraction(pictureWidth, pictureHeight), fraction(pictureHeight, pictureWidth)));
 }
 
 ImageResult ImageCodec::decode(const uint8_t* data, size_t size, double scale) {
@@ -36,6 +46,16 @@ ImageResult ImageCodec::decodeFile(const std::filesystem::path& path, double sca
     std::optional<std::string> bytes = foundation::readFile(path);
     if (!bytes) return {nullptr, "cannot read " + path.string()};
     ImageResult r = decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), scale);
+    if (!r) r.error += " (" + path.string() + ")";
+    return r;
+}
+
+ImageResult ImageCodec::decodeFile(const std::filesystem::path& path, const DecodeLimit& limit) {
+    std::optional<std::string> bytes = foundation::readFile(path);
+    if (!bytes) return {nullptr, "cannot read " + path.string()};
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+    ImageResult r = sniff(data, bytes->size()) == ImageFormat::JPEG ? jpeg::decode(data, bytes->size(), 1, &limit)
+                                                                     : decode(data, bytes->size(), 1);
     if (!r) r.error += " (" + path.string() + ")";
     return r;
 }

@@ -26,6 +26,20 @@ struct ImageResult {
     explicit operator bool() const { return image != nullptr; }
 };
 
+// The size a caller will shrink a decoded picture to: fitted inside
+// width × height, or covering it. A JPEG may then be decoded at one of
+// libjpeg's reduced sizes (n/8 of the full size) that still reaches that
+// size in either orientation; other formats decode in full. An empty
+// limit reduces nothing.
+struct DecodeLimit {
+    double width = 0;
+    double height = 0;
+    bool cover = false;
+    // The smallest fraction of a width × height picture that still
+    // reaches the limit (1 for an empty limit; never above 1).
+    double minimumFraction(double pictureWidth, double pictureHeight) const;
+};
+
 struct EncodeResult {
     std::vector<uint8_t> bytes;  // empty on failure
     std::string error;
@@ -40,6 +54,7 @@ public:
     static ImageResult decode(const uint8_t* data, size_t size, double scale = 1);
     static ImageResult decode(const std::vector<uint8_t>& bytes, double scale = 1);
     static ImageResult decodeFile(const std::filesystem::path& path, double scale = 1);
+    static ImageResult decodeFile(const std::filesystem::path& path, const DecodeLimit& limit);
 
     // JPEG at `quality` 0 (smallest) .. 1 (best). Alpha is dropped (the
     // picture is taken as drawn over black); a picture that is not Up keeps

@@ -65,7 +65,7 @@ void convertCmykRow(const uint8_t* in, uint32_t* out, int width, bool inverted) 
 
 // Fills state.image; false on any libjpeg error. Keeps every C++ object in
 // `state` so that a longjmp skips no destructor.
-bool runDecode(DecodeState& s, const uint8_t* data, size_t size, double scale) {
+bool runDecode(DecodeState& s, const uint8_t* data, size_t size, double scale, const DecodeLimit* limit) {
     s.cinfo.err = jpeg_std_error(&s.err.pub);
     s.err.pub.error_exit = onError;
     s.err.pub.emit_message = onMessage;
@@ -76,6 +76,11 @@ bool runDecode(DecodeState& s, const uint8_t* data, size_t size, double scale) {
     jpeg_read_header(&s.cinfo, TRUE);
     bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
     s.cinfo.out_color_space = cmyk ? JCS_CMYK : kPixelSpace;
+    if (limit) {
+        double fraction = limit->minimumFraction(s.cinfo.image_width, s.cinfo.image_height);
+        s.cinfo.scale_num = static_cast<unsigned>(std::clamp(std::ceil(fraction * 8 - 1e-9), 1.0, 8.0));
+        s.cinfo.scale_denom = 8;
+    }
     jpeg_start_decompress(&s.cinfo);
     s.image = Image::create(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), scale);
     if (!s.image) {
@@ -178,9 +183,9 @@ Orientation orientationFromExif(const uint8_t* p, size_t n) {
     return Orientation::Up;
 }
 
-ImageResult decode(const uint8_t* data, size_t size, double scale) {
+ImageResult decode(const uint8_t* data, size_t size, double scale, const DecodeLimit* limit) {
     DecodeState s;
-    bool ok = runDecode(s, data, size, scale);
+    bool ok = runDecode(s, data, size, scale, limit);
     jpeg_destroy_decompress(&s.cinfo);
     if (ok) return {std::move(s.image), {}};
     if (s.tooLarge) return {nullptr, "JPEG picture too large"};

@@ -8,7 +8,9 @@
 
 namespace graphics::jpeg {
 
-ImageResult decode(const uint8_t* data, size_t size, double scale);
+// With a limit, decodes at the smallest n/8 of the full size that still
+// reaches it.
+ImageResult decode(const uint8_t* data, size_t size, double scale, const DecodeLimit* limit = nullptr);
 EncodeResult encode(const Image& image, double quality);
 // The orientation in an APP1 "Exif" payload (Up when absent or unreadable).
 Orientation orientationFromExif(const uint8_t* data, size_t size);

@@ -123,7 +123,7 @@ bool ImageManager::download(const Asset& asset, bool networkAllowed, const Progr
     return true;
 }
 
-graphics::ImagePtr ImageManager::loadPicture(const Asset& asset, std::string* error) {
+graphics::ImagePtr ImageManager::loadPicture(const Asset& asset, std::string* error, const graphics::DecodeLimit& limit) {
     if (asset.isVideo()) {
         auto movie = media::Asset::open(asset.filePath.string(), error);
         if (!movie) return nullptr;
@@ -131,7 +131,7 @@ graphics::ImagePtr ImageManager::loadPicture(const Asset& asset, std::string* er
         generator->appliesPreferredTrackTransform = true;
         return generator->copyImageAtTime(media::Time::zero(), nullptr, error);
     }
-    auto decoded = graphics::ImageCodec::decodeFile(asset.filePath);
+    auto decoded = graphics::ImageCodec::decodeFile(asset.filePath, limit);
     if (!decoded) {
         *error = decoded.error.empty() ? "The picture cannot be read" : decoded.error;
         return nullptr;
@@ -172,7 +172,10 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, foundation::Size t
         }
         if (request->cancelled) return;
         std::string error;
-        auto picture = loadPicture(asset, &error);
+        graphics::DecodeLimit limit;
+        if (options.resizeMode != ImageResizeMode::None)
+            limit = {targetSize.width, targetSize.height, contentMode == ContentMode::AspectFill};
+        auto picture = loadPicture(asset, &error, limit);
         auto final = picture ? resized(*picture, targetSize, contentMode, options.resizeMode) : nullptr;
         if (!final) {
             foundation::logf("Photo library: no picture for %s: %s", asset.localIdentifier.c_str(), error.c_str());

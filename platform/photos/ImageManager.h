@@ -26,6 +26,7 @@
 #include <mutex>
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/media/Asset.h"
 #include "platform/photos/Asset.h"
 #include "platform/photos/ImageRequestOptions.h"
@@ -64,7 +65,9 @@ private:
     void finish(const std::shared_ptr<Request>& request);
     static bool download(const Asset& asset, bool networkAllowed, const ProgressHandler& progress, Request& request,
                          foundation::UserInfo* failure);
-    static graphics::ImagePtr loadPicture(const Asset& asset, std::string* error);
+    // `limit`: the size the picture is shrunk to afterwards (a JPEG is then
+    // decoded no larger than it needs to be).
+    static graphics::ImagePtr loadPicture(const Asset& asset, std::string* error, const graphics::DecodeLimit& limit = {});
     static media::AssetPtr loadMovie(const Asset& asset, RequestVersion version, std::string* error);
 
     std::mutex mutex_;

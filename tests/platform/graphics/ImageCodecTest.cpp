@@ -316,3 +316,40 @@ TEST(ImageCodec, GifsPastTheirLimitsAreRefusedBeforeDecoding) {
     Bytes endless = cutLast(makeGif(1, 1, frames(static_cast<int>(defaults.frames) + 1)));
     EXPECT_EQ(ImageCodec::decode(endless).error, "GIF picture too large");
 }
+
+// A JPEG read for a smaller size is decoded at the smallest n/8 of its size
+// that still reaches that size whichever way it is later turned; the
+// quadrants stay where they were and other formats decode in full.
+TEST(ImageCodec, JpegReadForASmallerSizeDecodesNoLargerThanItNeeds) {
+    struct Case { DecodeLimit limit; int width, height; };
+    const Case cases[] = {
+        {{}, 800, 600},                       // no limit
+        {{100, 100, false}, 100, 75},         // fit: 1/8 reaches 100 either way
+        {{100, 100, true}, 200, 150},         // cover: 100/600 is above 1/8 → 2/8
+        {{300, 400, false}, 400, 300},        // fit, turned: 400/800 → 4/8
+        {{2000, 2000, true}, 800, 600},       // larger than the picture: full size
+        {{0, 500, false}, 800, 600},          // half-empty limit reduces nothing
+    };
+    ImagePtr picture = quadrantPicture(800, 600);
+    EncodeResult jpeg = ImageCodec::encodeJPEG(*picture, 0.95);
+    ASSERT_TRUE(jpeg);
+    testsupport::TempDir dir;
+    auto path = dir.path() / "photo.jpg";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.bytes.data()), std::streamsize(jpeg.bytes.size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limit.width) + "x" + std::to_string(c.limit.height) + (c.limit.cover ? " cover" : " fit"));
+        ImageResult r = ImageCodec::decodeFile(path, c.limit);
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(r.image->pixelWidth(), c.width);
+        EXPECT_EQ(r.image->pixelHeight(), c.height);
+        const double w = r.image->pixelWidth(), h = r.image->pixelHeight();
+        for (auto [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}})
+            expectNear(r.image->colorAt(int(fx * w), int(fy * h)), quadrantAt(fx * w, fy * h, w, h), 6.0 / 255, "quadrant");
+    }
+    ImagePtr png = quadrantPicture(80, 60);
+    auto pngPath = dir.path() / "photo.png";
+    ASSERT_TRUE(ImageCodec::writePNG(*png, pngPath));
+    ImageResult full = ImageCodec::decodeFile(pngPath, DecodeLimit{10, 10, false});
+    ASSERT_TRUE(full) << full.error;
+    EXPECT_EQ(full.image->pixelWidth(), 80);
+}

@@ -103,28 +103,52 @@ TEST_F(ImageManagerTest, SynchronousRequestsAnswerOnceBeforeReturning) {
     }
 }
 
+struct SizeCase {
+    foundation::Size target;
+    ContentMode mode;
+    ImageResizeMode resize;
+    int width, height;
+};
+// What a 400 × 200 picture becomes.
+const SizeCase kSizeCases[] = {
+    {{100, 100}, ContentMode::AspectFit, ImageResizeMode::Fast, 100, 50},
+    {{100, 100}, ContentMode::AspectFill, ImageResizeMode::Fast, 200, 100},
+    {{100, 100}, ContentMode::AspectFit, ImageResizeMode::Exact, 100, 50},
+    {{100, 100}, ContentMode::AspectFill, ImageResizeMode::Exact, 100, 100},
+    {{30, 30}, ContentMode::AspectFill, ImageResizeMode::Fast, 60, 30},
+    {{1000, 1000}, ContentMode::AspectFill, ImageResizeMode::Exact, 200, 200},
+    {{1000, 1000}, ContentMode::AspectFit, ImageResizeMode::Fast, 400, 200},  // never enlarged
+    {{100, 100}, ContentMode::AspectFit, ImageResizeMode::None, 400, 200},
+    {photos::kImageManagerMaximumSize, ContentMode::AspectFit, ImageResizeMode::Fast, 400, 200},
+};
+
 TEST(ImageManagerSizeTest, ResultSizesFollowModeAndResizing) {
     auto picture = graphics::Image::filled(400, 200, graphics::Color::rgba(0, 1, 0));
-    struct Case {
-        foundation::Size target;
-        ContentMode mode;
-        ImageResizeMode resize;
-        int width, height;
-    } cases[] = {
-        {{100, 100}, ContentMode::AspectFit, ImageResizeMode::Fast, 100, 50},
-        {{100, 100}, ContentMode::AspectFill, ImageResizeMode::Fast, 200, 100},
-        {{100, 100}, ContentMode::AspectFit, ImageResizeMode::Exact, 100, 50},
-        {{100, 100}, ContentMode::AspectFill, ImageResizeMode::Exact, 100, 100},
-        {{1000, 1000}, ContentMode::AspectFill, ImageResizeMode::Exact, 200, 200},
-        {{1000, 1000}, ContentMode::AspectFit, ImageResizeMode::Fast, 400, 200},  // never enlarged
-        {{100, 100}, ContentMode::AspectFit, ImageResizeMode::None, 400, 200},
-        {photos::kImageManagerMaximumSize, ContentMode::AspectFit, ImageResizeMode::Fast, 400, 200},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kSizeCases) {
         auto out = ImageManager::resized(*picture, c.target, c.mode, c.resize);
         ASSERT_TRUE(out);
         EXPECT_EQ(out->pixelWidth(), c.width) << c.target.width << " mode " << int(c.mode) << " resize " << int(c.resize);
         EXPECT_EQ(out->pixelHeight(), c.height) << c.target.width << " mode " << int(c.mode) << " resize " << int(c.resize);
+    }
+}
+
+// A library JPEG is decoded no larger than the request needs, and the
+// answer has the same size and colour as from a full decode.
+TEST_F(ImageManagerTest, LibraryPicturesAnswerTheSameSizesWhenDecodedReduced) {
+    for (const auto& c : kSizeCases) {
+        SCOPED_TRACE(std::to_string(c.target.width) + " mode " + std::to_string(int(c.mode)) + " resize " +
+                     std::to_string(int(c.resize)));
+        Answers answers;
+        ImageRequestOptions options;
+        options.synchronous = true;
+        options.resizeMode = c.resize;
+        manager().requestImage(*picture_, c.target, c.mode, options, answers.handler());
+        ASSERT_EQ(answers.size(), 1u);
+        const auto& image = answers.list[0].image;
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.width);
+        EXPECT_EQ(image->pixelHeight(), c.height);
+        EXPECT_GT(image->colorAt(c.width / 2, c.height / 2).r, 0.9);
     }
 }
 
