@@ -182,6 +182,7 @@ void TemplateEditorViewController::selectKeyboardMenuRow(int row) {
         if (label) label->textView()->becomeFirstResponder();
         return;
     }
+    if (label) label->textView()->resignFirstResponder();  // the keyboard makes way for the tool
     viewKeyboardFont->setHidden(row != texttool::kFont);
     viewKeyboardColor->setHidden(row != texttool::kAlignment);
     viewKeyboardShadow->setHidden(row < texttool::kTextColor || row > texttool::kBackground);

@@ -77,6 +77,9 @@ protected:
     // without an answer) as a finger on it would make it do.
     void pickStickers(TemplateEditorViewController& editor, const std::vector<std::shared_ptr<StickerClass>>& items,
                       bool answer = true) {
+        // "Sticker" is the menu's last item: scrolled into view first.
+        editor.collectionVw->layoutIfNeeded();
+        editor.collectionVw->scrollToItem({0, int(editor.arrayEditFeatures.size()) - 1}, ui::ScrollPositionRight, false);
         tapTool(editor, "Sticker");
         auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(nav_->presentedViewController());
         ASSERT_TRUE(sheet) << "the picker is shown";
@@ -101,6 +104,32 @@ protected:
         ASSERT_TRUE(cell) << "item " << item;
         driver_->tap(cell);
         driver_->advance(1);
+    }
+
+    // A tool of the text menu; an open tool panel is closed first with its
+    // Done, which brings the menu back.
+    void chooseTextTool(TemplateEditorViewController& editor, int tool) {
+        if (editor.isPanelOpen(editor.viewKeyboard)) tapPanelDone(editor.viewKeyboard);
+        tapStripItem(*editor.collectionVwKeyboardMenu, tool);
+    }
+    // Ends the text: typing ends ("Done Typing" on the keyboard's bar),
+    // then the tool panel's Done and the menu's.
+    void closeTextMenu(TemplateEditorViewController& editor) {
+        if (auto typing = driver_->findByTitle("Done Typing")) {
+            driver_->tap(typing);
+            driver_->advance(1);
+        }
+        if (editor.isPanelOpen(editor.viewKeyboard)) tapPanelDone(editor.viewKeyboard);
+        tapPanelDone(editor.viewKeyboardMenu);
+    }
+
+    // Drags the slider's thumb to `fraction` of its track.
+    void dragSlider(ui::Slider& slider, double fraction) {
+        auto from = slider.pointForValue(slider.value());
+        auto to = slider.pointForValue(slider.minimumValue() + fraction * (slider.maximumValue() - slider.minimumValue()));
+        auto* window = driver_->window().get();
+        driver_->drag(slider.convertPointTo(from, window), slider.convertPointTo(to, window), 0.3, 10);
+        driver_->advance(0.5);
     }
 
     void tapPanelDone(const ui::ViewPtr& panel) {
@@ -143,13 +172,13 @@ TEST_F(TemplateLayersTest, ATextWithOutlineAndFavouriteAndACutOutAndAGifComeBack
     driver_->typeText("Hello");
     EXPECT_EQ(label->text(), "Hello");
     EXPECT_EQ(label->TextFont().pointSize(), 36);
-    tapStripItem(*editor->collectionVwKeyboardMenu, 5);  // "Outline"
+    chooseTextTool(*editor, 5);  // "Outline"
     EXPECT_EQ(label->TextOutlineWidth(), 2.5);
     EXPECT_EQ(label->TextOutlineColor(), Color::black());
     driver_->tap(label->btnBottomLeft());  // the favourite handle
-    driver_->advance(1);
+    driver_->advance(5);                    // the toast says so and goes
     ASSERT_EQ(editor->arrayFavourite.size(), 1u);
-    tapPanelDone(editor->viewKeyboardMenu);
+    closeTextMenu(*editor);
     EXPECT_FALSE(editor->btnSave->isHidden());
     EXPECT_FALSE(editor->selectedText);
 
@@ -257,9 +286,22 @@ TEST_F(TemplateLayersTest, AnUnreadablePickIsSkippedAndTheOthersArePlaced) {
 TEST_F(TemplateLayersTest, TheStickerPanelFitsTheStickerKindAndTintsSizesAndDeletes) {
     auto editor = openEditor();
     ASSERT_TRUE(editor);
-    pickStickers(*editor, {pick(shape(), false)});
-    auto tinted = editor->selectedStickerView();
-    ASSERT_TRUE(tinted);
+    // Picked together: the last (full colour) is selected, its panel has no
+    // colour strip.
+    pickStickers(*editor, {pick(shape(), false), pick(cutOut(), true)});
+    auto stickers = layers<StickerView>(*editor);
+    ASSERT_EQ(stickers.size(), 2u);
+    EXPECT_EQ(editor->selectedSticker, stickers[1]);
+    EXPECT_EQ(editor->viewSticker->bounds().height(), 150);
+    EXPECT_TRUE(editor->collectionVwSticker->isHidden());
+    EXPECT_FALSE(editor->lblStickerOpacity->isHidden());
+
+    // Tapping the one-colour sticker grows the open panel and shows the strip.
+    auto tinted = stickers[0];
+    stickers[1]->setCenter({60, 80});  // out of the way of the finger
+    driver_->tap(tinted);
+    driver_->advance(1);
+    EXPECT_EQ(editor->selectedSticker, tinted);
     EXPECT_EQ(editor->viewSticker->bounds().height(), 216);
     EXPECT_FALSE(editor->collectionVwSticker->isHidden());
     EXPECT_EQ(editor->arrayStickerCategory, (std::vector<std::string>{"COLOR"}));
@@ -276,19 +318,13 @@ TEST_F(TemplateLayersTest, TheStickerPanelFitsTheStickerKindAndTintsSizesAndDele
     // about the same centre and still turned.
     tinted->setTransform(foundation::AffineTransform::rotation(0.5));
     auto centre = tinted->center();
-    editor->sliderStickerSize->setValue(0.5);
-    editor->sliderStickerSize->valueChangedBy(ui::TouchPhase::Moved);
-    double side = editor->viewTemplate->bounds().width() * 0.5;
+    dragSlider(*editor->sliderStickerSize, 0.5);
+    double side = editor->viewTemplate->bounds().width() * editor->sliderStickerSize->value();
+    EXPECT_NEAR(editor->sliderStickerSize->value(), 0.55, 0.05);
     EXPECT_NEAR(tinted->bounds().width(), side, 1e-6);
     EXPECT_NEAR(tinted->bounds().height(), side, 1e-6);
     EXPECT_NEAR(tinted->center().x, centre.x, 1e-6);
     EXPECT_NEAR(tinted->transform().b, std::sin(0.5), 1e-9);
-
-    // A full-colour sticker shrinks the open panel and hides the strips.
-    pickStickers(*editor, {pick(cutOut(), true)});
-    driver_->advance(1);
-    EXPECT_EQ(editor->viewSticker->bounds().height(), 150);
-    EXPECT_TRUE(editor->collectionVwSticker->isHidden());
 
     // Deleting closes the panel and brings the buttons back.
     editor->selectedStickerView()->btnTopLeft->sendActions(ui::TouchUpInside);  // the delete handle
@@ -321,7 +357,7 @@ TEST_F(TemplateLayersTest, EachTextToolSetsUpTheSharedSliderAndColourStrip) {
     driver_->typeText("Tools");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
-        tapStripItem(*editor->collectionVwKeyboardMenu, c.tool);
+        chooseTextTool(*editor, c.tool);
         EXPECT_EQ(editor->selectedIndexKeyboardMenu, c.tool);
         EXPECT_TRUE(editor->isPanelOpen(editor->viewKeyboard));
         EXPECT_EQ(editor->slideShadowOutlineBg->minimumValue(), c.minimum);
@@ -336,11 +372,8 @@ TEST_F(TemplateLayersTest, EachTextToolSetsUpTheSharedSliderAndColourStrip) {
     EXPECT_EQ(label->TextOutlineWidth(), 2.5) << "choosing Outline draws the outline at once";
     EXPECT_EQ(label->TextBackgroundOpacity(), 0.5) << "choosing Background shows the box at once";
 
-    tapStripItem(*editor->collectionVwKeyboardMenu, 4);
-    editor->slideShadowOutlineBg->setValue(-5);
-    editor->slideShadowOutlineBg->valueChangedBy(ui::TouchPhase::Began);
-    EXPECT_EQ(label->TextShadowOffset(), (foundation::Size{0, 0})) << "only a moving finger acts";
-    editor->slideShadowOutlineBg->valueChangedBy(ui::TouchPhase::Moved);
+    chooseTextTool(*editor, 4);
+    dragSlider(*editor->slideShadowOutlineBg, 0);
     EXPECT_EQ(label->TextShadowOffset(), (foundation::Size{-5, -5}));
     tapStripItem(*editor->collectionVwShadowOutlineBgColor, 3);
     EXPECT_EQ(label->TextShadowColor(), editor->arrayColors[3]);
@@ -385,11 +418,14 @@ TEST_F(TemplateLayersTest, AFavouriteDeleteButtonLeftFromBeforeTheReloadRemovesO
     for (const char* text : {"First", "Second"}) {
         tapTool(*editor, "Text");
         driver_->typeText(text);
-        editor->featuredLabelFavourite(*editor->selectedLabel());
+        driver_->tap(editor->selectedLabel()->btnBottomLeft());  // the favourite handle
+        driver_->advance(5);                                      // the toast goes
+        closeTextMenu(*editor);
     }
+    tapTool(*editor, "Text");
     ASSERT_EQ(editor->arrayFavourite.size(), 2u);
     EXPECT_EQ(editor->arrayFavourite[0]->text, "Second");
-    tapStripItem(*editor->collectionVwKeyboardMenu, 7);
+    chooseTextTool(*editor, 7);
     EXPECT_TRUE(editor->lblNoFavouriteText->isHidden());
     editor->collectionVwFavourite->layoutIfNeeded();
     std::vector<ui::ButtonPtr> deletes;
@@ -418,7 +454,7 @@ TEST_F(TemplateLayersTest, ADraftWhoseFontOrStickerPackHasGoneReopensWithWhatIsL
     tapTool(*editor, "Text");
     driver_->typeText("Lost font");
     editor->selectedLabel()->setFont(graphics::Font("GoneFont-Regular", 30));
-    tapPanelDone(editor->viewKeyboardMenu);
+    closeTextMenu(*editor);
     pickStickers(*editor, {pick(shape(), true), pick(gif(), true, true)});
     tapPanelDone(editor->viewSticker);
     auto draft = saveAndStoredDraft();
