@@ -385,7 +385,7 @@ void TemplateEditorViewController::featuredLabelFavourite(FeaturedLabel& label) 
     if (!list) return;
     arrayFavourite = std::move(*list);
     collectionVwFavourite->reloadData();
-    lblNoFavouriteText->setHidden(arrayFavourite.empty());
+    lblNoFavouriteText->setHidden(!arrayFavourite.empty());
 }
 
 void TemplateEditorViewController::removeFavourite(int64_t index, const TextFavouritePtr& shown) {

@@ -178,6 +178,7 @@ TEST_F(TemplateLayersTest, ATextWithOutlineAndFavouriteAndACutOutAndAGifComeBack
     driver_->tap(label->btnBottomLeft());  // the favourite handle
     driver_->advance(5);                    // the toast says so and goes
     ASSERT_EQ(editor->arrayFavourite.size(), 1u);
+    EXPECT_TRUE(editor->lblNoFavouriteText->isHidden());
     closeTextMenu(*editor);
     EXPECT_FALSE(editor->btnSave->isHidden());
     EXPECT_FALSE(editor->selectedText);
