@@ -483,7 +483,9 @@ void NewStickerViewController::tapSticker(int row, int item) {
 
 void NewStickerViewController::finishSingle(int row, int item) {
     auto sticker = stickerToDeliver(categoryName(row), item, true);
-    if (sticker) deletage->stickerViewControllerDidFinishPickingSticker(sticker);
+    if (!sticker) return;
+    answered_ = true;
+    deletage->stickerViewControllerDidFinishPickingSticker(sticker);
 }
 
 std::shared_ptr<StickerClass> NewStickerViewController::stickerToDeliver(const std::string& category, int item,
@@ -551,8 +553,10 @@ void NewStickerViewController::finishStickerSelection() {
         for (const auto& path : paths)
             if (auto sticker = stickerToDeliver(category, path.item, false)) picked.push_back(sticker);
     dictSelectedStickerIndex.clear();
-    if (deletage && deletage->respondsToDidFinishPickingStickersWithArray())
+    if (deletage && deletage->respondsToDidFinishPickingStickersWithArray()) {
+        answered_ = true;
         deletage->stickerViewControllerDidFinishPickingStickersWithArray(picked);
+    }
     dismissClicked();
 }
 
@@ -575,7 +579,8 @@ void NewStickerViewController::dismissClicked() {
 
 void NewStickerViewController::endSheet() {
     ended_ = true;
-    deletage.reset();
+    if (auto answered = std::exchange(deletage, nullptr); answered && !answered_) answered->stickerViewControllerDidCancel();
+    answered_ = true;
     ui::ViewController* presented = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
     if (presented->presentingViewController()) presented->dismiss(false);
 }

@@ -152,6 +152,7 @@ private:
     std::vector<std::string> customShown_;
     std::shared_ptr<ui::PanGestureRecognizer> pan_;
     bool ended_ = false;
+    bool answered_ = false;  // an answer went to deletage
 };
 
 }  // namespace velta

@@ -1,6 +1,7 @@
 #pragma once
 // What the sticker picker answers its caller. Both answers are optional:
-// the picker asks responds...() before sending one.
+// the picker asks responds...() before sending one. A sheet that ends
+// without sending one says so once with stickerViewControllerDidCancel().
 
 #include <memory>
 #include <vector>
@@ -19,6 +20,9 @@ public:
         const std::vector<std::shared_ptr<StickerClass>>& /*stickers*/) {}
     // Single-selection mode: the one sticker tapped.
     virtual void stickerViewControllerDidFinishPickingSticker(const std::shared_ptr<StickerClass>& /*sticker*/) {}
+
+    // The sheet ended without sending either answer (closed, dragged away).
+    virtual void stickerViewControllerDidCancel() {}
 
     virtual bool respondsToDidFinishPickingStickersWithArray() const { return false; }
     virtual bool respondsToDidFinishPickingSticker() const { return false; }

@@ -16,13 +16,11 @@
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/NewStickerViewController.h"
+#include "kit/StickerPlacement.h"
 #include "kit/StickerView.h"
 #include "model/StickerClass.h"
-#include "model/StoragePaths.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/PathComponent.h"
-#include "platform/foundation/Random.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
@@ -57,26 +55,6 @@ public:
 private:
     std::weak_ptr<ImageEditorViewController> editor_;
 };
-
-// The layer's box for a picture: its long side B points.
-Rect pickedFrame(Size picture, double side) {
-    if (picture.width > picture.height) return {0, 0, side, side * picture.height / picture.width};
-    return {0, 0, side * picture.width / picture.height, side};
-}
-
-// One of -8, -6, -4, -2, 0, 1, 3, 5, 7, 9 points.
-double randomOffset() {
-    int value = int(foundation::Random::shared().next() % 10);
-    return value % 2 == 0 ? -value : value;
-}
-
-// A pack sticker's path inside the sticker folder ("/<pack>/Main/<n>.png");
-// any other file keeps its whole path.
-std::string stickerPathFor(const fs::path& file) {
-    auto root = StoragePaths::stickerFolder();
-    if (!foundation::isPathInside(root, file)) return file.string();
-    return "/" + file.lexically_normal().lexically_relative(root.lexically_normal()).string();
-}
 
 }  // namespace
 
@@ -180,18 +158,18 @@ void ImageEditorViewController::stickerViewControllerDidFinishPickingStickersWit
         fs::path file = *item->strUrl;
         bool isColour = item->strColor.value_or("1") == "1";
         auto sticker = StickerView::initWithStickerPath(file, isColour, {0, 0, side, side});
-        Size size = sticker->hasPicture() ? sticker->stickerImage()->size() : Size{};
-        if (size.width <= 0 || size.height <= 0) {
+        auto frame = pickedStickerFrame(sticker->hasPicture() ? sticker->stickerImage()->size() : Size{}, side);
+        if (!frame) {
             foundation::logLine("photo editor: skipped a sticker whose picture cannot be read: " + file.string());
             continue;
         }
-        sticker->setFrame(pickedFrame(size, side));
-        sticker->setStickerPath(stickerPathFor(file));
+        sticker->setFrame(*frame);
+        sticker->setStickerPath(stickerPathForPickedFile(file));
         sticker->setDelegate(std::static_pointer_cast<StickerViewDelegate>(self()));
         sticker->setMinimumStickerSize(canvas.width() * sliderStickerSize->minimumValue());
         viewMain->addSubview(sticker);
         manageFrontViewsOfMainView();
-        double dx = randomOffset(), dy = randomOffset();
+        double dx = double(generateRandomNowithRange(10)), dy = double(generateRandomNowithRange(10));
         sticker->setCenter({canvas.width() / 2 + dx, canvas.height() / 2 + dy});
         arrayStickers.push_back(sticker);
         last = sticker;

@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/TextToolStrips.h"
 #include "model/DBController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -63,18 +64,7 @@ void ImageEditorViewController::viewTextSetup() {
     selectedIndexTextShadow = selectedIndexTextOutline = selectedIndexBackground = 1;
     selectedIndexFontCategory = 0;
     indexPathSelectedFont = {0, 0};
-    arrayKeyboardMenu.clear();
-    static const std::pair<const char*, const char*> kMenu[] = {
-        {"Keyboard", "keyboard"}, {"Font", "Font"},           {"Alignment", "textAlignment"},
-        {"Text Color", "textColor"}, {"Shadow", "textShadow"}, {"Outline", "textOutline"},
-        {"Background", "textBackground"}, {"Favourite", "textFavourite"},
-    };
-    for (const auto& [title, icon] : kMenu) {
-        auto item = std::make_shared<EditFeatures>();
-        item->strEditFeatureTitle = title;
-        item->strEditFeatureImage = icon;
-        arrayKeyboardMenu.push_back(item);
-    }
+    arrayKeyboardMenu = texttool::keyboardMenu("Font");
     std::weak_ptr<ui::ValueTrackingSliderDataSource> source =
         std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self());
     for (const auto& slider : {slideTextSpacing, slideLineSpacing, sliderTextOpacity, slideShadowOutlineBg}) {
@@ -194,33 +184,16 @@ void ImageEditorViewController::selectKeyboardMenuRow(int row) {
     btnFeather->setHidden(row != 4);
     viewKeyboardFavourite->setHidden(row != kFavouriteRow);
     viewKeyboardSlider->setHidden(row < 3 || row > 6);
-    auto& slider = *slideShadowOutlineBg;
-    auto range = [&slider](double low, double high, double value, double reference) {
-        slider.setMinimumValue(low);
-        slider.setMaximumValue(high);
-        slider.setDefaultValue(reference);
-        slider.setValue(value);
-    };
-    switch (row) {
-        case 2:
-            range(1, 20, label ? label->TextSpacing() : 1, 1);
-            tintAlignmentButtons();
-            break;
-        case 3: range(0, 1, label ? label->TextOpacity() : 1, 0); break;
-        case 4: range(-5, 5, label ? label->TextShadowOffset().width : 0, 0); break;
-        case 5:
-            range(0, 5, 2.5, 0);
-            if (label) label->setTextOutlineWidth(2.5);
-            break;
-        case 6:
-            range(0, 1, 0.5, 0);
-            if (label) label->setTextBackgroundOpacity(0.5);
-            break;
-        case kFavouriteRow:
-            collectionVwFavourite->reloadData();
-            lblNoFavouriteText->setHidden(!arrayFavourite.empty());
-            break;
-        default: break;
+    if (auto setting = texttool::chooseSliderTool(row, label.get())) {
+        slideShadowOutlineBg->setMinimumValue(setting->minimum);
+        slideShadowOutlineBg->setMaximumValue(setting->maximum);
+        slideShadowOutlineBg->setDefaultValue(setting->defaultValue);
+        slideShadowOutlineBg->setValue(setting->value);
+    }
+    if (row == texttool::kAlignment) tintAlignmentButtons();
+    if (row == kFavouriteRow) {
+        collectionVwFavourite->reloadData();
+        lblNoFavouriteText->setHidden(!arrayFavourite.empty());
     }
     collectionVwShadowOutlineBgColor->reloadData();
     collectionVwShadowOutlineBgColor->setContentOffset({0, 0});
@@ -236,14 +209,7 @@ void ImageEditorViewController::doneTextOptionClick() {
 void ImageEditorViewController::sliderShadowOutlineBgValueChanged(double value, ui::TouchPhase phase) {
     auto label = selectedLabel();
     if (!label || phase != ui::TouchPhase::Moved) return;
-    switch (selectedIndexKeyboardMenu) {
-        case 2: label->setCharacterSpacing(value); break;
-        case 3: label->setTextOpacity(value); break;
-        case 4: label->setShadowOffset({value, value}); break;
-        case 5: label->setTextOutlineWidth(value); break;
-        case 6: label->setTextBackgroundOpacity(value); break;
-        default: break;
-    }
+    texttool::applySliderValue(selectedIndexKeyboardMenu, *label, value);
 }
 
 void ImageEditorViewController::setTextAlignment(int64_t alignment) {
@@ -266,32 +232,12 @@ void ImageEditorViewController::featherClicked() {
 
 // A colour cell of the shadow / outline / background / text colour strip.
 void ImageEditorViewController::selectTextColor(size_t index) {
-    auto label = selectedLabel();
-    switch (selectedIndexKeyboardMenu) {
-        case 3:
-            if (index + 1 >= arrayColors.size()) return;
-            selectedIndexTextColor = index;
-            if (label) label->setTextColor(arrayColors[index + 1]);
-            break;
-        case 4:
-        case 5:
-        case 6: {
-            if (index >= arrayColors.size()) return;
-            Color color = arrayColors[index];
-            if (selectedIndexKeyboardMenu == 4) {
-                selectedIndexTextShadow = index;
-                if (label) label->setShadowColor(color);
-            } else if (selectedIndexKeyboardMenu == 5) {
-                selectedIndexTextOutline = index;
-                if (label) label->setTextOutlineColor(color);
-            } else {
-                selectedIndexBackground = index;
-                if (label) label->setTextBackgroundColor(color);
-            }
-            break;
-        }
-        default: return;
-    }
+    int tool = selectedIndexKeyboardMenu;
+    if (!texttool::applyColour(tool, index, arrayColors, selectedLabel().get())) return;
+    if (tool == texttool::kTextColor) selectedIndexTextColor = index;
+    else if (tool == texttool::kShadow) selectedIndexTextShadow = index;
+    else if (tool == texttool::kOutline) selectedIndexTextOutline = index;
+    else selectedIndexBackground = index;
     collectionVwShadowOutlineBgColor->reloadData();
 }
 

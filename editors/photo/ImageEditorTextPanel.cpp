@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
-#include "app/AppPictures.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/KeyboardTopCollectionViewCell.h"
+#include "kit/TextToolStrips.h"
 #include "platform/foundation/Device.h"
-#include "platform/graphics/TextLayout.h"
 
 namespace velta {
 
@@ -24,12 +23,6 @@ using graphics::Color;
 constexpr double kKeyboardMenuHeight = 150;
 constexpr double kKeyboardHeight = 200;
 const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
-const Color kDarkGrey = Color::white(0.2);
-const Color kChipText = Color::rgba(25 / 255.0, 25 / 255.0, 25 / 255.0, 1);
-
-graphics::ImagePtr picture(const std::string& name) {
-    return AppPictures::named(name, foundation::Device::current().scale);
-}
 
 ui::ViewPtr plainView(Rect frame) {
     auto view = std::make_shared<ui::View>(frame);
@@ -42,13 +35,6 @@ ui::LabelPtr smallLabel(Rect frame, const std::string& text) {
     label->setText(text);
     label->setTextColor(Color::whiteColor());
     return label;
-}
-
-// A strip's width for a name: max(w + pad, 60) with w measured in `font`.
-double chipWidth(const std::string& text, const graphics::Font& font, double pad) {
-    auto measured = graphics::TextLayout::measure(graphics::AttributedString(text, graphics::TextAttributes{font}),
-                                                  {300, 9999});
-    return std::max(measured.width + pad, 60.0);
 }
 
 }  // namespace
@@ -167,101 +153,39 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::textStripCell
     size_t row = size_t(std::max(0, path.item));
     if (&view == collectionVwKeyboardMenu.get()) {
         auto cell = std::static_pointer_cast<EditItemsCollectionViewCell>(view.dequeueReusableCell("cell", path));
-        if (row >= arrayKeyboardMenu.size()) return cell;
-        std::string title = arrayKeyboardMenu[row]->strEditFeatureTitle.value_or("");
-        bool chosen = int(row) == selectedIndexKeyboardMenu;
-        cell->lblTitle->setText(title);
-        cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
-        cell->lblTitle->setTextColor(Color::white(1, chosen ? 1 : 0.6));
-        auto icon = picture(arrayKeyboardMenu[row]->strEditFeatureImage.value_or(""));
-        cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
-        cell->imageVw->setTintColor(Color::whiteColor());
-        cell->viewImageSuper->setBackgroundColor(Color::clear());
-        cell->viewImageSuper->setBorderWidth(2);
-        cell->viewImageSuper->setBorderColor(chosen ? Color::whiteColor() : kDarkGrey);
-        cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
-        cell->lblSubTile->setHidden(true);
-        cell->dotNew->setHidden(true);
-        cell->setAccessibilityLabel(title);
+        if (row < arrayKeyboardMenu.size() && arrayKeyboardMenu[row])
+            texttool::styleMenuCell(*cell, *arrayKeyboardMenu[row], int(row) == selectedIndexKeyboardMenu);
         return cell;
     }
-    if (&view == collectionViewFontCategory.get() || &view == collectionVwfont.get()) {
-        bool categories = &view == collectionViewFontCategory.get();
-        auto cell = std::static_pointer_cast<KeyboardTopCollectionViewCell>(
-            view.dequeueReusableCell(categories ? "cell" : "fontCell", path));
-        const auto& names = categories ? arrayFontCategory : arrayFontName;
-        if (row >= names.size()) return cell;
-        cell->textLabel->setText(names[row]);
-        cell->textLabel->setTextAlignment(graphics::TextAlignment::Center);
-        cell->imageVwBg->setHidden(true);
-        cell->selectedView->setHidden(true);
-        if (categories) {
-            cell->textLabel->setFont(graphics::Font("CircularStd-Black", 14));
-            cell->textLabel->setTextColor(kChipText);
-            cell->setBackgroundColor(Color::white(1, row == selectedIndexFontCategory ? 0.8 : 0.1));
-            cell->setCornerRadius(cell->bounds().height() / 2);
-        } else {
-            bool chosen = indexPathSelectedFont.item == int(row) &&
-                          indexPathSelectedFont.section == int(selectedIndexFontCategory);
-            cell->textLabel->setFont(graphics::Font(names[row], 28));
-            cell->textLabel->setTextColor(Color::white(1, chosen ? 1 : 0.2));
-        }
-        cell->setAccessibilityLabel(names[row]);
+    if (&view == collectionViewFontCategory.get()) {
+        auto cell = std::static_pointer_cast<KeyboardTopCollectionViewCell>(view.dequeueReusableCell("cell", path));
+        if (row < arrayFontCategory.size())
+            texttool::styleFontPackCell(*cell, arrayFontCategory[row], row == selectedIndexFontCategory);
+        return cell;
+    }
+    if (&view == collectionVwfont.get()) {
+        auto cell = std::static_pointer_cast<KeyboardTopCollectionViewCell>(view.dequeueReusableCell("fontCell", path));
+        bool chosen = indexPathSelectedFont.item == int(row) && indexPathSelectedFont.section == int(selectedIndexFontCategory);
+        if (row < arrayFontName.size()) texttool::styleFontCell(*cell, arrayFontName[row], chosen);
         return cell;
     }
     if (&view == collectionVwShadowOutlineBgColor.get()) {
         auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-        bool textColour = selectedIndexKeyboardMenu == 3;
-        size_t chosen = textColour ? selectedIndexTextColor
-                        : selectedIndexKeyboardMenu == 4 ? selectedIndexTextShadow
-                        : selectedIndexKeyboardMenu == 5 ? selectedIndexTextOutline
-                                                         : selectedIndexBackground;
-        std::string title;
-        if (!textColour && row == 0) {
-            title = "CLEAR";
-            auto none = picture("None");
-            cell->imageVw->setImage(none ? none->withTemplateRendering() : nullptr);
-            cell->imageVw->setTintColor(Color::black());
-            cell->imageVw->setBackgroundColor(Color::clear());
-        } else {
-            size_t palette = textColour ? row : row - 1;
-            title = "C" + std::to_string(palette);
-            cell->imageVw->setImage(nullptr);
-            if (palette + 1 < arrayColors.size()) cell->imageVw->setBackgroundColor(arrayColors[palette + 1]);
-        }
-        cell->setCornerRadius(5);
-        cell->lblTitle->setText(title);
-        cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
-        cell->lblTitle->setTextColor(row == chosen ? Color::whiteColor() : Color::black());
-        cell->setBackgroundColor(row == chosen ? Color::black() : Color::whiteColor());
-        cell->viewImageSelected->setHidden(true);
-        cell->setAccessibilityLabel(title);
+        int tool = selectedIndexKeyboardMenu;
+        size_t chosen = tool == texttool::kTextColor ? selectedIndexTextColor
+                        : tool == texttool::kShadow  ? selectedIndexTextShadow
+                        : tool == texttool::kOutline ? selectedIndexTextOutline
+                                                     : selectedIndexBackground;
+        texttool::styleColourCell(*cell, tool, row, arrayColors, row == chosen);
         return cell;
     }
-    // Favourites: the thumbnail with a delete button tagged with its row.
+    // Favourites: the thumbnail with a delete button for its row.
     auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("cell", path));
-    cell->setCornerRadius(4);
-    cell->setBorderWidth(0.5);
-    cell->setBorderColor(kDarkGrey);
-    cell->viewImageSelected->setHidden(true);
-    cell->lblTitle->setText("");
-    cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFit);
-    cell->imageVw->setImage(row < arrayFavourite.size() && arrayFavourite[row] ? arrayFavourite[row]->thumb : nullptr);
-    cell->setAccessibilityLabel("Favourite " + std::to_string(row + 1));
-    for (const auto& sub : cell->contentView()->subviews())
-        if (sub->tag() == 1) sub->removeFromSuperview();
-    auto remove = std::make_shared<ui::Button>(Rect{cell->bounds().width() - 28, 2, 26, 26});
-    remove->setTag(1);
-    remove->setTitle("\u2715");
-    remove->setCornerRadius(13);
-    remove->setBackgroundColor(Color::rgba(0, 0, 0, 0.6));
-    remove->setAccessibilityLabel("Delete Favourite " + std::to_string(row + 1));
     std::weak_ptr<ImageEditorViewController> weak = self();
     int64_t index = int64_t(row);
-    remove->addTarget(ui::TouchUpInside, [weak, index](ui::Control&, ui::ControlEvent) {
+    texttool::styleFavouriteCell(*cell, row < arrayFavourite.size() ? arrayFavourite[row] : nullptr, row, [weak, index] {
         if (auto me = weak.lock()) me->removeFavourite(index);
     });
-    cell->contentView()->addSubview(remove);
     return cell;
 }
 
@@ -271,10 +195,10 @@ std::optional<Size> ImageEditorViewController::layerStripItemSize(ui::Collection
         &view == collectionVwWatermark.get())
         return Size{58, 95};
     if (&view == collectionViewFontCategory.get() && row < arrayFontCategory.size())
-        return Size{chipWidth(arrayFontCategory[row], graphics::Font("CircularStd-Book", 14), 30),
+        return Size{texttool::chipWidth(arrayFontCategory[row], graphics::Font("CircularStd-Book", 14), 30),
                     view.bounds().height()};
     if (&view == collectionVwfont.get() && row < arrayFontName.size())
-        return Size{chipWidth(arrayFontName[row], graphics::Font(arrayFontName[row], 28), 30), view.bounds().height()};
+        return Size{texttool::chipWidth(arrayFontName[row], graphics::Font(arrayFontName[row], 28), 30), view.bounds().height()};
     if (&view == collectionVwFavourite.get()) {
         double height = view.bounds().height();
         const auto& thumb = row < arrayFavourite.size() && arrayFavourite[row] ? arrayFavourite[row]->thumb : nullptr;

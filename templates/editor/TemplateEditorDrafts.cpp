@@ -148,8 +148,7 @@ bool TemplateEditorViewController::saveCurrentState() {
     }
     // Later saves replace this record instead of adding another draft.
     draft = saved;
-    if (auto label = std::dynamic_pointer_cast<FeaturedLabel>(selectedText)) label->hideEditingHandles();
-    selectedText = nullptr;
+    if (selectedText) doneKeyboardMenuClick();
     if (isSave) {
         ui::ProgressHUD::dismiss();
         if (auto* nav = navigationController()) nav->popToRootViewController(true);
@@ -251,6 +250,7 @@ void TemplateEditorViewController::restoreDraftLayers() {
     auto rebuilt = CanvasLayerDrafts::rebuildLayers(record.arraySticker, record.arrayText, draft->draftName.value_or(""),
                                                     *viewTemplate, delegates);
     for (auto& layer : rebuilt.layers) arrayStickers.push_back(layer);
+    fallBackMissingFonts();
     if (rebuilt.leftOut > 0)
         foundation::logLine("template editor: " + std::to_string(rebuilt.leftOut) + " sticker(s) of the draft are missing");
     if (record.backgroundType == 0 && record.backgroundColor) viewTemplate->setBackgroundColor(record.backgroundColor);

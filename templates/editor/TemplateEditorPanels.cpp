@@ -123,14 +123,6 @@ void TemplateEditorViewController::watermarkClick() {
     showOptionViewWithAnimation(viewWatermark, viewBottom);
 }
 
-void TemplateEditorViewController::addTextAndShowTextOption() {
-    foundation::logLine("template editor: adding texts comes with the text tools");
-}
-
-void TemplateEditorViewController::showStickerPicker() {
-    foundation::logLine("template editor: adding stickers comes with the sticker tools");
-}
-
 // ---- Panels
 
 double TemplateEditorViewController::closedBottom(const Panel& panel) const {
@@ -215,20 +207,6 @@ void TemplateEditorViewController::manageFrontViewsOfTemplate() {
         if (front && front->superview() == viewTemplate.get()) viewTemplate->bringSubviewToFront(front.get());
 }
 
-// ---- Layers
-
-void TemplateEditorViewController::featuredLabelTapped(FeaturedLabel& label) {
-    hideAllOption();
-    selectedText = label.shared_from_this();
-    manageFrontViewsOfTemplate();
-}
-
-void TemplateEditorViewController::stickerTapped(StickerView& sticker) {
-    hideAllOption();
-    selectedSticker = sticker.shared_from_this();
-    manageFrontViewsOfTemplate();
-}
-
 // ---- Store links
 
 void TemplateEditorViewController::goToStoreSticker() { openStoreList(1); }
@@ -263,6 +241,7 @@ std::optional<std::string> TemplateEditorViewController::sliderStringForValue(ui
 // ---- Strips: the tool menu, the adjust menu and the photo grid
 
 int TemplateEditorViewController::numberOfItems(ui::CollectionView& view, int) {
+    if (auto count = layerStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
     if (&view == collectionVwAdjust.get()) return int(arrayAdjust.size());
     if (&view == cv.get()) return int(arrayVideos.size());
@@ -294,6 +273,7 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::menuCell(u
 
 std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::cellForItem(ui::CollectionView& view,
                                                                                 ui::IndexPath path) {
+    if (auto cell = layerStripCell(view, path)) return cell;
     if (&view == collectionVw.get()) return menuCell(view, path, arrayEditFeatures, "cellEdit");
     if (&view == collectionVwAdjust.get()) return menuCell(view, path, arrayAdjust, "cellEdit");
     return gridCell(view, path);
@@ -301,6 +281,7 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::cellForIte
 
 void TemplateEditorViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     AppDelegate::shared()->haptikFeedback();
+    if (layerStripSelect(view, path)) return;
     if (&view == collectionVw.get()) {
         showOptionsForFeatureAtIndexPath(path);
         collectionVw->reloadData();
@@ -324,7 +305,8 @@ void TemplateEditorViewController::didSelectItem(ui::CollectionView& view, ui::I
 }
 
 std::optional<Size> TemplateEditorViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout& layout,
-                                                              ui::IndexPath) {
+                                                              ui::IndexPath path) {
+    if (auto size = layerStripItemSize(view, path)) return size;
     if (&view == collectionVw.get() || &view == collectionVwAdjust.get())
         return Size{TemplateEditorRules::kMenuItemWidth, TemplateEditorRules::kMenuItemHeight};
     int columns = deviceInterfaceIdiom() == 1 ? 6 : 4;

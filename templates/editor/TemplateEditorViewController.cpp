@@ -73,6 +73,8 @@ void TemplateEditorViewController::loadView() {
     buildPhotosPanel();
     buildAdjustPanel();
     buildToolPanels();
+    buildTextPanels();
+    buildStickerPanel();
     addProcessingOverlay(*root, processingView, circleProgress);
 }
 
@@ -87,13 +89,14 @@ void TemplateEditorViewController::viewDidLoad() {
     });
     viewBottomSetup();
     viewAdjustSetup();
+    viewTextSetup();
+    viewStickerSetup();
     styleDownloadRing(*circleProgress);
     updateViewCount();
 }
 
 void TemplateEditorViewController::viewWillAppear(bool) {
-    // The text tool's font lists are refreshed here once the text panel
-    // has its contents.
+    reloadFontLists();  // font packs installed from the store appear on return
 }
 
 // A template the editor cannot show: say so and leave instead of showing
@@ -155,8 +158,6 @@ void TemplateEditorViewController::buildCanvas(ui::View& root) {
         viewTemplate->addSubview(front);
     }
     for (const auto& guide : {viewAlignVerticle, viewAlignHorizontal}) guide->setBackgroundColor(Color::rgba(1, 0.8, 0, 1));
-    tb = std::make_shared<ui::View>(Rect{0, 0, root.bounds().width(), 44});
-    tb->setBackgroundColor(kPanelColor);
 }
 
 void TemplateEditorViewController::fitCanvas() {

@@ -16,6 +16,8 @@
 //   TemplateEditorSlots.cpp           photo slots, album strip, adjust menu
 //   TemplateEditorDrafts.cpp          save, render, draft write and restore
 //   TemplateEditorPanels.cpp          tool menu, panels, strips, store links
+//   TemplateEditorText*.cpp           text layers, the text menu and its panels
+//   TemplateEditorStickers.cpp        sticker layers, the picker, the sticker panel
 //
 // A template that cannot be shown (no size, a video template) is closed
 // again with a toast instead of showing an empty editor. The editor keeps
@@ -32,6 +34,7 @@
 #include "home/DraftReopening.h"
 #include "kit/FeaturedLabelDelegate.h"
 #include "kit/StickerViewDelegate.h"
+#include "kit/TextFavourites.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
 #include "model/Template.h"
@@ -47,11 +50,13 @@
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
@@ -59,6 +64,9 @@
 namespace velta {
 
 class BlendingView;
+class FeaturedLabel;
+class StickerClass;
+class StickerView;
 class TemplateEditorAnswers;
 
 class TemplateEditorViewController : public ui::ViewController,
@@ -240,10 +248,98 @@ public:
                                                           int section) override;
     std::optional<std::string> sliderStringForValue(ui::ValueTrackingSlider& slider, double value) override;
 
-    // ---- Layer answers: a tapped text or sticker closes the panels and
-    // stays in front.
+    // ---- Text tools (TemplateEditorText.cpp, TemplateEditorTextPanel.cpp)
+    EditFeatures::List arrayKeyboardMenu;
+    int selectedIndexKeyboardMenu = -1;
+    std::vector<std::string> arrayFontCategory, arrayFontName;  // packs end with "STORE"
+    size_t selectedIndexFontCategory = 0;
+    ui::IndexPath indexPathSelectedFont{0, 0};  // section: the pack, item: the font
+    std::vector<graphics::Color> arrayColors;   // clear, then the app palette
+    size_t selectedIndexTextColor = 0, selectedIndexTextShadow = 1, selectedIndexTextOutline = 1,
+           selectedIndexBackground = 1;
+    TextFavourites::List arrayFavourite;
+    foundation::Point selectedTextCenter;
+    foundation::AffineTransform selectedTextTransfrom;
+    ui::ViewPtr viewKeyboardFont, viewKeyboardColor, viewKeyboardShadow, viewKeyboardSlider, viewKeyboardFavourite;
+    std::shared_ptr<ui::CollectionView> collectionVwKeyboardMenu, collectionViewFontCategory, collectionVwfont,
+        collectionVwShadowOutlineBgColor, collectionVwFavourite;
+    std::shared_ptr<ui::ValueTrackingSlider> slideShadowOutlineBg, slideTextSpacing, slideLineSpacing,
+        sliderTextOpacity, sliderFontSize;
+    ui::ButtonPtr btnFeather, btnTextLeft, btnTextCenter, btnTextRight;
+    ui::LabelPtr lblNoFavouriteText, lblTextSpaching, lblTextAlignment;
+    ui::BarButtonItemPtr barButtonFontSize, barButtonFavourite;
+    std::shared_ptr<ui::Toolbar> keyboardToolBar() const;  // `tb`
+    std::shared_ptr<FeaturedLabel> selectedLabel() const;
+    void viewTextSetup();
+    void reloadFontLists();
+    void showKeyboardMenuOption();
+    void doneKeyboardMenuClick();
+    void doneTextOptionClick();
+    void selectKeyboardMenuRow(int row);
+    void doneTextEdititngClick();
+    void increseFontSizeClick();
+    void decreseFontSizeClick();
+    void pasterTextEdititngClick();
+    void showFavouriteText();
+    void doneClick();
+    void sliderShadowOutlineBgValueChanged(double value, ui::TouchPhase phase);
+    void textAlignLeft() { setTextAlignment(0); }
+    void textAlignCenter() { setTextAlignment(1); }
+    void textAlignRight() { setTextAlignment(2); }
+    void setTextAlignment(int64_t alignment);
+    void featherClicked();
+    void selectTextColor(size_t row);
+    void selectFontCategory(size_t row);
+    void selectFont(size_t row);
+    void selectFavourite(size_t row);
+    // Removes the favourite a delete button was made for: `index` when it
+    // still holds `shown`, else wherever `shown` now is; nothing when gone.
+    void removeFavourite(int64_t index, const TextFavouritePtr& shown);
+    graphics::ImagePtr getImageFromLabel(FeaturedLabel& label);
+    static graphics::ImagePtr createSnapShotImagesFromView(ui::View& view);
     void featuredLabelTapped(FeaturedLabel& label) override;
+    void featuredLabelDidBeginEditing(FeaturedLabel& label) override;
+    void featuredLabelDidEndEditing(FeaturedLabel& label) override;
+    void featuredLabelWillDelete(FeaturedLabel& label) override;
+    void featuredLabelDuplicating(FeaturedLabel& label) override;
+    void featuredLabelFavourite(FeaturedLabel& label) override;
+    void featuredLabelFontChanged(FeaturedLabel& label) override;
+
+    // ---- Stickers (TemplateEditorStickers.cpp)
+    std::vector<std::string> arrayStickerCategory;  // ["COLOR"] while a one-colour sticker is edited
+    size_t selectedStickerCategory = 0;
+    ui::IndexPath indexPathSelectedSticker{0, -1};  // section: the kind, item: the colour cell
+    std::shared_ptr<ui::CollectionView> collectionVwStickerCategory, collectionVwSticker;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderStickerOpacity, sliderStickerSize;
+    ui::LabelPtr lblStickerOpacity;
+    ui::ButtonPtr btnDoneSticker, btnCancelSticker;
+    std::shared_ptr<StickerView> selectedStickerView() const;
+    void viewStickerSetup();
+    void showStickerOptionWithIsColor(bool isColor);
+    void doneStickerClick();
+    void sliderStickerOpacityChanged();
+    void sliderStickerSizeChanged();
+    void selectStickerColor(size_t row);
+    void selectStickerCategory(size_t row);
+    void stickerViewControllerDidFinishPickingStickersWithArray(const std::vector<std::shared_ptr<StickerClass>>& items);
+    void stickerViewControllerDidFinishPickingSticker(const std::shared_ptr<StickerClass>& item);
+    void stickerPickerClosedWithoutPick();
     void stickerTapped(StickerView& sticker) override;
+    void stickerPinching(StickerView& sticker) override;
+    void stickerDeleting(StickerView& sticker) override;
+    void stickerDuplicating(StickerView& sticker) override;
+    void stickerStartMovement(StickerView&) override { layerMovementStarted(); }
+    void stickerEndMovement(StickerView&) override { layerMovementEnded(); }
+    void stickerAlignedVertically(StickerView&) override { showAlignmentLine(viewAlignVerticle, true); }
+    void stickerNotAlignedVertically(StickerView&) override { showAlignmentLine(viewAlignVerticle, false); }
+    void stickerAlignedHorizontally(StickerView&) override { showAlignmentLine(viewAlignHorizontal, true); }
+    void stickerNotAlignedHorizontally(StickerView&) override { showAlignmentLine(viewAlignHorizontal, false); }
+    void stickerStartMovement(FeaturedLabel&) override { layerMovementStarted(); }
+    void stickerEndMovement(FeaturedLabel&) override { layerMovementEnded(); }
+    void stickerAlignedVertically(FeaturedLabel&) override { showAlignmentLine(viewAlignVerticle, true); }
+    void stickerNotAlignedVertically(FeaturedLabel&) override { showAlignmentLine(viewAlignVerticle, false); }
+    void stickerAlignedHorizontally(FeaturedLabel&) override { showAlignmentLine(viewAlignHorizontal, true); }
+    void stickerNotAlignedHorizontally(FeaturedLabel&) override { showAlignmentLine(viewAlignHorizontal, false); }
 
 private:
     struct Panel {
@@ -291,6 +387,25 @@ private:
     void parkPanel(const ui::ViewPtr& panel);
     void chooseSlotForImages();
     void openStoreList(int sectionType);
+    // Text and sticker layers and their strips
+    void buildTextPanels();
+    void buildKeyboardToolBar();
+    void buildStickerPanel();
+    void rewireDone(const ui::ViewPtr& panel, void (TemplateEditorViewController::*action)());
+    void raiseLayer(const ui::ViewPtr& layer);
+    void removeLayer(const ui::ViewPtr& layer);
+    void addDuplicateLayer(const ui::ViewPtr& copy);
+    void fallBackMissingFonts();
+    void layerMovementStarted();
+    void layerMovementEnded();
+    void showAlignmentLine(const ui::ViewPtr& line, bool shown);
+    void tintAlignmentButtons();
+    std::optional<int> layerStripCount(ui::CollectionView& view) const;
+    std::shared_ptr<ui::CollectionViewCell> layerStripCell(ui::CollectionView& view, ui::IndexPath path);
+    bool layerStripSelect(ui::CollectionView& view, ui::IndexPath path);
+    std::optional<foundation::Size> layerStripItemSize(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> textStripCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> stickerStripCell(ui::CollectionView& view, ui::IndexPath path);
 
     std::shared_ptr<TemplateEditorAnswers> answers_;  // the picker's and crop screen's delegate
     std::vector<Panel> panels_;

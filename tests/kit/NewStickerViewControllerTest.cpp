@@ -100,6 +100,7 @@ TEST_F(StickerPickerTest, ASecondTapTakesAStickerBackAndAnEmptyConfirmStillAnswe
     ASSERT_EQ(delegate->batches.size(), 1u);
     EXPECT_TRUE(delegate->batches[0].empty());
     EXPECT_TRUE(recentDefaults().empty());
+    EXPECT_EQ(delegate->cancels, 0) << "an empty confirm is an answer, not a cancel";
 }
 
 TEST_F(StickerPickerTest, TheRememberedCategoryIsKeptWithinTheList) {
@@ -274,6 +275,8 @@ TEST_F(StickerPickerTest, SingleSelectionAnswersAtOnceOrJustCloses) {
     EXPECT_TRUE(silent->singles.empty());
     EXPECT_EQ(recentDefaults(), (std::vector<std::string>{"POP ART|4"}));
     EXPECT_EQ(home_->presentedViewController(), nullptr);
+    EXPECT_EQ(delegate->cancels, 0) << "an answered sheet is no cancel";
+    EXPECT_EQ(silent->cancels, 1) << "a sheet that answered nothing says it was closed";
 }
 
 TEST_F(StickerPickerTest, NoCategoryLeavesTheStripEmptyAndTheStoreButtonPulsing) {
@@ -314,6 +317,7 @@ TEST_F(StickerPickerTest, DraggingThePanelDownPastHalfClosesTheSheet) {
     settle();
     EXPECT_EQ(home_->presentedViewController(), nullptr);
     EXPECT_TRUE(delegate->batches.empty()) << "a closed sheet sends nothing";
+    EXPECT_EQ(delegate->cancels, 1) << "but it says once that it closed";
 }
 
 TEST_F(StickerPickerTest, TheStoreButtonOpensTheStickerPackList) {

@@ -39,11 +39,13 @@ public:
     void stickerViewControllerDidFinishPickingSticker(const std::shared_ptr<StickerClass>& sticker) override {
         singles.push_back(sticker);
     }
+    void stickerViewControllerDidCancel() override { ++cancels; }
     bool respondsToDidFinishPickingStickersWithArray() const override { return answersMany_; }
     bool respondsToDidFinishPickingSticker() const override { return answersOne_; }
 
     std::vector<std::vector<std::shared_ptr<StickerClass>>> batches;
     std::vector<std::shared_ptr<StickerClass>> singles;
+    int cancels = 0;  // sheets that ended without an answer
 
 private:
     bool answersMany_, answersOne_;
