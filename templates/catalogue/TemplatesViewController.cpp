@@ -71,6 +71,7 @@ void TemplatesViewController::loadView() {
     viewProgres->addSubview(spinner);
     viewProgres->setHidden(true);
     root->addSubview(viewProgres);
+    buildSearch(root);
     setView(root);
 }
 
@@ -116,6 +117,7 @@ void TemplatesViewController::viewDidLoad() {
         if (auto s = weak.lock()) s->backAction();
     });
     viewProgres->setHidden(false);
+    setUpSearch();
     downloadObserver_ = TemplateDownloads::shared().addObserver([weak](const std::shared_ptr<Template>& t) {
         if (auto s = weak.lock(); s && t) s->refreshRing(*t);
     });
