@@ -90,8 +90,11 @@ TEST_F(TemplateCategoryScreensTest, AnAllGridAddsAPageOnAppearingAndOpensTemplat
     open();
     waitUntil([&] { return !screen->grid->isFetchingAllTemplates(); });
     EXPECT_TRUE(screen->grid->viewProgress->isHidden());
-    ASSERT_EQ(server_.requests().size(), 1u);
-    EXPECT_EQ(foundation::parseJson(server_.requests()[0].body).value_or(Json::object()).value("offset", ""), "2");
+    ASSERT_EQ(requestsTo("getAllTemplate"), 1u);
+    for (const auto& r : server_.requests())
+        if (r.path == "/post/velta/api/getAllTemplate") {
+            EXPECT_EQ(foundation::parseJson(r.body).value_or(Json::object()).value("offset", ""), "2");
+        }
 
     tapPreview("Orphan");  // its category is not in the catalogue
     driver_->advance(1);
@@ -115,8 +118,8 @@ TEST_F(TemplateCategoryScreensTest, TheSheetFollowsThePanelAndClosesAtHalfItsHei
     // H = 800, S = 44: rest 74, panel 726.
     const Case cases[] = {
         {74, -50, 74, 0.8, false},     // pulled up: stays at rest
-        {74, 288.9, 362.9, 0.481, false},
-        {74, 289, 363, 0.48, true},    // exactly half the panel height
+        {74, 288.9, 362.9, 0.4817, false},
+        {74, 289, 363, 0.4815, true},  // exactly half the panel height
         {74, 363, 437, 0.4, true},
         {74, 800, 874, 0, true},       // below the bottom edge: transparent
     };
@@ -136,16 +139,17 @@ TEST_F(TemplateCategoryScreensTest, TheSheetRisesOverTheScreenAndGoesBeforeTheEd
     show(home);
     EXPECT_FALSE(TemplatePresentViewController::presentForCategoryWithId(42));
     ASSERT_TRUE(TemplatePresentViewController::presentForCategoryWithId(0));  // "All"
-    EXPECT_FALSE(navigation_->presentedViewController());  // on the next turn
+    EXPECT_FALSE(presented());  // on the next turn
     driver_->advance(1.5);
-    auto sheet = std::dynamic_pointer_cast<TemplatePresentViewController>(navigation_->presentedViewController());
+    auto sheet = std::dynamic_pointer_cast<TemplatePresentViewController>(presented());
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->category, category(0));
     EXPECT_EQ(sheet->modalPresentationStyle(), ui::ModalPresentationStyle::OverCurrentContext);
     double rest = TemplatePresentViewController::restTop(foundation::Device::current().safeAreaInsets.top);
     EXPECT_NEAR(sheet->conViewBgTop->constant(), rest, 1e-9);
     EXPECT_NEAR(sheet->conViewBgHeight->constant(), sheet->view()->bounds().height() - rest, 1e-9);
-    EXPECT_NEAR(sheet->view()->backgroundColor().a, 0.8, 1e-6);
+    ASSERT_TRUE(sheet->view()->backgroundColor());
+    EXPECT_NEAR(sheet->view()->backgroundColor()->a, 0.8, 1e-6);
 
     // A drag that starts on the bar never moves the panel.
     auto bar = sheet->viewDismiss;
@@ -157,10 +161,10 @@ TEST_F(TemplateCategoryScreensTest, TheSheetRisesOverTheScreenAndGoesBeforeTheEd
 
     // Choosing a template removes the sheet first, then pushes the editor.
     tapPreview("Known");
-    EXPECT_FALSE(editor_ && navigation_->topViewController() == editor_ && navigation_->presentedViewController());
+    EXPECT_FALSE(editor_ && navigation_->topViewController() == editor_ && presented());
     driver_->advance(2);
     ASSERT_TRUE(editor_);
-    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_FALSE(presented());
     EXPECT_EQ(navigation_->topViewController(), editor_);
     EXPECT_EQ(editor_->category, category(1));
 
@@ -168,11 +172,11 @@ TEST_F(TemplateCategoryScreensTest, TheSheetRisesOverTheScreenAndGoesBeforeTheEd
     navigation_->popViewController(false);
     ASSERT_TRUE(TemplatePresentViewController::presentForCategoryWithId(3));
     driver_->advance(1.5);
-    sheet = std::dynamic_pointer_cast<TemplatePresentViewController>(navigation_->presentedViewController());
+    sheet = std::dynamic_pointer_cast<TemplatePresentViewController>(presented());
     ASSERT_TRUE(sheet);
     driver_->tap(sheet->btnClose);
     driver_->advance(1.5);
-    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_FALSE(presented());
 }
 
 TEST_F(TemplateCategoryScreensTest, AnAllPageLoadsOnlyByADragPastItsEnd) {
@@ -197,7 +201,10 @@ TEST_F(TemplateCategoryScreensTest, AnAllPageLoadsOnlyByADragPastItsEnd) {
     auto centre = driver_->centerOf(page->cv);
     driver_->drag({centre.x, centre.y}, {centre.x, centre.y - 100});
     waitUntil([&] { return requestsTo("getAllTemplate") == 1 && !page->isFetchingAllTemplates(); });
-    EXPECT_EQ(foundation::parseJson(server_.requests().back().body).value_or(Json::object()).value("offset", ""), "0");
+    for (const auto& r : server_.requests())
+        if (r.path == "/post/velta/api/getAllTemplate") {
+            EXPECT_EQ(foundation::parseJson(r.body).value_or(Json::object()).value("offset", ""), "0");
+        }
     EXPECT_EQ(page->cv->numberOfItems(0), 3);
 
     // A page of another category never asks for "All".
@@ -224,6 +231,8 @@ TEST_F(TemplateCategoryScreensTest, ThePagedCatalogueBuildsFromTheCacheAndFollow
     ASSERT_EQ(screen->collectionViewType->numberOfItems(0), 3);  // "All" first
     ASSERT_EQ(screen->pageViewController->arrayController.size(), 3u);
     EXPECT_EQ(screen->storeType, 0u);
+    EXPECT_EQ(requestsTo("getTemplateCategory"), 0u);  // asked 0.5 s after loading
+    driver_->advance(0.6);
     waitUntil([&] { return requestsTo("getTemplateCategory") == 1; });
     driver_->advance(1);
     EXPECT_EQ(screen->collectionViewType->numberOfItems(0), 3);  // the failure changed nothing

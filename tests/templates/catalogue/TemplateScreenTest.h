@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         *gate_ = true;
-        if (navigation_ && navigation_->presentedViewController()) navigation_->dismiss(false);
+        if (auto shown = presented()) shown->dismiss(false);
         driver_->settle();
         driver_.reset();
         AppDelegate::shared()->tabBarController.reset();
@@ -67,15 +67,24 @@ protected:
         TemplateTest::TearDown();
     }
 
-    // Shows `screen` as the root of a navigation stack that is also the app's main one.
+    // Shows `screen` as the root of a navigation stack that is also the
+    // app's main one (the screen stands where the home screen stands).
     template <typename Screen>
     std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen) {
         EXPECT_TRUE(screen);
         navigation_ = std::make_shared<ui::NavigationController>(screen);
-        AppDelegate::shared()->tabBarController = navigation_;
+        AppDelegate::shared()->tabBarController = screen;
         driver_->show(navigation_);
         driver_->settle();
         return screen;
+    }
+    // What is presented over the stack, by whichever of its screens.
+    std::shared_ptr<ui::ViewController> presented() const {
+        if (!navigation_) return nullptr;
+        if (auto shown = navigation_->presentedViewController()) return shown;
+        for (const auto& screen : navigation_->viewControllers())
+            if (auto shown = screen->presentedViewController()) return shown;
+        return nullptr;
     }
     template <typename Screen>
     std::shared_ptr<Screen> make(const std::string& identifier) {
@@ -84,6 +93,14 @@ protected:
     void waitUntil(const std::function<bool()>& done, double seconds = 20) {
         EXPECT_TRUE(loop().runUntil(done, seconds));
         driver_->settle();
+    }
+    // Lets virtual time pass in small steps (timers fire) until `done`.
+    bool advanceUntil(const std::function<bool()>& done, int steps = 100) {
+        for (int i = 0; i < steps && !done(); ++i) {
+            driver_->advance(0.1);
+            loop().runUntil(done, 0.05);
+        }
+        return done();
     }
     std::shared_ptr<StoreCollectionViewCell> preview(const std::string& name) {
         driver_->settle();

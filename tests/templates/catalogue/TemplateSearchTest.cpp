@@ -38,6 +38,7 @@ protected:
     // A finger drags the results up past their end and lets go.
     void dragPastEnd(TemplatesViewController& tab) {
         auto& grid = *tab.cvSearch;
+        driver_->advance(5);  // the last drag's deceleration has come to rest
         driver_->settle();
         grid.setContentOffset({0, std::max(0.0, grid.contentSize().height - grid.bounds().height())});
         driver_->settle();
@@ -141,10 +142,9 @@ TEST_F(TemplateSearchTest, ANewSearchDropsTheAnswersOfTheOldOneAndNoPageIsAskedT
     EXPECT_TRUE(tab->isFetchingTransaction);
     EXPECT_FALSE(tab->viewSearchLoading->isHidden());
     EXPECT_FALSE(tab->tapSearch->isEnabled());
-    // A page asked for while one loads is not sent.
+    // A page asked for while one loads is not sent (counted below).
     tab->searchTemplate("old");
     driver_->advance(0.5);
-    EXPECT_EQ(requestsTo("searchTemplate"), 1u);
 
     search(*tab, "new");
     waitUntil([&] { return tab->arraySearch.size() == 14; });
@@ -160,10 +160,15 @@ TEST_F(TemplateSearchTest, ANewSearchDropsTheAnswersOfTheOldOneAndNoPageIsAskedT
     waitForAnswer(*tab);
     ASSERT_EQ(tab->arraySearch.size(), 20u);
     EXPECT_EQ(tab->arraySearch.back()->name, "new19");
-    auto all = server_.requests();
-    auto last = foundation::parseJson(all.back().body).value_or(Json::object());
-    EXPECT_EQ(last.value("skip", ""), "14");
-    EXPECT_EQ(last.value("search", ""), "new");
+    std::vector<std::pair<std::string, std::string>> asked;  // {search, skip}
+    for (const auto& r : server_.requests()) {
+        if (r.path != "/post/velta/api/searchTemplate") continue;
+        auto body = foundation::parseJson(r.body).value_or(Json::object());
+        asked.emplace_back(body.value("search", ""), body.value("skip", ""));
+    }
+    std::sort(asked.begin(), asked.end());
+    using Asked = std::pair<std::string, std::string>;
+    EXPECT_EQ(asked, (std::vector<Asked>{{"new", "0"}, {"new", "14"}, {"old", "0"}}));
 }
 
 TEST_F(TemplateSearchTest, NothingFoundFailuresAndAnEmptyFieldLeaveTheOverlayToCloseByATap) {
@@ -183,7 +188,9 @@ TEST_F(TemplateSearchTest, NothingFoundFailuresAndAnEmptyFieldLeaveTheOverlayToC
         waitForAnswer(*tab);
         EXPECT_TRUE(tab->arraySearch.empty());
         EXPECT_EQ(ui::Toast::isVisible(), c.toast);
-        if (c.toast) EXPECT_EQ(ui::Toast::text(), TemplatesViewController::kNoTemplateText);
+        if (c.toast) {
+            EXPECT_EQ(ui::Toast::text(), TemplatesViewController::kNoTemplateText);
+        }
         ui::Toast::dismiss();
         EXPECT_EQ(tab->viewSearch->backgroundColor(), dimmed);
         EXPECT_TRUE(tab->tapSearch->isEnabled());

@@ -35,8 +35,8 @@ protected:
         return screen;
     }
     std::shared_ptr<TavorinMediaPickerController> presentedPicker() {
-        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation_->presentedViewController());
-        return presented ? std::dynamic_pointer_cast<TavorinMediaPickerController>(presented->topViewController())
+        auto shown = std::dynamic_pointer_cast<ui::NavigationController>(presented());
+        return shown ? std::dynamic_pointer_cast<TavorinMediaPickerController>(shown->topViewController())
                          : nullptr;
     }
 };
@@ -57,6 +57,9 @@ TEST_F(TemplateViewControllerTest, TheStripListsAllAndTheCategoriesAndATapShowsO
     driver_->tap(plain);
     waitUntil([&] { return requestsTo("getTemplateFromCategory") == 1; });
     driver_->advance(0.5);
+    plain = std::dynamic_pointer_cast<FilterCategoryCollectionViewCell>(
+        driver_->findByAccessibilityValue("Category Plain"));
+    ASSERT_TRUE(plain);
     EXPECT_EQ(screen->selectedIndex(), 2u);
     EXPECT_EQ(screen->categorySelected, TemplateCatalogue::arrTemplate()[2]);
     EXPECT_EQ(screen->cv->numberOfItems(0), 1);
@@ -106,7 +109,7 @@ TEST_F(TemplateViewControllerTest, PhotoSlotsAskThePickerForThatManyPhotosAndThe
     EXPECT_EQ((*editor_->arrayImages)[1]->localIdentifier, "b");
     EXPECT_EQ(editor_->templete->name, "Card0");
     EXPECT_EQ(editor_->category, TemplateCatalogue::arrTemplate()[1]);  // "Cards", not "All"
-    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_FALSE(presented());
     EXPECT_EQ(TemplateEditorOpening::recentTemplates(), std::vector<std::string>{"1000"});
 }
 
@@ -119,7 +122,7 @@ TEST_F(TemplateViewControllerTest, ATemplateWithoutSlotsOpensAtOnceAndAFailedVid
     driver_->advance(1);
     ASSERT_TRUE(editor_);
     EXPECT_FALSE(editor_->arrayImages);  // no picker, no photos
-    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_FALSE(presented());
     navigation_->popToRootViewController(false);
     editor_.reset();
 
@@ -139,9 +142,9 @@ TEST_F(TemplateViewControllerTest, ATemplateWithoutSlotsOpensAtOnceAndAFailedVid
     missing->filePath = fs::path(tempDir_.path()) / "gone.mov";
     screen->imageSelectionDidFinishWithImage(photos::AssetPtr(missing), picker);
     EXPECT_TRUE(ui::ProgressHUD::isVisible());
-    waitUntil([&] { return !ui::ProgressHUD::isVisible(); }, 10);
+    EXPECT_TRUE(advanceUntil([&] { return !ui::ProgressHUD::isVisible(); }));
     driver_->advance(1);
-    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_FALSE(presented());
     EXPECT_TRUE(ui::Toast::isVisible());
     EXPECT_EQ(ui::Toast::text(), TemplateViewController::kVideoFailedText);
     EXPECT_FALSE(editor_);
