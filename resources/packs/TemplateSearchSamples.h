@@ -1,7 +1,7 @@
 #pragma once
 // A category of the sample template catalogue that exists for searching:
-// "Bday", kCount plain templates (a photo slot and a caption in the fallback
-// face), so that a search for "bday" finds more than two pages of 14.
+// "Bday", kCount plain templates (a photo slot in a white frame and a
+// caption in the fallback face), so that a search for "bday" finds more than two pages of 14.
 
 #include "resources/packs/TemplateSamples.h"
 

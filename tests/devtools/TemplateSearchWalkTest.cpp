@@ -17,7 +17,7 @@ class TemplateSearchWalkTest : public walktest::WalkFixture {};
 
 TEST_F(TemplateSearchWalkTest, ABdaySearchPagesThroughThirtyResultsFromHome) {
     testsupport::BackendProcess backend;
-    std::string script = walktest::kStartUp + kSearch + "expect \"Bday Card 1\" \"Bday Card 2\"\n";
+    std::string script = walktest::kStartUp + kSearch + "expect \"Bday Card 1\"\nexpect \"Bday Card 2\"\n";
     for (int i = 0; i < 6; ++i) script += kDragDown;
     script += "expect \"Bday Card 30\"\n";
     auto run = walk({}, script, foundation::Json{{"backEnd", backend.origin()}}.dump());
