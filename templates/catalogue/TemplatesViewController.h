@@ -22,7 +22,6 @@
 #include "home/HomeHeaderFooterView.h"
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
@@ -41,6 +40,7 @@
 #include "platform/photos/Asset.h"
 #include "templates/catalogue/TemplateCatalogue.h"
 #include "templates/catalogue/TemplateEditorOpening.h"
+#include "templates/catalogue/TemplateNetworkNotice.h"
 
 namespace velta {
 
@@ -71,8 +71,8 @@ public:
     std::shared_ptr<ui::Label> lblNoInternetConnection;
     std::shared_ptr<ui::Button> btnSearch;
     std::shared_ptr<ui::Button> btnBack;
-    bool isInternetAvailable = true;
-    std::shared_ptr<net::Reachability> hostReachability, internetReachability;
+    TemplateNetworkNotice network;  // the no-connection notice's monitors
+    bool isInternetAvailable() const { return network.isInternetAvailable; }
 
     std::shared_ptr<Template> templeteSelected;
 
@@ -164,7 +164,6 @@ private:
     void buildBar(const std::shared_ptr<ui::View>& root, double top);
     void makeCatalogue();
     void catalogueShown();
-    void reachabilityChanged(net::ReachabilityStatus status);
     void tapTemplate(const std::shared_ptr<Template>& t);
     void buildSearch(const std::shared_ptr<ui::View>& root);
     void setUpSearch();
@@ -174,7 +173,6 @@ private:
 
     std::shared_ptr<TemplateCatalogue> catalogue_;
     uint64_t downloadObserver_ = 0;
-    int hostToken_ = 0, internetToken_ = 0;
     uint64_t searchGeneration_ = 0;  // the search whose answers count
 };
 

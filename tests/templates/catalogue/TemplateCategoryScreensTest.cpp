@@ -110,6 +110,24 @@ TEST_F(TemplateCategoryScreensTest, AnAllGridAddsAPageOnAppearingAndOpensTemplat
     EXPECT_EQ(screen->grid->cv->numberOfItems(0), 0);
 }
 
+TEST_F(TemplateCategoryScreensTest, TheNoConnectionNoticeFollowsTheLastReport) {
+    using Status = net::ReachabilityStatus;
+    TemplateNetworkNotice notice;
+    auto label = std::make_shared<ui::Label>();
+    notice.start(label);
+    struct Report {
+        Status status;
+        bool available;
+    };
+    const Report reports[] = {{Status::NotReachable, false}, {Status::ReachableViaWWAN, true},
+                              {Status::NotReachable, false}, {Status::ReachableViaWiFi, true}};
+    for (const auto& r : reports) {
+        notice.apply(r.status);
+        EXPECT_EQ(notice.isInternetAvailable, r.available);
+        EXPECT_EQ(label->isHidden(), r.available);
+    }
+}
+
 TEST_F(TemplateCategoryScreensTest, TheSheetFollowsThePanelAndClosesAtHalfItsHeight) {
     struct Case {
         double initial, translation, top, alpha;
