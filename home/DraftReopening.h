@@ -6,6 +6,9 @@
 // that does not take drafts is not opened.
 
 #include <memory>
+#include <vector>
+
+#include "platform/photos/Asset.h"
 
 namespace velta {
 
@@ -20,6 +23,8 @@ public:
     virtual void setIsFreeCollage(bool) {}
     virtual void setTemplete(const std::shared_ptr<Template>&) {}
     virtual void setCategory(const std::shared_ptr<TemplateCategory>&) {}
+    // Photos chosen before the editor opened, one per empty photo slot.
+    virtual void setArrayImages(std::vector<photos::AssetPtr>) {}
 };
 
 }  // namespace velta

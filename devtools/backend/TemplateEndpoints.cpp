@@ -12,9 +12,11 @@
 //                              "skip" on whose name or category holds "search"
 //   "viewTemplate"             counts a view of "template_id" (a multipart
 //                              form, as the editor sends it, or JSON)
-// Every "viewTemplate" request is recorded on stderr as one line,
+// Every "viewTemplate" and "searchTemplate" request is recorded on stderr
+// as one line,
 //   velta-backend: record viewTemplate {"template_id":"12"}
-// holding the fields it carried, so a test can read back what the app sent.
+// holding the fields it carried, so a test can read back what the app sent
+// (the pages a search asked for, in order).
 // A back end started to fail the catalogue answers the five catalogue
 // requests with that status and a body shaped like an empty catalogue, so
 // only the status tells the failure.
@@ -118,7 +120,13 @@ ApiAnswer allTemplates(const TemplateCatalogue& catalogue, const ApiRequest& req
              {"Result", page(catalogue.allTemplates(), *offset, kAllPage)}}};
 }
 
+void record(const char* endpoint, const ApiRequest& request) {
+    std::string fields = request.body.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::fprintf(stderr, "velta-backend: record %s %s\n", endpoint, fields.c_str());
+}
+
 ApiAnswer search(const TemplateCatalogue& catalogue, const ApiRequest& request, const Bases& base) {
+    record("searchTemplate", request);
     auto skip = count(request.body, "skip", 0);
     auto total = count(request.body, "total", kSearchPage);
     auto text = request.body.find("search");
@@ -130,8 +138,7 @@ ApiAnswer search(const TemplateCatalogue& catalogue, const ApiRequest& request, 
 
 EndpointHandler viewTemplate(const TemplateServing& serving) {
     return [serving](const ApiRequest& request) {
-        std::string fields = request.body.dump(-1, ' ', false, Json::error_handler_t::replace);
-        std::fprintf(stderr, "velta-backend: record viewTemplate %s\n", fields.c_str());
+        record("viewTemplate", request);
         auto id = request.body.find("template_id");
         if (id == request.body.end() || TemplateCatalogue::idText(*id).empty())
             return ApiAnswer::error(400, "\"template_id\" is missing");

@@ -22,6 +22,7 @@ bool splitWords(const std::string& line, std::vector<std::string>& words) {
                 char q = line[i++];
                 if (q == '"') { closed = true; break; }
                 if (q == '\\' && i < n && (line[i] == '"' || line[i] == '\\')) q = line[i++];
+                else if (q == '\\' && i < n && line[i] == 'n') q = '\n', ++i;  // the return key
                 word += q;
             }
             if (!closed) return false;

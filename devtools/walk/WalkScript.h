@@ -1,6 +1,7 @@
 #pragma once
 // A walk script: one step a line, `#` starts a comment, words separated by
-// blanks, "quoted text" for words with blanks (\" and \\ inside quotes).
+// blanks, "quoted text" for words with blanks (\" and \\ inside quotes;
+// \n is the return key).
 //
 //   tap "TEXT"                a view by accessibility label or title
 //   tap-at X Y                window points

@@ -1,4 +1,5 @@
 #include "resources/packs/TemplateSamples.h"
+#include "resources/packs/TemplateSearchSamples.h"
 
 #include <fstream>
 #include <iterator>
@@ -243,6 +244,7 @@ std::vector<TemplateCategorySample> TemplateSamples::sample() {
     out.back().templates.push_back(heartDuo());
     out.back().templates.push_back(packageFont());
     out.back().templates.push_back(loveStory());
+    out.push_back(TemplateSearchSamples::bday());
     return out;
 }
 

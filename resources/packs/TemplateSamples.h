@@ -5,7 +5,9 @@
 //     component type (texts with their fonts, photo slots, one with a fixed
 //     picture, overlays, masks with photo slots inside, backdrops, boxes,
 //     blend overlays, parents and children), video templates, a template
-//     that needs its fonts only and one whose package carries a font;
+//     that needs its fonts only and one whose package carries a font; and
+//     a fourth, "Bday", of many plain templates for searching
+//     (TemplateSearchSamples.h);
 //   - the hostile one: a category named "..", a package whose entries climb
 //     out with "../" or start at "/", and a template whose own name and file
 //     names are paths.

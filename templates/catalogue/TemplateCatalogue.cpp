@@ -137,7 +137,7 @@ void TemplateCatalogue::addAllCategoryOption() {
     auto all = std::make_shared<TemplateCategory>();
     all->name = kAllName;
     categories.insert(categories.begin(), all);
-    getAllTemplate();
+    if (options.requestAllPage) getAllTemplate();
 }
 
 uint64_t TemplateCatalogue::clampedSelectedIndex() {
@@ -210,6 +210,28 @@ void TemplateCatalogue::getAllTemplate() {
     BackEndRequest::send("getAllTemplate", fields,
                          [weak, all](const net::HttpResponse& response, const std::optional<Json>& json) {
                              if (auto self = weak.lock()) self->allPageAnswered(all, response, json);
+                         }, session_);
+}
+
+void TemplateCatalogue::searchTemplate(const std::string& text, size_t skip, SearchAnswer answered) {
+    Json fields{{"search", text}, {"skip", std::to_string(skip)}, {"total", std::to_string(kSearchPage)}};
+    BackEndRequest::send("searchTemplate", fields,
+                         [answered = std::move(answered)](const net::HttpResponse& response,
+                                                          const std::optional<Json>& json) {
+                             if (!response.ok() || !response.hasSuccessStatus()) {
+                                 foundation::logf("Template search failed: %s",
+                                                  response.ok() ? ("status " + std::to_string(response.status)).c_str()
+                                                                : response.errorText.c_str());
+                                 answered(false, {});
+                                 return;
+                             }
+                             std::vector<std::shared_ptr<Template>> results;
+                             if (const Json* list = resultOf(json)) {
+                                 TemplateCategory page;
+                                 TemplateCatalogueJson::appendTemplates(page, *list, textOf(*json, "Url"), false, false);
+                                 results = std::move(page.templates);
+                             }
+                             answered(true, std::move(results));
                          }, session_);
 }
 

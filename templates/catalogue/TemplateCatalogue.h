@@ -47,10 +47,17 @@ public:
         bool addAllCategory = true;                    // the "All" category first, and its pages
         bool setCategoryValue = false;                 // templates carry their category's value
         bool postNotification = true;                  // "arrTemplateNotification" after a build
+        bool requestAllPage = true;                    // a new "All" asks for its first page
     };
     // The catalogue screens' form and the Design tab's form.
     static Options catalogueScreen() { return {}; }
     static Options designTab() { return {"getTemplate", "templates", false, true, false}; }
+    // The paged catalogue's form: its "All" page loads by dragging.
+    static Options pagedCatalogue() {
+        Options o;
+        o.requestAllPage = false;
+        return o;
+    }
 
     struct Events {
         std::function<void()> catalogueBuilt;   // arrTemplate was rebuilt from an answer or the cache
@@ -72,6 +79,14 @@ public:
     void getTemplate();
     void getTemplateForCategory(const std::shared_ptr<TemplateCategory>& category);
     void getAllTemplate();
+    // One page of search results ("searchTemplate": "search", "skip" the
+    // number of results held, "total" kSearchPage). `answered` gets false
+    // (and nothing) on a transport error or a failing status; an answer
+    // that is not a catalogue answer counts as an empty page. Each result is
+    // marked downloaded when its own category's folder holds its package.
+    static constexpr size_t kSearchPage = 14;
+    using SearchAnswer = std::function<void(bool answered, std::vector<std::shared_ptr<Template>> results)>;
+    void searchTemplate(const std::string& text, size_t skip, SearchAnswer answered);
 
     // ---- Builds
     // Rebuilds arrTemplate from a catalogue answer's text; false (and nothing
@@ -79,7 +94,8 @@ public:
     bool createTemplateArray(const std::string& text);
     // Builds from "GetTemplateJson"; false when there is none or it is not whole.
     bool buildFromCache();
-    // Puts the "All" category first when missing and asks for its first page.
+    // Puts the "All" category first when missing and asks for its first
+    // page (unless options.requestAllPage is off).
     void addAllCategoryOption();
     // selectedIndex, clamped to the catalogue (0 when it is empty).
     uint64_t clampedSelectedIndex();

@@ -3,7 +3,6 @@
 #include "app/AppDelegate.h"
 #include "home/HomeTableViewCell.h"
 #include "platform/foundation/Device.h"
-#include "platform/foundation/Settings.h"
 #include "platform/photos/Authorization.h"
 #include "platform/system/Application.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -25,8 +24,6 @@ TemplatesViewController::TemplatesViewController() = default;
 
 TemplatesViewController::~TemplatesViewController() {
     if (downloadObserver_) TemplateDownloads::shared().removeObserver(downloadObserver_);
-    if (hostReachability) hostReachability->removeObserver(hostToken_);
-    if (internetReachability) internetReachability->removeObserver(internetToken_);
 }
 
 std::weak_ptr<TemplatesViewController> TemplatesViewController::weakSelf() {
@@ -71,6 +68,7 @@ void TemplatesViewController::loadView() {
     viewProgres->addSubview(spinner);
     viewProgres->setHidden(true);
     root->addSubview(viewProgres);
+    buildSearch(root);
     setView(root);
 }
 
@@ -116,6 +114,7 @@ void TemplatesViewController::viewDidLoad() {
         if (auto s = weak.lock()) s->backAction();
     });
     viewProgres->setHidden(false);
+    setUpSearch();
     downloadObserver_ = TemplateDownloads::shared().addObserver([weak](const std::shared_ptr<Template>& t) {
         if (auto s = weak.lock(); s && t) s->refreshRing(*t);
     });
@@ -179,33 +178,6 @@ bool TemplatesViewController::createTemplateArray(const std::string& text) {
 
 // ---- Network state
 
-void TemplatesViewController::checkReachbility() {
-    auto weak = weakSelf();
-    auto observer = [weak](net::Reachability&, net::ReachabilityStatus status) {
-        if (auto s = weak.lock()) s->reachabilityChanged(status);
-    };
-    if (!hostReachability) {
-        hostReachability = net::Reachability::forHost(
-            foundation::Settings::text("reachabilityHost").value_or("www.debian.org"));
-        hostToken_ = hostReachability->addObserver(observer);
-        hostReachability->startNotifier();
-    }
-    if (!internetReachability) {
-        internetReachability = net::Reachability::forInternetConnection();
-        internetToken_ = internetReachability->addObserver(observer);
-        internetReachability->startNotifier();
-    }
-    reachabilityChanged(hostReachability->currentStatus());
-    reachabilityChanged(internetReachability->currentStatus());
-}
-
-void TemplatesViewController::reachabilityChanged(net::ReachabilityStatus status) {
-    switch (status) {
-        case net::ReachabilityStatus::NotReachable: isInternetAvailable = false; break;
-        case net::ReachabilityStatus::ReachableViaWiFi:
-        case net::ReachabilityStatus::ReachableViaWWAN: isInternetAvailable = true; break;
-    }
-    if (lblNoInternetConnection) lblNoInternetConnection->setHidden(isInternetAvailable);
-}
+void TemplatesViewController::checkReachbility() { network.start(lblNoInternetConnection); }
 
 }  // namespace velta

@@ -22,19 +22,25 @@
 #include "home/HomeHeaderFooterView.h"
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstant.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/WaterfallLayout.h"
 #include "platform/ui/ViewController.h"
 #include "platform/photos/Asset.h"
 #include "templates/catalogue/TemplateCatalogue.h"
+#include "templates/catalogue/TemplateEditorOpening.h"
+#include "templates/catalogue/TemplateNetworkNotice.h"
 
 namespace velta {
 
@@ -46,11 +52,13 @@ class TemplatesViewController : public ui::ViewController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
                                 public ui::CollectionViewDataSource,
-                                public ui::CollectionViewDelegate {
+                                public ui::CollectionViewDelegate,
+                                public ui::TextFieldDelegate,
+                                public ui::WaterfallLayoutDelegate {
 public:
     static constexpr int kGridTagBase = 100;
     static constexpr int kMaximumPreviews = 6;
-    static constexpr const char* kVideoTemplateText = "Video templates are not supported here.";
+    static constexpr const char* kVideoTemplateText = TemplateEditorOpening::kVideoTemplateText;
 
     TemplatesViewController();
     ~TemplatesViewController() override;
@@ -63,13 +71,39 @@ public:
     std::shared_ptr<ui::Label> lblNoInternetConnection;
     std::shared_ptr<ui::Button> btnSearch;
     std::shared_ptr<ui::Button> btnBack;
-    bool isInternetAvailable = true;
-    std::shared_ptr<net::Reachability> hostReachability, internetReachability;
+    TemplateNetworkNotice network;  // the no-connection notice's monitors
+    bool isInternetAvailable() const { return network.isInternetAvailable; }
 
     std::shared_ptr<Template> templeteSelected;
-    // Search state (the search itself is not part of this screen yet).
-    bool isFetchingTransaction = false;
-    bool isRecordAvailable = false;
+
+    // ---- Search (TemplatesViewControllerSearch.cpp): an overlay whose
+    // header slides in from above the top edge; the return key asks the
+    // back end for pages of 14 results, a drag past the end for the next.
+    // A new search forgets the answers of every earlier one, and while a
+    // page loads no further page is asked for.
+    std::shared_ptr<ui::View> viewSearch;        // the overlay
+    std::shared_ptr<ui::View> viewSearchHeader;  // holds the field
+    std::shared_ptr<ui::LayoutConstant> viewSearchHeaderTopConstrain, viewSearchHeaderHeightConstrain;
+    std::shared_ptr<ui::TextField> searchBar;
+    std::shared_ptr<ui::TapGestureRecognizer> tapSearch;
+    std::vector<std::shared_ptr<Template>> arraySearch;
+    std::shared_ptr<ui::CollectionView> cvSearch;
+    std::shared_ptr<ui::View> viewSearchLoading, viewLoadeMore;
+    bool isRecordAvailable = false;      // more pages may exist
+    bool isFetchingTransaction = false;  // a search page is being asked for
+
+    void searchClick();
+    void searchCancelClick();
+    void tapSearchView();
+    bool textFieldShouldReturn(ui::TextField& field) override;
+    bool textFieldShouldClear(ui::TextField& field) override;
+    // Asks for the page after the results held; nothing while one loads.
+    void searchTemplate(const std::string& text);
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    double heightForItem(ui::CollectionView& grid, ui::WaterfallLayout&, ui::IndexPath path) override;
+    // The results grid's column width for its current width.
+    double searchItemWidth() const;
+    static constexpr const char* kNoTemplateText = "No template found!";
 
     // ---- Catalogue
     void getData() override;
@@ -130,12 +164,16 @@ private:
     void buildBar(const std::shared_ptr<ui::View>& root, double top);
     void makeCatalogue();
     void catalogueShown();
-    void reachabilityChanged(net::ReachabilityStatus status);
     void tapTemplate(const std::shared_ptr<Template>& t);
+    void buildSearch(const std::shared_ptr<ui::View>& root);
+    void setUpSearch();
+    void startSearchRequest(const std::string& text);
+    void searchAnswered(uint64_t generation, bool answered, std::vector<std::shared_ptr<Template>> results);
+    void dimSearch(bool dimmed);
 
     std::shared_ptr<TemplateCatalogue> catalogue_;
     uint64_t downloadObserver_ = 0;
-    int hostToken_ = 0, internetToken_ = 0;
+    uint64_t searchGeneration_ = 0;  // the search whose answers count
 };
 
 }  // namespace velta

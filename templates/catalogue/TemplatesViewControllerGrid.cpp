@@ -9,6 +9,7 @@
 #include "platform/ui/FlowLayout.h"
 #include "store/StoreCollectionViewCell.h"
 #include "templates/catalogue/TemplateDownloads.h"
+#include "templates/catalogue/TemplateGridCell.h"
 #include "templates/catalogue/TemplatesViewController.h"
 
 namespace velta {
@@ -59,6 +60,8 @@ std::shared_ptr<TemplateCategory> TemplatesViewController::categoryOfGrid(const 
 }
 
 std::shared_ptr<Template> TemplatesViewController::templateAt(const ui::CollectionView& grid, int item) const {
+    if (&grid == cvSearch.get())
+        return item >= 0 && size_t(item) < arraySearch.size() ? arraySearch[size_t(item)] : nullptr;
     auto category = categoryOfGrid(grid);
     if (!category || item < 0 || item >= kMaximumPreviews || size_t(item) >= category->templates.size())
         return nullptr;
@@ -126,6 +129,7 @@ void TemplatesViewController::willDisplayCell(ui::TableView&, ui::TableViewCell&
 // ---- Grids
 
 int TemplatesViewController::numberOfItems(ui::CollectionView& grid, int) {
+    if (&grid == cvSearch.get()) return static_cast<int>(arraySearch.size());
     auto category = categoryOfGrid(grid);
     return category ? std::min(kMaximumPreviews, static_cast<int>(category->templates.size())) : 0;
 }
@@ -133,6 +137,8 @@ int TemplatesViewController::numberOfItems(ui::CollectionView& grid, int) {
 std::optional<Size> TemplatesViewController::sizeForItem(ui::CollectionView& grid, ui::CollectionViewLayout&,
                                                          ui::IndexPath path) {
     auto t = templateAt(grid, path.item);
+    if (&grid == cvSearch.get())
+        return Size{searchItemWidth(), t ? TemplateGridCell::itemHeight(searchItemWidth(), t.get()) : 0};
     if (!t) return std::nullopt;
     return previewSize(grid.bounds().width(), *t);
 }
@@ -142,49 +148,32 @@ std::shared_ptr<ui::CollectionViewCell> TemplatesViewController::cellForItem(ui:
     auto cell = std::dynamic_pointer_cast<StoreCollectionViewCell>(grid.dequeueReusableCell("cellStore", path));
     auto t = templateAt(grid, path.item);
     if (!cell) return std::make_shared<ui::CollectionViewCell>();
+    if (!t) return cell;
+    // The search results are dressed as the one-category grids are; the
+    // tab's previews have a rounder cell, a rounded picture and a shadow.
+    TemplateGridCell::dress(*cell, *t);
+    if (&grid == cvSearch.get()) return cell;
     cell->setCornerRadius(10);
-    cell->setBorderWidth(0.5);
-    cell->setBorderColor(kLightGrey);
-    cell->setClipsToBounds(true);
-    cell->imgViewMain->setContentMode(ui::ContentMode::ScaleAspectFill);
-    cell->imgViewMain->setImage(nullptr);
     cell->imgViewMain->setCornerRadius(4);
     cell->imgViewMain->setClipsToBounds(true);
     cell->imgBackground->setShadow({kLightGrey, 0.5, {0, 0}, 3});
     cell->imgBackground->setClipsToBounds(false);
-    cell->btnGet->setHidden(true);
-    cell->btnGet->setUserInteractionEnabled(false);
     cell->btnGet->setTitleFont(graphics::Font("CircularStd-Bold", 8));
-    auto& ring = *cell->circleProgress;
-    ring.startRotation = 0.5;
-    ring.progressColor = graphics::Color::whiteColor();
-    ring.lineWidth = 8;
-    ring.trackColor = graphics::Color::black().withAlpha(0.7);
-    ring.trackLineWidth = 0;
-    ring.showsText = true;
-    ring.valueFontSize = 20;
-    ring.textColor = graphics::Color::whiteColor();
-    ring.unitString = "";
-    if (!t) return cell;
-    cell->setAccessibilityValue("Template " + t->name);
-    cell->setAccessibilityLabel(t->name);
-    if (auto address = TemplateDownloads::encodedAddress(t->imagePath, t->name))
-        cell->imgViewMain->setImageWithURL(*address, AppPictures::named("TavorinThumb", foundation::Device::current().scale));
-    else
-        cell->imgViewMain->setImage(AppPictures::named("TavorinThumb", foundation::Device::current().scale));
-    configureRing(*cell, *t);
     return cell;
 }
 
 void TemplatesViewController::configureRing(StoreCollectionViewCell& cell, const Template& t) {
-    auto ring = TemplateDownloads::shared().ring(t);
-    cell.circleProgress->setValue(ring.value);
-    cell.circleProgress->setHidden(!ring.visible);
-    cell.tagNew->setHidden(!ring.visible);
-    cell.btnGet->setHidden(true);
+    TemplateGridCell::configureRing(cell, t);
 }
 
 void TemplatesViewController::refreshRing(const Template& t) {
+    if (cvSearch)
+        for (const auto& item : cvSearch->indexPathsForVisibleItems()) {
+            if (item.item < 0 || size_t(item.item) >= arraySearch.size() || arraySearch[size_t(item.item)].get() != &t)
+                continue;
+            if (auto cell = std::dynamic_pointer_cast<StoreCollectionViewCell>(cvSearch->cellForItem(item)))
+                configureRing(*cell, t);
+        }
     if (!tblView) return;
     for (const auto& path : tblView->indexPathsForVisibleRows()) {
         auto row = std::dynamic_pointer_cast<HomeTableViewCell>(tblView->cellForRow(path));

@@ -16,7 +16,7 @@ TEST(WalkScriptTest, ReadsEveryStepFormSkippingBlanksAndComments) {
         "tap-at 10 20.5\n"
         "drag 350 400 40 400\n"
         "pinch 195 422 1.5\n"
-        "type \"say \\\"hi\\\" \\\\ there\"\n"
+        "type \"say \\\"hi\\\" \\\\ there\\n\"\n"
         "wait 7\n"
         "wait-for Home/HomeSelectionViewController\n"
         "pick /a/one.jpg \"/b/two words.mov\"\n"
@@ -32,7 +32,7 @@ TEST(WalkScriptTest, ReadsEveryStepFormSkippingBlanksAndComments) {
     EXPECT_EQ(s[2].numbers, (std::vector<double>{10, 20.5}));
     EXPECT_EQ(s[3].numbers, (std::vector<double>{350, 400, 40, 400}));
     EXPECT_EQ(s[4].kind, StepKind::Pinch);
-    EXPECT_EQ(s[5].text, "say \"hi\" \\ there");
+    EXPECT_EQ(s[5].text, "say \"hi\" \\ there\n");  // \n: the return key
     EXPECT_EQ(s[6].numbers, std::vector<double>{7});
     EXPECT_EQ(s[7].text, "Home/HomeSelectionViewController");
     EXPECT_EQ(s[8].paths, (std::vector<std::string>{"/a/one.jpg", "/b/two words.mov"}));
