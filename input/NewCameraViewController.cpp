@@ -571,6 +571,9 @@ std::shared_ptr<ui::CollectionViewCell> NewCameraViewController::cellForItem(ui:
             const std::string name = layout->strImageName.value_or("");
             c->setAccessibilityValue(name);
             c->imageVw->setImage(AppPictures::named(name, {40, 40}, foundation::Device::current().scale));
+            c->imageVw->setRenderingMode(ui::ImageRenderingMode::Template);
+            c->imageVw->setTintColor(graphics::Color::whiteColor());
+            c->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
             c->lblTitle->setText("");
             c->setCornerRadius(c->bounds().size.height / 2);
             c->setBorderWidth(1);

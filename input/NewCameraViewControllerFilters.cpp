@@ -98,14 +98,17 @@ void NewCameraViewController::configureFilterCell(ui::CollectionViewCell& cell, 
     std::string title;
     if (position == 0) {
         title = "None";
+        c->imageVw->setRenderingMode(ui::ImageRenderingMode::Original);
         c->imageVw->setImage(AppPictures::named("None", {50, 50}, scale));
     } else if (position > filterCount()) {
         title = "Store";
         c->imageVw->setImage(AppPictures::named("tabStore1", {50, 50}, scale));
+        c->imageVw->setRenderingMode(ui::ImageRenderingMode::Template);
         c->imageVw->setTintColor(graphics::Color::whiteColor());
     } else {
         const auto& entry = arrayFilters[position - 1];
         title = filterTitle(entry);
+        c->imageVw->setRenderingMode(ui::ImageRenderingMode::Original);
         auto thumb = filterFile(entry, "THUMB", ".JPG");
         c->imageVw->setImage(thumb ? graphics::ImageCodec::decodeFile(*thumb).image : nullptr);
     }
