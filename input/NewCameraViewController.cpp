@@ -168,6 +168,7 @@ void NewCameraViewController::buildBottomBar(Size size) {
     btnCapture = std::make_shared<ui::Button>(Rect{size.width / 2 - 34, 36, 68, 68});
     btnCapture->setBackgroundColor(graphics::Color::whiteColor());
     btnCapture->setAccessibilityValue("Capture");
+    btnCapture->setAccessibilityLabel("Capture");
     lblCurrentTime = std::make_shared<ui::Label>(Rect{size.width / 2 - 40, 36, 80, 68});
     lblCurrentTime->setTextAlignment(graphics::TextAlignment::Center);
     lblCurrentTime->setNumberOfLines(2);
@@ -570,6 +571,7 @@ std::shared_ptr<ui::CollectionViewCell> NewCameraViewController::cellForItem(ui:
             const auto& layout = arrayLayouts[path.item];
             const std::string name = layout->strImageName.value_or("");
             c->setAccessibilityValue(name);
+            c->setAccessibilityLabel(name);
             c->imageVw->setImage(AppPictures::named(name, {40, 40}, foundation::Device::current().scale));
             c->imageVw->setRenderingMode(ui::ImageRenderingMode::Template);
             c->imageVw->setTintColor(graphics::Color::whiteColor());
@@ -604,6 +606,7 @@ void NewCameraViewController::configureOptionCell(ui::CollectionViewCell& cell, 
     if (item >= 1 && item <= 6) icon += on ? "_se" : "_un";
     if (item == 7) icon = strFlashImageName;
     c->setAccessibilityValue(icon);
+    c->setAccessibilityLabel(icon);
     c->imageVw->setImage(AppPictures::named(icon, {30, 30}, foundation::Device::current().scale));
     c->lblTitle->setHidden(true);
 }

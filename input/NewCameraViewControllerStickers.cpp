@@ -129,6 +129,7 @@ void NewCameraViewController::configureStickerCell(ui::CollectionViewCell& cell,
     const bool chosen = selectedIndexPathStickers.section == int(selectedIndexStickerCategory) &&
                         selectedIndexPathStickers.item == path.item;
     c->setAccessibilityValue(sticker->name);
+    c->setAccessibilityLabel(sticker->name);
     c->viewBg->setCornerRadius(4);
     c->viewBg->setBorderColor(graphics::Color::whiteColor());
     c->viewBg->setBorderWidth(chosen ? 1 : 0);

@@ -20,7 +20,7 @@ protected:
         useBackend();
         openCamera([] { foundation::UserDefaults::standard().setBool("saveImageToGalleryStatus", true); });
         ASSERT_TRUE(loop().runUntil([] { return !SelfieStickerCatalogue::arraySelfieSticker().empty(); }, 15))
-            << "no sticker list from the back end";
+            << "no sticker list from the back end: " << backend_.log();
         driver_->settle();
     }
     graphics::ImagePtr captureOne() {
