@@ -45,10 +45,10 @@ SelfieFilterChain::Stages SelfieFilterChain::makeStages(const SelfieChainSetting
     vignette->setEnd(step.end);
     vignette->setAlpha(clampStep(settings.vignetteStep) == 0 ? 0 : kVignetteAlpha);
     auto sharpen = std::make_shared<imaging::SharpenFilter>(kSharpness);
-    out.filters = {blur, vignette, sharpen};
+    out.links = {{blur, blur}, {vignette, vignette}, {sharpen, sharpen}};
     if (auto& maker = beautyMaker()) {
         out.beauty = maker(settings.beautyIntensity);
-        if (out.beauty.filter) out.filters.push_back(out.beauty.filter);
+        if (out.beauty.link.input && out.beauty.link.output) out.links.push_back(out.beauty.link);
     }
     if (settings.lookupImage) {
         auto lookup = std::make_shared<imaging::LookupFilter>(std::clamp(settings.lookupIntensity, 0.0, 1.0));
@@ -56,9 +56,9 @@ SelfieFilterChain::Stages SelfieFilterChain::makeStages(const SelfieChainSetting
         out.lookupSource->addTarget(lookup, 1);
         out.lookupSource->processImage();
         out.lookup = lookup;
-        out.filters.push_back(lookup);
+        out.links.push_back({lookup, lookup});
     }
-    for (size_t i = 0; i + 1 < out.filters.size(); ++i) out.filters[i]->addTarget(out.filters[i + 1], 0);
+    for (size_t i = 0; i + 1 < out.links.size(); ++i) out.links[i].output->addTarget(out.links[i + 1].input, 0);
     return out;
 }
 
@@ -77,7 +77,7 @@ void SelfieFilterChain::connect(const std::shared_ptr<imaging::Output>& source,
 void SelfieFilterChain::disconnect() {
     if (source_ && scale_) source_->removeTarget(scale_);
     if (scale_) scale_->removeAllTargets();
-    for (auto& f : stages_.filters) f->removeAllTargets();
+    for (auto& link : stages_.links) link.output->removeAllTargets();
     if (stages_.lookupSource) stages_.lookupSource->removeAllTargets();
     stages_ = {};
     scale_.reset();
@@ -98,7 +98,9 @@ void SelfieFilterChain::setBeautyIntensity(double value) {
 graphics::ImagePtr SelfieFilterChain::filterFullSize(const graphics::ImagePtr& frame) const {
     if (!frame) return nullptr;
     auto stages = makeStages(settings_);
-    return imaging::filterStillThrough(stages.first(), *stages.last(), frame);
+    auto result = imaging::filterStillThrough(stages.first(), *stages.last(), frame);
+    for (auto& link : stages.links) link.output->removeAllTargets();
+    return result;
 }
 
 }  // namespace velta

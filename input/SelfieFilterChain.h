@@ -56,9 +56,17 @@ public:
     static double focusRadius(long step);  // sharp-circle radius of a step
     static long nextFocusStep(long step) { return (std::clamp(step, 0L, 3L) + 1) % 4; }
 
-    // A beauty stage: the filter and how to change its intensity (0..1).
+    // One stage of the chain: where frames go in and where they come out
+    // (the same object for a filter; the initial and terminal side of a
+    // filter group).
+    struct Link {
+        std::shared_ptr<imaging::Input> input;
+        std::shared_ptr<imaging::Output> output;
+    };
+    // A beauty stage (a filter or a group such as a skin-smoothing group)
+    // and how to change its intensity (0..1).
     struct BeautyStage {
-        std::shared_ptr<imaging::Filter> filter;
+        Link link;
         std::function<void(double intensity)> changeIntensityTo;
     };
     // Makes a beauty stage of an intensity; set once where the
@@ -70,12 +78,12 @@ public:
     // One set of stages for `settings`, in chain order, connected to each
     // other; the lookup's table is already fed.
     struct Stages {
-        std::vector<std::shared_ptr<imaging::Filter>> filters;
+        std::vector<Link> links;
         BeautyStage beauty;
         std::shared_ptr<imaging::Filter> lookup;
         std::shared_ptr<imaging::PictureSource> lookupSource;
-        const std::shared_ptr<imaging::Filter>& first() const { return filters.front(); }
-        const std::shared_ptr<imaging::Filter>& last() const { return filters.back(); }
+        const std::shared_ptr<imaging::Input>& first() const { return links.front().input; }
+        const std::shared_ptr<imaging::Output>& last() const { return links.back().output; }
     };
     static Stages makeStages(const SelfieChainSettings& settings);
 

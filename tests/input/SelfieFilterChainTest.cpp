@@ -3,6 +3,7 @@
 #include "input/SelfieFilterChain.h"
 #include "input/SelfiePreviewScaleFilter.h"
 #include "platform/graphics/ImageOps.h"
+#include "platform/imaging/FilterGroup.h"
 #include "platform/imaging/InvertFilter.h"
 #include "platform/imaging/PictureSource.h"
 #include "platform/imaging/ViewTarget.h"
@@ -112,21 +113,27 @@ TEST_F(SelfieFilterChainTest, ThePreviewRunsSmallAndTheCaptureAtFullSize) {
 TEST_F(SelfieFilterChainTest, TheBeautyStageComesFromItsMakerAndFollowsTheSlider) {
     SelfieChainSettings s;
     EXPECT_FALSE(SelfieFilterChain::hasBeautyStage());
-    EXPECT_EQ(SelfieFilterChain::makeStages(s).filters.size(), 3u) << "blur, vignette, sharpen";
+    EXPECT_EQ(SelfieFilterChain::makeStages(s).links.size(), 3u) << "blur, vignette, sharpen";
 
     std::vector<double> intensities;
     SelfieFilterChain::setBeautyStageMaker([&](double intensity) {
         intensities.push_back(intensity);
+        // A group, as the skin-smoothing stage is: an inversion inside it.
+        auto invert = std::make_shared<imaging::InvertFilter>();
+        auto group = std::make_shared<imaging::FilterGroup>();
+        group->addFilter(invert);
+        group->addInitialFilter(invert);
+        group->setTerminalFilter(invert);
         SelfieFilterChain::BeautyStage stage;
-        stage.filter = std::make_shared<imaging::InvertFilter>();
+        stage.link = {group, group};
         stage.changeIntensityTo = [&](double v) { intensities.push_back(v); };
         return stage;
     });
     s.beautyIntensity = 0.3;
     SelfieFilterChain chain;
     chain.connect(nullptr, nullptr, s);
-    ASSERT_EQ(chain.stages().filters.size(), 4u);
-    EXPECT_EQ(chain.stages().filters[3], chain.stages().beauty.filter);
+    ASSERT_EQ(chain.stages().links.size(), 4u);
+    EXPECT_EQ(chain.stages().links[3].input, chain.stages().beauty.link.input);
     chain.setBeautyIntensity(0.9);
     EXPECT_EQ(intensities, (std::vector<double>{0.3, 0.9}));
     // The capture passes the beauty stage too (here an inversion).
