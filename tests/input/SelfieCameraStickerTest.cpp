@@ -113,6 +113,26 @@ TEST_F(SelfieCameraStickerTest, ADownloadedStickerIsKnownAtTheNextListAndNotFetc
         << "no second download";
 }
 
+TEST_F(SelfieCameraStickerTest, AFaceStickerWithNoFaceInViewSaysSo) {
+    openWithStickers();
+    ASSERT_TRUE(camera_->faceDetector);
+    if (!camera_->faceDetector->isAvailable()) GTEST_SKIP() << "no face cascades on this machine";
+    camera_->showStickerView();
+    driver_->advance(0.3);
+    tapValue("Faces");
+    tapValue("Shades");
+    ASSERT_TRUE(loop().runUntil([&] { return camera_->overlayImage != nullptr; }, 15)) << "the sticker was not applied";
+    EXPECT_EQ(camera_->selectedTemplate->type, 0);
+    // The test movie shows no face: the label says so and no sticker is placed.
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        driver_->advance(0.05);
+        shown = loop().runUntil([&] { return !camera_->lblNoFace->isHidden(); }, 0.1);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(stickerViews(), 0u);
+}
+
 TEST_F(SelfieCameraStickerTest, DevicesWithoutStickersNeitherAskNorShowTheButton) {
     foundation::DeviceFacts facts = foundation::Device::current();
     facts.machine = "iPhone7,2";
