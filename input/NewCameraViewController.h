@@ -216,7 +216,6 @@ private:
     std::vector<foundation::ObserverToken> lifeCycleObservers_;
     foundation::ObserverToken volumeObserver_;
     std::shared_ptr<std::atomic<bool>> detecting_ = std::make_shared<std::atomic<bool>>(false);
-    uint64_t frameGeneration_ = 0;
     std::shared_ptr<net::HttpTask> stickerRequest_;
     std::vector<std::shared_ptr<net::HttpTask>> downloads_;
 };
