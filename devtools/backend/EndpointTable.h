@@ -59,5 +59,6 @@ void addStoreEndpoints(EndpointTable& table);     // getStore, getNewMaterial
 // getTemplateCategory, getTemplateFromCategory, getAllTemplate, getTemplate,
 // searchTemplate, viewTemplate
 void addTemplateEndpoints(EndpointTable& table, const TemplateServing& serving);
+void addSelfieStickerEndpoints(EndpointTable& table);  // getSelfieSticker
 
 }  // namespace backend

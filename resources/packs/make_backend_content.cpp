@@ -5,7 +5,8 @@
 // animated sticker pack, and a filter, a background, an overlay and two font
 // packs, all drawn by our own code or copied from Debian's font packages;
 // and the design-template catalogues, the sample and the hostile one
-// (TemplateSamples.h).
+// (TemplateSamples.h), and the selfie camera's stickers
+// (SelfieStickerSamples.h).
 // The large pack ("BIG PACK", for the install benchmark) holds 300 noise
 // stickers: 600 pictures in Thumb/ and Main/, about 20 MB.
 
@@ -31,6 +32,7 @@
 #include "resources/packs/PicturePackBuilder.h"
 #include "resources/packs/Pictures.h"
 #include "resources/packs/PopArtStickers.h"
+#include "resources/packs/SelfieStickerSamples.h"
 #include "resources/packs/TemplateSamples.h"
 #include "platform/graphics/ImageCodec.h"
 
@@ -201,6 +203,7 @@ int main(int argc, char** argv) {
         if (!large) {
             TemplateSamples::write(root, "templates", TemplateSamples::sample());
             TemplateSamples::write(root, "hostile-templates", TemplateSamples::hostile());
+            SelfieStickerSamples::write(root);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velta_make_backend_content: %s\n", e.what());
