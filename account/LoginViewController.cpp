@@ -1,5 +1,6 @@
 #include "account/LoginViewController.h"
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Window.h"
@@ -47,7 +48,7 @@ void LoginViewController::loginWithPhone() {
     } else if (tfPhone->text().empty()) {
         tfPhone->becomeFirstResponder();
     } else {
-        view()->endEditing(true);
+        ui::Keyboard::endEditing(*view());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "account/NewInstagramPostViewController.h"
 #include "input/TavorinMediaPickerController.h"
+#include "platform/ui/NavigationController.h"
 
 namespace velta {
 
