@@ -111,7 +111,7 @@ void NewInstagramPostViewController::buildBar(const ui::ViewPtr& root, double wi
     title->setFont(graphics::Font("CircularStd-Black", 20));
     title->setTextAlignment(graphics::TextAlignment::Center);
     root->addSubview(title);
-    btnDone = makeButton("Done", Rect{width - 78, 50, 70, 44});
+    btnDone = makeButton("Schedule", Rect{width - 98, 50, 90, 44});
     root->addSubview(btnDone);
 }
 
