@@ -15,8 +15,9 @@ std::string_view trimmed(std::string_view text, bool (*drop)(char)) {
     return text;
 }
 
-std::string_view trimmedHashes(std::string_view text) {
-    return trimmed(text, [](char c) { return c == '#'; });
+// "#" and blanks together, so that neither hides the other at an end.
+std::string_view trimmedHashesAndBlanks(std::string_view text) {
+    return trimmed(text, [](char c) { return c == '#' || isBlank(c); });
 }
 
 std::string_view trimmedBlanks(std::string_view text) { return trimmed(text, isBlank); }
@@ -57,7 +58,7 @@ bool HashTagGroups::deleteGroup(const HashTagGroup& group) {
 }
 
 size_t HashTagGroups::hashtagCount(std::string_view text) {
-    auto rest = trimmedBlanks(trimmedHashes(text));
+    auto rest = trimmedHashesAndBlanks(text);
     if (rest.empty()) return 0;
     size_t pieces = 1;
     for (char c : rest)
@@ -65,7 +66,7 @@ size_t HashTagGroups::hashtagCount(std::string_view text) {
     return pieces;
 }
 
-std::string HashTagGroups::cleanedTitle(std::string_view title) { return std::string(trimmedBlanks(trimmedHashes(title))); }
+std::string HashTagGroups::cleanedTitle(std::string_view title) { return std::string(trimmedHashesAndBlanks(title)); }
 
 std::string HashTagGroups::cleanedTags(std::string_view tags) {
     auto rest = trimmedBlanks(tags);

@@ -5,9 +5,9 @@
 // identity beyond its title and tags together.
 //
 // Rules of the group editor, kept here as plain functions:
-// - hashtag count: "#" then blanks trimmed from both ends, the rest split
+// - hashtag count: "#" and blanks trimmed from both ends, the rest split
 //   at each single blank; an empty text counts 0;
-// - a stored title has "#" then blanks trimmed from both ends;
+// - a stored title has "#" and blanks trimmed from both ends;
 // - stored tags have blanks trimmed from both ends and a trailing lone "#"
 //   (an unfinished word) dropped;
 // - editing the tags text (editTags): a return ends editing; a typed blank

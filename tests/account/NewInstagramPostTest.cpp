@@ -34,6 +34,12 @@ protected:
         driver_->advance(0.5);
         return editor;
     }
+    // The date sheet the editor opened (its navigation stack presents it).
+    std::shared_ptr<ui::DatePickerSheet> dateSheet(NewInstagramPostViewController& editor) const {
+        auto shown = editor.presentedViewController() ? editor.presentedViewController()
+                                                      : navigation_->presentedViewController();
+        return std::dynamic_pointer_cast<ui::DatePickerSheet>(shown);
+    }
     bool onScreen(const std::shared_ptr<ui::ViewController>& screen) const {
         return navigation_->topViewController() == screen;
     }
@@ -57,10 +63,11 @@ TEST_F(NewInstagramPostTest, NewPostIsAppendedWithOneReminderOfItsUid) {
 
     driver_->tap(driver_->findByTitle("Select Date"));
     driver_->advance(1);
-    auto sheet = std::dynamic_pointer_cast<ui::DatePickerSheet>(editor->presentedViewController());
+    auto sheet = dateSheet(*editor);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->sheetTitle(), "Schedule time");
-    EXPECT_EQ(sheet->minimumDate, kStart.addingTimeInterval(loop().now() - 0) ) << "nothing before the present";
+    EXPECT_EQ(sheet->minimumDate, foundation::Date::now()) << "nothing before the present";
+    EXPECT_EQ(sheet->startDate, foundation::Date::now());
     editor->tv->setText("Sunset at the pier");
     editor->dateSelected(kStart.addingTimeInterval(60));
     sheet->dismiss(false);
@@ -118,8 +125,9 @@ TEST_F(NewInstagramPostTest, LeavingOrDoneWithoutADate) {
     driver_->tap(editor->btnDone);
     driver_->advance(1);
     EXPECT_TRUE(onScreen(editor)) << "Done without a date stays";
-    EXPECT_NE(std::dynamic_pointer_cast<ui::DatePickerSheet>(editor->presentedViewController()), nullptr);
-    editor->dismiss(false);
+    auto sheet = dateSheet(*editor);
+    ASSERT_NE(sheet, nullptr);
+    sheet->dismiss(false);
     driver_->advance(1);
 
     driver_->tap(editor->btnBack);

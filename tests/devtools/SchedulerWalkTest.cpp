@@ -53,7 +53,7 @@ std::string newPost(const fs::path& photo, const std::string& caption) {
            "tap Add\nwait 3\n"
            "pick " + photo.string() + "\n"
            "wait-for Tools/NewInstagramPostViewController\nwait 1\n"
-           "tap Caption\ntype \"" + caption + "\"\ntap \"Close Keyboard\"\n"
+           "tap Caption\ntype \"" + caption + "\"\n"
            "tap \"Select Date\"\nwait 1\ntap \"minute +\"\ntap Done\nwait 1\n"
            "tap Schedule\nwait 3\n"
            "wait-for Tools/InstagramSchedularViewController\n";
@@ -115,7 +115,7 @@ TEST_F(SchedulerWalkTest, ReminderOfANewPostOpensItAndAResaveKeepsOneReminder) {
 
     // The same phone a moment later: the clock reaches the reminder.
     carryOver(1);
-    auto again = walk({}, "wait-for Home/HomeSelectionViewController\n"
+    auto again = walk({"--grant-photo-access"}, "wait-for Home/HomeSelectionViewController\n"
                           "wait 65\n"
                           "expect \"It's time to post on Instagram\" \"View Post\"\n"
                           "tap \"View Post\"\nwait 1.5\n"
@@ -137,7 +137,7 @@ TEST_F(SchedulerWalkTest, ReminderDueBetweenTwoRunsIsDeliveredAtTheNextStart) {
     ASSERT_EQ(stored(1).reminders.size(), 1u) << run.errors;
 
     carryOver(1);
-    auto next = walk({"--clock-ahead", "300"},
+    auto next = walk({"--grant-photo-access", "--clock-ahead", "300"},
                      "wait-for Home/HomeSelectionViewController\nwait 2\n"
                      "expect \"It's time to post on Instagram\"\n"
                      "tap \"View Post\"\nwait 1.5\n"
