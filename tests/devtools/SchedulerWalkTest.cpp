@@ -148,7 +148,7 @@ TEST_F(SchedulerWalkTest, ReminderDueBetweenTwoRunsIsDeliveredAtTheNextStart) {
 }
 
 TEST_F(SchedulerWalkTest, NewHashtagGroupGoesFirstAndItsCopyHoldsTheCreditLine) {
-    auto run = walk({"--open", "Comman/HashTagViewController"},
+    auto run = walk({"--grant-photo-access", "--open", "Comman/HashTagViewController"},
                     "wait-for Comman/HashTagViewController\nwait 1\n"
                     "tap Add\nwait-for Comman/NewHashTagViewController\nwait 1\n"
                     "type Travel\n"
