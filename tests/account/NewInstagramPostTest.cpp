@@ -61,13 +61,15 @@ TEST_F(NewInstagramPostTest, NewPostIsAppendedWithOneReminderOfItsUid) {
     auto editor = openEditor([&](auto& e) { e.setAsset(photo); });
     ASSERT_EQ(editor->selectedAsset, photo) << "the share screen's item is taken as chosen";
 
+    const auto tapped = foundation::Date::now();
     driver_->tap(driver_->findByTitle("Select Date"));
     driver_->advance(1);
     auto sheet = dateSheet(*editor);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->sheetTitle(), "Schedule time");
-    EXPECT_EQ(sheet->minimumDate, foundation::Date::now()) << "nothing before the present";
-    EXPECT_EQ(sheet->startDate, foundation::Date::now());
+    ASSERT_TRUE(sheet->minimumDate);
+    EXPECT_NEAR(sheet->minimumDate->timeIntervalSince(tapped), 0, 1) << "nothing before the present";
+    EXPECT_EQ(sheet->startDate, *sheet->minimumDate) << "it starts at the present";
     editor->tv->setText("Sunset at the pier");
     editor->dateSelected(kStart.addingTimeInterval(60));
     sheet->dismiss(false);
