@@ -45,6 +45,10 @@ public:
     // re-encoded file. Sent only when respondsToImageSelectionDidFinishWithImage().
     virtual void imageSelectionDidFinishWithImage(const PickedMedia& /*media*/, const Picker& /*controller*/) {}
     virtual bool respondsToImageSelectionDidFinishWithImage() const { return true; }
+    // True: a single video pick is answered with its library item, as a
+    // photo is, instead of a re-encoded file (for screens that keep the
+    // library item itself, such as the post scheduler).
+    virtual bool answersVideosAsLibraryItems() const { return false; }
     // Done: the picks in pick order (never empty).
     virtual void imageSelectionDidFinishWithImages(const std::vector<PickedMedia>& /*images*/,
                                                    const Picker& /*controller*/) {}

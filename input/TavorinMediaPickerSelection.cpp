@@ -116,7 +116,8 @@ void TavorinMediaPickerController::handleSelection(const photos::AssetPtr& asset
     if (!isForEdit && asset->isImage()) maximumNoOfImages = 0;
     if (isSinglePickMode()) {
         if (!deletage || !deletage->respondsToImageSelectionDidFinishWithImage()) return;
-        if (!asset->isVideo()) return deletage->imageSelectionDidFinishWithImage(asset, self());
+        if (!asset->isVideo() || deletage->answersVideosAsLibraryItems())
+            return deletage->imageSelectionDidFinishWithImage(asset, self());
         showProgress(kProcessing);
         auto weak = std::weak_ptr<TavorinMediaPickerController>(self());
         reencode(asset, [weak](const std::filesystem::path& file) {

@@ -9,7 +9,9 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/FilePickingScreen.h"
+#include "platform/system/Pasteboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
 
 namespace walk {
 
@@ -39,6 +41,8 @@ std::string WalkRunner::runStep(const Step& step) {
         case StepKind::Expect: return expect(step.texts);
         case StepKind::ExpectAbsent: return expectAbsent(step.text);
         case StepKind::Network: return network(step.text);
+        case StepKind::Push: return push(step.text);
+        case StepKind::ExpectPasteboard: return expectPasteboard(step.text);
     }
     pass(kStepPause);
     return {};
@@ -160,6 +164,23 @@ std::string WalkRunner::network(const std::string& state) {
     else net::Reachability::setOverride(std::nullopt);
     pass(kStepPause);
     return {};
+}
+
+std::string WalkRunner::push(const std::string& name) {
+    auto slash = name.find('/');
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(driver_.window()->rootViewController());
+    if (!navigation) return "push: the window's root is not a navigation stack";
+    auto screen = ui::ScreenFactory::instantiate(name.substr(0, slash), name.substr(slash + 1));
+    if (!screen) return "push: no screen is registered as " + name;
+    navigation->pushViewController(screen, true);
+    pass(kStepPause);
+    return {};
+}
+
+std::string WalkRunner::expectPasteboard(const std::string& text) {
+    auto held = sys::Pasteboard::general().string();
+    if (held == text) return {};
+    return "expect-pasteboard: the pasteboard holds " + (held ? "\"" + *held + "\"" : std::string("no text"));
 }
 
 void WalkRunner::pass(double seconds) {

@@ -44,6 +44,8 @@ private:
     std::string expect(const std::vector<std::string>& texts);
     std::string expectAbsent(const std::string& text);
     std::string network(const std::string& state);
+    std::string push(const std::string& name);
+    std::string expectPasteboard(const std::string& text);
     void pass(double seconds);
 
     ui::TestDriver& driver_;

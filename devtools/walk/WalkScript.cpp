@@ -50,7 +50,8 @@ const std::map<std::string, Form>& forms() {
         {"wait-for", {StepKind::WaitFor, -1, false}}, {"pick", {StepKind::Pick, -1, true}},
         {"screenshot", {StepKind::Screenshot, -1, false}}, {"wait-for-title", {StepKind::WaitForTitle, -1, false}},
         {"expect", {StepKind::Expect, -1, true}},     {"expect-absent", {StepKind::ExpectAbsent, -1, false}},
-        {"network", {StepKind::Network, -1, false}},
+        {"network", {StepKind::Network, -1, false}},  {"push", {StepKind::Push, -1, false}},
+        {"expect-pasteboard", {StepKind::ExpectPasteboard, -1, false}},
     };
     return table;
 }
@@ -87,10 +88,10 @@ std::string fill(const std::string& command, const Form& form, const std::vector
     }
     if (args.size() != 1) return command + " takes one word or one \"quoted text\"";
     step.text = args[0];
-    if (step.kind == StepKind::WaitFor) {
+    if (step.kind == StepKind::WaitFor || step.kind == StepKind::Push) {
         auto slash = step.text.find('/');
         if (slash == std::string::npos || slash == 0 || slash + 1 == step.text.size())
-            return "wait-for takes Storyboard/Identifier";
+            return command + " takes Storyboard/Identifier";
     }
     if ((step.kind == StepKind::Screenshot || step.kind == StepKind::Tap || step.kind == StepKind::WaitForTitle ||
          step.kind == StepKind::ExpectAbsent) &&

@@ -18,6 +18,9 @@
 //                             in reading order (left to right, then down)
 //   expect-absent "TEXT"      no view with this label or title is showing
 //   network online|offline|system   the network state the app sees
+//   push Storyboard/Identifier   pushes that screen on the main navigation
+//                             stack (the window's root), as a home entry would
+//   expect-pasteboard "TEXT"  the general pasteboard holds exactly this text
 
 #include <string>
 #include <vector>
@@ -25,12 +28,12 @@
 namespace walk {
 
 enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, WaitForTitle, Pick, Screenshot, Expect, ExpectAbsent,
-                      Network };
+                      Network, Push, ExpectPasteboard };
 
 struct Step {
     StepKind kind = StepKind::Tap;
     int line = 0;
-    std::string text;                  // tap, type, wait-for, wait-for-title, screenshot
+    std::string text;                  // tap, type, wait-for, wait-for-title, screenshot, push, expect-pasteboard
     std::vector<double> numbers;       // tap-at, drag, pinch, wait
     std::vector<std::string> paths;    // pick
     std::vector<std::string> texts;    // expect

@@ -2,16 +2,22 @@
 // a walk script against it (see WalkScript.h for the steps).
 //
 //   velta-walk --container DIR [--open Storyboard/Identifier]
-//              [--grant-photo-access] [--window] SCRIPT
+//              [--grant-photo-access] [--window] [--clock-ahead SECONDS] SCRIPT
 //
 // The app starts as velta starts it; with --open the named screen replaces
 // the one start-up routes to. Headless, time is virtual: `wait 7` takes a
-// moment. --window shows the walk in velta's window on the real clock and
+// moment, and the app's clock (dates, reminders) moves with it.
+// --clock-ahead starts the app's clock that many seconds after the real
+// time, as on a device that was off meanwhile. --window shows the walk in
+// velta's window on the real clock and
 // leaves the window open for a person once the script is done.
 // Exit status: 0 when every step succeeded, 1 when a step failed (its line
 // is printed), 2 for bad usage, a bad script or an unknown --open screen.
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -23,6 +29,7 @@
 #include "devtools/walk/WalkRunner.h"
 #include "devtools/walk/WalkScript.h"
 #include "platform/foundation/Container.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/photos/Authorization.h"
@@ -39,10 +46,12 @@ struct Options {
     std::string open;
     std::filesystem::path inputs;
     bool grantPhotoAccess = false, window = false;
+    double clockAhead = 0;
 };
 
 constexpr const char* kUsage =
-    "usage: velta-walk --container DIR [--open Storyboard/Identifier [--inputs FILE.json]] [--grant-photo-access] [--window] SCRIPT\n";
+    "usage: velta-walk --container DIR [--open Storyboard/Identifier [--inputs FILE.json]] [--grant-photo-access] [--window]\n"
+    "                  [--clock-ahead SECONDS] SCRIPT\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "velta-walk: %s\n%s", problem.c_str(), kUsage);
@@ -58,6 +67,11 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (a == "--container" && hasValue) o.container = argv[++i];
         else if (a == "--open" && hasValue) o.open = argv[++i];
         else if (a == "--inputs" && hasValue) o.inputs = argv[++i];
+        else if (a == "--clock-ahead" && hasValue) {
+            char* end = nullptr;
+            o.clockAhead = std::strtod(argv[++i], &end);
+            if (!end || *end || !std::isfinite(o.clockAhead)) return usage("--clock-ahead takes seconds");
+        }
         else if (a == "--grant-photo-access") o.grantPhotoAccess = true;
         else if (a == "--window") o.window = true;
         else if (a.rfind("--", 0) == 0) return usage("unknown or incomplete option " + a);
@@ -103,6 +117,24 @@ std::shared_ptr<ui::ViewController> openedScreen(const std::string& name, const 
     return nav;
 }
 
+// The app's dates: the real time plus --clock-ahead, moving with the run
+// loop's virtual clock when headless.
+void useAppClock(const Options& o, foundation::RunLoop& loop) {
+    using namespace std::chrono;
+    const double realNow = duration<double>(system_clock::now().time_since_epoch()).count();
+    const auto start = foundation::Date::fromUnixTime(realNow + o.clockAhead);
+    if (loop.usesVirtualClock()) {
+        const double loopStart = loop.now();
+        foundation::Date::setClockForTesting(
+            [start, loopStart, &loop] { return start.addingTimeInterval(loop.now() - loopStart); });
+    } else if (o.clockAhead != 0) {
+        const double ahead = o.clockAhead;
+        foundation::Date::setClockForTesting([ahead] {
+            return foundation::Date::fromUnixTime(duration<double>(system_clock::now().time_since_epoch()).count() + ahead);
+        });
+    }
+}
+
 void answerPhotoAccess(const Options& o, const std::shared_ptr<ui::Window>& window) {
     if (o.grantPhotoAccess)
         photos::Authorization::grantWhenAsked();
@@ -132,6 +164,7 @@ int main(int argc, char** argv) {
     ui::Host host(hostOptions);
     if (o.window && !host.open()) return usage("--window needs a display");
     if (!o.window) loop.useVirtualClock(true);
+    useAppClock(o, loop);
 
     ui::TestDriver driver(host.window());
     answerPhotoAccess(o, host.window());
@@ -164,5 +197,6 @@ int main(int argc, char** argv) {
         play();
     }
     velta::AppDelegate::resetShared();
+    foundation::Date::setClockForTesting(nullptr);
     return failure.empty() ? 0 : 1;
 }

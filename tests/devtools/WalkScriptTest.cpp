@@ -96,5 +96,25 @@ TEST(WalkScriptTest, ReadsTheChecksAndTheNetworkSteps) {
     for (const auto& [text, error] : refused) EXPECT_EQ(parseScript(text).error, error) << text;
 }
 
+TEST(WalkScriptTest, PushAndPasteboardSteps) {
+    auto script = parseScript("push Tools/InstagramSchedularViewController\n"
+                              "expect-pasteboard \"Edited with @velta.app #velta\"\n"
+                              "expect-pasteboard \"\"\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.steps.size(), 3u);
+    EXPECT_EQ(script.steps[0].kind, StepKind::Push);
+    EXPECT_EQ(script.steps[0].text, "Tools/InstagramSchedularViewController");
+    EXPECT_EQ(script.steps[1].kind, StepKind::ExpectPasteboard);
+    EXPECT_EQ(script.steps[1].text, "Edited with @velta.app #velta");
+    EXPECT_EQ(script.steps[2].text, "") << "an empty pasteboard text can be expected";
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"push Tools\n", "1: push takes Storyboard/Identifier"},
+        {"push Tools/\n", "1: push takes Storyboard/Identifier"},
+        {"expect-pasteboard A B\n", "1: expect-pasteboard takes one word or one \"quoted text\""},
+    };
+    for (const auto& [text, error] : refused) EXPECT_EQ(parseScript(text).error, error) << text;
+}
+
 }  // namespace
 }  // namespace walk
