@@ -73,13 +73,21 @@ TEST_F(HeightAdjustScreenTest, TheMarkedBandStaysOnTheCanvasAndAboveItsMinimumHe
         EXPECT_GT(height, HeightAdjustViewController::kHandleZone) << c.name;
         EXPECT_GE(screen->xCenterPercentage, 0) << c.name;
         EXPECT_LE(screen->xCenterPercentage, 1) << c.name;
-        if (c.grip == Grip::Middle) EXPECT_DOUBLE_EQ(height, startHeight) << c.name;
-        if (c.grip == Grip::Top) EXPECT_DOUBLE_EQ(top + height, startTop + startHeight) << c.name << ": the bottom stays";
-        if (c.grip == Grip::Bottom) EXPECT_DOUBLE_EQ(top, startTop) << c.name << ": the top stays";
-        if (c.dy > 0 && c.grip != Grip::Top)
+        if (c.grip == Grip::Middle) {
+            EXPECT_DOUBLE_EQ(height, startHeight) << c.name;
+        }
+        if (c.grip == Grip::Top) {
+            EXPECT_DOUBLE_EQ(top + height, startTop + startHeight) << c.name << ": the bottom stays";
+        }
+        if (c.grip == Grip::Bottom) {
+            EXPECT_DOUBLE_EQ(top, startTop) << c.name << ": the top stays";
+        }
+        if (c.dy > 0 && c.grip != Grip::Top) {
             EXPECT_DOUBLE_EQ(top + height, canvas + HeightAdjustViewController::kHandle) << c.name;
-        if (c.dy < 0 && c.grip != Grip::Bottom)
+        }
+        if (c.dy < 0 && c.grip != Grip::Bottom) {
             EXPECT_DOUBLE_EQ(top, -HeightAdjustViewController::kHandle) << c.name;
+        }
 
         // Wherever the band ended, a full stretch only ever adds rows.
         dragSlider(*screen->slider, 1.0);
