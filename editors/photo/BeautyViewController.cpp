@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "editors/photo/HeightAdjustViewController.h"
+#include "kit/BlendCanvasViewController.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/InkleDrawingView.h"
@@ -73,6 +74,9 @@ std::shared_ptr<BeautyViewController> BeautyViewController::self() {
 // ---- Loading
 
 void BeautyViewController::viewDidLoad() {
+    // Opened by name without a photo (the walk program), it retouches a sample.
+    if (!image || !(image->size().width > 0) || !(image->size().height > 0))
+        image = BlendCanvasViewController::samplePhoto({1024, 768}, 1);
     if (isSeprateComponent) AppDelegate::shared()->logEvent("Beautify");
     sys::Application::shared().setStatusBarHidden(true, true);
     for (const auto& b : {btnUndo, btnRedo}) {

@@ -8,6 +8,7 @@
 
 #include "app/InstructionViewController.h"
 #include "editors/photo/AdjustPanelRows.h"
+#include "kit/BlendCanvasViewController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -88,6 +89,8 @@ void HeightAdjustViewController::loadView() {
 // ---- Set-up
 
 void HeightAdjustViewController::viewDidLoad() {
+    if (!originalImage || !(originalImage->size().width > 0) || !(originalImage->size().height > 0))
+        originalImage = BlendCanvasViewController::samplePhoto({768, 1024}, 1);
     std::weak_ptr<HeightAdjustViewController> weak = self();
     viewSelected->addGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>([weak](ui::GestureRecognizer& pan) {
         if (auto me = weak.lock()) me->selectedViewMoved(pan);

@@ -26,10 +26,10 @@ imaging::Face scriptedFace(double w, double h) {
     return f;
 }
 
-// A drawn face the real detector finds, on a 640 x 560 picture.
+// A drawn face the real detector finds, on a 560 x 480 picture.
 graphics::ImagePtr facePhoto() {
-    cv::Mat bgr = imaging::test::faceBackground(640, 560);
-    imaging::test::drawFace(bgr, {320, 260}, 220, 0, true);
+    cv::Mat bgr = imaging::test::faceBackground(560, 480);
+    imaging::test::drawFace(bgr, {280, 240}, 190);
     return imaging::test::imageFromBGR(bgr);
 }
 
@@ -142,7 +142,7 @@ TEST_F(RetouchScreenTest, AloneSaveRendersTheQualitySizeOnARealFace) {
         ASSERT_TRUE(share->videoThumbImage);
         const auto& picture = *share->videoThumbImage;
         EXPECT_EQ(std::max(picture.pixelWidth(), picture.pixelHeight()), 1024 * quality) << quality;
-        EXPECT_NEAR(double(picture.pixelWidth()) / picture.pixelHeight(), 640.0 / 560.0, 0.01);
+        EXPECT_NEAR(double(picture.pixelWidth()) / picture.pixelHeight(), 560.0 / 480.0, 0.01);
         // The retouch screen stays beneath the share screen.
         const auto& stack = nav_->viewControllers();
         ASSERT_GE(stack.size(), 2u);
