@@ -33,6 +33,17 @@ graphics::ImagePtr facePhoto() {
     return imaging::test::imageFromBGR(bgr);
 }
 
+// Fine vertical stripes: the acne brush's blurred paint differs from them
+// wherever it lands (a plain gradient blurs into itself).
+graphics::ImagePtr stripedPhoto(int w, int h) {
+    auto picture = gradientPhoto(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; x += 6)
+            for (int k = 0; k < 3 && x + k < w; ++k) picture->row(y)[x + k] = 0xFF303030u;
+    picture->markDirty();
+    return picture;
+}
+
 class RetouchScreenTest : public PhotoEditorTest {
 protected:
     void TearDown() override {
@@ -208,7 +219,7 @@ TEST_F(RetouchScreenTest, EyeCancelReturnsExactlyAndDoneCommits) {
 
 TEST_F(RetouchScreenTest, BrushPanelsSetTheirSlidersAndGiveBackOneFingerPanning) {
     scriptOneFace();
-    auto screen = openRetouch(gradientPhoto(1000, 800), false);
+    auto screen = openRetouch(stripedPhoto(1000, 800), false);
     ASSERT_TRUE(screen);
     const auto original = screen->committedImage()->copy();
 
