@@ -151,8 +151,8 @@ void BeautyViewController::setImageViewInScrollView(const graphics::ImagePtr& pi
     sv->setContentSize(size);
     const Size view = sv->bounds().size;
     const double fit = std::min(view.width / size.width, view.height / size.height);
+    sv->setMaximumZoomScale(std::max(kMaximumZoom, fit));
     sv->setMinimumZoomScale(fit);
-    sv->setMaximumZoomScale(kMaximumZoom);
     sv->setZoomScale(fit);
     scrollViewDidZoom(*sv);
     collectionVw->reloadData();
