@@ -91,7 +91,7 @@ protected:
     }
 };
 
-TEST_F(RetouchScreenTest, FromTheEditorSmoothDoneSaveHandsTheShrunkPictureBack) {
+TEST_F(RetouchScreenTest, FromTheEditorSmoothDoneSaveHandsTheShrunkPictureBackToShare) {
     scriptOneFace();
     auto editor = openEditor(gradientPhoto(1600, 1200));
     ASSERT_TRUE(editor);
@@ -128,6 +128,13 @@ TEST_F(RetouchScreenTest, FromTheEditorSmoothDoneSaveHandsTheShrunkPictureBack) 
     EXPECT_EQ(editor->subImage->pixelWidth(), 1024);
     EXPECT_EQ(editor->subImage->pixelHeight(), 768);
     EXPECT_LT(comparePictures(*editor->subImage, *retouched).mean, 1.0);
+
+    // The editor's own Save then renders the canvas at the quality size.
+    tapIn(editor->view(), "Save");
+    auto share = std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController());
+    ASSERT_TRUE(share);
+    ASSERT_TRUE(share->videoThumbImage);
+    EXPECT_EQ(std::max(share->videoThumbImage->pixelWidth(), share->videoThumbImage->pixelHeight()), 2048);
 }
 
 TEST_F(RetouchScreenTest, AloneSaveRendersTheQualitySizeOnARealFace) {
