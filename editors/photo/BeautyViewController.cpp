@@ -183,6 +183,12 @@ bool BeautyViewController::isFeatureEnabled(const std::string& title) const {
     return !faceArray.empty() || (title != "Eye" && title != "Mouth");
 }
 
+bool BeautyViewController::isFeatureEnabled(ui::IndexPath path) const {
+    if (path.item < 0 || size_t(path.item) >= arrayEditFeatures.size() || !arrayEditFeatures[size_t(path.item)])
+        return false;
+    return isFeatureEnabled(arrayEditFeatures[size_t(path.item)]->strEditFeatureTitle.value_or(""));
+}
+
 int BeautyViewController::numberOfItems(ui::CollectionView& view, int) {
     return &view == collectionVw.get() ? int(arrayEditFeatures.size()) : 0;
 }
@@ -204,10 +210,16 @@ std::shared_ptr<ui::CollectionViewCell> BeautyViewController::cellForItem(ui::Co
     cell->lblSubTile->setHidden(true);
     cell->dotNew->setHidden(true);
     cell->setAccessibilityLabel(title);
-    const bool enabled = isFeatureEnabled(title);
-    cell->setAlpha(enabled ? 1 : 0.5);
-    cell->setUserInteractionEnabled(enabled);
+    cell->setUserInteractionEnabled(isFeatureEnabled(title));
     return cell;
+}
+
+// The strip lays its cells out at full alpha; the dimmed ones are set here.
+void BeautyViewController::willDisplayCell(ui::CollectionView& view, ui::CollectionViewCell& cell, ui::IndexPath path) {
+    if (&view != collectionVw.get()) return;
+    const bool enabled = isFeatureEnabled(path);
+    cell.setAlpha(enabled ? 1 : 0.5);
+    cell.setUserInteractionEnabled(enabled);
 }
 
 void BeautyViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {

@@ -105,6 +105,7 @@ public:
     graphics::ImagePtr shownImage() const;
     // Whether a strip row can be tapped ("Eye" and "Mouth" need a face).
     bool isFeatureEnabled(const std::string& title) const;
+    bool isFeatureEnabled(ui::IndexPath path) const;
 
     // ---- Tools
     void showSmoothOption();
@@ -139,6 +140,7 @@ public:
     int numberOfItems(ui::CollectionView& view, int section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath path) override;
     void didSelectItem(ui::CollectionView& view, ui::IndexPath path) override;
+    void willDisplayCell(ui::CollectionView& view, ui::CollectionViewCell& cell, ui::IndexPath path) override;
     std::optional<foundation::Size> sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout& layout,
                                                 ui::IndexPath path) override;
     std::optional<foundation::EdgeInsets> insetForSection(ui::CollectionView& view, ui::CollectionViewLayout& layout,

@@ -60,7 +60,8 @@ protected:
         BeautyViewController::setFaceFinder([](const graphics::Image&) { return std::vector<imaging::Face>{}; });
     }
 
-    std::shared_ptr<BeautyViewController> openRetouch(graphics::ImagePtr photo, bool separate) {
+    // Pushed, with the canvas built (0.1 s after loading).
+    std::shared_ptr<BeautyViewController> pushRetouch(graphics::ImagePtr photo, bool separate) {
         auto screen = std::dynamic_pointer_cast<BeautyViewController>(
             ui::ScreenFactory::instantiate("Image", "BeautyViewController"));
         EXPECT_TRUE(screen);
@@ -68,7 +69,13 @@ protected:
         screen->image = std::move(photo);
         screen->isSeprateComponent = separate;
         nav_->pushViewController(screen, true);
-        driver_->advance(1);  // the canvas is built 0.1 s after loading
+        driver_->advance(1);
+        return screen;
+    }
+    // The same, once "No Face Detected!" (which holds touches) has gone.
+    std::shared_ptr<BeautyViewController> openRetouch(graphics::ImagePtr photo, bool separate) {
+        auto screen = pushRetouch(std::move(photo), separate);
+        if (ui::Toast::isVisible()) driver_->advance(ui::Toast::kDefaultDuration + 0.5);
         return screen;
     }
     std::shared_ptr<ui::CollectionViewCell> toolCell(BeautyViewController& screen, const std::string& title) {
@@ -171,12 +178,12 @@ TEST_F(RetouchScreenTest, AloneSaveRendersTheQualitySizeOnARealFace) {
 }
 
 TEST_F(RetouchScreenTest, WithoutAFaceEyeAndMouthAreDimmedAndCannotBeTapped) {
-    auto screen = openRetouch(gradientPhoto(500, 400), true);  // the real detector finds nothing here
+    auto screen = pushRetouch(gradientPhoto(500, 400), true);  // the real detector finds nothing here
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->faceArray.empty());
     EXPECT_TRUE(ui::Toast::isVisible());
     EXPECT_EQ(ui::Toast::text(), "No Face Detected!");
-    driver_->advance(3);
+    driver_->advance(ui::Toast::kDefaultDuration + 0.5);
     for (const char* title : {"Smooth", "Acne", "Teeth", "Eye", "Mouth", "Height"}) {
         auto cell = toolCell(*screen, title);
         ASSERT_TRUE(cell) << title;
