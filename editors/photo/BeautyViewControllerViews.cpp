@@ -146,11 +146,12 @@ std::shared_ptr<ui::ValueTrackingSlider> BeautyViewController::addSlider(const u
 
 void BeautyViewController::buildPanels(ui::View& root) {
     using B = BeautyViewController;
-    viewSmooth = makePanel(root, "Smooth", &B::doneSmoothClick, &B::cancelSmoothClick);
-    viewAcne = makePanel(root, "Acne", &B::doneAcneClick, &B::cancelAcneClick);
-    viewTeeth = makePanel(root, "Teeth", &B::doneTeethClick, &B::cancelTeethClick);
-    viewEye = makePanel(root, "Eye", &B::doneEyeClick, &B::cancelEyeClick);
-    viewMouth = makePanel(root, "Mouth", &B::doneMouthClick, &B::cancelMouthClick);
+    // Captions differ from the strip's titles, so a title finds one view.
+    viewSmooth = makePanel(root, "Smoothness", &B::doneSmoothClick, &B::cancelSmoothClick);
+    viewAcne = makePanel(root, "Acne brush", &B::doneAcneClick, &B::cancelAcneClick);
+    viewTeeth = makePanel(root, "Teeth whitening", &B::doneTeethClick, &B::cancelTeethClick);
+    viewEye = makePanel(root, "Eye size", &B::doneEyeClick, &B::cancelEyeClick);
+    viewMouth = makePanel(root, "Mouth size", &B::doneMouthClick, &B::cancelMouthClick);
     // Ranges the set-ups and the acne panel do not fix.
     sliderSmoothIntensity = addSlider(viewSmooth, 0, 0, 1, 0, 0);
     sliderAcneOpacity = addSlider(viewAcne, 0, 0.1, 1, 1, 0.1);

@@ -33,7 +33,7 @@ protected:
 TEST_F(RetouchWalkTest, SmoothingChangesTheCanvasAndSaveReturnsToTheEditor) {
     auto opened = dir_ / "opened.png", eye = dir_ / "eye.png", smoothed = dir_ / "smoothed.png";
     // The editor's tool strip runs along y = 755; Retouch is its last tool.
-    // The smoothing panel's slider runs along y = 676 from x = 38 (0).
+    // The smoothing panel's slider runs along y = 688 from x = 38 (0).
     auto run = walk({"--grant-photo-access", "--open", "Image/ImageEditorViewController"},
                     "wait-for Image/ImageEditorViewController\nwait 1\n"
                     "drag 370 755 20 755\nwait 2\ndrag 370 755 20 755\nwait 2\n"
@@ -45,7 +45,7 @@ TEST_F(RetouchWalkTest, SmoothingChangesTheCanvasAndSaveReturnsToTheEditor) {
                     "screenshot " + eye.string() + "\n"
                     "expect \"Save\"\n"
                     "tap \"Smooth\"\nwait 1\n"
-                    "drag 38 676 290 676\nwait 1\n"
+                    "drag 38 688 290 688\nwait 1\n"
                     "screenshot " + smoothed.string() + "\n"
                     "tap \"Done\"\nwait 1\ntap \"Save\"\n"
                     "wait-for Image/ImageEditorViewController\nwait 1\n");
