@@ -5,7 +5,6 @@
 #include "editors/photo/BeautyViewController.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
