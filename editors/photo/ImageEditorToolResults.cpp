@@ -8,12 +8,14 @@
 //   - the drawing screen's strokes become a new sticker layer laid over
 //     the photo where they were drawn.
 
+#include "editors/photo/BeautyViewController.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "editors/photo/PhotoReplacementAnswers.h"
 #include "kit/DrawingViewController.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 
 namespace velta {
@@ -48,6 +50,18 @@ void ImageEditorViewController::setColorSplasedImage(const graphics::ImagePtr& p
     mainImage = copy;
     subImage = copy->copy();
     mainImageView->setImage(subImage);
+}
+
+// ---- Retouch
+
+void ImageEditorViewController::showRetouchScreen() {
+    auto retouch = std::dynamic_pointer_cast<BeautyViewController>(ui::ScreenFactory::instantiate("Image", "BeautyViewController"));
+    auto* nav = navigationController();
+    if (!retouch || !nav || !mainImage) return;
+    if (!replacementAnswers_) replacementAnswers_ = std::make_shared<PhotoReplacementAnswers>(self());
+    retouch->image = resizeImageIfNeeded(mainImage);
+    retouch->delegate = std::static_pointer_cast<BeautyDelegate>(replacementAnswers_);
+    nav->pushViewController(retouch, true);
 }
 
 // ---- Drawing

@@ -578,7 +578,7 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Mirror") {
         openScreen("Image", "MirrorEffectViewController");
     } else if (title == "Retouch") {
-        openScreen("Image", "BeautyViewController");
+        showRetouchScreen();
     } else if (title == "Cutout") {
         showStickerCreator();
     } else if (title == "Sticker") {

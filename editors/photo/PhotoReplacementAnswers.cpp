@@ -32,4 +32,8 @@ void PhotoReplacementAnswers::imageWithDrawing(const graphics::ImagePtr& image, 
     if (auto editor = editor_.lock()) editor->imageWithDrawing(image, rect);
 }
 
+void PhotoReplacementAnswers::imagebyAfterBeautyEffect(const graphics::ImagePtr& picture) {
+    if (auto editor = editor_.lock()) editor->imagebyAfterBeautyEffect(picture);
+}
+
 }  // namespace velta

@@ -1,11 +1,13 @@
 #pragma once
-// The photo editor's answers to the crop screen, the drawing screen and
-// the media picker it opens for "Change": held by the editor (those
-// screens keep their delegate weakly) and handed to the picker (which
-// keeps it), it passes each answer on to the editor while the editor lives.
+// The photo editor's answers to the crop screen, the drawing screen, the
+// retouch screen and the media picker it opens for "Change": held by the
+// editor (those screens keep their delegate weakly) and handed to the
+// picker and the retouch screen (which keep it), it passes each answer on
+// to the editor while the editor lives.
 
 #include <memory>
 
+#include "editors/photo/BeautyDelegate.h"
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/CropScreenControllerDelegate.h"
 #include "kit/DrawingViewDelegate.h"
@@ -16,7 +18,8 @@ class ImageEditorViewController;
 
 class PhotoReplacementAnswers : public CropScreenControllerDelegate,
                                 public TavorinMediaPickerDelegate,
-                                public DrawingViewDelegate {
+                                public DrawingViewDelegate,
+                                public BeautyDelegate {
 public:
     explicit PhotoReplacementAnswers(std::weak_ptr<ImageEditorViewController> editor) : editor_(std::move(editor)) {}
 
@@ -29,6 +32,8 @@ public:
     void imageSelectionDidCancelByController(const Picker& controller) override;
 
     void imageWithDrawing(const graphics::ImagePtr& image, const foundation::Rect& rect) override;
+
+    void imagebyAfterBeautyEffect(const graphics::ImagePtr& picture) override;
 
 private:
     std::weak_ptr<ImageEditorViewController> editor_;
