@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/SelfiePreviewScaleFilter.h"
+#include "platform/imaging/BeautifySkinFilter.h"
 #include "platform/imaging/LookupFilter.h"
 #include "platform/imaging/SelectiveBlurFilter.h"
 #include "platform/imaging/SharpenFilter.h"
@@ -17,7 +18,7 @@ constexpr VignetteStep kVignette[4] = {{1.1, 1.1, 1}, {0.5, 0.7, 2}, {0.45, 0.65
 constexpr double kFocus[4] = {1.0, 0.53125, 0.46875, 0.375};
 
 SelfieFilterChain::BeautyStageMaker& beautyMaker() {
-    static SelfieFilterChain::BeautyStageMaker maker;
+    static SelfieFilterChain::BeautyStageMaker maker = SelfieFilterChain::makeBeautyStage;
     return maker;
 }
 
@@ -28,6 +29,14 @@ long clampStep(long step) { return std::clamp(step, 0L, 3L); }
 VignetteStep SelfieFilterChain::vignetteStep(long step) { return kVignette[clampStep(step)]; }
 
 double SelfieFilterChain::focusRadius(long step) { return kFocus[clampStep(step)]; }
+
+SelfieFilterChain::BeautyStage SelfieFilterChain::makeBeautyStage(double intensity) {
+    auto filter = imaging::BeautifySkinFilter::initWithIntensity(intensity);
+    std::weak_ptr<imaging::BeautifySkinFilter> weak = filter;
+    return {{filter, filter}, [weak](double value) {
+                if (auto live = weak.lock()) live->changeIntensityTo(value);
+            }};
+}
 
 void SelfieFilterChain::setBeautyStageMaker(BeautyStageMaker maker) { beautyMaker() = std::move(maker); }
 

@@ -17,9 +17,9 @@
 // start lies outside the picture), so the chain runs those stages neutral
 // there. Sharpen 0.4.
 //
-// Beauty: the chain takes its beauty stage from beautyStageMaker (a
-// skin-smoothing filter with an intensity); without one the chain has no
-// beauty stage.
+// Beauty: the chain takes its beauty stage from the beauty stage maker,
+// by default makeBeautyStage (the skin-smoothing filter at the settings'
+// intensity); with an empty maker the chain has no beauty stage.
 
 #include <algorithm>
 #include <functional>
@@ -69,8 +69,7 @@ public:
         Link link;
         std::function<void(double intensity)> changeIntensityTo;
     };
-    // Makes a beauty stage of an intensity; set once where the
-    // skin-smoothing filter is available.
+    static BeautyStage makeBeautyStage(double intensity);
     using BeautyStageMaker = std::function<BeautyStage(double intensity)>;
     static void setBeautyStageMaker(BeautyStageMaker maker);
     static bool hasBeautyStage();

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     settings.focusStep = 1;
     settings.lookupImage = warmTable();
     settings.lookupIntensity = 0.75;
-    const char* beauty = SelfieFilterChain::hasBeautyStage() ? "with beauty" : "no beauty stage in this build";
+    const char* beauty = SelfieFilterChain::hasBeautyStage() ? "with beauty" : "no beauty stage";
     for (bool preview : {true, false}) {
         auto r = run(preview, input, count, settings);
         auto size = preview ? SelfiePreviewScaleFilter::fittedSize(1280, 720, SelfieFilterChain::kPreviewSide)

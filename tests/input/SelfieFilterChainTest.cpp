@@ -3,6 +3,7 @@
 #include "input/SelfieFilterChain.h"
 #include "input/SelfiePreviewScaleFilter.h"
 #include "platform/graphics/ImageOps.h"
+#include "platform/imaging/BeautifySkinFilter.h"
 #include "platform/imaging/FilterGroup.h"
 #include "platform/imaging/InvertFilter.h"
 #include "platform/imaging/PictureSource.h"
@@ -28,8 +29,29 @@ double level(const graphics::Image& img, int x, int y) { return graphics::ImageO
 
 class SelfieFilterChainTest : public ::testing::Test {
 protected:
-    void TearDown() override { SelfieFilterChain::setBeautyStageMaker(nullptr); }
+    // The chain's own stages without the skin smoothing, so levels can be
+    // read exactly; the default maker is back for the next test.
+    void SetUp() override { SelfieFilterChain::setBeautyStageMaker(nullptr); }
+    void TearDown() override { SelfieFilterChain::setBeautyStageMaker(SelfieFilterChain::makeBeautyStage); }
 };
+
+TEST_F(SelfieFilterChainTest, TheDefaultBeautyStageIsTheSkinSmoothingAtTheSettingsIntensity) {
+    SelfieFilterChain::setBeautyStageMaker(SelfieFilterChain::makeBeautyStage);
+    SelfieChainSettings s;
+    s.beautyIntensity = 0.3;
+    SelfieFilterChain chain;
+    chain.connect(nullptr, nullptr, s);
+    ASSERT_EQ(chain.stages().links.size(), 4u) << "blur, vignette, sharpen, beauty";
+    auto skin = std::dynamic_pointer_cast<imaging::BeautifySkinFilter>(chain.stages().links[3].input);
+    ASSERT_TRUE(skin);
+    EXPECT_DOUBLE_EQ(skin->intensity(), 0.3);
+    chain.setBeautyIntensity(0.9);
+    EXPECT_DOUBLE_EQ(skin->intensity(), 0.9);
+    // A mid grey comes out lifted, as the skin smoothing always does.
+    auto out = chain.filterFullSize(grey(40, 40));
+    ASSERT_TRUE(out);
+    EXPECT_GT(level(*out, 20, 20), 0.62);
+}
 
 TEST_F(SelfieFilterChainTest, VignetteStepsDarkenTheCornersOnly) {
     struct Case {
