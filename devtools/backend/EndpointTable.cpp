@@ -11,6 +11,7 @@ EndpointTable EndpointTable::standard(const TemplateServing& templates) {
     addPackListEndpoints(table);
     addStoreEndpoints(table);
     addTemplateEndpoints(table, templates);
+    addTrendingEndpoints(table, templates);
     return table;
 }
 

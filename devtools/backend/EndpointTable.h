@@ -59,5 +59,7 @@ void addStoreEndpoints(EndpointTable& table);     // getStore, getNewMaterial
 // getTemplateCategory, getTemplateFromCategory, getAllTemplate, getTemplate,
 // searchTemplate, viewTemplate
 void addTemplateEndpoints(EndpointTable& table, const TemplateServing& serving);
+// getTrendingTemplateCategory
+void addTrendingEndpoints(EndpointTable& table, const TemplateServing& serving);
 
 }  // namespace backend
