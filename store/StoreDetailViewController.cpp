@@ -82,6 +82,7 @@ void StoreDetailViewController::loadView() {
     viewDismiss->setFrameRule([](Size s) { return Rect{0, 0, s.width, kDismissHeight}; });
     viewDismiss->setImage(AppPictures::named("close", foundation::Device::current().scale));
     viewDismiss->setAccessibilityValue("StoreDetailDismiss");
+    viewDismiss->setAccessibilityLabel("Close");
     viewBg->addSubview(viewDismiss);
 
     sv = std::make_shared<ui::ScrollView>();
