@@ -140,7 +140,7 @@ TEST_F(ContentManagementTest, RemovalTakesThePackOfTheTappedRowNotARenumberedTag
     ASSERT_EQ(c->sw->tag(), 2);
     remove(cell(*screen, 3, "A"));
     ASSERT_EQ(screen->arrayBackground, (std::vector<std::string>{"B", "C", "D"}));
-    screen->deleteComponenet(*c);  // C's row is now row 1; its button may still say 2
+    screen->deleteComponenet(*c);  // the cell that showed C, now on row 1
     driver_->advance(1);
     driver_->tap(driver_->findByTitle("Delete"));
     driver_->advance(1);

@@ -64,11 +64,15 @@ protected:
         return shown.empty() ? nullptr : std::dynamic_pointer_cast<StoreListingViewController>(shown.front());
     }
     void tapKind(NewStoreViewController& store, const std::string& word) {
-        auto kinds = driver_->findAll([&](const ui::View& v) { return v.accessibilityLabel() == word; });
-        ASSERT_FALSE(kinds.empty()) << word;
-        driver_->tap(kinds.front());
+        auto& words = store.arrayType;
+        int index = static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin());
+        ASSERT_LT(index, static_cast<int>(words.size())) << word;
+        store.collectionViewType->scrollToItem({0, index}, ui::ScrollPositionCenteredHorizontally, false);
+        driver_->settle();
+        auto cell = store.collectionViewType->cellForItem({0, index});
+        ASSERT_NE(cell, nullptr) << word;
+        driver_->tap(cell);
         driver_->advance(1);
-        (void)store;
     }
     std::string chosenWord(NewStoreViewController& store) {
         auto cell = std::dynamic_pointer_cast<FilterCategoryCollectionViewCell>(
@@ -131,7 +135,7 @@ TEST_F(NewStoreTest, FontPageInstallsFromItsCardAndOpensAPackById) {
     ASSERT_EQ(page->type, 3);
     ASSERT_TRUE(loop().runUntil([&] { return page->collectionView->numberOfItems(0) > 0; }, 20));
     driver_->settle();
-    EXPECT_EQ(&page->packs(), &**AppDelegate::shared()->arrFonts);
+    EXPECT_EQ(&page->packs(), &AppDelegate::shared()->arrFonts.value());
     auto card = std::dynamic_pointer_cast<StoreCollectionViewCell>(page->collectionView->cellForItem({0, 0}));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->btnGet->title(), "FREE");
