@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "kit/FilterCategoryCollectionViewCell.h"
+#include "platform/ui/ProgressHUD.h"
 #include "store/CollapsingHeader.h"
 #include "store/NewStorePageViewController.h"
 #include "store/StoreCollectionViewCell.h"
@@ -73,6 +74,10 @@ protected:
         ASSERT_NE(cell, nullptr) << word;
         driver_->tap(cell);
         driver_->advance(1);
+        // A page met for the first time fetches its list behind a message
+        // that blocks touches until the answer came.
+        ASSERT_TRUE(loop().runUntil([&] { return !ui::ProgressHUD::isVisible(); }, 20));
+        driver_->settle();
     }
     std::string chosenWord(NewStoreViewController& store) {
         auto cell = std::dynamic_pointer_cast<FilterCategoryCollectionViewCell>(
@@ -129,6 +134,9 @@ TEST_F(NewStoreTest, FontPageInstallsFromItsCardAndOpensAPackById) {
     testsupport::BackendProcess backend;
     foundation::Settings::setForTesting(foundation::Json{{"backEnd", backend.origin()}});
     auto store = open();
+    // The sticker page fetches its list behind a message that blocks touches.
+    ASSERT_TRUE(loop().runUntil([&] { return !ui::ProgressHUD::isVisible(); }, 20));
+    driver_->settle();
     tapKind(*store, "Font");
     auto page = shownPage(*store);
     ASSERT_NE(page, nullptr);

@@ -265,7 +265,10 @@ TEST_F(StoreHomeTest, BannerTilesLeadWhereTheirTypeSays) {
         auto events = sys::EventRecorder::shared().eventsOfKind("openURL");
         if (!events.empty()) opened = "web";
         EXPECT_EQ(opened, c.opens);
-        if (opened == "sheet") EXPECT_EQ(sheet()->sticker, known);
+        if (opened == "sheet") {
+            EXPECT_EQ(sheet()->sticker, known);
+            closeSheet();
+        }
         if (opened == "list") {
             auto list = std::dynamic_pointer_cast<StoreListViewController>(navigation_->topViewController());
             ASSERT_NE(list, nullptr);
