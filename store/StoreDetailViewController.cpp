@@ -41,6 +41,23 @@ bool packFolderExists(const StickerClass& pack) {
 
 StoreDetailViewController::~StoreDetailViewController() { stopPolling(); }
 
+std::shared_ptr<StoreDetailViewController> StoreDetailViewController::presentFrom(
+    ui::ViewController& presenter, std::shared_ptr<StickerClass> pack, std::weak_ptr<StoreDetailDelegate> delegate) {
+    if (!pack) return nullptr;
+    auto detail = std::dynamic_pointer_cast<StoreDetailViewController>(
+        ui::ScreenFactory::instantiate("Store", "StoreDetailViewController"));
+    if (!detail) return nullptr;
+    detail->sticker = std::move(pack);
+    detail->delegate = std::move(delegate);
+    auto navigation = std::make_shared<ui::NavigationController>(detail);
+    navigation->view()->setBackgroundColor(graphics::Color::black().withAlpha(0));
+    navigation->setNavigationBarHidden(true);
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+    navigation->setModalTransitionStyle(ui::ModalTransitionStyle::CrossDissolve);
+    presenter.present(navigation, false);
+    return detail;
+}
+
 // ---- Layout
 
 void StoreDetailViewController::loadView() {
@@ -65,6 +82,7 @@ void StoreDetailViewController::loadView() {
     viewDismiss->setFrameRule([](Size s) { return Rect{0, 0, s.width, kDismissHeight}; });
     viewDismiss->setImage(AppPictures::named("close", foundation::Device::current().scale));
     viewDismiss->setAccessibilityValue("StoreDetailDismiss");
+    viewDismiss->setAccessibilityLabel("Close");
     viewBg->addSubview(viewDismiss);
 
     sv = std::make_shared<ui::ScrollView>();

@@ -42,6 +42,14 @@ public:
     ~StoreDetailViewController() override;
     const char* className() const override { return "StoreDetailViewController"; }
 
+    // How every store screen opens the sheet: made by its names, given the
+    // pack and the delegate, as the root of a navigation controller with a
+    // clear view and no bar, presented over the current context with a
+    // cross-dissolve and without animation (the sheet animates itself in).
+    static std::shared_ptr<StoreDetailViewController> presentFrom(ui::ViewController& presenter,
+                                                                  std::shared_ptr<StickerClass> pack,
+                                                                  std::weak_ptr<StoreDetailDelegate> delegate);
+
     std::shared_ptr<StickerClass> sticker;
     std::weak_ptr<StoreDetailDelegate> delegate;
     std::shared_ptr<ui::CircularProgressView> circleProgress;

@@ -336,18 +336,8 @@ void StoreListViewController::remember(const Pack& pack, int row) {
 }
 
 void StoreListViewController::openStickerDetail() {
-    if (!stickerToDownload) return;
-    auto detail = std::dynamic_pointer_cast<StoreDetailViewController>(
-        ui::ScreenFactory::instantiate("Store", "StoreDetailViewController"));
-    if (!detail) return;
-    detail->sticker = stickerToDownload;
-    detail->delegate = std::static_pointer_cast<StoreDetailDelegate>(weakSelf().lock());
-    auto navigation = std::make_shared<ui::NavigationController>(detail);
-    navigation->view()->setBackgroundColor(graphics::Color::black().withAlpha(0));
-    navigation->setNavigationBarHidden(true);
-    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
-    navigation->setModalTransitionStyle(ui::ModalTransitionStyle::CrossDissolve);
-    present(navigation, false);
+    StoreDetailViewController::presentFrom(*this, stickerToDownload,
+                                           std::static_pointer_cast<StoreDetailDelegate>(weakSelf().lock()));
 }
 
 void StoreListViewController::btnDownload(int tag) {

@@ -12,6 +12,7 @@ EndpointTable EndpointTable::standard(const TemplateServing& templates) {
     addStoreEndpoints(table);
     addTemplateEndpoints(table, templates);
     addSelfieStickerEndpoints(table);
+    addTrendingEndpoints(table, templates);
     return table;
 }
 

@@ -60,5 +60,7 @@ void addStoreEndpoints(EndpointTable& table);     // getStore, getNewMaterial
 // searchTemplate, viewTemplate
 void addTemplateEndpoints(EndpointTable& table, const TemplateServing& serving);
 void addSelfieStickerEndpoints(EndpointTable& table);  // getSelfieSticker
+// getTrendingTemplateCategory
+void addTrendingEndpoints(EndpointTable& table, const TemplateServing& serving);
 
 }  // namespace backend

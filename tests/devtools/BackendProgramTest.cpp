@@ -284,6 +284,45 @@ TEST_F(BackendProgramTest, TrendingPacksHavePicturesAndZips) {
     EXPECT_EQ(kinds, (std::set<std::string>{"1", "2", "3", "4", "5"}));
 }
 
+// The trending templates are catalogue templates, each with its category,
+// a size string and a preview under "Url"; a failing catalogue fails them too.
+TEST_F(BackendProgramTest, TrendingTemplatesComeFromTheCatalogue) {
+    BackendProcess backend;
+    Answer catalogue = post(backend, "getTemplateCategory");
+    ASSERT_TRUE(catalogue.json) << catalogue.body;
+    std::map<std::string, std::string> categoryOfTemplate;
+    for (const auto& category : (*catalogue.json)["Result"])
+        for (const auto& t : category["Template"]) categoryOfTemplate[text(t, "id")] = text(category, "id");
+
+    Answer answer = post(backend, "getTrendingTemplateCategory");
+    EXPECT_EQ(answer.status, 200);
+    ASSERT_TRUE(answer.json && answer.json->is_object()) << answer.body;
+    const std::string url = text(*answer.json, "Url");
+    EXPECT_EQ(text(*answer.json, "FontUrl"), backend.origin() + "/velta/content/template-fonts/");
+    const Json& result = (*answer.json)["Result"];
+    ASSERT_TRUE(result.is_array());
+    std::set<std::string> categories;
+    for (const auto& t : result) {
+        SCOPED_TRACE(text(t, "name"));
+        ASSERT_TRUE(categoryOfTemplate.count(text(t, "id")));
+        EXPECT_EQ(text(t, "categoryId"), categoryOfTemplate[text(t, "id")]);
+        EXPECT_FALSE(text(t, "categoryName").empty());
+        EXPECT_GT(foundation::sizeFromString(text(t, "size")).width, 0) << text(t, "size");
+        EXPECT_TRUE(picture(url + text(t, "name") + ".jpeg", graphics::ImageFormat::JPEG));
+        categories.insert(text(t, "categoryId"));
+    }
+    EXPECT_EQ(categories.size(), 3u);
+    EXPECT_LT(result.size(), categoryOfTemplate.size());
+
+    BackendProcess::Options options;
+    options.failTemplates = 503;
+    BackendProcess failing(options);
+    Answer failed = post(failing, "getTrendingTemplateCategory");
+    EXPECT_EQ(failed.status, 503);
+    ASSERT_TRUE(failed.json);
+    EXPECT_FALSE(failed.json->contains("Result"));
+}
+
 // ---- Requests the app cannot use
 
 TEST_F(BackendProgramTest, RequestsItCannotAnswerGetJsonFailures) {

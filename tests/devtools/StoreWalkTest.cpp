@@ -13,7 +13,8 @@ namespace {
 
 using StoreWalkTest = walktest::WalkFixture;
 
-// Home, "Store", the sticker list fetched from the back end, a search for
+// Home, "Store", the store home's "See All" of the stickers, the sticker
+// list fetched from the back end, a search for
 // the pack, then the pack installed the way `steps` take: the pack lands in
 // Documents/STICKER with one catalogue row.
 TEST_F(StoreWalkTest, HomeStoreInstallsAStickerPackFromTheBackEnd) {
@@ -33,6 +34,9 @@ TEST_F(StoreWalkTest, HomeStoreInstallsAStickerPackFromTheBackEnd) {
         auto shot = dir_ / "shots" / "store.png";
         std::string script = walktest::kStartUp +
                              "tap \"Store\"\n"
+                             "wait-for Store/StoreViewController\n"
+                             "wait 3\n"
+                             "tap \"See All Stickers\"\n"
                              "wait-for Store/StoreListViewController\n"
                              "wait 3\n"
                              "tap \"Search\"\n"

@@ -63,7 +63,7 @@ TEST_F(HomeScreenTest, EntriesOpenTheirScreensOrStayInert) {
     };
     const Case cases[] = {
         {"Drafts", "ProjectsViewController"},
-        {"Store", "StoreListViewController"},
+        {"Store", "StoreViewController"},
         {"Collage", nullptr},
         // The tab container's stand-ins say what will show there.
         {"Templates", "TemplatesViewController"},

@@ -179,7 +179,16 @@ TEST_F(StoreListTest, WithoutASectionTheTitleIsEmptyAndTheRowsStay) {
     EXPECT_EQ(list->tblView->numberOfRows(0), 1);
 }
 
+// Without the store home, the home's "Store" falls back to the shared list.
 TEST_F(StoreListTest, HomeStoreButtonPushesTheSharedListOnTheStickerPacks) {
+    auto storeHome = ui::ScreenFactory::makerFor("Store", "StoreViewController");
+    ui::ScreenFactory::registerScreen("Store", "StoreViewController", nullptr);
+    struct Restore {
+        ui::ScreenFactory::Maker maker;
+        ~Restore() {
+            if (maker) ui::ScreenFactory::registerScreen("Store", "StoreViewController", maker);
+        }
+    } restore{storeHome};
     AppDelegate::shared()->arrStickers = std::vector<std::shared_ptr<StickerClass>>{makePack("hearts", 1)};
     AppDelegate::shared()->arrFonts = std::vector<std::shared_ptr<StickerClass>>{makePack("serif", 4)};
     auto home = std::make_shared<HomeSelectionViewController>();
