@@ -112,17 +112,6 @@ void TemplateEditorViewController::chooseSlotForImages() {
     if (!selectedComponent) selectedComponent = slots.front();
 }
 
-// The tools whose panels get their contents with the filter, background,
-// watermark, text and sticker tools open their (still empty) panels.
-void TemplateEditorViewController::showFilterOption() { showOptionViewWithAnimation(viewFilter, viewBottom); }
-void TemplateEditorViewController::showBackgroundOption() { showOptionViewWithAnimation(viewBackground, viewBottom); }
-
-void TemplateEditorViewController::watermarkClick() {
-    hideAllOption();
-    setTopButtonsHidden(true);
-    showOptionViewWithAnimation(viewWatermark, viewBottom);
-}
-
 void TemplateEditorViewController::addTextAndShowTextOption() {
     foundation::logLine("template editor: adding texts comes with the text tools");
 }
@@ -266,6 +255,7 @@ int TemplateEditorViewController::numberOfItems(ui::CollectionView& view, int) {
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
     if (&view == collectionVwAdjust.get()) return int(arrayAdjust.size());
     if (&view == cv.get()) return int(arrayVideos.size());
+    if (auto count = packPanelItemCount(view)) return *count;
     return 0;
 }
 
@@ -296,6 +286,7 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::cellForIte
                                                                                 ui::IndexPath path) {
     if (&view == collectionVw.get()) return menuCell(view, path, arrayEditFeatures, "cellEdit");
     if (&view == collectionVwAdjust.get()) return menuCell(view, path, arrayAdjust, "cellEdit");
+    if (auto cell = packPanelCell(view, path)) return cell;
     return gridCell(view, path);
 }
 
@@ -321,12 +312,14 @@ void TemplateEditorViewController::didSelectItem(ui::CollectionView& view, ui::I
         return;
     }
     if (&view == cv.get()) selectGridPhoto(size_t(path.item));
+    else packPanelSelect(view, path);
 }
 
 std::optional<Size> TemplateEditorViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout& layout,
                                                               ui::IndexPath) {
     if (&view == collectionVw.get() || &view == collectionVwAdjust.get())
         return Size{TemplateEditorRules::kMenuItemWidth, TemplateEditorRules::kMenuItemHeight};
+    if (auto size = packPanelItemSize(view)) return size;
     int columns = deviceInterfaceIdiom() == 1 ? 6 : 4;
     auto* flow = dynamic_cast<ui::FlowLayout*>(&layout);
     double spacing = flow ? flow->minimumInteritemSpacing() : 0;

@@ -72,6 +72,9 @@ void TemplateEditorViewController::loadView() {
     buildPhotosPanel();
     buildAdjustPanel();
     buildToolPanels();
+    buildFilterPanel();
+    buildBackgroundPanel();
+    buildWatermarkPanel();
     processingView = std::make_shared<ui::View>(root->bounds());
     processingView->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
     processingView->setHidden(true);
@@ -92,6 +95,8 @@ void TemplateEditorViewController::viewDidLoad() {
     });
     viewBottomSetup();
     viewAdjustSetup();
+    viewBackgroundSetup();
+    viewWatermarkSetup();
     styleDownloadRing(*circleProgress);
     updateViewCount();
 }
@@ -297,7 +302,7 @@ void TemplateEditorViewController::buildToolPanels() {
         {&TemplateEditorViewController::viewKeyboard, 250, "Text Style"},
         {&TemplateEditorViewController::viewSticker, 180, "Sticker"},
         {&TemplateEditorViewController::viewBackground, 180, "Background"},
-        {&TemplateEditorViewController::viewWatermark, 130, "Watermark"},
+        {&TemplateEditorViewController::viewWatermark, 150, "Watermark"},
     };
     for (const auto& entry : kPanels) {
         auto panel = addPanel(entry.height, entry.title);
