@@ -11,7 +11,8 @@
 //
 // The draft records what the canvas shows: the pattern
 // "/<pack>/Main/<k+1>.png" with the slider's value (type 1) while a pattern
-// is laid, else the canvas colour (type 0); browsing a kind without
+// is laid, else the canvas colour (type 0), and always the colour under
+// the pattern; browsing a kind without
 // choosing an item changes neither. A draft whose pattern pack or picture
 // is gone reopens on "COLOR" with the template's own colour.
 
@@ -88,7 +89,8 @@ void TemplateEditorViewController::buildBackgroundPanel() {
     collectionVwBackgroundCategory->registerCellClass<FilterCollectionViewCell>("backgroundCategoryCell");
     collectionVwBackgrounds = makeStrip({0, 104, width, 70}, {50, 70});
     collectionVwBackgrounds->registerCellClass<FilterCollectionViewCell>("filterCell");
-    btnBackgroundDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 98, width, 82});
+    btnBackgroundDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 98, width, 118});
+    btnBackgroundDownload->useCompactLayout();
     btnBackgroundDownload->setHidden(true);
     for (const ui::ViewPtr& v : {ui::ViewPtr(btnCancelBackground), viewBackgroundSize, ui::ViewPtr(sliderBackgroundBlur),
                                  ui::ViewPtr(collectionVwBackgroundCategory), ui::ViewPtr(collectionVwBackgrounds),
@@ -159,6 +161,9 @@ void TemplateEditorViewController::restoreDraftBackground() {
 }
 
 void TemplateEditorViewController::fillBackgroundDraft(TemplateEditor& record) const {
+    // The colour under any pattern: a reopened draft's template takes it,
+    // so the "Background" tool stays and a lost pattern falls back to it.
+    record.backgroundColor = viewTemplate->backgroundColor();
     size_t section = size_t(std::max(0, indexPathSelectedBackground.section));
     bool laid = patternImage && indexPathSelectedBackground.item >= 0 && section < arrayBackgroundCategory.size() &&
                 arrayBackgroundCategory[section] && Categories::isPack(*arrayBackgroundCategory[section]);
@@ -169,7 +174,6 @@ void TemplateEditorViewController::fillBackgroundDraft(TemplateEditor& record) c
                                                            size_t(indexPathSelectedBackground.item));
     } else {
         record.backgroundType = 0;
-        record.backgroundColor = viewTemplate->backgroundColor();
         record.strPatternImagePath.reset();
     }
 }

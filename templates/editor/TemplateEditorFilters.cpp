@@ -69,7 +69,8 @@ void TemplateEditorViewController::buildFilterPanel() {
     collectionVwFilterCategory->registerCellClass<FilterCollectionViewCell>("filterCategoryCell");
     collectionVwFilters = makeStrip({0, 104, width, 70}, {50, 70});
     collectionVwFilters->registerCellClass<FilterCollectionViewCell>("filterCell");
-    btnFilterDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 98, width, 82});
+    btnFilterDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 98, width, 118});
+    btnFilterDownload->useCompactLayout();
     btnFilterDownload->setHidden(true);
     for (const ui::ViewPtr& v : {ui::ViewPtr(btnCancelFilter), ui::ViewPtr(btnApplyToAll), ui::ViewPtr(btnFilterIntensity),
                                  ui::ViewPtr(collectionVwFilterCategory), ui::ViewPtr(collectionVwFilters),

@@ -296,12 +296,12 @@ void TemplateEditorViewController::buildToolPanels() {
         const char* title;
     };
     static constexpr Entry kPanels[] = {
-        {&TemplateEditorViewController::viewFilter, 180, "Filter"},
+        {&TemplateEditorViewController::viewFilter, 216, "Filter"},
         {&TemplateEditorViewController::viewFilterIntensity, 60, "Filter Intensity"},
         {&TemplateEditorViewController::viewKeyboardMenu, 110, "Text"},
         {&TemplateEditorViewController::viewKeyboard, 250, "Text Style"},
         {&TemplateEditorViewController::viewSticker, 180, "Sticker"},
-        {&TemplateEditorViewController::viewBackground, 180, "Background"},
+        {&TemplateEditorViewController::viewBackground, 216, "Background"},
         {&TemplateEditorViewController::viewWatermark, 150, "Watermark"},
     };
     for (const auto& entry : kPanels) {
