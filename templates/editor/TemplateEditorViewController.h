@@ -41,6 +41,7 @@
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
 #include "model/TemplateComponent.h"
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/photos/Asset.h"
 #include "platform/photos/AssetCollection.h"
