@@ -56,7 +56,7 @@ TEST_F(TemplateBackgroundTest, APatternIsTiledAtTheSliderScaleAndComesBackFromTh
 
     driver_->tap(editor->btnDoneBackground);
     driver_->advance(1);
-    save();
+    save(*editor);
     auto drafts = storedDrafts();
     ASSERT_EQ(drafts.size(), 1u);
     ASSERT_TRUE(record(drafts[0]));
@@ -100,7 +100,7 @@ TEST_F(TemplateBackgroundTest, TheDraftKeepsWhatTheCanvasShows) {
             tapItem(*editor->collectionVwBackgroundCategory, kind);
             if (!item.empty()) tapItem(*editor->collectionVwBackgrounds, item);
         }
-        save();
+        save(*editor);
         auto drafts = storedDrafts();
         ASSERT_FALSE(drafts.empty());
         auto stored = record(drafts.back());
@@ -129,7 +129,7 @@ TEST_F(TemplateBackgroundTest, ADraftWhosePatternIsGoneShowsTheTemplateColour) {
     auto editor = filledEditor();
     ASSERT_TRUE(editor);
     chooseBackground(*editor, "BASIC", "B1");
-    save();
+    save(*editor);
     auto drafts = storedDrafts();
     ASSERT_EQ(drafts.size(), 1u);
     const std::pair<const char*, const char*> cases[] = {
@@ -145,7 +145,7 @@ TEST_F(TemplateBackgroundTest, ADraftWhosePatternIsGoneShowsTheTemplateColour) {
         EXPECT_FALSE(again->viewTemplate->backgroundPattern());
         EXPECT_TRUE(sameColour(again->viewTemplate->backgroundColor(), sampleTemplate()->backgroundColor));
         EXPECT_EQ(again->selectedBackgroundCategory, 0u);
-        save();
+        save(*again);
         auto stored = storedDrafts();
         ASSERT_FALSE(stored.empty());
         EXPECT_EQ(record(stored.back())->backgroundType, 0u) << "the next save stores the colour shown";
@@ -189,7 +189,8 @@ TEST_F(TemplateBackgroundTest, ANameRowWithoutANameAsksForOneFirst) {
     ASSERT_TRUE(editor);
     tapTool(*editor, "Watermark");
     tapItem(*editor->collectionVwWatermark, "Custom Watermark 1");
-    auto alert = std::dynamic_pointer_cast<ui::AlertController>(editor->presentedViewController());
+    auto presented = editor->presentedViewController() ? editor->presentedViewController() : nav_->presentedViewController();
+    auto alert = std::dynamic_pointer_cast<ui::AlertController>(presented);
     ASSERT_TRUE(alert) << "the name alert opens";
     EXPECT_TRUE(editor->btnWaterMark->isHidden()) << "the canvas waits for a name";
     EXPECT_FALSE(foundation::UserDefaults::standard().dataForKey("CustomWatermark"));

@@ -95,7 +95,7 @@ TEST_F(TemplateFiltersTest, ABrightItemAtHalfMixesEverySlotAndSurvivesTheDraft) 
     // Closing the panel keeps the filter; the draft names it.
     driver_->tap(editor->btnDoneFilter);
     driver_->advance(1);
-    save();
+    save(*editor);
     auto drafts = storedDrafts();
     ASSERT_EQ(drafts.size(), 1u);
     ASSERT_TRUE(drafts[0]->draftTemplate);
@@ -205,7 +205,7 @@ TEST_F(TemplateFiltersTest, ADraftWhoseFilterIsGoneReopensUnfilteredOnTheFirstTa
     auto editor = filledEditor();
     ASSERT_TRUE(editor);
     chooseFilter(*editor, "BRIGHT", "B3");
-    save();
+    save(*editor);
     auto drafts = storedDrafts();
     ASSERT_EQ(drafts.size(), 1u);
     const std::pair<const char*, const char*> cases[] = {
@@ -222,7 +222,7 @@ TEST_F(TemplateFiltersTest, ADraftWhoseFilterIsGoneReopensUnfilteredOnTheFirstTa
         EXPECT_EQ(compare(*slotPicture(*again, 11), *sourceOf(*again, 11)).max, 0);
         EXPECT_EQ(again->selectedFilterCategory, 0u);
         EXPECT_EQ(again->indexPathSelectedFilter, (ui::IndexPath{0, 0}));
-        save();
+        save(*again);
         auto stored = storedDrafts();
         ASSERT_FALSE(stored.empty());
         EXPECT_FALSE(stored.back()->draftTemplate->strFilterLUTPath) << "the next save stores no filter";

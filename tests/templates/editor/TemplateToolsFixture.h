@@ -44,8 +44,11 @@ protected:
         return out;
     }
 
-    // "Save", then the draft write 0.1 s later.
-    void save() {
+    // Closes the panels (as a tap on the canvas does), "Save", then the
+    // draft write 0.1 s later.
+    void save(TemplateEditorViewController& editor) {
+        editor.hideAllOption();
+        driver_->advance(1);
         auto button = driver_->findByTitle("Save");
         ASSERT_TRUE(button);
         driver_->tap(button);
