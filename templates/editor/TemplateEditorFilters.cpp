@@ -178,7 +178,10 @@ void TemplateEditorViewController::showFilterOption() {
     bool hasFilter = indexPathSelectedFilter.item != 0;
     btnFilterIntensity->setHidden(!hasFilter);
     viewFilterIntensity->setHidden(!hasFilter);
-    selectFilterCategory(selectedFilterCategory);
+    // Opening the panel never leaves for the store (a list of "STORE"
+    // alone, before any pack is known).
+    if (PhotoPackStrip::nameAt(arrayFilterCategory, selectedFilterCategory) != PhotoPackStrip::kStore)
+        selectFilterCategory(selectedFilterCategory);
     showOptionViewWithAnimation(viewFilter, viewBottom);
 }
 
