@@ -69,6 +69,22 @@ void StoreMatirialDownloadView::customInit() {
     viewDownload->addSubview(btnDownload);
 }
 
+void StoreMatirialDownloadView::useCompactLayout() {
+    using foundation::Rect;
+    using foundation::Size;
+    setBackgroundColor(graphics::Color::rgba(0.08, 0.08, 0.09, 1));
+    imageView->setHidden(true);
+    lblName->setFrameRule([](Size s) { return Rect{10, 6, s.width - 20, 24}; });
+    lblCount->setFrameRule([](Size s) { return Rect{10, 30, s.width - 20, 20}; });
+    viewDownload->setFrameRule([](Size s) {
+        double w = std::min(160.0, s.width - 20);
+        return Rect{(s.width - w) / 2, 60, w, 40};
+    });
+    lblDownload->setText("Download");
+    btnDownload->setAccessibilityLabel("Download");
+    layoutIfNeeded();
+}
+
 void StoreMatirialDownloadView::setSticker(std::shared_ptr<StickerClass> sticker) {
     sticker_ = std::move(sticker);
     if (sticker_) {

@@ -32,6 +32,10 @@ public:
 
     // The button's action: the bound pack to the delegate, when both are set.
     void downloadClicked();
+    // The form an editor's panel shows under its tabs (about 100 points
+    // tall): name, count and the "Download" button, without the picture,
+    // on the panels' dark ground.
+    void useCompactLayout();
 
     std::shared_ptr<ui::View> contentView;
     std::shared_ptr<ui::Label> lblName;

@@ -17,6 +17,7 @@
 #include "app/AppPictures.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/WatermarkPictures.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -38,20 +39,12 @@ constexpr double kWatermarkHeight = 30;  // the canvas button's height; its widt
 constexpr double kWatermarkMargin = 8;
 constexpr const char* kRowKey = "WatermarkPhotoIndex";
 constexpr const char* kTextKey = "CustomWatermarkText";
-constexpr const char* kCustomKeys[] = {"CustomWatermark", "CustomWatermark2", "CustomWatermark3"};
-constexpr const char* kBrand = "RIDUD UVUDAR";
-const Color kInk = Color::rgba(25 / 255.0, 25 / 255.0, 25 / 255.0, 1);
 
 double screenScale() { return foundation::Device::current().scale; }
 
 bool isCustomRow(size_t row) { return row >= 1 && row <= 3; }
 
-// The three texts a name gives: alone, over the brand, beside it after a bar.
-std::string customText(size_t row, const std::string& name) {
-    if (row == 2) return name + "\n" + kBrand;
-    if (row == 3) return name + " | " + kBrand;
-    return name;
-}
+std::string customText(size_t row, const std::string& name) { return WatermarkPictures::customText(row, name); }
 
 }  // namespace
 
@@ -123,13 +116,7 @@ void ImageEditorViewController::doneWatermarkClick() {
 // The stored picture of a custom row at the screen's scale; nullptr when
 // none is stored (or it cannot be decoded).
 graphics::ImagePtr ImageEditorViewController::customWatermark(size_t row) const {
-    if (!isCustomRow(row)) return nullptr;
-    auto data = foundation::UserDefaults::standard().dataForKey(kCustomKeys[row - 1]);
-    if (!data) return nullptr;
-    auto decoded = graphics::ImageCodec::decode(*data, screenScale());
-    if (!decoded) foundation::logLine(std::string("photo editor: the stored ") + kCustomKeys[row - 1] +
-                                      " cannot be read: " + decoded.error);
-    return decoded.image;
+    return WatermarkPictures::storedCustomWatermark(row);
 }
 
 // Puts the picture in the canvas's bottom right corner (none: no watermark).
@@ -184,15 +171,9 @@ void ImageEditorViewController::editWatermarkForIndexPath(size_t row) {
         auto sheet = weakAlert.lock();
         if (!me || !sheet || sheet->texts().empty()) return;
         std::string text = sheet->texts().front();
+        WatermarkPictures::storeCustomWatermarks(text);
         auto& defaults = foundation::UserDefaults::standard();
-        defaults.setString(kTextKey, text);
-        for (size_t custom = 1; custom <= 3; ++custom) {
-            auto picture = generateWatermarkFromText(customText(custom, text));
-            auto png = picture ? graphics::ImageCodec::encodePNG(*picture) : graphics::EncodeResult{{}, "no picture"};
-            if (png) defaults.setData(kCustomKeys[custom - 1], png.bytes);
-            else foundation::logLine("photo editor: the custom watermark cannot be stored: " + png.error);
-        }
-        if (isCustomRow(row)) me->showWatermarkPicture(imageWithTint(kInk, me->customWatermark(row)));
+        if (isCustomRow(row)) me->showWatermarkPicture(imageWithTint(WatermarkPictures::ink(), me->customWatermark(row)));
         defaults.setInteger(kRowKey, int64_t(row));
         defaults.synchronize();
         me->collectionVwWatermark->reloadData();
@@ -209,40 +190,13 @@ void ImageEditorViewController::editWatermarkForIndexPath(size_t row) {
 
 // ---- Pictures
 
+// The pictures are the kit's, shared with the template editor.
 graphics::ImagePtr ImageEditorViewController::generateWatermarkFromText(const std::string& text) {
-    graphics::ParagraphStyle paragraph;
-    paragraph.alignment = graphics::TextAlignment::Right;
-    paragraph.lineSpacing = -4;
-    graphics::AttributedString string(text, graphics::TextAttributes(graphics::Font("SFProDisplay-SemiboldItalic", 12), kInk),
-                                      paragraph);
-    if (auto brand = string.find(kBrand)) {
-        string.setShadow(*brand, graphics::TextShadow{kInk, {0.5, 0.5}, 0.5});
-        string.setFont(*brand, graphics::Font("SFProDisplay-Black", 17));
-    }
-    if (auto bar = string.find("|")) string.setFont(*bar, graphics::Font("CircularStd-Book", 18));
-    auto label = std::make_shared<ui::Label>(Rect{0, 0, 300, 100});
-    label->setBackgroundColor(Color::clear());
-    label->setNumberOfLines(0);
-    label->setTextAlignment(graphics::TextAlignment::Right);
-    label->setAttributedText(string);
-    label->sizeToFit();
-    Rect fitted = label->frame();
-    label->setFrame({fitted.origin.x, fitted.origin.y, fitted.width() + 2, fitted.height()});
-    return ui::snapshot(*label, screenScale());
+    return WatermarkPictures::generateWatermarkFromText(text);
 }
 
 graphics::ImagePtr ImageEditorViewController::imageWithTint(Color color, const graphics::ImagePtr& picture) {
-    if (!picture || picture->size().width <= 0 || picture->size().height <= 0) return nullptr;
-    auto context = graphics::Context::create(picture->size(), screenScale(), false);
-    if (!context) return nullptr;
-    Rect whole{0, 0, picture->size().width, picture->size().height};
-    context->drawImage(*picture, whole);
-    if (color != ui::ImageView().tintColor()) {
-        context->setBlendMode(graphics::BlendMode::SourceIn);
-        context->setFillColor(color);
-        context->fillRect(whole);
-    }
-    return context->makeImage();
+    return WatermarkPictures::imageWithTint(color, picture);
 }
 
 // ---- Cells

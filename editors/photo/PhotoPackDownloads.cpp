@@ -44,21 +44,7 @@ void ImageEditorViewController::buildDownloadOffers() {
     viewFilter->addSubview(btnFilterDownload);
     // The offers sit in the lower part of their panels: name, count and
     // button, without the picture.
-    for (const auto& offer : {btnFilterDownload, btnOverlayDownload, btnBackgroundDownload}) {
-        using foundation::Rect;
-        using foundation::Size;
-        offer->setBackgroundColor(graphics::Color::rgba(0.08, 0.08, 0.09, 1));
-        offer->imageView->setHidden(true);
-        offer->lblName->setFrameRule([](Size s) { return Rect{10, 6, s.width - 20, 24}; });
-        offer->lblCount->setFrameRule([](Size s) { return Rect{10, 30, s.width - 20, 20}; });
-        offer->viewDownload->setFrameRule([](Size s) {
-            double w = std::min(160.0, s.width - 20);
-            return Rect{(s.width - w) / 2, 60, w, 40};
-        });
-        offer->lblDownload->setText("Download");
-        offer->btnDownload->setAccessibilityLabel("Download");
-        offer->layoutIfNeeded();
-    }
+    for (const auto& offer : {btnFilterDownload, btnOverlayDownload, btnBackgroundDownload}) offer->useCompactLayout();
     btnFilterDownload->setDelegate(std::static_pointer_cast<StoreMatirialDownloadDelegate>(self()));
 }
 

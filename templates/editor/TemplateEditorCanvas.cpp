@@ -124,6 +124,8 @@ void TemplateEditorViewController::setupView() {
         restoreDraftLayers();
     }
     arrayImages.clear();
+    viewFilterSetup();
+    if (reopening_) restoreDraftBackground();
     manageFrontViewsOfTemplate();
     collectionVw->reloadData();
 }

@@ -166,16 +166,8 @@ bool TemplateEditorViewController::fillDraft(const fs::path& folder, Draft& reco
     }
     auto editor = std::make_shared<TemplateEditor>();
     editor->setTemplateFields(*templete, category ? *category : TemplateCategory{});
-    // The filter and pattern chosen in an earlier session stay as stored.
-    if (auto earlier = draft ? draft->draftTemplate : nullptr) {
-        editor->strFilterLUTPath = earlier->strFilterLUTPath;
-        editor->filterIntensity = earlier->filterIntensity;
-        editor->backgroundType = earlier->backgroundType;
-        editor->strPatternImagePath = earlier->strPatternImagePath;
-        editor->strBackgroundImagePath = earlier->strBackgroundImagePath;
-        editor->backgroundIntensity = earlier->backgroundIntensity;
-    }
-    if (editor->backgroundType == 0) editor->backgroundColor = viewTemplate->backgroundColor();
+    fillFilterDraft(*editor);
+    fillBackgroundDraft(*editor);
     auto layers = CanvasLayerDrafts::recordsForLayers(arrayStickers, folder);
     if (!layers) return false;
     editor->arrayText = std::move(layers->arrayText);

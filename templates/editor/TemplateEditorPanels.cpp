@@ -112,17 +112,6 @@ void TemplateEditorViewController::chooseSlotForImages() {
     if (!selectedComponent) selectedComponent = slots.front();
 }
 
-// The tools whose panels get their contents with the filter, background,
-// watermark, text and sticker tools open their (still empty) panels.
-void TemplateEditorViewController::showFilterOption() { showOptionViewWithAnimation(viewFilter, viewBottom); }
-void TemplateEditorViewController::showBackgroundOption() { showOptionViewWithAnimation(viewBackground, viewBottom); }
-
-void TemplateEditorViewController::watermarkClick() {
-    hideAllOption();
-    setTopButtonsHidden(true);
-    showOptionViewWithAnimation(viewWatermark, viewBottom);
-}
-
 // ---- Panels
 
 double TemplateEditorViewController::closedBottom(const Panel& panel) const {
@@ -245,6 +234,7 @@ int TemplateEditorViewController::numberOfItems(ui::CollectionView& view, int) {
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
     if (&view == collectionVwAdjust.get()) return int(arrayAdjust.size());
     if (&view == cv.get()) return int(arrayVideos.size());
+    if (auto count = packPanelItemCount(view)) return *count;
     return 0;
 }
 
@@ -276,6 +266,7 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::cellForIte
     if (auto cell = layerStripCell(view, path)) return cell;
     if (&view == collectionVw.get()) return menuCell(view, path, arrayEditFeatures, "cellEdit");
     if (&view == collectionVwAdjust.get()) return menuCell(view, path, arrayAdjust, "cellEdit");
+    if (auto cell = packPanelCell(view, path)) return cell;
     return gridCell(view, path);
 }
 
@@ -302,6 +293,7 @@ void TemplateEditorViewController::didSelectItem(ui::CollectionView& view, ui::I
         return;
     }
     if (&view == cv.get()) selectGridPhoto(size_t(path.item));
+    else packPanelSelect(view, path);
 }
 
 std::optional<Size> TemplateEditorViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout& layout,
@@ -309,6 +301,7 @@ std::optional<Size> TemplateEditorViewController::sizeForItem(ui::CollectionView
     if (auto size = layerStripItemSize(view, path)) return size;
     if (&view == collectionVw.get() || &view == collectionVwAdjust.get())
         return Size{TemplateEditorRules::kMenuItemWidth, TemplateEditorRules::kMenuItemHeight};
+    if (auto size = packPanelItemSize(view)) return size;
     int columns = deviceInterfaceIdiom() == 1 ? 6 : 4;
     auto* flow = dynamic_cast<ui::FlowLayout*>(&layout);
     double spacing = flow ? flow->minimumInteritemSpacing() : 0;

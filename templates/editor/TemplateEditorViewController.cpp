@@ -75,6 +75,9 @@ void TemplateEditorViewController::loadView() {
     buildToolPanels();
     buildTextPanels();
     buildStickerPanel();
+    buildFilterPanel();
+    buildBackgroundPanel();
+    buildWatermarkPanel();
     addProcessingOverlay(*root, processingView, circleProgress);
 }
 
@@ -91,6 +94,8 @@ void TemplateEditorViewController::viewDidLoad() {
     viewAdjustSetup();
     viewTextSetup();
     viewStickerSetup();
+    viewBackgroundSetup();
+    viewWatermarkSetup();
     styleDownloadRing(*circleProgress);
     updateViewCount();
 }
@@ -287,13 +292,13 @@ void TemplateEditorViewController::buildToolPanels() {
         const char* title;
     };
     static constexpr Entry kPanels[] = {
-        {&TemplateEditorViewController::viewFilter, 180, "Filter"},
+        {&TemplateEditorViewController::viewFilter, 216, "Filter"},
         {&TemplateEditorViewController::viewFilterIntensity, 60, "Filter Intensity"},
         {&TemplateEditorViewController::viewKeyboardMenu, 110, "Text"},
         {&TemplateEditorViewController::viewKeyboard, 250, "Text Style"},
         {&TemplateEditorViewController::viewSticker, 180, "Sticker"},
-        {&TemplateEditorViewController::viewBackground, 180, "Background"},
-        {&TemplateEditorViewController::viewWatermark, 130, "Watermark"},
+        {&TemplateEditorViewController::viewBackground, 216, "Background"},
+        {&TemplateEditorViewController::viewWatermark, 150, "Watermark"},
     };
     for (const auto& entry : kPanels) {
         auto panel = addPanel(entry.height, entry.title);

@@ -18,6 +18,10 @@
 //   TemplateEditorPanels.cpp          tool menu, panels, strips, store links
 //   TemplateEditorText*.cpp           text layers, the text menu and its panels
 //   TemplateEditorStickers.cpp        sticker layers, the picker, the sticker panel
+//   TemplateEditorFilters.cpp         colour filter panel and the filter pass
+//   TemplateEditorBackground.cpp      canvas colour or pattern
+//   TemplateEditorWatermark.cpp       watermark panel and canvas button
+//   TemplateEditorPackDownloads.cpp   filter and background packs installed in place
 //
 // A template that cannot be shown (no size, a video template) is closed
 // again with a toast instead of showing an empty editor. The editor keeps
@@ -40,6 +44,7 @@
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
 #include "model/TemplateComponent.h"
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/photos/Asset.h"
 #include "platform/photos/AssetCollection.h"
@@ -60,6 +65,7 @@
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
+#include "store/StoreMatirialDownloadDelegate.h"
 
 namespace velta {
 
@@ -67,7 +73,10 @@ class BlendingView;
 class FeaturedLabel;
 class StickerClass;
 class StickerView;
+class LookupIntensityFilter;
+class StoreMatirialDownloadView;
 class TemplateEditorAnswers;
+class TemplateEditor;
 
 class TemplateEditorViewController : public ui::ViewController,
                                      public DraftReopening,
@@ -77,7 +86,8 @@ class TemplateEditorViewController : public ui::ViewController,
                                      public ui::TableViewDelegate,
                                      public ui::ValueTrackingSliderDataSource,
                                      public FeaturedLabelDelegate,
-                                     public StickerViewDelegate {
+                                     public StickerViewDelegate,
+                                     public StoreMatirialDownloadDelegate {
 public:
     static constexpr int kPlaceholderTag = 98653;
     static constexpr int kPanelDoneTag = 98654;
@@ -297,6 +307,83 @@ public:
     void removeFavourite(int64_t index, const TextFavouritePtr& shown);
     graphics::ImagePtr getImageFromLabel(FeaturedLabel& label);
     static graphics::ImagePtr createSnapShotImagesFromView(ui::View& view);
+    // ---- Filters, background, watermark and pack downloads
+    // (TemplateEditorFilters.cpp, TemplateEditorBackground.cpp,
+    // TemplateEditorWatermark.cpp, TemplateEditorPackDownloads.cpp)
+    using PackList = std::vector<std::shared_ptr<StickerClass>>;
+    static constexpr const char* kNoConnectionText = "Internet connection is unavailable.";
+    static constexpr const char* kDownloadFailedText = "Fail to download.";
+    PackList arrayFilterCategory;
+    size_t selectedFilterCategory = 0;
+    ui::IndexPath indexPathSelectedFilter{0, 0};  // section: pack, item: filter (0 none)
+    graphics::ImagePtr lutImageForFilter;
+    std::shared_ptr<LookupIntensityFilter> lookupIntensityFilter;  // the last one made
+    bool isApplyToAll = false;
+    std::shared_ptr<ui::CollectionView> collectionVwFilterCategory, collectionVwFilters;
+    std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload, btnBackgroundDownload;
+    ui::ButtonPtr btnApplyToAll, btnDoneFilter, btnCancelFilter, btnFilterIntensity, btnDoneFilterIntensity;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderFilterIntensity;
+    PackList arrayBackgroundCategory;
+    size_t selectedBackgroundCategory = 0;
+    ui::IndexPath indexPathSelectedBackground{0, -1};
+    graphics::ImagePtr patternImage;
+    std::shared_ptr<ui::CollectionView> collectionVwBackgroundCategory, collectionVwBackgrounds;
+    ui::ViewPtr viewBackgroundSize;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundSize, sliderBackgroundBlur;
+    ui::ButtonPtr btnDoneBackground, btnCancelBackground;
+    std::vector<std::string> arrayWatermark;
+    size_t selectedIndexWatermark = 0;
+    graphics::Color waterMarkColor = graphics::Color::whiteColor();
+    std::shared_ptr<ui::CollectionView> collectionVwWatermark;
+    ui::ButtonPtr btnDoneWatermark, btnCancelWatermark;
+    std::shared_ptr<StickerClass> downloadTask;  // the pack being installed, or none
+    void buildFilterPanel();
+    void viewFilterSetup();
+    void doneFilterClick();
+    void filterIntensityClick();
+    void doneFilterIntensityClick();
+    void sliderFilterIntenstyChanged();
+    void applyToAll();
+    void selectFilterCategory(size_t category);
+    void selectFilter(size_t row);
+    void applyFilterPass(bool skipEmptyViews = false);
+    void restoreDraftFilter();
+    void fillFilterDraft(TemplateEditor& record) const;
+    void buildBackgroundPanel();
+    void viewBackgroundSetup();
+    void doneBackgroundClick();
+    void sliderBackgroundSizeChanged();
+    void selectBackgroundCategory(size_t category);
+    void selectBackground(size_t row);
+    void setCanvasColor(const graphics::Color& color);
+    void showPattern();
+    void restoreDraftBackground();
+    void fillBackgroundDraft(TemplateEditor& record) const;
+    void buildWatermarkPanel();
+    void viewWatermarkSetup();
+    void doneWatermarkClick();
+    void selectWatermark(size_t row);
+    void editWatermarkForIndexPath(size_t row);
+    void placeWatermark(const graphics::ImagePtr& picture);
+    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override;
+    void downloadFilter();
+    void downloadBackground();
+    void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
+    void startDownloadWithObject(const std::shared_ptr<StickerClass>& pack);
+    void stopDownload();
+    void packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed);
+    // The strips of these panels inside the shared collection answers;
+    // nothing for another strip.
+    std::optional<int> packPanelItemCount(ui::CollectionView& view) const;
+    std::shared_ptr<ui::CollectionViewCell> packPanelCell(ui::CollectionView& view, ui::IndexPath path);
+    bool packPanelSelect(ui::CollectionView& view, ui::IndexPath path);
+    std::optional<foundation::Size> packPanelItemSize(ui::CollectionView& view) const;
+    size_t backgroundItemCount() const;
+    std::shared_ptr<ui::CollectionViewCell> backgroundStripCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> watermarkCell(ui::CollectionView& view, ui::IndexPath path);
+
+    // ---- Layer answers: a tapped text or sticker closes the panels and
+    // stays in front.
     void featuredLabelTapped(FeaturedLabel& label) override;
     void featuredLabelDidBeginEditing(FeaturedLabel& label) override;
     void featuredLabelDidEndEditing(FeaturedLabel& label) override;

@@ -1,0 +1,89 @@
+// Filter and background packs downloaded from inside the template editor.
+// The panels offer a listed pack that is not installed; its download runs
+// through the store's one installer (confined unzip into the kind's
+// folder, catalogue row, progress on the main queue) while the progress
+// overlay covers the editor. The pack counts as installed only once all
+// of that succeeded; the panel then selects its tab again, so the new
+// items show without reopening it. A failure hides the overlay, leaves the
+// pack at progress 0 and offered again, and shows "Fail to download.".
+// A pack of a kind the installer does not know is refused before anything
+// is requested or written.
+
+#include "model/StickerClass.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Toast.h"
+#include "store/PackInstaller.h"
+#include "store/PackKind.h"
+#include "store/StoreMatirialDownloadView.h"
+#include "templates/editor/TemplateEditorViewController.h"
+
+namespace velta {
+
+void TemplateEditorViewController::storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) {
+    if (pack) manageDownloadOption(pack);
+}
+
+void TemplateEditorViewController::downloadFilter() {
+    btnFilterDownload->setHidden(true);
+    if (selectedFilterCategory < arrayFilterCategory.size()) manageDownloadOption(arrayFilterCategory[selectedFilterCategory]);
+}
+
+void TemplateEditorViewController::downloadBackground() {
+    btnBackgroundDownload->setHidden(true);
+    if (selectedBackgroundCategory < arrayBackgroundCategory.size())
+        manageDownloadOption(arrayBackgroundCategory[selectedBackgroundCategory]);
+}
+
+void TemplateEditorViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& pack) {
+    if (!pack) return;
+    if (!net::Reachability::connected()) {
+        ui::Toast::show(kNoConnectionText);
+        return;
+    }
+    startDownloadWithObject(pack);
+}
+
+void TemplateEditorViewController::startDownloadWithObject(const std::shared_ptr<StickerClass>& pack) {
+    if (!pack) return;
+    showProgreeViewForDownloading();
+    std::weak_ptr<TemplateEditorViewController> weak = self();
+    PackInstallCallbacks callbacks;
+    callbacks.progress = [weak](float progress) {
+        if (auto me = weak.lock()) me->circleProgress->setValue(progress * 100);
+    };
+    callbacks.completion = [weak, pack](bool installed) {
+        if (auto me = weak.lock()) me->packInstalled(pack, installed);
+    };
+    auto start = PackInstaller::shared().install(pack, std::move(callbacks));
+    if (start == PackInstallStart::AlreadyRunning) {
+        foundation::logf("%s is being installed already", pack->strName.value_or("").c_str());
+        hideProgressView();
+        return;
+    }
+    if (start == PackInstallStart::Started) downloadTask = pack;
+}
+
+void TemplateEditorViewController::stopDownload() {
+    if (downloadTask) PackInstaller::shared().cancel(*downloadTask);
+    downloadTask.reset();
+}
+
+// The installer's end, on the main queue. Either way the tab in force is
+// selected again: installed, it hides the offer and lists the items;
+// failed, it offers the pack again.
+void TemplateEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed) {
+    if (downloadTask == pack) downloadTask.reset();
+    hideProgressView();
+    const auto* kind = PackKind::forItemType(pack->itemType);
+    if (installed) {
+        foundation::logf("%s Downloaded : %s", kind ? kind->word : "Pack", pack->strName.value_or("").c_str());
+    } else {
+        foundation::logf("Error: %s was not installed", pack->strName.value_or("").c_str());
+        ui::Toast::show(kDownloadFailedText);
+    }
+    if (pack->itemType == 2) selectFilterCategory(selectedFilterCategory);
+    else if (pack->itemType == 3) selectBackgroundCategory(selectedBackgroundCategory);
+}
+
+}  // namespace velta
