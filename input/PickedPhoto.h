@@ -12,6 +12,10 @@ namespace velta {
 class PickedPhoto {
 public:
     static graphics::ImagePtr screenSized(const photos::Asset& asset);
+    // The same fetch fitted into `target` pixels; a target without area
+    // gives the whole picture (the library's maximum size).
+    static graphics::ImagePtr fitted(const photos::Asset& asset, foundation::Size target);
+    static graphics::ImagePtr maximumSized(const photos::Asset& asset) { return fitted(asset, {0, 0}); }
 };
 
 }  // namespace velta
