@@ -1,6 +1,6 @@
 #include "home/BackgroundRemoval.h"
 
-#include "editors/photo/ImageEditorViewController.h"
+#include "home/HomeEditorOpening.h"
 #include "input/VisionView.h"
 #include "kit/CropScreenController.h"
 #include "platform/foundation/Log.h"
@@ -49,13 +49,9 @@ void BackgroundRemoval::cropViewControllerDidCropToImage(CropScreenController&, 
 void BackgroundRemoval::finish(const graphics::ImagePtr& cutOut) {
     ui::ProgressHUD::dismiss();
     if (!hasVisiblePixel(cutOut)) return ui::ProgressHUD::showError(kNoResult);
-    auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
-        ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
+    auto editor = HomeEditorOpening::freePhotoEditor(cutOut);
     auto* navigation = navigation_ ? navigation_() : nullptr;
-    if (!editor || !navigation) return foundation::logLine("Background removal: there is no photo editor to open");
-    editor->image = cutOut;
-    editor->isFreePhotoEditing = true;
-    navigation->pushViewController(editor, true);
+    if (editor && navigation) navigation->pushViewController(editor, true);
 }
 
 void BackgroundRemoval::cropViewControllerDidFinishCancelled(CropScreenController&, bool) {

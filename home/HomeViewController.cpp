@@ -4,8 +4,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
-#include "editors/photo/ImageEditorViewController.h"
 #include "home/BannerCollectionViewCell.h"
+#include "home/HomeEditorOpening.h"
 #include "home/TrendingTemplates.h"
 #include "input/FreePhotoService.h"
 #include "kit/BottomAlertViewController.h"
@@ -29,7 +29,7 @@ VELTA_REGISTER_SCREEN("Home", "HomeViewController", HomeViewController);
 
 namespace {
 
-constexpr double kInset = 15, kSpacing = 10, kCanvasSide = 1080;
+constexpr double kInset = 15, kSpacing = 10;
 constexpr const char* kToolCell = "cell4";
 constexpr const char* kPlaceholderCell = "cell5";
 constexpr const char* kColorCell = "cellColor";
@@ -359,13 +359,8 @@ void HomeViewController::freePhotoTapped(size_t row) {
 }
 
 void HomeViewController::openEditor(const graphics::ImagePtr& picture) {
-    auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
-        ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
-    auto* navigation = mainNavigation();
-    if (!editor || !navigation) return foundation::logLine("Home: Image/ImageEditorViewController is not built yet");
-    editor->isFreePhotoEditing = true;
-    editor->image = picture;
-    navigation->pushViewController(editor, true);
+    auto editor = HomeEditorOpening::freePhotoEditor(picture);
+    if (auto* navigation = mainNavigation(); editor && navigation) navigation->pushViewController(editor, true);
 }
 
 // ---- Colour backgrounds
@@ -381,14 +376,8 @@ void HomeViewController::colorPicked(const graphics::Color& color, ColorPickerVi
 }
 
 void HomeViewController::openColorCanvas(const graphics::Color& color) {
-    auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
-        ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
-    auto* navigation = mainNavigation();
-    if (!editor || !navigation) return foundation::logLine("Home: Image/ImageEditorViewController is not built yet");
-    editor->image = graphics::Image::filled(int(kCanvasSide), int(kCanvasSide), color);
-    editor->backgroundColor = color;
-    editor->isForSqaureImage = true;
-    navigation->pushViewController(editor, true);
+    auto editor = HomeEditorOpening::colorCanvasEditor(color);
+    if (auto* navigation = mainNavigation(); editor && navigation) navigation->pushViewController(editor, true);
 }
 
 // ---- Headers and the trending list
