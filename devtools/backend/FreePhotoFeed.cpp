@@ -146,6 +146,8 @@ FreePhotoAnswer FreePhotoFeed::picture(const std::string& file) const {
     const bool thumb = file.size() > 10 && file.ends_with("-thumb.jpg");
     const bool regular = file.size() > 12 && file.ends_with("-regular.jpg");
     const std::string id = thumb ? file.substr(0, file.size() - 10) : regular ? file.substr(0, file.size() - 12) : "";
+    std::fprintf(stderr, "velta-backend: record freePhotoPicture %s\n",
+                 foundation::compactJson(Json{{"file", file}}).c_str());
     const Sample* sample = findSample(id);
     if (!sample) return json(404, {{"errors", {"Not found"}}});
     std::lock_guard<std::mutex> lock(mutex_);

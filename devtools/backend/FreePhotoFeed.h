@@ -16,7 +16,8 @@
 // flat colour, where segmentation finds nobody) and gradients in several
 // colours. Every list request is recorded on stderr as
 //   velta-backend: record freePhotos {"client_id":"...","page":"1",...}
-// with the query fields it carried.
+// with the query fields it carried, and every picture request as
+//   velta-backend: record freePhotoPicture {"file":"sample-sea-regular.jpg"}
 
 #include <map>
 #include <mutex>
