@@ -9,7 +9,9 @@
 #include "kit/ColorPickerViewController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/NavigationController.h"
@@ -103,6 +105,10 @@ void NewHomeViewController::viewDidLoad() {
         wrapper->setNavigationBarHidden(true);
         wrapper->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
         navigation->present(wrapper, false);
+    });
+    btnNotification->addTarget(ui::TouchUpInside, [weak](ui::Control& sender, ui::ControlEvent) {
+        auto home = weak.lock();
+        if (home) home->notificationClick(sender);
     });
     checkReachbility();
     arraySection = {"Main", "Sub", "Story Template", "Free Photos", "Color Backgrounds"};
@@ -353,6 +359,17 @@ void NewHomeViewController::quickImageTools() {
     wrapper->setNavigationBarHidden(true);
     wrapper->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
     navigation->present(wrapper, false);
+}
+
+void NewHomeViewController::notificationClick(ui::Control& sender) {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setInteger("UpdateNo", sender.tag());
+    defaults.synchronize();
+    auto sheet = ui::ScreenFactory::instantiate("Extra", "HomeInstructionViewController");
+    auto* navigation = mainNavigation();
+    if (!sheet || !navigation) return foundation::logLine("Home: Extra/HomeInstructionViewController is not built yet");
+    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+    navigation->present(sheet, true);
 }
 
 void NewHomeViewController::pushToViewController(const std::shared_ptr<ui::ViewController>& controller) {

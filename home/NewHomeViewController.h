@@ -65,6 +65,8 @@ public:
 
     void tileTapped(Section section, size_t item);
     void quickImageTools();
+    // The what's-new sheet: the sender's tag under "UpdateNo", then the sheet.
+    void notificationClick(ui::Control& sender);
     void getTrendingTemplate();
     void checkReachbility();
     void reachabilityChanged(net::ReachabilityStatus status);

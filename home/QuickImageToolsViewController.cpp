@@ -228,6 +228,27 @@ std::optional<foundation::Size> QuickImageToolsViewController::referenceSizeForH
     return foundation::Size{view.bounds().width(), 50};
 }
 
+void QuickImageToolsViewController::hashManagerClick() {
+    HomeToolRoute route;
+    route.tile = "Hashtags";
+    route.storyboard = "Comman";
+    route.identifier = "HashTagViewController";
+    launcher_->launch(route);
+}
+
+void QuickImageToolsViewController::TextOnPhotoClicked() {
+    HomeToolRoute route;
+    route.tile = "Text On Photo";
+    route.mediaType = 1;
+    route.purpose = "TextOnPhoto";
+    route.isForEdit = true;
+    route.fetch = ToolFetch::Side1024;
+    route.takes = ToolTakes::Picture;
+    route.storyboard = "Tools";
+    route.identifier = "PhotoTextViewController";
+    launcher_->launch(route);
+}
+
 void QuickImageToolsViewController::didSelectItem(ui::CollectionView&, ui::IndexPath path) { tileTapped(path); }
 
 void QuickImageToolsViewController::tileTapped(ui::IndexPath path) {

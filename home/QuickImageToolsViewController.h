@@ -53,6 +53,9 @@ public:
     // Runs the tile at `path` (section 0 photo tools, 1 video tools).
     void tileTapped(ui::IndexPath path);
     void dismissClicked();
+    // Buttons of the layout, outside the grid.
+    void hashManagerClick();
+    void TextOnPhotoClicked();
     // The drag: `dy` the vertical translation since it began; `ended` on release.
     void handlePan(double dy, bool began, bool ended);
     const std::shared_ptr<HomeToolLauncher>& launcher() const { return launcher_; }

@@ -6,6 +6,7 @@
 // colour rows; and the free-photo row against the local back end.
 
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,15 @@ protected:
                          : nullptr;
     }
     void captureLog() {
+        std::lock_guard lock(logMutex_);
         log_.clear();
-        foundation::setLogSink([this](std::string_view line) { log_.emplace_back(line); });
+        foundation::setLogSink([this](std::string_view line) {
+            std::lock_guard lock(logMutex_);
+            log_.emplace_back(line);
+        });
     }
-    bool logged(const std::string& text) const {
+    bool logged(const std::string& text) {
+        std::lock_guard lock(logMutex_);
         for (const auto& line : log_)
             if (line.find(text) != std::string::npos) return true;
         return false;
@@ -148,6 +154,7 @@ protected:
 
     std::vector<std::pair<std::string, std::string>> fakes_;
     std::vector<std::string> log_;
+    std::mutex logMutex_;  // the network layer may log from its own thread
 };
 
 const TileCase kMorePhotoTiles[] = {

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 #include "home/NewHomeViewController.h"
@@ -105,10 +106,17 @@ TEST_F(SecondHomeTest, EveryTileOfMainAndSubOpensItsPickerOrScreenOrStaysInert) 
     };
     auto screen = showSecondHome();
     std::vector<std::string> log;
-    foundation::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+    std::mutex logMutex;  // the network layer may log from its own thread
+    foundation::setLogSink([&](std::string_view line) {
+        std::lock_guard lock(logMutex);
+        log.emplace_back(line);
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        log.clear();
+        {
+            std::lock_guard lock(logMutex);
+            log.clear();
+        }
         auto strip = screen->strip(c.section);
         ASSERT_NE(strip, nullptr);
         auto cell = strip->cellForItem({0, c.item});
@@ -120,6 +128,7 @@ TEST_F(SecondHomeTest, EveryTileOfMainAndSubOpensItsPickerOrScreenOrStaysInert) 
         auto presented = navigation_->presentedViewController();
         if (!built) {
             const std::string line = std::string("Home: ") + c.storyboard + "/" + c.identifier + " is not built yet";
+            std::lock_guard lock(logMutex);
             EXPECT_NE(std::find(log.begin(), log.end(), line), log.end());
             EXPECT_EQ(presented, nullptr);
             EXPECT_EQ(navigation_->topViewController(), screen);
@@ -142,6 +151,7 @@ TEST_F(SecondHomeTest, EveryTileOfMainAndSubOpensItsPickerOrScreenOrStaysInert) 
         driver_->advance(1);
         EXPECT_EQ(navigation_->presentedViewController(), nullptr);
     }
+    foundation::setLogSink(nullptr);
 }
 
 TEST_F(SecondHomeTest, TrendingTemplatesFollowTheirOwnRatiosAndASizeWithoutWidthCountsAsSixteenToNine) {

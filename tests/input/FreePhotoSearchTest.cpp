@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,11 @@ TEST_F(FreePhotoSearchTest, ACachedFileThatDoesNotDecodeIsRemovedShowsErrorAndIs
 
 TEST_F(FreePhotoSearchTest, AFailedDownloadLeavesNoFileAndTheKeyNeverReachesTheLog) {
     std::vector<std::string> lines;
-    auto previous = foundation::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    std::mutex linesMutex;  // the network layer may log from its own thread
+    auto previous = foundation::setLogSink([&](std::string_view line) {
+        std::lock_guard lock(linesMutex);
+        lines.emplace_back(line);
+    });
     // A list refused for its key, and a download of a picture that is not there.
     useKey(std::string(kKey).replace(0, 1, "f"));
     bool answered = false;
