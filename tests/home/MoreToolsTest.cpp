@@ -289,7 +289,8 @@ TEST_F(MoreToolsTest, APictureToolGetsThePickedPictureAndThePickerGoesFirst) {
     allSheetsSeen();
     registerFake("Image", "MirrorEffectViewController");
     auto screen = showMoreTools();
-    tapTile(screen->tblView.get(), *screen->strip(HomeViewController::PhotoTools), HomeViewController::PhotoTools, 7);
+    screen->photoToolTapped(7);
+    driver_->advance(1);
     auto picker = presentedPicker(*navigation_);
     ASSERT_NE(picker, nullptr);
     auto picture = graphics::Image::filled(40, 30, graphics::Color::rgba(0, 1, 0));
@@ -306,7 +307,8 @@ TEST_F(MoreToolsTest, AVideoThatGivesNoFileLeavesNothingUp) {
     allSheetsSeen();
     registerFake("Tools", "TrimVideoToolViewController");
     auto screen = showMoreTools();
-    tapTile(screen->tblView.get(), *screen->strip(HomeViewController::VideoTools), HomeViewController::VideoTools, 0);
+    screen->videoToolTapped(0);
+    driver_->advance(1);
     auto picker = presentedPicker(*navigation_);
     ASSERT_NE(picker, nullptr);
     // An item the library cannot hand over as a movie.
@@ -318,7 +320,8 @@ TEST_F(MoreToolsTest, AVideoThatGivesNoFileLeavesNothingUp) {
     EXPECT_EQ(navigation_->topViewController(), screen);
 
     // A file goes straight to the tool.
-    tapTile(screen->tblView.get(), *screen->strip(HomeViewController::VideoTools), HomeViewController::VideoTools, 0);
+    screen->videoToolTapped(0);
+    driver_->advance(1);
     picker = presentedPicker(*navigation_);
     ASSERT_NE(picker, nullptr);
     screen->launcher()->imageSelectionDidFinishWithImage(PickedMedia(fs::path("/tmp/clip.mov")), picker);
@@ -347,8 +350,9 @@ TEST_F(MoreToolsTest, BackgroundRemovalHandsATransparentCutOutToTheEditorOrShows
         ASSERT_TRUE(removal->start(c.picture, false));
         auto crop = std::dynamic_pointer_cast<CropScreenController>(navigation_->topViewController());
         ASSERT_NE(crop, nullptr);
-        driver_->settle();
-        driver_->tap(findByLabel("Done"));
+        driver_->advance(1);
+        // The crop confirmed as it stands (the walk test taps "Done").
+        removal->cropViewControllerDidCropToImage(*crop, c.picture, {}, 0);
         EXPECT_EQ(ui::ProgressHUD::text(), BackgroundRemoval::kRemoving);
         ASSERT_TRUE(settleUntil([&] {
             return !(ui::ProgressHUD::isVisible() && ui::ProgressHUD::text() == BackgroundRemoval::kRemoving);

@@ -71,7 +71,7 @@ protected:
         for (int i = 0; i < 300 && !done(); ++i) {
             foundation::waitForBackgroundIdle();
             loop().runUntil(done, 0.1);
-            advance(0.2);
+            driver_->advance(0.2);
         }
         return done();
     }
