@@ -47,7 +47,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          "drag 200 700 200 400\nwait 2\n" +
                          tapTile("Trim", true, false) + tapTile("Crop", true, false) + tapTile("Speed", true, false) +
                          "expect \"Photo Tools\"\n";
-    auto run = walk({"--grant-photo-access"}, script);
+    auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
     // Each inert tile said why.
     for (const char* screen : {"Camera/NewCameraViewController", "FreeCollage/FreeCollageViewController",
@@ -84,7 +84,7 @@ TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheEditorOrInItsErrorText) {
         SCOPED_TRACE(c.name);
         std::string script = kToMoreTools + "tap \"Bg Remove\"\nwait 2\npick " + c.file.string() +
                              "\nwait 3\ntap \"Done\"\nwait 4\n" + c.ending;
-        auto run = walk({"--grant-photo-access"}, script);
+        auto run = walk({}, script);
         ASSERT_EQ(run.status, 0) << run.errors;
     }
 }
@@ -116,7 +116,7 @@ TEST_F(MoreToolsWalkTest, TheFreePhotoSearchListsDownloadsAndOpensThePhoto) {
 
     // A refused key: the loading footer goes and nothing is listed.
     const size_t before = backend.recorded("freePhotos").size();
-    run = walk({"--grant-photo-access"}, search + "expect-absent \"Loading\"\nexpect-absent \"sample-sea\"\n",
+    run = walk({}, search + "expect-absent \"Loading\"\nexpect-absent \"sample-sea\"\n",
                settings("0000000000000000000000000000000000000000000000000000000000000000"));
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_GT(backend.recorded("freePhotos").size(), before);
