@@ -46,7 +46,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          tapTile("Pattern", true, false) +
                          "drag 200 700 200 400\nwait 2\n" +
                          tapTile("Trim", true, false) + tapTile("Crop", true, false) + tapTile("Speed", true, false) +
-                         "expect \"Photo Tools\"\n";
+                         "expect \"Video Tools\"\n";
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
     // Each inert tile said why.
@@ -65,7 +65,9 @@ TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheEditorOrInItsErrorText) {
             person->row(y)[x] = body ? 0xFFD89A73u : 0xFF1A4DCCu;
         }
     person->markDirty();
-    const auto personFile = dir_ / "person.jpg", plainFile = dir_ / "plain.jpg";
+    fs::create_directories(dir_ / "home" / "Pictures");
+    const auto personFile = dir_ / "home" / "Pictures" / "person.jpg";
+    const auto plainFile = dir_ / "home" / "Pictures" / "plain.jpg";
     ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*person, personFile, 0.95));
     ASSERT_TRUE(graphics::ImageCodec::writeJPEG(
         *graphics::Image::filled(w, h, graphics::Color::rgba(0.5, 0.5, 0.5)), plainFile, 0.95));
