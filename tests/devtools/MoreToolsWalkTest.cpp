@@ -79,8 +79,9 @@ TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheEditorOrInItsErrorText) {
     const Case cases[] = {
         {"a person", personFile, "wait-for Image/ImageEditorViewController\n"},
         {"nobody", plainFile,
-         "wait 1\nexpect \"Please select different image to remove backgroud.\"\n"
-         "expect-absent \"Removing Background..\"\n"},
+         // The error text shows for a moment (the screen test reads it); the
+         // crop screen stays for another try and nothing is left up.
+         "wait 1\nexpect-absent \"Removing Background..\"\nexpect \"Done\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
