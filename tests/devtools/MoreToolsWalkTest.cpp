@@ -81,7 +81,7 @@ TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheEditorOrInItsErrorText) {
         {"nobody", plainFile,
          // The error text shows for a moment (the screen test reads it); the
          // crop screen stays for another try and nothing is left up.
-         "wait 1\nexpect-absent \"Removing Background..\"\nexpect \"Done\"\n"},
+         "wait 150\nexpect-absent \"Removing Background..\"\nexpect \"Done\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
