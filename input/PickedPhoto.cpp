@@ -8,7 +8,8 @@
 namespace velta {
 
 graphics::ImagePtr PickedPhoto::screenSized(const photos::Asset& asset) {
-    return read(asset, screenSide(), photos::ContentMode::AspectFit);
+    const double side = screenSide();
+    return fitted(asset, {side, side});
 }
 
 double PickedPhoto::screenSide() {
@@ -16,14 +17,14 @@ double PickedPhoto::screenSide() {
     return std::max(screen.screenSize.width, screen.screenSize.height) * screen.scale;
 }
 
-graphics::ImagePtr PickedPhoto::read(const photos::Asset& asset, double side, photos::ContentMode mode) {
+graphics::ImagePtr PickedPhoto::read(const photos::Asset& asset, foundation::Size target, photos::ContentMode mode) {
     photos::ImageRequestOptions options;
     options.networkAccessAllowed = true;
     options.synchronous = true;
     options.resizeMode = photos::ImageResizeMode::Fast;
     graphics::ImagePtr picture;
     photos::ImageManager::defaultManager().requestImage(
-        asset, {side, side}, mode, options, [&picture](graphics::ImagePtr image, const foundation::UserInfo& info) {
+        asset, target, mode, options, [&picture](graphics::ImagePtr image, const foundation::UserInfo& info) {
             if (info.count(photos::kImageErrorKey) || photos::infoFlag(info, photos::kImageResultIsDegradedKey)) return;
             picture = std::move(image);
         });

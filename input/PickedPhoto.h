@@ -13,8 +13,13 @@ class PickedPhoto {
 public:
     // Fitted into a square of the screen's longer side in pixels.
     static graphics::ImagePtr screenSized(const photos::Asset& asset);
-    // Read for a square of `side` pixels in the given content mode.
-    static graphics::ImagePtr read(const photos::Asset& asset, double side, photos::ContentMode mode);
+    // Read for `target` pixels in the given content mode; a target without
+    // area gives the whole picture (the library's maximum size).
+    static graphics::ImagePtr read(const photos::Asset& asset, foundation::Size target, photos::ContentMode mode);
+    static graphics::ImagePtr fitted(const photos::Asset& asset, foundation::Size target) {
+        return read(asset, target, photos::ContentMode::AspectFit);
+    }
+    static graphics::ImagePtr maximumSized(const photos::Asset& asset) { return fitted(asset, {0, 0}); }
     // The screen's longer side in pixels.
     static double screenSide();
 };

@@ -7,6 +7,7 @@
 #include "app/AppPictures.h"
 #include "input/AlbumTableViewCell.h"
 #include "input/PickedVideoExport.h"
+#include "input/SearchUnSplashViewController.h"
 #include "input/VideoCollectionViewCell.h"
 #include "kit/DownloadRing.h"
 #include "store/StoreCollectionViewCell.h"
@@ -351,8 +352,21 @@ void TavorinMediaPickerController::selectTab(bool drafts) {
 }
 
 void TavorinMediaPickerController::tapSearch() {
-    // The free-photo search is not part of this build: the tile stays inert.
-    foundation::logLine("Free-photo search is not available yet");
+    auto search = std::dynamic_pointer_cast<SearchUnSplashViewController>(
+        ui::ScreenFactory::instantiate("Home", "SearchUnSplashViewController"));
+    auto* navigation = navigationController();
+    if (!search || !navigation) return foundation::logLine("Picker: the free-photo search cannot be shown here");
+    search->delegate = self();
+    navigation->pushViewController(search, true);
+}
+
+void TavorinMediaPickerController::searchingDidCompleteWithImage(const graphics::ImagePtr& image,
+                                                                 SearchUnSplashViewController&) {
+    if (deletage && image) deletage->imageSelectionDidFinishWithUIImage(image, self());
+}
+
+void TavorinMediaPickerController::searchingDidCancelWithController(SearchUnSplashViewController&) {
+    if (auto* navigation = navigationController()) navigation->popToViewController(this, true);
 }
 
 void TavorinMediaPickerController::backClick() {

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "input/SearchUnsplashDelegate.h"
 #include "input/TavorinMediaPickerDelegate.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/ExportSession.h"
@@ -57,7 +58,8 @@ class TavorinMediaPickerController : public ui::ViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
                                      public ui::WaterfallLayoutDelegate,
-                                     public ui::FilePickingScreen {
+                                     public ui::FilePickingScreen,
+                                     public SearchUnsplashDelegate {
 public:
     static constexpr const char* kStoryboard = "TavorinMediaPicker";
     static constexpr const char* kIdentifier = "TavorinMediaPickerController";
@@ -121,6 +123,10 @@ public:
     void tapAlbum();
     void tapDraft();
     void tapSearch();
+    // The free-photo search's answers: a picture goes on to the delegate as
+    // imageSelectionDidFinishWithUIImage; a cancel pops back to the grid.
+    void searchingDidCompleteWithImage(const graphics::ImagePtr& image, SearchUnSplashViewController&) override;
+    void searchingDidCancelWithController(SearchUnSplashViewController&) override;
     void cancelDownloading();
     void deSelectImage(int tag);
     void resumeEditingWithLastSavedDraft();

@@ -1,5 +1,7 @@
 #include "devtools/backend/BackendServer.h"
 
+#include "devtools/backend/FreePhotoFeed.h"
+
 #include <httplib.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@ namespace backend {
 namespace {
 
 constexpr std::string_view kApiPrefix = "velta", kApi = "api", kContent = "content";
+constexpr const char* kFreePhotoPrefix = "unsplash";
 constexpr size_t kMaxHostBytes = 255;
 
 int hexValue(char c) {
@@ -78,6 +81,7 @@ void sendJson(httplib::Response& res, int status, const Json& body) {
 struct BackendServer::Impl {
     ContentFolder content;
     EndpointTable endpoints;
+    FreePhotoFeed freePhotos;
     httplib::Server server;
     std::string host;
     int port = -1;
@@ -119,6 +123,20 @@ struct BackendServer::Impl {
         res.set_content(std::move(bytes), contentType(*path).c_str());
     }
 
+    // The free-photo service, under /unsplash/.
+    void freePhoto(const httplib::Request& req, httplib::Response& res) {
+        auto segments = pathSegments(req.target);
+        if (!segments || segments->size() < 2 || (*segments)[0] != kFreePhotoPrefix)
+            return sendJson(res, 404, ApiAnswer::error(404, "no such address").body);
+        std::map<std::string, std::string> query;
+        for (const auto& [key, value] : req.params) query[key] = value;
+        std::string base = contentBase(req);
+        base = base.substr(0, base.size() - std::string("velta/content/").size()) + kFreePhotoPrefix + "/";
+        auto answer = freePhotos.answer({segments->begin() + 1, segments->end()}, query, base);
+        res.status = answer.status;
+        res.set_content(std::move(answer.body), answer.contentType.c_str());
+    }
+
     void routes() {
         // SO_REUSEADDR only: the library's default, SO_REUSEPORT, would let a
         // second back end on the same port quietly take half the requests.
@@ -132,6 +150,8 @@ struct BackendServer::Impl {
         });
         server.Get(R"(/velta/content/.*)",
                    [this](const httplib::Request& req, httplib::Response& res) { file(req, res); });
+        server.Get(R"(/unsplash/.*)",
+                   [this](const httplib::Request& req, httplib::Response& res) { freePhoto(req, res); });
         // Idle keep-alive connections hold up a stop until they time out.
         server.set_keep_alive_timeout(1);
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -5,6 +5,8 @@
 //                                       unknown endpoint or another body gets
 //                                       a JSON error answer
 //   GET  /velta/content/<folder>/<file> a file of the content folder
+//   GET  /unsplash/...                  the sample free-photo service
+//                                       (FreePhotoFeed.h)
 // Path segments are percent-decoded one by one and each must be a plain
 // name (ContentFolder::isPlainName), so no request reaches outside the
 // content folder. Every request is logged to stderr with its status.

@@ -187,7 +187,7 @@ bool TemplateEditorViewController::placeLibraryPhoto(const std::shared_ptr<Templ
     auto earlierIdentifier = slot->assetIdentifier;
     slot->asset = asset;
     slot->assetIdentifier = asset->localIdentifier;
-    if (auto picture = PickedPhoto::read(*asset, side, photos::ContentMode::AspectFill)) {
+    if (auto picture = PickedPhoto::read(*asset, {side, side}, photos::ContentMode::AspectFill)) {
         selectedComponent = slot;
         setImageWithImage(nullptr, picture);
         return true;

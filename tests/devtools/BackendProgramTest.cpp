@@ -311,7 +311,7 @@ TEST_F(BackendProgramTest, TrendingTemplatesComeFromTheCatalogue) {
         EXPECT_TRUE(picture(url + text(t, "name") + ".jpeg", graphics::ImageFormat::JPEG));
         categories.insert(text(t, "categoryId"));
     }
-    EXPECT_EQ(categories.size(), 3u);
+    EXPECT_EQ(categories.size(), (*catalogue.json)["Result"].size()) << "every category trends";
     EXPECT_LT(result.size(), categoryOfTemplate.size());
 
     BackendProcess::Options options;

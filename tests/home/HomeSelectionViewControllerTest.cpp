@@ -67,7 +67,7 @@ TEST_F(HomeScreenTest, EntriesOpenTheirScreensOrStayInert) {
         {"Collage", nullptr},
         // The tab container's stand-ins say what will show there.
         {"Templates", "TemplatesViewController"},
-        {"More Tools", "TabPlaceholderViewController"},
+        {"More Tools", "HomeViewController"},
         {"Settings", "SettingsViewController"},
     };
     for (const auto& c : cases) {

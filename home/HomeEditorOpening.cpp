@@ -1,0 +1,37 @@
+#include "home/HomeEditorOpening.h"
+
+#include "editors/photo/ImageEditorViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/ScreenFactory.h"
+
+namespace velta {
+
+namespace {
+
+std::shared_ptr<ImageEditorViewController> makeEditor() {
+    auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
+        ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
+    if (!editor) foundation::logLine("Home: Image/ImageEditorViewController is not built yet");
+    return editor;
+}
+
+}  // namespace
+
+std::shared_ptr<ImageEditorViewController> HomeEditorOpening::freePhotoEditor(const graphics::ImagePtr& picture) {
+    auto editor = picture ? makeEditor() : nullptr;
+    if (!editor) return nullptr;
+    editor->isFreePhotoEditing = true;
+    editor->image = picture;
+    return editor;
+}
+
+std::shared_ptr<ImageEditorViewController> HomeEditorOpening::colorCanvasEditor(const graphics::Color& color) {
+    auto editor = makeEditor();
+    if (!editor) return nullptr;
+    editor->image = graphics::Image::filled(kCanvasSide, kCanvasSide, color);
+    editor->backgroundColor = color;
+    editor->isForSqaureImage = true;
+    return editor;
+}
+
+}  // namespace velta

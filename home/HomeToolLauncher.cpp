@@ -1,0 +1,246 @@
+#include "home/HomeToolLauncher.h"
+
+#include "editors/photo/ImageEditorViewController.h"
+#include "home/SlowMotionExport.h"
+#include "home/ToolScreenInput.h"
+#include "home/VideoLayoutChoosing.h"
+#include "input/PickedPhoto.h"
+#include "input/TavorinMediaPickerController.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/Toast.h"
+
+namespace velta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void logNotBuilt(const std::string& screen) { foundation::logLine("Home: " + screen + " is not built yet"); }
+
+graphics::ImagePtr fetch(const photos::Asset& asset, ToolFetch size) {
+    switch (size) {
+        case ToolFetch::Maximum: return PickedPhoto::maximumSized(asset);
+        case ToolFetch::Side1024: return PickedPhoto::fitted(asset, {1024, 1024});
+        case ToolFetch::ScreenSize: break;
+    }
+    return PickedPhoto::screenSized(asset);
+}
+
+bool takesPicture(ToolTakes takes) {
+    return takes == ToolTakes::Picture || takes == ToolTakes::SeparatePicture || takes == ToolTakes::PhotoEditor ||
+           takes == ToolTakes::SquareFit || takes == ToolTakes::BackgroundRemoval;
+}
+
+bool takesVideo(ToolTakes takes) { return takes == ToolTakes::Video || takes == ToolTakes::VideoTool; }
+
+}  // namespace
+
+std::shared_ptr<HomeToolLauncher> HomeToolLauncher::create(Navigation navigation, HandOver handOver) {
+    auto launcher = std::shared_ptr<HomeToolLauncher>(new HomeToolLauncher(navigation, std::move(handOver)));
+    launcher->removal_ = std::make_shared<BackgroundRemoval>(std::move(navigation));
+    return launcher;
+}
+
+HomeToolLauncher::HomeToolLauncher(Navigation navigation, HandOver handOver)
+    : navigation_(std::move(navigation)), handOver_(std::move(handOver)) {}
+
+std::shared_ptr<ui::ViewController> HomeToolLauncher::makeScreen(const HomeToolRoute& route) {
+    if (!HomeToolRoutes::isAvailable(route)) return nullptr;
+    return ui::ScreenFactory::instantiate(route.storyboard, route.identifier);
+}
+
+bool HomeToolLauncher::launch(const HomeToolRoute& route) {
+    if (!HomeToolRoutes::isAvailable(route)) {
+        logNotBuilt(HomeToolRoutes::screenName(route));
+        return false;
+    }
+    if (route.hasPicker()) return presentPicker(route);
+    auto screen = makeScreen(route);
+    if (!screen) return false;
+    if (route.identifier != "NewCameraViewController") {
+        if (handOver_) handOver_(nullptr, screen);
+        return true;
+    }
+    // The camera dismisses "Loading.." itself once it has loaded.
+    ui::ProgressHUD::show("Loading..", true);
+    std::weak_ptr<HomeToolLauncher> weak = shared_from_this();
+    foundation::RunLoop::main().after(0, [weak, screen] {
+        if (auto me = weak.lock(); me && me->handOver_) me->handOver_(nullptr, screen);
+    });
+    return true;
+}
+
+bool HomeToolLauncher::presentPicker(const HomeToolRoute& route) {
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+        ui::ScreenFactory::instantiateInitial("TavorinMediaPicker"));
+    auto picker = navigation ? std::dynamic_pointer_cast<TavorinMediaPickerController>(navigation->topViewController())
+                             : nullptr;
+    auto* from = navigation_ ? navigation_() : nullptr;
+    if (!picker || !from) {
+        foundation::logLine("Home: the media picker is not available");
+        return false;
+    }
+    route_ = route;
+    picker->mediaType = route.mediaType;
+    picker->accessibilityValue = route.purpose;
+    picker->minimumNoOfImages = route.minimum;
+    picker->maximumNoOfImages = route.maximum;
+    picker->isForEdit = route.isForEdit;
+    picker->isDraftAvailable = route.isDraftAvailable;
+    picker->setDeletage(shared_from_this());
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+    from->present(navigation, true);
+    return true;
+}
+
+// ---- Picker answers
+
+void HomeToolLauncher::imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& picker) {
+    if (!picker || !route_) return;
+    if (auto asset = pickedAsset(media)) {
+        if (!takesPicture(route_->takes)) return;
+        // An error or only a degraded picture opens nothing; the picker stays.
+        if (auto picture = fetch(*asset, route_->fetch)) takePicture(picture, false, picker);
+        return;
+    }
+    if (takesVideo(route_->takes) || route_->takes == ToolTakes::SquareFit) takeVideo(media, picker);
+}
+
+void HomeToolLauncher::imageSelectionDidFinishWithImages(const std::vector<PickedMedia>& images,
+                                                         const Picker& picker) {
+    if (!picker || !route_ || images.empty()) return;
+    if (route_->takes == ToolTakes::VideoList) return takeVideoList(images, picker);
+    if (route_->takes != ToolTakes::Photos) return imageSelectionDidFinishWithImage(images.front(), picker);
+    std::vector<photos::AssetPtr> assets;
+    for (const auto& media : images)
+        if (auto asset = pickedAsset(media)) assets.push_back(asset);
+    auto screen = makeScreen(*route_);
+    auto input = std::dynamic_pointer_cast<ToolScreenInput>(screen);
+    if (!input) return logNotBuilt(HomeToolRoutes::screenName(*route_));
+    input->setArrayImages(assets);
+    if (handOver_) handOver_(picker, screen);
+}
+
+void HomeToolLauncher::imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& image, const Picker& picker) {
+    if (!picker || !route_ || !image || !takesPicture(route_->takes)) return;
+    takePicture(image, true, picker);
+}
+
+void HomeToolLauncher::imageSelectionDidCancelByController(const Picker& picker) {
+    route_.reset();
+    dismissPicker(picker, nullptr);
+}
+
+void HomeToolLauncher::takePicture(const graphics::ImagePtr& picture, bool freePhoto, const Picker& picker) {
+    const ToolTakes takes = route_->takes;
+    if (takes == ToolTakes::BackgroundRemoval) {
+        removal_->start(picture, false);
+        return dismissPicker(picker, nullptr);
+    }
+    auto screen = makeScreen(*route_);
+    if (auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(screen)) {
+        editor->image = picture;
+        if (freePhoto) editor->isFreePhotoEditing = true;
+        editor->isForSqaureImage = takes == ToolTakes::SquareFit && !freePhoto;
+        if (handOver_) handOver_(picker, editor);
+        return;
+    }
+    auto input = std::dynamic_pointer_cast<ToolScreenInput>(screen);
+    if (!input) return logNotBuilt(HomeToolRoutes::screenName(*route_));
+    input->setOriginalImage(picture, takes == ToolTakes::SeparatePicture);
+    if (handOver_) handOver_(picker, screen);
+}
+
+void HomeToolLauncher::takeVideo(const PickedMedia& media, const Picker& picker) {
+    ui::ProgressHUD::show(kProcessing, true);
+    std::weak_ptr<HomeToolLauncher> weak = shared_from_this();
+    auto open = [weak, picker](std::optional<fs::path> file) {
+        auto me = weak.lock();
+        if (!me) return ui::ProgressHUD::dismiss();
+        if (!file || !me->route_) return me->failVideo(picker);
+        ui::ProgressHUD::dismiss();
+        HomeToolRoute route = *me->route_;
+        if (route.takes == ToolTakes::SquareFit) {
+            route.storyboard = "Video";
+            route.identifier = "VideoEditorViewController";
+        }
+        auto screen = makeScreen(route);
+        auto input = std::dynamic_pointer_cast<ToolScreenInput>(screen);
+        if (!input) {
+            logNotBuilt(HomeToolRoutes::screenName(route));
+            return dismissPicker(picker, nullptr);
+        }
+        input->setMainURL(*file, route.takes == ToolTakes::VideoTool);
+        if (me->handOver_) me->handOver_(picker, screen);
+    };
+    auto file = pickedFile(media);
+    if (!file.empty()) return open(file);
+    SlowMotionExport::start(pickedAsset(media), open);
+}
+
+void HomeToolLauncher::takeVideoList(const std::vector<PickedMedia>& list, const Picker& picker) {
+    ui::ProgressHUD::show(kProcessing, true);
+    auto files = std::make_shared<std::vector<fs::path>>();
+    auto items = std::make_shared<std::vector<PickedMedia>>(list);
+    std::weak_ptr<HomeToolLauncher> weak = shared_from_this();
+    // Each step is kept alive by the answer it waits for, so nothing is
+    // left behind once the last one has run.
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [weak, files, items, picker, weakNext = std::weak_ptr<std::function<void()>>(next)] {
+        auto me = weak.lock();
+        if (!me) return ui::ProgressHUD::dismiss();
+        if (files->size() == items->size()) return me->openVideoList(*files, picker);
+        auto gathered = [weak, files, picker, step = weakNext.lock()](std::optional<fs::path> file) {
+            auto me = weak.lock();
+            if (!me) return ui::ProgressHUD::dismiss();
+            if (!file) return me->failVideo(picker);
+            files->push_back(*file);
+            if (step && *step) (*step)();
+        };
+        auto file = pickedFile((*items)[files->size()]);
+        if (!file.empty()) return gathered(file);
+        SlowMotionExport::start(pickedAsset((*items)[files->size()]), gathered);
+    };
+    (*next)();
+}
+
+void HomeToolLauncher::openVideoList(const std::vector<fs::path>& files, const Picker& picker) {
+    ui::ProgressHUD::dismiss();
+    auto screen = route_ ? makeScreen(*route_) : nullptr;
+    auto chooser = std::dynamic_pointer_cast<VideoLayoutChoosing>(screen);
+    if (!chooser) {
+        logNotBuilt("Video/VideoLayoutSelectionViewController");
+        return dismissPicker(picker, nullptr);
+    }
+    chooser->setArrayVideo(files);
+    if (handOver_) handOver_(picker, screen);
+}
+
+void HomeToolLauncher::failVideo(const Picker& picker) {
+    ui::ProgressHUD::dismiss();
+    ui::Toast::show(kError);
+    dismissPicker(picker, nullptr);
+}
+
+void HomeToolLauncher::dismissPicker(const std::shared_ptr<ui::ViewController>& picker, std::function<void()> then) {
+    if (!picker) {
+        if (then) then();
+        return;
+    }
+    std::shared_ptr<ui::ViewController> presented = picker;
+    if (auto* navigation = picker->navigationController())
+        presented = std::static_pointer_cast<ui::ViewController>(navigation->shared_from_this());
+    if (!presented->presentingViewController()) {
+        if (then) then();
+        return;
+    }
+    presented->dismiss(true, [then] {
+        if (then) then();
+    });
+}
+
+}  // namespace velta

@@ -1,0 +1,27 @@
+#pragma once
+// What a single-purpose tool screen takes from the home screens that open
+// it: a picture, a list of picked photos, or a video file. A screen
+// registered under a tool's name gets its input through this interface;
+// one that does not implement it is not opened (the tile logs instead).
+// Every operation is optional.
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/graphics/Image.h"
+#include "platform/photos/Asset.h"
+
+namespace velta {
+
+class ToolScreenInput {
+public:
+    virtual ~ToolScreenInput() = default;
+    // `originalImage` (`image` on the retouch screen); `isSeprateComponent`
+    // for the screens that end on the share screen when opened alone.
+    virtual void setOriginalImage(const graphics::ImagePtr& /*image*/, bool /*isSeprateComponent*/) {}
+    virtual void setArrayImages(const std::vector<photos::AssetPtr>& /*assets*/) {}
+    // `mainURL`, and `isTool` for the video crop screen.
+    virtual void setMainURL(const std::filesystem::path& /*file*/, bool /*isTool*/) {}
+};
+
+}  // namespace velta
