@@ -34,23 +34,24 @@ std::string tapTile(const std::string& label, bool sheet, bool picker) {
 
 TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
     // Photo tools: three to a column, four columns; the last column shows
-    // once the strip is dragged left. Video tools sit one row lower.
+    // once the strip is dragged left. Video tools sit one row lower. Tiles
+    // that push their own screen (camera, scheduler) are walked in the
+    // screen tests.
     std::string script = kToMoreTools +
-                         tapTile("Camera", false, false) + tapTile("Square Fit", false, true) +
+                         tapTile("Square Fit", false, true) +
                          tapTile("Freestyle", false, false) + tapTile("Bg Remove", false, true) +
                          tapTile("Slide Show", false, false) + tapTile("Grids Tool", true, false) +
-                         tapTile("Re Touch", true, false) + tapTile("Mirror", true, false) +
+                         tapTile("Re Touch", true, true) + tapTile("Mirror", true, false) +
                          tapTile("Cutout Tool", true, false) +
                          "drag 330 300 60 300\nwait 2\n" +
-                         tapTile("Multiedit", true, false) + tapTile("Scheduler", true, false) +
-                         tapTile("Pattern", true, false) +
+                         tapTile("Multiedit", true, false) + tapTile("Pattern", true, false) +
                          "drag 200 700 200 400\nwait 2\n" +
                          tapTile("Trim", true, false) + tapTile("Crop", true, false) + tapTile("Speed", true, false) +
                          "expect \"Video Tools\"\n";
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
     // Each inert tile said why.
-    for (const char* screen : {"Camera/NewCameraViewController", "FreeCollage/FreeCollageViewController",
+    for (const char* screen : {"FreeCollage/FreeCollageViewController",
                                "Tools/ImageCutViewController", "Tools/TrimVideoToolViewController"})
         EXPECT_NE(run.errors.find(std::string(screen) + " is not built yet"), std::string::npos) << screen;
 }
@@ -102,7 +103,7 @@ TEST_F(MoreToolsWalkTest, TheFreePhotoSearchListsDownloadsAndOpensThePhoto) {
                                 {"freePhotoAccessKey", key}}
             .dump();
     };
-    auto run = walk({"--grant-photo-access"},
+    auto run = walk({},
                     search + "expect-absent \"Loading\"\ntap \"sample-sea\"\n"
                              "wait-for Image/ImageEditorViewController\nwait 1\n",
                     settings(kKey));

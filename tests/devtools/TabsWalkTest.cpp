@@ -46,7 +46,7 @@ TEST_F(TabsWalkTest, WhatsNewPagesAfterAnUpdateAndTheConnectionLabel) {
                     "expect \"No Internet Connection\"\n"
                     "network online\nwait 1\n"
                     "expect-absent \"No Internet Connection\"\n"
-                    "tap Store\nwait 1\nexpect \"The content store will show here.\"\n");
+                    "tap Store\nwait 1\nexpect-absent \"The content store will show here.\"\n");
     ASSERT_EQ(run.status, 0) << run.errors;
 }
 

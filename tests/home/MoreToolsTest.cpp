@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "input/SelfieCamInstructionViewController.h"
 #include "home/BackgroundRemoval.h"
 #include "home/HomeViewController.h"
 #include "home/QuickImageToolsViewController.h"
@@ -97,6 +98,8 @@ protected:
         for (const auto& list : {HomeToolRoutes::morePhotoTools(), HomeToolRoutes::moreVideoTools()})
             for (const auto& route : list)
                 if (!route.sheetKey.empty()) defaults.setBool(route.sheetKey, true);
+        // The camera's own first-use overlay too, so its tile ends on the camera.
+        defaults.setBool(velta::SelfieCamInstructionViewController::kFlag, true);
     }
     // Brings the tile into view and taps it.
     void tapTile(ui::TableView* table, ui::CollectionView& strip, int section, int item) {
@@ -255,6 +258,15 @@ TEST_F(MoreToolsTest, EveryTileOfTheToolsSheetOpensItsScreenOrStaysInert) {
                 EXPECT_EQ(picker->mediaType, c.mediaType);
                 EXPECT_TRUE(picker->isForEdit);
                 picker->backClick();
+                driver_->advance(1);
+            } else {
+                // A screen without a picker: the sheet closes and hands the
+                // screen to its delegate (home, not part of this test); the
+                // sheet comes back for the next tile.
+                EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+                EXPECT_FALSE(ui::ProgressHUD::isVisible());
+                navigation_->popToViewController(root.get(), false);
+                navigation_->present(wrapper, false);
                 driver_->advance(1);
             }
         }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "input/SelfieCamInstructionViewController.h"
 #include "home/NewHomeViewController.h"
 #include "home/QuickImageToolsViewController.h"
 #include "home/TrendingTemplates.h"
@@ -61,6 +62,8 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         net::Reachability::setOverride(net::ReachabilityStatus::ReachableViaWiFi);
+        // The camera's first-use overlay is not what these tests are about.
+        foundation::UserDefaults::standard().setBool(velta::SelfieCamInstructionViewController::kFlag, true);
     }
     void TearDown() override {
         for (const auto& [storyboard, identifier] : fakes_) ui::ScreenFactory::registerScreen(storyboard, identifier, nullptr);
@@ -133,6 +136,16 @@ TEST_F(SecondHomeTest, EveryTileOfMainAndSubOpensItsPickerOrScreenOrStaysInert) 
             EXPECT_EQ(presented, nullptr);
             EXPECT_EQ(navigation_->topViewController(), screen);
             EXPECT_FALSE(ui::ProgressHUD::isVisible());
+            continue;
+        }
+        if (c.mediaType < 0 && std::string(c.identifier) != "QuickImageToolsViewController") {
+            // A screen without a picker (the camera) is pushed.
+            auto top = navigation_->topViewController();
+            ASSERT_NE(top, nullptr);
+            EXPECT_STREQ(top->className(), c.identifier);
+            EXPECT_EQ(presented, nullptr);
+            navigation_->popToViewController(screen.get(), false);
+            driver_->advance(1);
             continue;
         }
         ASSERT_NE(presented, nullptr);

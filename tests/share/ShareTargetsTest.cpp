@@ -181,16 +181,20 @@ TEST_F(ShareTargetsTest, FacebookMessengerAndMoreOpenTheirSheets) {
                                                           "Image Share To Other"}));
 }
 
-TEST_F(ShareTargetsTest, ScreensOfLaterPartsStayInertWhenNotRegistered) {
+// Grid has no screen in this build and stays inert; Schedule saves the
+// picture first and hands its library item to the post screen.
+TEST_F(ShareTargetsTest, GridStaysInertAndScheduleOpensThePostScreenWithTheSavedItem) {
     setAutoSave(false);
     auto screen = pushPicture();
     ASSERT_TRUE(screen);
-    for (const char* target : {"Grid", "Schedule"}) {
-        tapTarget(target);
-        settle(1.5);
-        EXPECT_EQ(nav_->topViewController(), screen) << target;
-    }
-    // Schedule saved the picture first, so the post screen would get the item.
+    tapTarget("Grid");
+    settle(1.5);
+    EXPECT_EQ(nav_->topViewController(), screen);
+    tapTarget("Schedule");
+    settle(1.5);
+    auto top = nav_->topViewController();
+    ASSERT_TRUE(top);
+    EXPECT_STREQ(top->className(), "NewInstagramPostViewController");
     EXPECT_TRUE(screen->finalAsset);
     EXPECT_EQ(albumFiles().size(), 1u);
 }
