@@ -46,7 +46,9 @@ struct Stored {
     std::vector<std::vector<std::string>> posts, reminders, groups;
 };
 
-// From home: the scheduler, a new post of `photo` captioned, a minute ahead.
+// From home: the scheduler, a new post of `photo` captioned, two minute
+// steps ahead. The picker counts whole minutes, so one step can be only
+// seconds away and the reminder would come while the walk still runs.
 std::string newPost(const fs::path& photo, const std::string& caption) {
     return "push Tools/InstagramSchedularViewController\n"
            "wait-for Tools/InstagramSchedularViewController\n"
@@ -54,7 +56,7 @@ std::string newPost(const fs::path& photo, const std::string& caption) {
            "pick " + photo.string() + "\n"
            "wait-for Tools/NewInstagramPostViewController\nwait 1\n"
            "tap Caption\ntype \"" + caption + "\"\n"
-           "tap \"Select Date\"\nwait 1\ntap \"minute +\"\ntap Done\nwait 1\n"
+           "tap \"Select Date\"\nwait 1\ntap \"minute +\"\ntap \"minute +\"\ntap Done\nwait 1\n"
            "tap Schedule\nwait 3\n"
            "wait-for Tools/InstagramSchedularViewController\n";
 }
@@ -116,7 +118,7 @@ TEST_F(SchedulerWalkTest, ReminderOfANewPostOpensItAndAResaveKeepsOneReminder) {
     // The same phone a moment later: the clock reaches the reminder.
     carryOver(1);
     auto again = walk({"--grant-photo-access"}, "wait-for Home/HomeSelectionViewController\n"
-                          "wait 65\n"
+                          "wait 125\n"
                           "expect \"It's time to post on Instagram\" \"View Post\"\n"
                           "tap \"View Post\"\nwait 1.5\n"
                           "wait-for Tools/NewInstagramPostViewController\n"
