@@ -8,11 +8,10 @@
 
 #include "app/AppDelegate.h"
 #include "model/StickerClass.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Toast.h"
 #include "store/PackInstaller.h"
+#include "store/PanelPackDownload.h"
 #include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
@@ -48,36 +47,18 @@ void NewStickerViewController::storeMatirialDownloadClicked(const std::shared_pt
     if (sticker->progress < 1) manageDownloadOption(sticker);
 }
 
-void NewStickerViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& sticker) {
-    if (!net::Reachability::connected()) {
-        ui::Toast::show("Internet connection is unavailable.");
-        return;
-    }
-    startDownloadWithObject(sticker);
-}
-
 // The installer writes the pack's progress (0.01, the transfer's fraction,
 // then 1 only once the pack is unzipped and registered, or 0 on failure);
 // the ring follows it. The install outlives the sheet.
-void NewStickerViewController::startDownloadWithObject(const std::shared_ptr<StickerClass>& sticker) {
-    if (!sticker) return;
+void NewStickerViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& sticker) {
+    if (!sticker || !panelDownloadConnected()) return;
     showProgreeViewForDownloading();
     auto weak = std::weak_ptr<NewStickerViewController>(std::static_pointer_cast<NewStickerViewController>(shared_from_this()));
-    PackInstallCallbacks callbacks;
-    callbacks.progress = [weak](float progress) {
-        if (auto self = weak.lock()) self->circleProgress->setValue(progress * 100);
-    };
-    callbacks.completion = [weak, sticker](bool installed) {
-        if (!installed) foundation::logf("Error: %s was not installed", sticker->strName.value_or("").c_str());
-        if (auto self = weak.lock()) self->packInstalled(sticker, installed);
-    };
-    auto start = PackInstaller::shared().install(sticker, std::move(callbacks));
-    if (start == PackInstallStart::AlreadyRunning) {
-        foundation::logf("%s is being installed already", sticker->strName.value_or("").c_str());
-        hideProgressView();
-        return;
-    }
-    downloadTask = sticker;
+    auto start = startPanelPackInstall(
+        sticker, [weak](float percent) { if (auto self = weak.lock()) self->circleProgress->setValue(percent); },
+        [weak, sticker](bool installed) { if (auto self = weak.lock()) self->packInstalled(sticker, installed); });
+    if (start == PackInstallStart::AlreadyRunning) hideProgressView();
+    else if (start == PackInstallStart::Started) downloadTask = sticker;
 }
 
 void NewStickerViewController::stopDownload() {

@@ -99,7 +99,6 @@ public:
     std::shared_ptr<StickerClass> downloadTask;  // the pack being installed from here
     void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& sticker) override;
     void manageDownloadOption(const std::shared_ptr<StickerClass>& sticker);
-    void startDownloadWithObject(const std::shared_ptr<StickerClass>& sticker);
     void stopDownload();
     void showProgreeViewForDownloading();
     void hideProgressView();

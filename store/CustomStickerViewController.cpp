@@ -1,3 +1,4 @@
+#include "kit/PageBar.h"
 #include "store/CustomStickerViewController.h"
 
 #include <algorithm>
@@ -48,8 +49,7 @@ void CustomStickerViewController::loadView() {
     using foundation::Size;
     auto size = ui::Window::defaultScreenSize();
     double top = foundation::Device::current().safeAreaInsets.top;
-    auto root = std::make_shared<ui::View>(Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
+    auto root = makeWhitePage();
 
     btnBack = std::make_shared<ui::Button>(Rect{8, top, 70, kBarHeight});
     btnBack->setTitle("Back");

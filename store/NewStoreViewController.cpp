@@ -1,3 +1,4 @@
+#include "kit/PageBar.h"
 #include "store/NewStoreViewController.h"
 
 #include <algorithm>
@@ -71,14 +72,9 @@ void NewStoreViewController::loadView() {
     using foundation::Size;
     auto size = ui::Window::defaultScreenSize();
     double top = foundation::Device::current().safeAreaInsets.top;
-    auto root = std::make_shared<ui::View>(Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
+    auto root = makeWhitePage();
 
-    btnBack = std::make_shared<ui::Button>(Rect{8, top, 44, kBarHeight});
-    btnBack->setTitle("\u2039");
-    btnBack->setTitleFont(graphics::Font("CircularStd-Bold", 34));
-    btnBack->setTitleColor(graphics::Color::black());
-    root->addSubview(btnBack);
+    btnBack = addPageBackButton(*root, top);
 
     double headerTop = top + kBarHeight;
     viewHeader = std::make_shared<ui::View>(Rect{0, headerTop, size.width, kHeaderHeight + kKindStripHeight});

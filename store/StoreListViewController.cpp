@@ -1,3 +1,4 @@
+#include "kit/PageBar.h"
 #include "store/StoreListViewController.h"
 
 #include <algorithm>
@@ -70,22 +71,11 @@ void StoreListViewController::loadView() {
     using foundation::Size;
     auto size = ui::Window::defaultScreenSize();
     double top = foundation::Device::current().safeAreaInsets.top;
-    auto root = std::make_shared<ui::View>(Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
+    auto root = makeWhitePage();
 
-    btnBack = std::make_shared<ui::Button>(Rect{8, top, 44, kBarHeight});
-    btnBack->setTitle("\u2039");
-    btnBack->setTitleFont(graphics::Font("CircularStd-Bold", 34));
-    btnBack->setTitleColor(graphics::Color::black());
-    btnBack->setAccessibilityValue("StoreListBack");
-    root->addSubview(btnBack);
+    btnBack = addPageBackButton(*root, top, "StoreListBack");
 
-    lblTitle = std::make_shared<ui::Label>();
-    lblTitle->setFrameRule([top](Size s) { return Rect{60, top, s.width - 120, kBarHeight}; });
-    lblTitle->setFont(graphics::Font("CircularStd-Black", 20));
-    lblTitle->setTextAlignment(graphics::TextAlignment::Center);
-    lblTitle->setTextColor(graphics::Color::black());
-    root->addSubview(lblTitle);
+    lblTitle = addPageTitle(*root, top);
 
     tfSearch = std::make_shared<ui::TextField>();
     tfSearch->setFrameRule([top](Size s) { return Rect{15, top + kBarHeight + 6, s.width - 30, kSearchHeight}; });

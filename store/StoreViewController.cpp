@@ -1,3 +1,4 @@
+#include "kit/PageBar.h"
 #include "store/StoreViewController.h"
 
 #include <algorithm>
@@ -61,23 +62,11 @@ void StoreViewController::loadView() {
     using foundation::Size;
     auto size = ui::Window::defaultScreenSize();
     double top = foundation::Device::current().safeAreaInsets.top;
-    auto root = std::make_shared<ui::View>(Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
+    auto root = makeWhitePage();
 
-    backButton = std::make_shared<ui::Button>(Rect{8, top, 44, kBarHeight});
-    backButton->setTitle("\u2039");
-    backButton->setTitleFont(graphics::Font("CircularStd-Bold", 34));
-    backButton->setTitleColor(graphics::Color::black());
-    backButton->setAccessibilityValue("StoreBack");
-    root->addSubview(backButton);
+    backButton = addPageBackButton(*root, top, "StoreBack");
 
-    lblTitle = std::make_shared<ui::Label>();
-    lblTitle->setFrameRule([top](Size s) { return Rect{60, top, s.width - 120, kBarHeight}; });
-    lblTitle->setFont(graphics::Font("CircularStd-Black", 20));
-    lblTitle->setTextAlignment(graphics::TextAlignment::Center);
-    lblTitle->setTextColor(graphics::Color::black());
-    lblTitle->setText("Store");
-    root->addSubview(lblTitle);
+    lblTitle = addPageTitle(*root, top, "Store");
 
     double tableTop = top + kBarHeight;
     tablView = std::make_shared<ui::TableView>(Rect{0, tableTop, size.width, size.height - tableTop});

@@ -452,7 +452,6 @@ public:
     void downloadOverlay();
     void downloadBackground();
     void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
-    void startDownloadWithObject(const std::shared_ptr<StickerClass>& pack);
     void stopDownload();
     void goToStoreFilter();
     void goToStoreBorder();

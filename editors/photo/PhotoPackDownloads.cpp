@@ -18,13 +18,11 @@
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoPackStrip.h"
 #include "model/StickerClass.h"
-#include "platform/foundation/Log.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Toast.h"
 #include "store/PackInstaller.h"
-#include "store/PackKind.h"
+#include "store/PanelPackDownload.h"
 #include "store/StoreItem.h"
 #include "store/StoreListViewController.h"
 #include "store/StoreMatirialDownloadView.h"
@@ -33,7 +31,6 @@ namespace velta {
 
 namespace {
 
-constexpr const char* kNoConnectionText = "Internet connection is unavailable.";
 constexpr const char* kFailedText = "Fail to download.";
 
 }  // namespace
@@ -74,35 +71,14 @@ void ImageEditorViewController::downloadBackground() {
 }
 
 void ImageEditorViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& pack) {
-    if (!pack) return;
-    if (!net::Reachability::connected()) {
-        ui::Toast::show(kNoConnectionText);
-        return;
-    }
-    startDownloadWithObject(pack);
-}
-
-void ImageEditorViewController::startDownloadWithObject(const std::shared_ptr<StickerClass>& pack) {
-    if (!pack) return;
+    if (!pack || !panelDownloadConnected()) return;
     showProgreeViewForDownloading();
     std::weak_ptr<ImageEditorViewController> weak = self();
-    PackInstallCallbacks callbacks;
-    callbacks.progress = [weak](float progress) {
-        if (auto me = weak.lock()) me->circleProgress->setValue(progress * 100);
-    };
-    callbacks.completion = [weak, pack](bool installed) {
-        const auto* kind = PackKind::forItemType(pack->itemType);
-        if (installed) foundation::logf("%s Downloaded : %s", kind ? kind->word : "Pack", pack->strName.value_or("").c_str());
-        else foundation::logf("Error: %s was not installed", pack->strName.value_or("").c_str());
-        if (auto me = weak.lock()) me->packInstalled(pack, installed);
-    };
-    auto start = PackInstaller::shared().install(pack, std::move(callbacks));
-    if (start == PackInstallStart::AlreadyRunning) {
-        foundation::logf("%s is being installed already", pack->strName.value_or("").c_str());
-        hideProgressView();
-        return;
-    }
-    downloadTask = pack;
+    auto start = startPanelPackInstall(
+        pack, [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
+        [weak, pack](bool installed) { if (auto me = weak.lock()) me->packInstalled(pack, installed); });
+    if (start == PackInstallStart::AlreadyRunning) hideProgressView();
+    else if (start == PackInstallStart::Started) downloadTask = pack;
 }
 
 void ImageEditorViewController::stopDownload() {

@@ -1,3 +1,4 @@
+#include "kit/PageBar.h"
 #include "templates/catalogue/TemplatesViewController.h"
 
 #include "app/AppDelegate.h"
@@ -75,19 +76,9 @@ void TemplatesViewController::loadView() {
 void TemplatesViewController::buildBar(const std::shared_ptr<ui::View>& root, double top) {
     using foundation::Rect;
     using foundation::Size;
-    btnBack = std::make_shared<ui::Button>(Rect{8, top, 44, kBarHeight});
-    btnBack->setTitle("\u2039");
-    btnBack->setTitleFont(graphics::Font("CircularStd-Bold", 34));
-    btnBack->setTitleColor(graphics::Color::black());
-    btnBack->setAccessibilityValue("TemplatesBack");
-    root->addSubview(btnBack);
+    btnBack = addPageBackButton(*root, top, "TemplatesBack");
 
-    lblTitle = std::make_shared<ui::Label>();
-    lblTitle->setFrameRule([top](Size s) { return Rect{60, top, s.width - 120, kBarHeight}; });
-    lblTitle->setFont(graphics::Font("CircularStd-Black", 20));
-    lblTitle->setTextAlignment(graphics::TextAlignment::Center);
-    lblTitle->setTextColor(graphics::Color::black());
-    root->addSubview(lblTitle);
+    lblTitle = addPageTitle(*root, top);
 
     btnSearch = std::make_shared<ui::Button>();
     btnSearch->setFrameRule([top](Size s) {

@@ -10,11 +10,9 @@
 // is requested or written.
 
 #include "model/StickerClass.h"
-#include "platform/foundation/Log.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Toast.h"
 #include "store/PackInstaller.h"
-#include "store/PackKind.h"
+#include "store/PanelPackDownload.h"
 #include "store/StoreMatirialDownloadView.h"
 #include "templates/editor/TemplateEditorViewController.h"
 
@@ -36,32 +34,14 @@ void TemplateEditorViewController::downloadBackground() {
 }
 
 void TemplateEditorViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& pack) {
-    if (!pack) return;
-    if (!net::Reachability::connected()) {
-        ui::Toast::show(kNoConnectionText);
-        return;
-    }
-    startDownloadWithObject(pack);
-}
-
-void TemplateEditorViewController::startDownloadWithObject(const std::shared_ptr<StickerClass>& pack) {
-    if (!pack) return;
+    if (!pack || !panelDownloadConnected()) return;
     showProgreeViewForDownloading();
     std::weak_ptr<TemplateEditorViewController> weak = self();
-    PackInstallCallbacks callbacks;
-    callbacks.progress = [weak](float progress) {
-        if (auto me = weak.lock()) me->circleProgress->setValue(progress * 100);
-    };
-    callbacks.completion = [weak, pack](bool installed) {
-        if (auto me = weak.lock()) me->packInstalled(pack, installed);
-    };
-    auto start = PackInstaller::shared().install(pack, std::move(callbacks));
-    if (start == PackInstallStart::AlreadyRunning) {
-        foundation::logf("%s is being installed already", pack->strName.value_or("").c_str());
-        hideProgressView();
-        return;
-    }
-    if (start == PackInstallStart::Started) downloadTask = pack;
+    auto start = startPanelPackInstall(
+        pack, [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
+        [weak, pack](bool installed) { if (auto me = weak.lock()) me->packInstalled(pack, installed); });
+    if (start == PackInstallStart::AlreadyRunning) hideProgressView();
+    else if (start == PackInstallStart::Started) downloadTask = pack;
 }
 
 void TemplateEditorViewController::stopDownload() {
@@ -75,13 +55,7 @@ void TemplateEditorViewController::stopDownload() {
 void TemplateEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed) {
     if (downloadTask == pack) downloadTask.reset();
     hideProgressView();
-    const auto* kind = PackKind::forItemType(pack->itemType);
-    if (installed) {
-        foundation::logf("%s Downloaded : %s", kind ? kind->word : "Pack", pack->strName.value_or("").c_str());
-    } else {
-        foundation::logf("Error: %s was not installed", pack->strName.value_or("").c_str());
-        ui::Toast::show(kDownloadFailedText);
-    }
+    if (!installed) ui::Toast::show(kDownloadFailedText);
     if (pack->itemType == 2) selectFilterCategory(selectedFilterCategory);
     else if (pack->itemType == 3) selectBackgroundCategory(selectedBackgroundCategory);
 }

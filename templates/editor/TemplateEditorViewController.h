@@ -369,7 +369,6 @@ public:
     void downloadFilter();
     void downloadBackground();
     void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
-    void startDownloadWithObject(const std::shared_ptr<StickerClass>& pack);
     void stopDownload();
     void packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed);
     // The strips of these panels inside the shared collection answers;

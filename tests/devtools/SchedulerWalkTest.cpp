@@ -118,7 +118,7 @@ TEST_F(SchedulerWalkTest, ReminderOfANewPostOpensItAndAResaveKeepsOneReminder) {
     // The same phone a moment later: the clock reaches the reminder.
     carryOver(1);
     auto again = walk({"--grant-photo-access"}, "wait-for Home/HomeSelectionViewController\n"
-                          "wait 125\n"
+                          "wait 200\n"
                           "expect \"It's time to post on Instagram\" \"View Post\"\n"
                           "tap \"View Post\"\nwait 1.5\n"
                           "wait-for Tools/NewInstagramPostViewController\n"

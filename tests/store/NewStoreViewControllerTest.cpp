@@ -68,6 +68,8 @@ protected:
         auto& words = store.arrayType;
         int index = static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin());
         ASSERT_LT(index, static_cast<int>(words.size())) << word;
+        // The page shown first may still be fetching behind its message.
+        ASSERT_TRUE(loop().runUntil([&] { return !ui::ProgressHUD::isVisible(); }, 20));
         store.collectionViewType->scrollToItem({0, index}, ui::ScrollPositionCenteredHorizontally, false);
         driver_->settle();
         auto cell = store.collectionViewType->cellForItem({0, index});

@@ -1,0 +1,36 @@
+#include "kit/PageBar.h"
+
+#include "platform/graphics/Font.h"
+#include "platform/ui/Window.h"
+
+namespace velta {
+
+std::shared_ptr<ui::View> makeWhitePage() {
+    auto page = std::make_shared<ui::View>(foundation::Rect{{0, 0}, ui::Window::defaultScreenSize()});
+    page->setBackgroundColor(graphics::Color::whiteColor());
+    return page;
+}
+
+std::shared_ptr<ui::Button> addPageBackButton(ui::View& parent, double top, const std::string& accessibility) {
+    auto back = std::make_shared<ui::Button>(foundation::Rect{8, top, 44, kPageBarHeight});
+    back->setTitle("\u2039");
+    back->setTitleFont(graphics::Font("CircularStd-Bold", 34));
+    back->setTitleColor(graphics::Color::black());
+    if (!accessibility.empty()) back->setAccessibilityValue(accessibility);
+    parent.addSubview(back);
+    return back;
+}
+
+std::shared_ptr<ui::Label> addPageTitle(ui::View& parent, double top, const std::string& text) {
+    using foundation::Rect;
+    auto title = std::make_shared<ui::Label>();
+    title->setFrameRule([top](foundation::Size s) { return Rect{60, top, s.width - 120, kPageBarHeight}; });
+    title->setFont(graphics::Font("CircularStd-Black", 20));
+    title->setTextAlignment(graphics::TextAlignment::Center);
+    title->setTextColor(graphics::Color::black());
+    if (!text.empty()) title->setText(text);
+    parent.addSubview(title);
+    return title;
+}
+
+}  // namespace velta

@@ -1,0 +1,26 @@
+#pragma once
+// The bar at the top of the white list pages (store, store lists, template
+// catalogue screens): a "‹" back button at the left and a centred black
+// title between the bar's buttons, `top` points below the window's top.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+namespace velta {
+
+constexpr double kPageBarHeight = 44;
+
+// A white page of the default screen size.
+std::shared_ptr<ui::View> makeWhitePage();
+
+// The back chevron, named `accessibility` for the walk program when given.
+std::shared_ptr<ui::Button> addPageBackButton(ui::View& parent, double top, const std::string& accessibility = "");
+
+// The centred title, keeping 60 points clear at each side.
+std::shared_ptr<ui::Label> addPageTitle(ui::View& parent, double top, const std::string& text = "");
+
+}  // namespace velta
