@@ -13,6 +13,7 @@
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/GridView.h"
 #include "editors/photo/PhotoCanvasRatio.h"
+#include "kit/LayerTools.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/NewStickerViewController.h"
@@ -215,55 +216,19 @@ void ImageEditorViewController::sliderStickerOpacityChanged() {
 }
 
 void ImageEditorViewController::sliderStickerSizeChanged() {
-    auto sticker = selectedStickerView();
-    if (!sticker) return;
-    double side = viewMain->bounds().width() * sliderStickerSize->value();
-    auto transform = sticker->transform();
-    auto center = sticker->center();
-    sticker->setTransform(foundation::AffineTransform::identity());
-    sticker->setFrame({sticker->frame().origin.x, sticker->frame().origin.y, side, side});
-    sticker->setCenter(center);
-    sticker->setTransform(transform);
+    if (auto sticker = selectedStickerView())
+        layertools::resizeSticker(*sticker, viewMain->bounds().width() * sliderStickerSize->value());
 }
 
 void ImageEditorViewController::stickerPinching(StickerView& sticker) {
-    if (selectedSticker.get() != &sticker) return;
-    double width = viewMain->bounds().width();
-    if (width > 0) sliderStickerSize->setValue(sticker.bounds().width() / width);
+    layertools::followStickerPinch(*this, sticker, viewMain->bounds().width());
 }
 
 // ---- Colour strip
 
 std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::stickerStripCell(ui::CollectionView& view,
                                                                                    ui::IndexPath path) {
-    int row = path.item;
-    if (&view == collectionVwStickerCategory.get()) {
-        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
-        bool chosen = size_t(row) == selectedStickerCategory;
-        cell->setBorderWidth(chosen ? 4 : 0);
-        cell->setBorderColor(Color::whiteColor());
-        cell->setCornerRadius(5);
-        cell->viewImageSelected->setHidden(true);
-        cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", 10));
-        cell->lblTitle->setText("COLOR");
-        cell->imageVw->setImage(AppPictures::named("ColorBackground", foundation::Device::current().scale));
-        cell->setAccessibilityLabel("COLOR");
-        return cell;
-    }
-    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-    auto palette = AppDelegate::shared()->getAllColor();
-    cell->setCornerRadius(5);
-    std::string title = "C" + std::to_string(row);
-    cell->lblTitle->setText(title);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
-    cell->imageVw->setImage(row == 0 ? AppPictures::named("ColorPicker", foundation::Device::current().scale) : nullptr);
-    if (row >= 1 && size_t(row - 1) < palette.size()) cell->imageVw->setBackgroundColor(palette[size_t(row - 1)]);
-    bool chosen = indexPathSelectedSticker.item == row && indexPathSelectedSticker.section == int(selectedStickerCategory);
-    cell->setBackgroundColor(chosen ? Color::black() : Color::whiteColor());
-    cell->lblTitle->setTextColor(chosen ? Color::whiteColor() : Color::black());
-    cell->viewImageSelected->setHidden(true);
-    cell->setAccessibilityLabel(title);
-    return cell;
+    return layertools::stickerStripCell(*this, view, path);
 }
 
 void ImageEditorViewController::selectStickerColor(size_t row) {
@@ -310,16 +275,10 @@ void ImageEditorViewController::stickerDeleting(StickerView&) {
     if (!sticker) return;
     std::erase(arrayStickers, ui::ViewPtr(sticker));
     sticker->hideStickerOption();
-    auto shrunk = sticker->transform().scaled(0.5, 0.5);
     std::weak_ptr<ImageEditorViewController> weak = self();
-    ui::animate(kPopAnimation, [sticker, shrunk] {
-        sticker->setTransform(shrunk);
-        sticker->setAlpha(0);
-    }, [weak, sticker](bool) {
-        sticker->removeFromSuperview();
+    layertools::popAway(sticker, [weak, sticker] {
         auto me = weak.lock();
-        if (!me) return;
-        if (me->selectedSticker == sticker) me->doneStickerClick();
+        if (me && me->selectedSticker == sticker) me->doneStickerClick();
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
+#include "kit/LayerTools.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/TextToolStrips.h"
 #include "model/DBController.h"
@@ -305,27 +306,13 @@ void ImageEditorViewController::featuredLabelDidBeginEditing(FeaturedLabel& labe
     selectedTextCenter = label.center();
     selectedTextTransfrom = label.transform();
     barButtonFontSize->title = pointSizeText(label.TextFont().pointSize());
-    const auto& items = toolBar->items();
-    bool holds = std::find(items.begin(), items.end(), barButtonFavourite) != items.end();
-    if (!arrayFavourite.empty() && !holds) toolBar->insertItem(barButtonFavourite, 2);
-    else if (arrayFavourite.empty() && holds) toolBar->removeItem(barButtonFavourite.get());
-    toolBar->reloadItems();
-    auto view = std::static_pointer_cast<FeaturedLabel>(label.shared_from_this());
-    foundation::Point typing{viewMain->bounds().width() / 2, 100};
-    ui::animate(kTypingAnimation, [view, typing] {
-        view->setTransform(AffineTransform::identity());
-        view->setCenter(typing);
-    });
+    layertools::showFavouriteButton(*toolBar, barButtonFavourite, !arrayFavourite.empty());
+    layertools::liftForTyping(std::static_pointer_cast<FeaturedLabel>(label.shared_from_this()), viewMain->bounds().width());
 }
 
 void ImageEditorViewController::featuredLabelDidEndEditing(FeaturedLabel& label) {
-    auto view = std::static_pointer_cast<FeaturedLabel>(label.shared_from_this());
-    auto transform = selectedTextTransfrom;
-    auto center = selectedTextCenter;
-    ui::animate(kTypingAnimation, [view, transform, center] {
-        view->setTransform(transform);
-        view->setCenter(center);
-    });
+    layertools::settleAfterTyping(std::static_pointer_cast<FeaturedLabel>(label.shared_from_this()), selectedTextTransfrom,
+                                  selectedTextCenter);
 }
 
 void ImageEditorViewController::featuredLabelTapped(FeaturedLabel& tapped) {
@@ -347,12 +334,7 @@ void ImageEditorViewController::featuredLabelWillDelete(FeaturedLabel& deleted) 
     std::erase(arrayStickers, ui::ViewPtr(label));
     label->hideEditingHandles();
     std::weak_ptr<ImageEditorViewController> weak = self();
-    auto shrunk = label->transform().scaled(0.5, 0.5);
-    ui::animate(kPopAnimation, [label, shrunk] {
-        label->setTransform(shrunk);
-        label->setAlpha(0);
-    }, [weak, label](bool) {
-        label->removeFromSuperview();
+    layertools::popAway(label, [weak, label] {
         auto me = weak.lock();
         if (!me) return;
         if (me->selectedText == label) me->selectedText = nullptr;
@@ -385,8 +367,9 @@ void ImageEditorViewController::featuredLabelFavourite(FeaturedLabel& label) {
     lblNoFavouriteText->setHidden(true);
 }
 
-void ImageEditorViewController::removeFavourite(int64_t index) {
-    if (!TextFavourites::remove(arrayFavourite, index)) return;
+void ImageEditorViewController::removeFavourite(int64_t index, const TextFavouritePtr& shown) {
+    auto found = layertools::favouriteIndex(arrayFavourite, index, shown);
+    if (!found || !TextFavourites::remove(arrayFavourite, *found)) return;
     lblNoFavouriteText->setHidden(!arrayFavourite.empty());
     std::weak_ptr<ImageEditorViewController> weak = self();
     foundation::RunLoop::main().after(kFavouriteReloadDelay, [weak] {

@@ -277,7 +277,7 @@ public:
     void textAlignCenter() { setTextAlignment(1); }
     void textAlignRight() { setTextAlignment(2); }
     void featherClicked();
-    void removeFavourite(int64_t index);
+    void removeFavourite(int64_t index, const TextFavouritePtr& shown);
     void selectFavourite(size_t row);
     void selectTextColor(size_t index);
     void selectFontCategory(size_t row);

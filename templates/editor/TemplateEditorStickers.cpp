@@ -14,6 +14,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/DeviceInterfaceIdiom.h"
+#include "kit/LayerTools.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/NewStickerViewController.h"
@@ -258,57 +259,19 @@ void TemplateEditorViewController::sliderStickerOpacityChanged() {
 }
 
 void TemplateEditorViewController::sliderStickerSizeChanged() {
-    auto sticker = selectedStickerView();
-    if (!sticker) return;
-    double side = viewTemplate->bounds().width() * sliderStickerSize->value();
-    auto transform = sticker->transform();
-    auto center = sticker->center();
-    sticker->setTransform(foundation::AffineTransform::identity());
-    sticker->setFrame({sticker->frame().origin.x, sticker->frame().origin.y, side, side});
-    sticker->setCenter(center);
-    sticker->setTransform(transform);
+    if (auto sticker = selectedStickerView())
+        layertools::resizeSticker(*sticker, viewTemplate->bounds().width() * sliderStickerSize->value());
 }
 
 void TemplateEditorViewController::stickerPinching(StickerView& sticker) {
-    if (selectedSticker.get() != &sticker) return;
-    double width = viewTemplate->bounds().width();
-    if (width > 0) sliderStickerSize->setValue(sticker.bounds().width() / width);
+    layertools::followStickerPinch(*this, sticker, viewTemplate->bounds().width());
 }
 
 // ---- Kind and colour strips
 
 std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::stickerStripCell(ui::CollectionView& view,
                                                                                      ui::IndexPath path) {
-    int row = path.item;
-    double scale = foundation::Device::current().scale;
-    if (&view == collectionVwStickerCategory.get()) {
-        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
-        bool chosen = size_t(row) == selectedStickerCategory;
-        cell->setBorderWidth(chosen ? 4 : 0);
-        cell->setBorderColor(Color::whiteColor());
-        cell->setCornerRadius(5);
-        cell->viewImageSelected->setHidden(true);
-        cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", 10));
-        cell->lblTitle->setText("COLOR");
-        cell->imageVw->setImage(AppPictures::named("ColorBackground", scale));
-        cell->setAccessibilityLabel("COLOR");
-        return cell;
-    }
-    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-    auto palette = AppDelegate::shared()->getAllColor();
-    std::string title = "C" + std::to_string(row);
-    cell->setCornerRadius(5);
-    cell->lblTitle->setText(title);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
-    cell->imageVw->setImage(nullptr);
-    if (row == 0) cell->imageVw->setImage(AppPictures::named("ColorPicker", scale));
-    else if (size_t(row - 1) < palette.size()) cell->imageVw->setBackgroundColor(palette[size_t(row - 1)]);
-    bool chosen = indexPathSelectedSticker.item == row && indexPathSelectedSticker.section == int(selectedStickerCategory);
-    cell->setBackgroundColor(chosen ? Color::black() : Color::whiteColor());
-    cell->lblTitle->setTextColor(chosen ? Color::whiteColor() : Color::black());
-    cell->viewImageSelected->setHidden(true);
-    cell->setAccessibilityLabel(title);
-    return cell;
+    return layertools::stickerStripCell(*this, view, path);
 }
 
 void TemplateEditorViewController::selectStickerCategory(size_t row) {
@@ -349,16 +312,10 @@ void TemplateEditorViewController::stickerDeleting(StickerView&) {
     if (!sticker) return;
     std::erase(arrayStickers, ui::ViewPtr(sticker));
     sticker->hideStickerOption();
-    auto shrunk = sticker->transform().scaled(0.5, 0.5);
     std::weak_ptr<TemplateEditorViewController> weak = self();
-    ui::animate(kPopAnimation, [sticker, shrunk] {
-        sticker->setTransform(shrunk);
-        sticker->setAlpha(0);
-    }, [weak, sticker](bool) {
-        sticker->removeFromSuperview();
+    layertools::popAway(sticker, [weak, sticker] {
         auto me = weak.lock();
-        if (!me) return;
-        me->doneStickerClick();
+        if (me && me->selectedSticker == sticker) me->doneStickerClick();
     });
 }
 

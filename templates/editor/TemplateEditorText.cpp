@@ -13,6 +13,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DeviceInterfaceIdiom.h"
+#include "kit/LayerTools.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/TextToolStrips.h"
 #include "model/DBController.h"
@@ -298,29 +299,13 @@ void TemplateEditorViewController::featuredLabelDidBeginEditing(FeaturedLabel& l
     barButtonFontSize->title = pointSizeText(label.TextFont().pointSize());
     selectedTextCenter = label.center();
     selectedTextTransfrom = label.transform();
-    if (auto bar = keyboardToolBar()) {
-        const auto& items = bar->items();
-        bool holds = std::find(items.begin(), items.end(), barButtonFavourite) != items.end();
-        if (!arrayFavourite.empty() && !holds) bar->insertItem(barButtonFavourite, 2);
-        else if (arrayFavourite.empty() && holds) bar->removeItem(barButtonFavourite.get());
-        bar->reloadItems();
-    }
-    auto view = std::static_pointer_cast<FeaturedLabel>(label.shared_from_this());
-    foundation::Point typing{viewTemplate->bounds().width() / 2, 100};
-    ui::animate(kTypingAnimation, [view, typing] {
-        view->setTransform(AffineTransform::identity());
-        view->setCenter(typing);
-    });
+    if (auto bar = keyboardToolBar()) layertools::showFavouriteButton(*bar, barButtonFavourite, !arrayFavourite.empty());
+    layertools::liftForTyping(std::static_pointer_cast<FeaturedLabel>(label.shared_from_this()), viewTemplate->bounds().width());
 }
 
 void TemplateEditorViewController::featuredLabelDidEndEditing(FeaturedLabel& label) {
-    auto view = std::static_pointer_cast<FeaturedLabel>(label.shared_from_this());
-    auto transform = selectedTextTransfrom;
-    auto center = selectedTextCenter;
-    ui::animate(kTypingAnimation, [view, transform, center] {
-        view->setTransform(transform);
-        view->setCenter(center);
-    });
+    layertools::settleAfterTyping(std::static_pointer_cast<FeaturedLabel>(label.shared_from_this()), selectedTextTransfrom,
+                                  selectedTextCenter);
 }
 
 void TemplateEditorViewController::featuredLabelTapped(FeaturedLabel& tapped) {
@@ -341,13 +326,8 @@ void TemplateEditorViewController::featuredLabelWillDelete(FeaturedLabel&) {
     if (!label) return;
     std::erase(arrayStickers, ui::ViewPtr(label));
     label->hideEditingHandles();
-    auto shrunk = label->transform().scaled(0.5, 0.5);
     std::weak_ptr<TemplateEditorViewController> weak = self();
-    ui::animate(kPopAnimation, [label, shrunk] {
-        label->setTransform(shrunk);
-        label->setAlpha(0);
-    }, [weak, label](bool) {
-        label->removeFromSuperview();
+    layertools::popAway(label, [weak, label] {
         auto me = weak.lock();
         if (!me) return;
         if (me->selectedText == label) me->selectedText = nullptr;
@@ -389,13 +369,8 @@ void TemplateEditorViewController::featuredLabelFavourite(FeaturedLabel& label) 
 }
 
 void TemplateEditorViewController::removeFavourite(int64_t index, const TextFavouritePtr& shown) {
-    if (!shown) return;
-    if (index < 0 || size_t(index) >= arrayFavourite.size() || arrayFavourite[size_t(index)] != shown) {
-        auto found = std::find(arrayFavourite.begin(), arrayFavourite.end(), shown);
-        if (found == arrayFavourite.end()) return;  // already removed: a stale button does nothing
-        index = int64_t(found - arrayFavourite.begin());
-    }
-    if (!TextFavourites::remove(arrayFavourite, index)) return;
+    auto found = layertools::favouriteIndex(arrayFavourite, index, shown);
+    if (!found || !TextFavourites::remove(arrayFavourite, *found)) return;
     lblNoFavouriteText->setHidden(!arrayFavourite.empty());
     std::weak_ptr<TemplateEditorViewController> weak = self();
     foundation::RunLoop::main().after(kFavouriteReloadDelay, [weak] {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
+#include "kit/LayerTools.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/FilterCollectionViewCell.h"
@@ -196,44 +197,10 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::layerStrip
 
 std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::textStripCell(ui::CollectionView& view,
                                                                                   ui::IndexPath path) {
-    size_t row = size_t(std::max(0, path.item));
-    if (&view == collectionVwKeyboardMenu.get()) {
-        auto cell = std::static_pointer_cast<EditItemsCollectionViewCell>(view.dequeueReusableCell("cell", path));
-        if (row < arrayKeyboardMenu.size() && arrayKeyboardMenu[row])
-            texttool::styleMenuCell(*cell, *arrayKeyboardMenu[row], int(row) == selectedIndexKeyboardMenu);
-        return cell;
-    }
-    if (&view == collectionViewFontCategory.get()) {
-        auto cell = std::static_pointer_cast<KeyboardTopCollectionViewCell>(view.dequeueReusableCell("cell", path));
-        if (row < arrayFontCategory.size())
-            texttool::styleFontPackCell(*cell, arrayFontCategory[row], row == selectedIndexFontCategory);
-        return cell;
-    }
-    if (&view == collectionVwfont.get()) {
-        auto cell = std::static_pointer_cast<KeyboardTopCollectionViewCell>(view.dequeueReusableCell("fontCell", path));
-        bool chosen =
-            indexPathSelectedFont.item == int(row) && indexPathSelectedFont.section == int(selectedIndexFontCategory);
-        if (row < arrayFontName.size()) texttool::styleFontCell(*cell, arrayFontName[row], chosen);
-        return cell;
-    }
-    if (&view == collectionVwShadowOutlineBgColor.get()) {
-        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-        int tool = selectedIndexKeyboardMenu;
-        size_t chosen = tool == texttool::kTextColor ? selectedIndexTextColor
-                        : tool == texttool::kShadow  ? selectedIndexTextShadow
-                        : tool == texttool::kOutline ? selectedIndexTextOutline
-                                                     : selectedIndexBackground;
-        texttool::styleColourCell(*cell, tool, row, arrayColors, row == chosen);
-        return cell;
-    }
-    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("cell", path));
-    auto shown = row < arrayFavourite.size() ? arrayFavourite[row] : nullptr;
     std::weak_ptr<TemplateEditorViewController> weak = self();
-    int64_t index = int64_t(row);
-    texttool::styleFavouriteCell(*cell, shown, row, [weak, index, shown] {
+    return layertools::textStripCell(*this, view, path, [weak](int64_t index, TextFavouritePtr shown) {
         if (auto me = weak.lock()) me->removeFavourite(index, shown);
     });
-    return cell;
 }
 
 bool TemplateEditorViewController::layerStripSelect(ui::CollectionView& view, ui::IndexPath path) {
@@ -250,23 +217,7 @@ bool TemplateEditorViewController::layerStripSelect(ui::CollectionView& view, ui
 }
 
 std::optional<Size> TemplateEditorViewController::layerStripItemSize(ui::CollectionView& view, ui::IndexPath path) {
-    size_t row = size_t(std::max(0, path.item));
-    if (&view == collectionVwKeyboardMenu.get()) return Size{58, 95};
-    if (&view == collectionViewFontCategory.get() && row < arrayFontCategory.size())
-        return Size{texttool::chipWidth(arrayFontCategory[row], graphics::Font("CircularStd-Book", 14), 30),
-                    view.bounds().height()};
-    if (&view == collectionVwfont.get() && row < arrayFontName.size())
-        return Size{texttool::chipWidth(arrayFontName[row], graphics::Font(arrayFontName[row], 28), 30),
-                    view.bounds().height()};
-    if (&view == collectionVwFavourite.get()) {
-        double height = view.bounds().height();
-        const auto& thumb = row < arrayFavourite.size() && arrayFavourite[row] ? arrayFavourite[row]->thumb : nullptr;
-        double ratio = thumb && thumb->size().height > 0 ? thumb->size().width / thumb->size().height : 1;
-        return Size{height * ratio, height};
-    }
-    if (&view == collectionVwShadowOutlineBgColor.get() || &view == collectionVwSticker.get()) return Size{50, 70};
-    if (&view == collectionVwStickerCategory.get()) return Size{90, 50};
-    return std::nullopt;
+    return layertools::stripItemSize(*this, view, path);
 }
 
 }  // namespace velta

@@ -205,13 +205,16 @@ TEST_F(PhotoTextLayersTest, FavouritesAreStoredAppliedAndDeletedOnlyByAValidInde
     ASSERT_GT(items.size(), 2u);
     EXPECT_EQ(items[2], editor->barButtonFavourite);
 
-    // Indices outside the list change nothing; a valid one deletes.
-    for (int64_t stale : {int64_t(1), int64_t(-1), int64_t(7)}) {
-        editor->removeFavourite(stale);
+    // A button whose favourite is no longer listed changes nothing, whatever
+    // its row; a listed one deletes, even from a row that moved.
+    auto gone = std::make_shared<TextFavourite>();
+    for (int64_t stale : {int64_t(0), int64_t(1), int64_t(-1), int64_t(7)}) {
+        editor->removeFavourite(stale, gone);
+        editor->removeFavourite(stale, nullptr);
         EXPECT_EQ(editor->arrayFavourite.size(), 1u) << stale;
         EXPECT_EQ(TextFavourites::load().size(), 1u) << stale;
     }
-    editor->removeFavourite(0);
+    editor->removeFavourite(3, editor->arrayFavourite[0]);
     driver_->advance(1);
     EXPECT_TRUE(editor->arrayFavourite.empty());
     EXPECT_TRUE(TextFavourites::load().empty());
