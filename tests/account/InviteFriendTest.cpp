@@ -135,7 +135,8 @@ TEST_F(InviteFriendTest, WhatsAppSendsTheEncodedInvitationOrSaysItIsMissing) {
 
 TEST_F(InviteFriendTest, FacebookAndShareSheetTellThePresenterOnlyWhenCompleted) {
     signIn("AB12");
-    for (auto* button : {&InviteFriendViewController::btnFacebook, &InviteFriendViewController::btnShare}) {
+    using Outlet = std::shared_ptr<ui::Button> InviteFriendViewController::*;
+    for (Outlet button : {&InviteFriendViewController::btnFacebook, &InviteFriendViewController::btnShare}) {
         presenter_->answers.clear();
         auto sheet = present();
         ASSERT_TRUE(sheet);

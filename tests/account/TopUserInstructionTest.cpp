@@ -34,7 +34,7 @@ protected:
         driver_->advance(1);
         return sheet;
     }
-    static double backdrop(const TopUserInstructionViewController& sheet) {
+    static double backdrop(TopUserInstructionViewController& sheet) {
         return sheet.view()->backgroundColor().value_or(graphics::Color::clear()).a;
     }
     std::shared_ptr<ui::ViewController> base_;
