@@ -179,6 +179,15 @@ std::shared_ptr<ui::CollectionViewCell> SocailViewController::contestCell(ui::Co
                                                                           ui::IndexPath path) {
     auto cell = std::dynamic_pointer_cast<BannerCollectionViewCell>(view.dequeueReusableCell(kContestCell, path));
     if (!cell) return cell;
+    const auto size = sizeForItem(view, *view.collectionViewLayout(), path).value_or(foundation::Size{390, 76});
+    const double inset = SocialPageLayout::kRowInset;
+    cell->imageVwBg->setHidden(true);
+    cell->btnGet->setHidden(true);
+    cell->lblSubTitle->setHidden(true);
+    cell->lblUpdateCount->setHidden(true);
+    cell->imageLogo->setFrame({inset, 0, size.width - 2 * inset, size.height});
+    cell->lblTitle->setFrame({inset + 16, size.height - 40, size.width - 2 * inset - 32, 32});
+    cell->lblTitle->setTextColor(graphics::Color::whiteColor());
     cell->imageLogo->setCornerRadius(20);
     cell->imageLogo->setClipsToBounds(true);
     cell->imageLogo->setImage(AppPictures::named("contest", foundation::Device::current().scale));
@@ -197,6 +206,12 @@ std::shared_ptr<ui::CollectionViewCell> SocailViewController::tileCell(ui::Colle
     cell->viewSelect->setCornerRadius(10);
     cell->viewSelect->setClipsToBounds(true);
     cell->layoutIfNeeded();
+    // Picture on top, subtitle and title in the 40 points under it.
+    const auto size = sizeForItem(view, *view.collectionViewLayout(), path).value_or(foundation::Size{76, 116});
+    const double w = size.width;
+    cell->imageVwBg->setFrame({0, 0, w, w});
+    cell->lblSubTitle->setFrame({2, w + 2, w - 4, 16});
+    cell->lblTitle->setFrame({2, w + 18, w - 4, 20});
     cell->lblSubTitle->setText(tileSubtitle(size_t(path.item)));
     cell->imageVwBg->setBackgroundColor(tileColor(size_t(path.item)));
     cell->imageVwBg->setImage(AppPictures::named(tile.strEditFeatureImage.value_or(""), foundation::Device::current().scale));
@@ -204,8 +219,12 @@ std::shared_ptr<ui::CollectionViewCell> SocailViewController::tileCell(ui::Colle
     cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", 14));
     cell->lblTitle->setText(tile.strEditFeatureTitle.value_or(""));
     cell->setAccessibilityLabel(tile.strEditFeatureTitle.value_or(""));
+    // The "new" badge and its count.
     cell->viewSelect->setHidden(tile.updateCount == 0);
+    cell->lblUpdateCount->setHidden(tile.updateCount == 0);
     cell->lblUpdateCount->setText(std::to_string(tile.updateCount));
+    cell->imageLogo->setHidden(true);
+    cell->btnGet->setHidden(true);
     return cell;
 }
 

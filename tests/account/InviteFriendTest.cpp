@@ -72,6 +72,7 @@ TEST_F(InviteFriendTest, CodeIsShownCopiedAndShared) {
     EXPECT_EQ(sys::Pasteboard::general().string(), "AB12");
     EXPECT_EQ(ui::Toast::text(), "Copied");
     EXPECT_TRUE(sheetOpen()) << "copying keeps the sheet";
+    driver_->advance(3);  // the toast goes
 
     driver_->tap(sheet->btnShare);
     driver_->advance(0.5);
@@ -117,6 +118,7 @@ TEST_F(InviteFriendTest, WhatsAppSendsTheEncodedInvitationOrSaysItIsMissing) {
     EXPECT_TRUE(sys::EventRecorder::shared().eventsOfKind("openURL").empty());
     EXPECT_TRUE(sheetOpen());
     EXPECT_TRUE(presenter_->answers.empty());
+    driver_->advance(3);  // the toast goes
 
     useApps({"whatsapp"});
     driver_->tap(sheet->btnWhatsApp);

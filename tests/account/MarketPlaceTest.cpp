@@ -29,6 +29,11 @@ protected:
         driver_->advance(0.5);
         return screen;
     }
+    // What is presented over the screen (by it or by the context it is in).
+    std::shared_ptr<ui::ViewController> presentedOver(ui::ViewController& screen) const {
+        if (screen.presentedViewController()) return screen.presentedViewController();
+        return navigation_->presentedViewController();
+    }
     static MarketPlace offer() {
         MarketPlace item;
         item.name = "Retouch";
@@ -61,14 +66,23 @@ TEST_F(MarketPlaceTest, CardGrowsFromTheTappedCellAndShrinksBackToIt) {
     EXPECT_DOUBLE_EQ(attributes->frame.height(), width * 0.5);
 
     list->openItem(0);
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(list->presentedViewController());
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(presentedOver(*list));
     ASSERT_TRUE(presented);
     auto card = std::dynamic_pointer_cast<MarketPlaceDetailViewController>(presented->topViewController());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->originRect, cellFrame);
-    EXPECT_EQ(card->viewMain->frame(), cellFrame) << "the card starts on the cell";
-    EXPECT_EQ(card->viewMain->cornerRadius(), 20);
     EXPECT_EQ(card->lblName->text(), "Retouch");
+
+    // Loaded but not yet shown, a card sits on its cell with round corners.
+    auto waiting = std::dynamic_pointer_cast<MarketPlaceDetailViewController>(
+        ui::ScreenFactory::instantiate("Extra", "MarketPlaceDetailViewController"));
+    ASSERT_TRUE(waiting);
+    waiting->originRect = cellFrame;
+    waiting->marketPlace = offer();
+    waiting->view()->layoutIfNeeded();
+    EXPECT_EQ(waiting->viewMain->frame(), cellFrame);
+    EXPECT_EQ(waiting->viewMain->cornerRadius(), 20);
+    EXPECT_DOUBLE_EQ(waiting->imageView->frame().height(), cellFrame.width() * 0.5);
     driver_->advance(1);
     EXPECT_EQ(card->viewMain->frame(), card->view()->bounds()) << "then fills the screen";
     EXPECT_EQ(card->viewMain->cornerRadius(), 0);
@@ -79,7 +93,7 @@ TEST_F(MarketPlaceTest, CardGrowsFromTheTappedCellAndShrinksBackToIt) {
     EXPECT_EQ(card->tblView->contentOffset().y, 0) << "the detail goes back to its top first";
     driver_->advance(1);
     EXPECT_EQ(card->viewMain->frame(), cellFrame) << "and it ends on the cell";
-    EXPECT_EQ(list->presentedViewController(), nullptr);
+    EXPECT_EQ(presentedOver(*list), nullptr);
 }
 
 TEST_F(MarketPlaceTest, OrdersShowTheOneSampleOrder) {

@@ -33,6 +33,22 @@ protected:
         foundation::Settings::setForTesting(nullptr);
         AccountTest::TearDown();
     }
+    // Scrolls the row of tiles to the tile so titled and taps it.
+    void tapTile(SocailViewController& screen, const std::string& title) {
+        auto row = screen.linkRow();
+        ASSERT_TRUE(row);
+        for (size_t i = 0; i < screen.arrayStore.size(); ++i) {
+            if (screen.arrayStore[i]->strEditFeatureTitle != title) continue;
+            const ui::IndexPath path{0, int(i)};
+            row->scrollToItem(path, ui::ScrollPositionCenteredHorizontally, false);
+            driver_->advance(0.1);
+            auto cell = row->cellForItem(path);
+            ASSERT_TRUE(cell) << title;
+            driver_->tap(cell);
+            return;
+        }
+        ADD_FAILURE() << "no tile " << title;
+    }
     static void useSettings(foundation::Json settings) { foundation::Settings::setForTesting(std::move(settings)); }
 
     std::shared_ptr<SocailViewController> openSocial(bool asRoot = true) {
@@ -99,9 +115,7 @@ TEST_F(SocialScreensTest, EachTileOpensItsAddressOrSaysTheAppIsMissing) {
         ui::Toast::dismiss();
         auto screen = openSocial();
         ASSERT_TRUE(screen);
-        auto tile = driver_->findByTitle(c.tile);
-        ASSERT_TRUE(tile) << c.tile;
-        driver_->tap(tile);
+        tapTile(*screen, c.tile);
         driver_->advance(0.1);
         auto opened = openedAddresses();
         if (c.opened) {
@@ -168,8 +182,9 @@ TEST_F(SocialScreensTest, ContestOpensFromItsTileAndItsLinksActOnAccountAndCapti
     useSettings({{"instagramAccountName", "velta.app"}});
     auto social = openSocial();
     ASSERT_TRUE(social);
-    auto contestTile = driver_->findByTitle("Star Of The Week Challenge");
+    auto contestTile = social->cv->cellForItem({1, 0});
     ASSERT_TRUE(contestTile);
+    EXPECT_EQ(contestTile->accessibilityLabel(), "Star Of The Week Challenge");
     driver_->tap(contestTile);
     driver_->advance(1);
     auto detail = std::dynamic_pointer_cast<ContestDetailViewController>(navigation_->topViewController());
