@@ -29,13 +29,13 @@ TEST_F(SocialWalkTest, InstagramTileSaysTheAppIsMissingOrOpensTheEncodedAccount)
         "wait-for Settings/SocailViewController\n"
         "expect \"Get Social\" \"Contest\"\n"
         "tap \"Instagram\"\n";
-    auto missing = walk({"--open", "Settings/SocailViewController"},
+    auto missing = walk({"--grant-photo-access", "--open", "Settings/SocailViewController"},
                         script + "expect \"Instagram not installed.\"\n",
                         R"({"installedApps": [], "instagramAccountName": "velta app&x=1#y"})");
     ASSERT_EQ(missing.status, 0) << missing.errors;
     EXPECT_TRUE(openedAddresses(missing.errors).empty()) << missing.errors;
 
-    auto installed = walk({"--open", "Settings/SocailViewController"},
+    auto installed = walk({"--grant-photo-access", "--open", "Settings/SocailViewController"},
                           script + "expect-absent \"Instagram not installed.\"\n",
                           R"({"installedApps": ["instagram"], "instagramAccountName": "velta app&x=1#y"})");
     ASSERT_EQ(installed.status, 0) << installed.errors;
@@ -44,7 +44,7 @@ TEST_F(SocialWalkTest, InstagramTileSaysTheAppIsMissingOrOpensTheEncodedAccount)
 }
 
 TEST_F(SocialWalkTest, ContestRulesOpenFromTheSocialPage) {
-    auto run = walk({"--open", "Settings/SocailViewController"},
+    auto run = walk({"--grant-photo-access", "--open", "Settings/SocailViewController"},
                     "wait-for Settings/SocailViewController\n"
                     "tap \"Star Of The Week Challenge\"\n"
                     "wait-for Settings/ContestDetailViewController\n"
@@ -54,7 +54,7 @@ TEST_F(SocialWalkTest, ContestRulesOpenFromTheSocialPage) {
 }
 
 TEST_F(SocialWalkTest, ProfilePageShowsTheGuestAndSwitchesToScheduledPosts) {
-    auto run = walk({"--open", "Extra/ProfileViewController"},
+    auto run = walk({"--grant-photo-access", "--open", "Extra/ProfileViewController"},
                     "wait-for Extra/ProfileViewController\n"
                     "expect \"Profile\" \"Welcome Guest!\"\n"
                     "expect \"Project\" \"Scheduled Post\"\n"
