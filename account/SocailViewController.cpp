@@ -209,6 +209,7 @@ std::shared_ptr<ui::CollectionViewCell> SocailViewController::tileCell(ui::Colle
     // Picture on top, subtitle and title in the 40 points under it.
     const auto size = sizeForItem(view, *view.collectionViewLayout(), path).value_or(foundation::Size{76, 116});
     const double w = size.width;
+    cell->imageVwBg->setAutoresizingMask(ui::FlexibleNone);
     cell->imageVwBg->setFrame({0, 0, w, w});
     cell->lblSubTitle->setFrame({2, w + 2, w - 4, 16});
     cell->lblTitle->setFrame({2, w + 18, w - 4, 20});
