@@ -102,11 +102,12 @@ void ProfileViewController::viewWillAppear(bool) {
 }
 
 void ProfileViewController::refreshHeader() {
-    if (auto user = AppDelegate::shared()->appUser()) {
-        lblName->setText(user->name.value_or(""));
-        imageViewProfile->setImageWithURL(user->profilePicture.value_or(""));
+    auto user = AppDelegate::shared()->appUser();
+    lblName->setText(user ? user->name.value_or("") : kGuestGreeting);
+    const std::string photo = user ? user->profilePicture.value_or("") : "";
+    if (!photo.empty()) {
+        imageViewProfile->setImageWithURL(photo);
     } else {
-        lblName->setText(kGuestGreeting);
         imageViewProfile->cancelImageLoad();
         imageViewProfile->setImage(nullptr);
     }
