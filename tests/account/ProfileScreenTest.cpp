@@ -8,6 +8,7 @@
 #include "account/ScheduledPostViewController.h"
 #include "home/DraftViewController.h"
 #include "model/User.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "tests/account/AccountTest.h"
 
 namespace velta::accounttest {
@@ -120,6 +121,26 @@ TEST_F(ProfileScreenTest, TabsAndSwipesKeepTabAndPageInStep) {
     driver_->swipe({40, y}, {350, y});
     driver_->advance(1);
     EXPECT_TRUE(dynamic_cast<DraftViewController*>(shownPage(*screen))) << "no page before the first";
+}
+
+TEST_F(ProfileScreenTest, EachAppearanceAsksTheShownPageToReload) {
+    std::vector<std::string> heard;
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    auto drafts = center.addObserver("ReloadDrafts", [&](const auto&) { heard.push_back("ReloadDrafts"); });
+    auto posts = center.addObserver("ReloadSchedulePost", [&](const auto&) { heard.push_back("ReloadSchedulePost"); });
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "ReloadDrafts");
+
+    driver_->tap(driver_->findByTitle("Scheduled Post"));
+    driver_->advance(1);
+    heard.clear();
+    navigation_->pushViewController(std::make_shared<ui::ViewController>(), false);
+    driver_->advance(0.5);
+    navigation_->popViewController(false);
+    driver_->advance(0.5);
+    EXPECT_EQ(heard, std::vector<std::string>{"ReloadSchedulePost"});
 }
 
 TEST_F(ProfileScreenTest, PagesMoveTheHeaderOnAPhoneAndATabPutsItBack) {
