@@ -46,4 +46,10 @@ std::string Url::logForm() const {
     return text + path;
 }
 
+bool Url::isLoopbackHost(const std::string& host) {
+    std::string h = host;
+    for (auto& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return h == "localhost" || h == "::1" || h == "[::1]" || h.rfind("127.", 0) == 0;
+}
+
 }  // namespace net
