@@ -11,7 +11,7 @@ namespace velta {
 VELTA_REGISTER_SCREEN("User", "ForgotPasswordViewController", ForgotPasswordViewController);
 
 void ForgotPasswordViewController::loadView() {
-    auto page = makePage("Forgot Password");
+    auto page = makePage("Reset Password");
     tfEmail = addField(*page, 170, "Email");
     addSubmitButton(*page, 240, "Submit");
     setView(page);

@@ -17,7 +17,7 @@ const graphics::Color kPhotoBorder = graphics::Color::rgba(181 / 255.0, 181 / 25
 }  // namespace
 
 void SignUpViewController::loadView() {
-    auto page = makePage("Sign Up");
+    auto page = makePage("Create Your Account");
     addPhotoView(*page, 150, kPhotoBorder);
     imgProfilePicture->setImage(AppPictures::named("UserThumb", foundation::Device::current().scale));
     double y = 280;

@@ -13,7 +13,7 @@ namespace velta {
 VELTA_REGISTER_SCREEN("User", "SigninViewController", SigninViewController);
 
 void SigninViewController::loadView() {
-    auto page = makePage("Sign In");
+    auto page = makePage("Welcome Back");
     tfEmail = addField(*page, 170, "Email");
     tfPassword = addField(*page, 230, "Password", true);
     addSubmitButton(*page, 300, "Sign In");

@@ -19,7 +19,7 @@ const graphics::Color kPhotoBorder = graphics::Color::rgba(243 / 255.0, 243 / 25
 }  // namespace
 
 void UpdatProfileViewController::loadView() {
-    auto page = makePage("Edit Profile");
+    auto page = makePage("Your Profile");
     addPhotoView(*page, 150, kPhotoBorder);
     tfName = addField(*page, 280, "Name");
     tfEmail = addField(*page, 336, "Email");
