@@ -5,6 +5,7 @@
 // button `btn` hidden (and the screen deaf to touches) while a request
 // runs, and the checks of an e-mail address and a password.
 
+#include <functional>
 #include <memory>
 #include <string>
 

@@ -21,9 +21,14 @@ void SignUpViewController::loadView() {
     addPhotoView(*page, 150, kPhotoBorder);
     imgProfilePicture->setImage(AppPictures::named("UserThumb", foundation::Device::current().scale));
     double y = 280;
-    for (auto [field, placeholder] : {std::pair{&tfName, "Name"}, {&tfEmail, "Email"}, {&tfPhone, "Phone"},
-                                      {&tfPassword, "Password"}, {&tfReferalCode, "Referral Code"}}) {
-        *field = addField(*page, y, placeholder, field == &tfPassword);
+    struct Row {
+        std::shared_ptr<ui::TextField>* field;
+        const char* placeholder;
+    };
+    const Row rows[] = {{&tfName, "Name"}, {&tfEmail, "Email"}, {&tfPhone, "Phone"}, {&tfPassword, "Password"},
+                        {&tfReferalCode, "Referral Code"}};
+    for (const auto& row : rows) {
+        *row.field = addField(*page, y, row.placeholder, row.field == &tfPassword);
         y += 56;
     }
     addSubmitButton(*page, y + 10, "Sign Up");

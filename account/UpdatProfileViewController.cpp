@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "model/User.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScreenFactory.h"

@@ -108,7 +108,9 @@ TEST_F(SignInScreenTest, TheFlagCountsForTrueOneAndTextOneAndRefusalsShowAMessag
         ASSERT_TRUE(screen && submitAndWait(*screen));
         EXPECT_EQ(AppDelegate::shared()->appUser() != nullptr, c.signedIn);
         EXPECT_EQ(atRoot(), c.signedIn);
-        if (c.toast) EXPECT_EQ(ui::Toast::text(), c.toast);
+        if (c.toast) {
+            EXPECT_EQ(ui::Toast::text(), c.toast);
+        }
         EXPECT_TRUE(screen->view()->isUserInteractionEnabled()) << "controls restored";
         if (!c.signedIn) {
             EXPECT_EQ(screen->tfEmail->text(), "asha@example.com") << "typed values stay";
@@ -194,6 +196,7 @@ TEST_F(SignInScreenTest, ForgottenPasswordShowsTheMessageAndLeavesOnlyOnLowerCas
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::Toast::dismiss();
         answerWith("forgotpassword", c.answer.dump());
         auto screen = open<ForgotPasswordViewController>("ForgotPasswordViewController");
         ASSERT_NE(screen, nullptr);
@@ -202,7 +205,9 @@ TEST_F(SignInScreenTest, ForgottenPasswordShowsTheMessageAndLeavesOnlyOnLowerCas
         EXPECT_EQ(foundation::parseJson(server_.lastRequest().body), (Json{{"userEmail", "asha@example.com"}}));
         EXPECT_EQ(atRoot(), c.leaves);
         EXPECT_EQ(ui::Toast::text(), c.toast);
-        if (!c.leaves) EXPECT_EQ(screen->tfEmail->text(), "asha@example.com");
+        if (!c.leaves) {
+            EXPECT_EQ(screen->tfEmail->text(), "asha@example.com");
+        }
     }
 }
 

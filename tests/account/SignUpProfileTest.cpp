@@ -3,6 +3,8 @@
 // the account table holding a hash and never the password, and profile
 // edits that send the stored id and replace the stored account.
 
+#include <algorithm>
+
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/Database.h"

@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "model/User.h"
+#include "platform/foundation/Json.h"
+#include "platform/graphics/Image.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/storage/Database.h"
 #include "platform/storage/Statement.h"

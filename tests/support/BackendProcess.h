@@ -54,7 +54,7 @@ public:
         int port = 0;                   // 0: a free port
         bool hostileTemplates = false;  // the hostile template catalogue instead of the sample
         int failTemplates = 0;          // not 0: every template catalogue request answers this status
-        std::filesystem::path accounts; // the accounts database; empty: one in the helper's own folder
+        std::filesystem::path accounts = {};  // the accounts database; empty: one in the helper's own folder
     };
 
     BackendProcess();
