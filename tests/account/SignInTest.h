@@ -49,10 +49,12 @@ protected:
         driver_->advance(0.5);
         return screen;
     }
-    // Taps the submit button and waits until the answer has been handled
-    // (the button shows again); false when it never came.
+    // Presses the submit button and waits until the answer has been handled
+    // (the button shows again); false when nothing was sent or no answer
+    // came. The press runs no queued work, so even an instant answer is
+    // seen arriving.
     bool submitAndWait(AccountScreen& screen) {
-        driver_->tap(screen.btn);
+        screen.btn->sendActions(ui::TouchUpInside);
         if (!screen.btn->isHidden()) return false;  // nothing was sent
         bool answered = loop().runUntil([&] { return !screen.btn->isHidden(); }, 60);
         driver_->advance(1);
