@@ -146,6 +146,39 @@ TEST_F(SignUpProfileTest, ATakenAddressIsRefusedWithTheBackEndsMessage) {
     EXPECT_TRUE(onTop(second));
 }
 
+TEST_F(SignUpProfileTest, SignInTakesOnlyTheRightPasswordAndTheResetRequestIsAnswered) {
+    auto signUp = typedSignUp("Asha", "asha@example.com");
+    ASSERT_TRUE(signUp && submitAndWait(*signUp));
+    const auto id = AppDelegate::shared()->appUser()->userId;
+    AppDelegate::shared()->setAppUser(nullptr);
+
+    auto wrong = open<SigninViewController>("SigninViewController");
+    ASSERT_NE(wrong, nullptr);
+    wrong->tfEmail->setText("asha@example.com");
+    wrong->tfPassword->setText("Correct-Horse-43");
+    ASSERT_TRUE(submitAndWait(*wrong));
+    EXPECT_EQ(AppDelegate::shared()->appUser(), nullptr);
+    EXPECT_EQ(ui::Toast::text(), "Invalid email or password.");
+    EXPECT_TRUE(onTop(wrong));
+
+    ui::Toast::dismiss();
+    auto right = open<SigninViewController>("SigninViewController");
+    ASSERT_NE(right, nullptr);
+    right->tfEmail->setText("Asha@Example.com");
+    right->tfPassword->setText(kPassword);
+    ASSERT_TRUE(submitAndWait(*right));
+    ASSERT_NE(AppDelegate::shared()->appUser(), nullptr) << ui::Toast::text();
+    EXPECT_EQ(AppDelegate::shared()->appUser()->userId, id);
+    EXPECT_TRUE(atRoot());
+
+    auto reset = open<ForgotPasswordViewController>("ForgotPasswordViewController");
+    ASSERT_NE(reset, nullptr);
+    reset->tfEmail->setText("asha@example.com");
+    ASSERT_TRUE(submitAndWait(*reset));
+    EXPECT_TRUE(atRoot());
+    EXPECT_EQ(ui::Toast::text(), "If an account uses this address, a reset link will be sent to it.");
+}
+
 TEST_F(SignUpProfileTest, SignUpChecksTheNameFirst) {
     auto screen = typedSignUp("", "asha@example.com");
     ASSERT_NE(screen, nullptr);
