@@ -5,6 +5,7 @@
 #include "model/WebNetworking.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Settings.h"
+#include "platform/net/Url.h"
 
 namespace velta {
 
@@ -40,9 +41,15 @@ const std::map<std::string, BackEndRequest::Endpoint, std::less<>>& endpoints() 
 }  // namespace
 
 std::string BackEndRequest::baseAddress() {
-    std::string origin = foundation::Settings::text("backEnd").value_or(std::string(kDefaultOrigin));
+    return secureOrigin(foundation::Settings::text("backEnd").value_or(std::string(kDefaultOrigin))) + "/velta/api/";
+}
+
+std::string BackEndRequest::secureOrigin(std::string origin) {
     while (!origin.empty() && origin.back() == '/') origin.pop_back();
-    return origin + "/velta/api/";
+    auto url = net::Url::parse(origin);
+    if (!url || url->scheme == "https" || url->isLoopback()) return origin;
+    auto colon = origin.find(':');
+    return "https" + origin.substr(colon);
 }
 
 std::string BackEndRequest::address(std::string_view endpoint) { return baseAddress() + std::string(endpoint); }

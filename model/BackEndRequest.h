@@ -1,8 +1,11 @@
 #pragma once
 // The envelope every back-end request of the screens follows.
 //
-// Address: the base address (the "backEnd" setting, an http(s) origin,
-// followed by "/velta/api/") with the endpoint name appended. Catalogue and
+// Address: the base address (the "backEnd" setting, an https origin,
+// followed by "/velta/api/") with the endpoint name appended. Account
+// requests carry passwords, so the back end is only ever reached over
+// https: an http origin is taken as https, except on the loopback host
+// (tests and the local back end). Catalogue and
 // feed requests are POSTs of pretty-printed JSON carrying "os": "ios",
 // "version": "full" and "versionNo": the app's short version, plus their own
 // fields, with "Accept" and "Content-Type" "application/json" and
@@ -46,6 +49,9 @@ public:
 
     // "<origin>/velta/api/" from the "backEnd" setting.
     static std::string baseAddress();
+    // `origin` without trailing slashes, its scheme made https unless it is
+    // https already or names the loopback host.
+    static std::string secureOrigin(std::string origin);
     static std::string address(std::string_view endpoint);
     // How an endpoint is sent; endpoints not in the table are catalogue
     // requests (envelope, 8 s).

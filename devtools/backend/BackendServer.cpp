@@ -18,6 +18,7 @@ namespace {
 constexpr std::string_view kApiPrefix = "velta", kApi = "api", kContent = "content";
 constexpr const char* kFreePhotoPrefix = "unsplash";
 constexpr size_t kMaxHostBytes = 255;
+constexpr size_t kMaxBodyBytes = 20 * 1024 * 1024;
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -64,11 +65,29 @@ bool isSaneHost(const std::string& host) {
 }
 
 // A multipart form's parts as one JSON object: a text part by its value, a
-// file part by its file name (its bytes are not kept).
-Json formFields(const httplib::Request& req) {
+// file part by its file name.
+Json formFields(const std::vector<FormPart>& parts) {
     Json out = Json::object();
-    for (const auto& [name, part] : req.files) out[name] = part.filename.empty() ? part.content : part.filename;
+    for (const auto& part : parts) out[part.name] = part.filename.empty() ? part.content : part.filename;
     return out;
+}
+
+// The request's body, or a form's parts in the order sent; false when it
+// is larger than the back end takes or cannot be read.
+bool readBody(const httplib::Request& req, const httplib::ContentReader& reader, std::string& body,
+              std::vector<FormPart>& parts) {
+    size_t total = 0;
+    auto fits = [&total](size_t more) { return (total += more) <= kMaxBodyBytes; };
+    if (!req.is_multipart_form_data())
+        return reader([&](const char* data, size_t size) { return fits(size) && (body.append(data, size), true); });
+    return reader(
+        [&](const httplib::MultipartFormData& header) {
+            parts.push_back({header.name, header.filename, ""});
+            return true;
+        },
+        [&](const char* data, size_t size) {
+            return !parts.empty() && fits(size) && (parts.back().content.append(data, size), true);
+        });
 }
 
 void sendJson(httplib::Response& res, int status, const Json& body) {
@@ -82,6 +101,7 @@ struct BackendServer::Impl {
     ContentFolder content;
     EndpointTable endpoints;
     FreePhotoFeed freePhotos;
+    PhotoSource photos;
     httplib::Server server;
     std::string host;
     int port = -1;
@@ -94,7 +114,7 @@ struct BackendServer::Impl {
         return "http://" + h + "/velta/content/";
     }
 
-    void api(const httplib::Request& req, httplib::Response& res) {
+    void api(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
         auto segments = pathSegments(req.target);
         if (!segments || segments->size() != 3 || (*segments)[0] != kApiPrefix || (*segments)[1] != kApi)
             return sendJson(res, 404, ApiAnswer::error(404, "no such address").body);
@@ -102,10 +122,14 @@ struct BackendServer::Impl {
         const EndpointHandler* handler = endpoints.find(name);
         if (!handler) return sendJson(res, 404, ApiAnswer::error(404, "unknown endpoint \"" + name + "\"").body);
         const bool form = req.is_multipart_form_data();
-        auto body = form ? std::optional<Json>(formFields(req)) : foundation::parseJson(req.body);
+        std::string raw;
+        std::vector<FormPart> parts;
+        if (!readBody(req, reader, raw, parts))
+            return sendJson(res, 413, ApiAnswer::error(413, "the request body is too large or unreadable").body);
+        auto body = form ? std::optional<Json>(formFields(parts)) : foundation::parseJson(raw);
         if (!body || !body->is_object())
             return sendJson(res, 400, ApiAnswer::error(400, "the request body is not a JSON object").body);
-        ApiAnswer answer = (*handler)(ApiRequest{name, *body, form, contentBase(req), content});
+        ApiAnswer answer = (*handler)(ApiRequest{name, *body, form, contentBase(req), content, std::move(parts)});
         sendJson(res, answer.status, answer.body);
     }
 
@@ -121,6 +145,17 @@ struct BackendServer::Impl {
         if (!in && !in.eof()) return sendJson(res, 500, ApiAnswer::error(500, "cannot read the file").body);
         res.status = 200;
         res.set_content(std::move(bytes), contentType(*path).c_str());
+    }
+
+    // An account's profile photo: /velta/photo/<name>.
+    void photo(const httplib::Request& req, httplib::Response& res) {
+        auto segments = pathSegments(req.target);
+        if (!photos || !segments || segments->size() != 3 || !ContentFolder::isPlainName((*segments)[2]))
+            return sendJson(res, 404, ApiAnswer::error(404, "no such photo").body);
+        auto bytes = photos((*segments)[2]);
+        if (!bytes) return sendJson(res, 404, ApiAnswer::error(404, "no such photo").body);
+        res.status = 200;
+        res.set_content(std::move(*bytes), "image/jpeg");
     }
 
     // The free-photo service, under /unsplash/.
@@ -144,7 +179,12 @@ struct BackendServer::Impl {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         });
-        server.Post(R"(/velta/api/.*)", [this](const httplib::Request& req, httplib::Response& res) { api(req, res); });
+        server.Post(R"(/velta/api/.*)",
+                    [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                        api(req, res, reader);
+                    });
+        server.Get(R"(/velta/photo/.*)",
+                   [this](const httplib::Request& req, httplib::Response& res) { photo(req, res); });
         server.Get(R"(/velta/api/.*)", [](const httplib::Request&, httplib::Response& res) {
             sendJson(res, 405, ApiAnswer::error(405, "endpoints are POST requests").body);
         });
@@ -182,6 +222,8 @@ int BackendServer::bind(const std::string& host, int port) {
 bool BackendServer::run() { return impl_->port > 0 && impl_->server.listen_after_bind(); }
 
 void BackendServer::stop() { impl_->server.stop(); }
+
+void BackendServer::servePhotos(PhotoSource source) { impl_->photos = std::move(source); }
 
 std::optional<std::vector<std::string>> BackendServer::pathSegments(const std::string& target) {
     std::string_view path(target);

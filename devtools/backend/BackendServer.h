@@ -7,12 +7,18 @@
 //   GET  /velta/content/<folder>/<file> a file of the content folder
 //   GET  /unsplash/...                  the sample free-photo service
 //                                       (FreePhotoFeed.h)
+//   GET  /velta/photo/<name>            an account's profile photo (servePhotos)
+// Bodies over 20 MB are refused; a form's parts reach the endpoint in the
+// order they were sent.
 // Path segments are percent-decoded one by one and each must be a plain
 // name (ContentFolder::isPlainName), so no request reaches outside the
 // content folder. Every request is logged to stderr with its status.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "devtools/backend/ContentFolder.h"
 #include "devtools/backend/EndpointTable.h"
@@ -32,6 +38,11 @@ public:
     bool run();
     // Safe from any thread (and from a signal-waiting thread).
     void stop();
+
+    // The bytes of the photo named by the last path segment; nothing when
+    // there is no such photo. Set before run().
+    using PhotoSource = std::function<std::optional<std::string>(const std::string& name)>;
+    void servePhotos(PhotoSource source);
 
     // The segments of a request target's path, each percent-decoded; nothing
     // when an escape is malformed or decodes to NUL.

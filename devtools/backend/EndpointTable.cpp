@@ -6,6 +6,20 @@ ApiAnswer ApiAnswer::error(int status, const std::string& message) {
     return {status, {{"Status", "0"}, {"message", message}}};
 }
 
+const FormPart* ApiRequest::filePart(std::string_view name) const {
+    for (const auto& part : parts)
+        if (part.name == name && !part.filename.empty()) return &part;
+    return nullptr;
+}
+
+std::string ApiRequest::siblingBase(std::string_view folder) const {
+    constexpr std::string_view kContent = "content/";
+    std::string base = contentBase;
+    if (base.size() >= kContent.size() && base.compare(base.size() - kContent.size(), kContent.size(), kContent) == 0)
+        base.resize(base.size() - kContent.size());
+    return base + std::string(folder) + "/";
+}
+
 EndpointTable EndpointTable::standard(const TemplateServing& templates) {
     EndpointTable table;
     addPackListEndpoints(table);

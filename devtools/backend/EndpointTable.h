@@ -6,13 +6,22 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "devtools/backend/ContentFolder.h"
 #include "platform/foundation/Json.h"
 
 namespace backend {
+
+// One part of a multipart form, as it came.
+struct FormPart {
+    std::string name;
+    std::string filename;  // "" for a text part
+    std::string content;
+};
 
 struct ApiRequest {
     std::string endpoint;
@@ -20,6 +29,12 @@ struct ApiRequest {
     bool form = false;          // the body came as a multipart form
     std::string contentBase;    // "http://<host>/velta/content/", the base of every file address
     const ContentFolder& content;
+    std::vector<FormPart> parts = {};  // a form's parts in the order sent
+
+    // The part named `name` that carries a file; null when there is none.
+    const FormPart* filePart(std::string_view name) const;
+    // "http://<host>/velta/<folder>/": a base beside the content's.
+    std::string siblingBase(std::string_view folder) const;
 };
 
 struct ApiAnswer {
@@ -62,5 +77,9 @@ void addTemplateEndpoints(EndpointTable& table, const TemplateServing& serving);
 void addSelfieStickerEndpoints(EndpointTable& table);  // getSelfieSticker
 // getTrendingTemplateCategory
 void addTrendingEndpoints(EndpointTable& table, const TemplateServing& serving);
+
+class AccountStore;
+// login, Signup, updateProfile, forgotpassword (AccountEndpoints.cpp)
+void addAccountEndpoints(EndpointTable& table, std::shared_ptr<AccountStore> accounts);
 
 }  // namespace backend

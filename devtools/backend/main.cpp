@@ -1,11 +1,15 @@
 // velta-backend: the local back end for running and testing the app. It
 // answers the app's store and design-template requests from a content
 // folder (see ContentFolder.h and TemplateCatalogue.h; the build generates
-// one into <build>/backend-content).
+// one into <build>/backend-content), and keeps accounts (sign-up, sign-in,
+// profile) in a SQLite file with salted password hashes (AccountStore.h).
 //
 //   velta-backend [--host ADDRESS] [--port N] [--content DIR] [--port-file FILE]
-//                 [--hostile-templates] [--fail-templates STATUS]
+//                 [--accounts FILE] [--hostile-templates] [--fail-templates STATUS]
 //
+// --accounts names the accounts database (made when missing); by default it
+// is $XDG_DATA_HOME/velta-backend/accounts.sqlite (~/.local/share/... when
+// XDG_DATA_HOME is unset).
 // --hostile-templates serves the hostile template catalogue instead of the
 // sample one; --fail-templates answers every template catalogue request with
 // STATUS (400 to 599).
@@ -27,6 +31,7 @@
 #include <string>
 #include <thread>
 
+#include "devtools/backend/AccountStore.h"
 #include "devtools/backend/BackendServer.h"
 
 namespace fs = std::filesystem;
@@ -38,12 +43,13 @@ struct Options {
     int port = 0;
     fs::path content = VELTA_BACKEND_CONTENT;
     fs::path portFile;
+    fs::path accounts;
     backend::TemplateServing templates;
 };
 
 constexpr const char* kUsage =
     "usage: velta-backend [--host ADDRESS] [--port N] [--content DIR] [--port-file FILE]\n"
-    "                     [--hostile-templates] [--fail-templates STATUS]\n";
+    "                     [--accounts FILE] [--hostile-templates] [--fail-templates STATUS]\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "velta-backend: %s\n%s", problem.c_str(), kUsage);
@@ -82,12 +88,21 @@ int parseOptions(int argc, char** argv, Options& o) {
             o.content = value;
         else if (arg == "--port-file")
             o.portFile = value;
+        else if (arg == "--accounts")
+            o.accounts = value;
         else
             return usage("unknown option " + arg);
     }
     std::error_code ec;
     if (!fs::is_directory(o.content, ec)) return usage("no content folder at " + o.content.string());
     return 0;
+}
+
+fs::path defaultAccounts() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path base = data && *data ? fs::path(data) : fs::path(home && *home ? home : ".") / ".local" / "share";
+    return base / "velta-backend" / "accounts.sqlite";
 }
 
 bool writePortFile(const fs::path& file, int port) {
@@ -116,7 +131,16 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    backend::BackendServer server(backend::ContentFolder(options.content), backend::EndpointTable::standard(options.templates));
+    std::string problem;
+    auto accounts = backend::AccountStore::open(options.accounts.empty() ? defaultAccounts() : options.accounts, &problem);
+    if (!accounts) {
+        std::fprintf(stderr, "velta-backend: %s\n", problem.c_str());
+        return 1;
+    }
+    auto endpoints = backend::EndpointTable::standard(options.templates);
+    backend::addAccountEndpoints(endpoints, accounts);
+    backend::BackendServer server(backend::ContentFolder(options.content), std::move(endpoints));
+    server.servePhotos([accounts](const std::string& name) { return accounts->photoNamed(name); });
     int port = server.bind(options.host, options.port);
     if (port <= 0) {
         std::fprintf(stderr, "velta-backend: cannot listen on %s:%d\n", options.host.c_str(), options.port);

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
+#include "platform/net/Url.h"
 
 namespace net {
 
@@ -71,10 +72,6 @@ ReachabilityStatus classify(const fs::path& root, const std::string& iface) {
     return ReachabilityStatus::ReachableViaWiFi;
 }
 
-bool isLoopbackHost(const std::string& host) {
-    return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;
-}
-
 }  // namespace
 
 ReachabilityStatus Reachability::systemStatus() {
@@ -116,7 +113,7 @@ ReachabilityStatus Reachability::currentStatus() const {
         std::lock_guard lock(shared().mutex);
         if (shared().override) return *shared().override;
     }
-    if (isLoopbackHost(host_)) return ReachabilityStatus::ReachableViaWiFi;
+    if (Url::isLoopbackHost(host_)) return ReachabilityStatus::ReachableViaWiFi;
     return systemStatus();
 }
 

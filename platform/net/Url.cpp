@@ -1,5 +1,6 @@
 #include "platform/net/Url.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -44,6 +45,15 @@ std::string Url::logForm() const {
     std::string text = scheme + "://" + host;
     if (!port.empty()) text += ":" + port;
     return text + path;
+}
+
+bool Url::isLoopbackHost(const std::string& host) {
+    std::string h = host;
+    for (auto& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (h == "localhost" || h == "::1" || h == "[::1]") return true;
+    // 127.0.0.0/8 as a dotted address only: "127.0.0.1.example.com" is a name.
+    in_addr address{};
+    return inet_pton(AF_INET, h.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 }  // namespace net

@@ -115,6 +115,9 @@ void BackendProcess::start(const Options& options) {
                                      std::to_string(options.port),
                                      "--port-file",
                                      portFile.string()};
+    accounts_ = options.accounts.empty() ? dir_ / "accounts.sqlite" : options.accounts;
+    args.push_back("--accounts");
+    args.push_back(accounts_.string());
     if (options.hostileTemplates) args.push_back("--hostile-templates");
     if (options.failTemplates != 0) {
         args.push_back("--fail-templates");

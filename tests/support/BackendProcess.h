@@ -54,6 +54,7 @@ public:
         int port = 0;                   // 0: a free port
         bool hostileTemplates = false;  // the hostile template catalogue instead of the sample
         int failTemplates = 0;          // not 0: every template catalogue request answers this status
+        std::filesystem::path accounts = {};  // the accounts database; empty: one in the helper's own folder
     };
 
     BackendProcess();
@@ -63,6 +64,8 @@ public:
     BackendProcess& operator=(const BackendProcess&) = delete;
 
     int port() const { return port_; }
+    // The SQLite file the program keeps its accounts in.
+    const std::filesystem::path& accountsFile() const { return accounts_; }
     // "http://127.0.0.1:<port>": the value of the app's "backEnd" setting.
     std::string origin() const;
     // origin() + "/velta/api/" + endpoint.
@@ -98,6 +101,7 @@ private:
     TempDir dir_;
     pid_t pid_ = -1;
     int port_ = 0;
+    std::filesystem::path accounts_;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,89 @@
+#include "account/SignUpViewController.h"
+
+#include "app/AppPictures.h"
+#include "app/SettingsActions.h"
+#include "platform/foundation/Device.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScreenFactory.h"
+
+namespace velta {
+
+VELTA_REGISTER_SCREEN("User", "SignUpViewController", SignUpViewController);
+
+namespace {
+
+const graphics::Color kPhotoBorder = graphics::Color::rgba(181 / 255.0, 181 / 255.0, 181 / 255.0);
+
+}  // namespace
+
+void SignUpViewController::loadView() {
+    auto page = makePage("Create Your Account");
+    addPhotoView(*page, 150, kPhotoBorder);
+    imgProfilePicture->setImage(AppPictures::named("UserThumb", foundation::Device::current().scale));
+    double y = 280;
+    struct Row {
+        std::shared_ptr<ui::TextField>* field;
+        const char* placeholder;
+    };
+    const Row rows[] = {{&tfName, "Name"}, {&tfEmail, "Email"}, {&tfPhone, "Phone"}, {&tfPassword, "Password"},
+                        {&tfReferalCode, "Referral Code"}};
+    for (const auto& row : rows) {
+        *row.field = addField(*page, y, row.placeholder, row.field == &tfPassword);
+        y += 56;
+    }
+    addSubmitButton(*page, y + 10, "Sign Up");
+    btnPrivacyPolicy = std::make_shared<ui::Button>(foundation::Rect{24, y + 70, page->bounds().width() - 48, 36});
+    btnPrivacyPolicy->setTitle("Privacy Policy");
+    btnPrivacyPolicy->setTitleColor(graphics::Color::black());
+    page->addSubview(btnPrivacyPolicy);
+    setView(page);
+}
+
+void SignUpViewController::viewDidLoad() {
+    std::weak_ptr<SignUpViewController> weak = std::static_pointer_cast<SignUpViewController>(shared_from_this());
+    wireForm([weak] {
+        if (auto s = weak.lock()) s->Submit();
+    });
+    btnPrivacyPolicy->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
+        if (auto s = weak.lock()) s->privacyPolicy();
+    });
+}
+
+void SignUpViewController::Submit() {
+    if (tfName->text().empty()) {
+        tfName->becomeFirstResponder();
+        return;
+    }
+    if (!checkEmail(*tfEmail) || !checkPassword(*tfPassword)) return;
+    signup();
+}
+
+void SignUpViewController::signup() {
+    sendForm("Signup",
+             {{"userName", tfName->text()},
+              {"userEmail", tfEmail->text()},
+              {"userPhone", tfPhone->text()},
+              {"userPassword", tfPassword->text()},
+              {"timeZone", kTimeZone},
+              {"app_version", kAppVersion},
+              {"deviceType", kDeviceType},
+              {"refral_code", tfReferalCode->text()}},
+             kRequestName);
+}
+
+void SignUpViewController::privacyPolicy() { SettingsActions::openPrivacyPolicy(this); }
+
+bool SignUpViewController::textFieldShouldReturn(ui::TextField& field) {
+    if (&field == tfName.get()) {
+        tfEmail->becomeFirstResponder();
+        return false;
+    }
+    if (&field == tfEmail.get()) {
+        tfPassword->becomeFirstResponder();
+        return false;
+    }
+    ui::Keyboard::endEditing(*view());
+    return true;
+}
+
+}  // namespace velta

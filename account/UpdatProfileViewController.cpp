@@ -1,0 +1,75 @@
+#include "account/UpdatProfileViewController.h"
+
+#include <algorithm>
+
+#include "app/AppDelegate.h"
+#include "app/AppPictures.h"
+#include "model/User.h"
+#include "platform/foundation/Device.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScreenFactory.h"
+
+namespace velta {
+
+VELTA_REGISTER_SCREEN("User", "UpdatProfileViewController", UpdatProfileViewController);
+
+namespace {
+
+const graphics::Color kPhotoBorder = graphics::Color::rgba(243 / 255.0, 243 / 255.0, 243 / 255.0);
+
+}  // namespace
+
+void UpdatProfileViewController::loadView() {
+    auto page = makePage("Your Profile");
+    addPhotoView(*page, 150, kPhotoBorder);
+    tfName = addField(*page, 280, "Name");
+    tfEmail = addField(*page, 336, "Email");
+    tfPhone = addField(*page, 392, "Phone");
+    // The address is shown only: this screen never sends or stores it.
+    tfEmail->setEnabled(false);
+    addSubmitButton(*page, 460, "Save");
+    setView(page);
+}
+
+void UpdatProfileViewController::viewDidLoad() {
+    std::weak_ptr<UpdatProfileViewController> weak =
+        std::static_pointer_cast<UpdatProfileViewController>(shared_from_this());
+    wireForm([weak] {
+        if (auto s = weak.lock()) s->Submit();
+    });
+    auto user = AppDelegate::shared()->appUser();
+    auto placeholder = AppPictures::named("UserThumb", foundation::Device::current().scale);
+    if (!user) {
+        imgProfilePicture->setImage(placeholder);
+        return;
+    }
+    tfName->setText(user->name.value_or(""));
+    tfEmail->setText(user->email.value_or(""));
+    tfPhone->setText(user->phone.value_or(""));
+    imgProfilePicture->setImageWithURL(user->profilePicture.value_or(""), placeholder);
+}
+
+void UpdatProfileViewController::Submit() {
+    if (tfName->text().empty()) {
+        tfName->becomeFirstResponder();
+        return;
+    }
+    auto user = AppDelegate::shared()->appUser();
+    sendForm("updateProfile",
+             {{"userName", tfName->text()},
+              {"userPhone", tfPhone->text()},
+              {"userID", user ? user->userId.value_or("") : std::string()}},
+             kRequestName);
+}
+
+double UpdatProfileViewController::photoTargetSide() const {
+    auto size = imgProfilePicture->bounds().size;
+    return 3 * std::max(size.width, size.height);
+}
+
+bool UpdatProfileViewController::textFieldShouldReturn(ui::TextField&) {
+    ui::Keyboard::endEditing(*view());
+    return true;
+}
+
+}  // namespace velta
