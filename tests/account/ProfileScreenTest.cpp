@@ -3,9 +3,10 @@
 // editing, tabs and swipes keep tab and page in step (no wrap-around), and
 // the pages' scrolling moves the header on a phone only.
 
-#include "account/LoginViewController.h"
 #include "account/ProfileViewController.h"
 #include "account/ScheduledPostViewController.h"
+#include "account/SignUpViewController.h"
+#include "account/UpdatProfileViewController.h"
 #include "home/DraftViewController.h"
 #include "model/User.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -14,30 +15,8 @@
 namespace velta::accounttest {
 namespace {
 
-// A plain screen standing in for the account screens, remembering which
-// names it was made under.
-class AccountStandIn : public LoginViewController {
-public:
-    std::string made;
-};
-
 class ProfileScreenTest : public AccountTest {
 protected:
-    void SetUp() override {
-        AccountTest::SetUp();
-        for (const char* identifier : {"SignUpViewController", "UpdatProfileViewController"}) {
-            saved_.emplace_back(identifier, ui::ScreenFactory::makerFor("User", identifier));
-            ui::ScreenFactory::registerScreen("User", identifier, [identifier] {
-                auto screen = std::make_shared<AccountStandIn>();
-                screen->made = identifier;
-                return std::static_pointer_cast<ui::ViewController>(screen);
-            });
-        }
-    }
-    void TearDown() override {
-        for (auto& [identifier, maker] : saved_) ui::ScreenFactory::registerScreen("User", identifier, maker);
-        AccountTest::TearDown();
-    }
     static void signIn(const std::string& name, const std::string& photo = "") {
         auto user = std::make_shared<User>();
         user->name = name;
@@ -55,15 +34,15 @@ protected:
     }
     // The account screen the last account-control tap pushed ("" for none).
     std::string pushedAccountScreen() const {
-        auto top = std::dynamic_pointer_cast<AccountStandIn>(navigation_->topViewController());
-        return top ? top->made : "";
+        auto top = navigation_->topViewController();
+        if (std::dynamic_pointer_cast<SignUpViewController>(top)) return "SignUpViewController";
+        if (std::dynamic_pointer_cast<UpdatProfileViewController>(top)) return "UpdatProfileViewController";
+        return "";
     }
     ui::ViewController* shownPage(const ProfileViewController& screen) const {
         auto shown = screen.pageViewController->viewControllers();
         return shown.empty() ? nullptr : shown.front().get();
     }
-
-    std::vector<std::pair<std::string, ui::ScreenFactory::Maker>> saved_;
 };
 
 TEST_F(ProfileScreenTest, HeaderAndAccountControlFollowTheStoredAccount) {
