@@ -41,7 +41,7 @@ const std::string kToMoreTools = walktest::kStartUp + "tap \"More Tools\"\nwait-
 TEST_F(EffectsWalkTest, LeftMirrorFromTheMoreToolsScreenSavesTheMirroredPhoto) {
     const int w = 480, h = 320;
     auto photo = writePhoto(w, h);
-    auto run = walk({"--grant-photo-access"},
+    auto run = walk({},
                     kToMoreTools + "tap \"Mirror\"\nwait 2\ntap \"Let's try\"\nwait 2\n"
                                    "pick " + photo.string() + "\n"
                                    "wait-for Image/MirrorEffectViewController\nwait 2\n"
@@ -70,7 +70,7 @@ TEST_F(EffectsWalkTest, LeftMirrorFromTheMoreToolsScreenSavesTheMirroredPhoto) {
 }
 
 TEST_F(EffectsWalkTest, ThePatternMakerSavesAtTheQualitySize) {
-    auto run = walk({"--grant-photo-access"},
+    auto run = walk({},
                     kToMoreTools + "drag 330 300 60 300\nwait 2\n"
                                    "tap \"Pattern\"\nwait 2\ntap \"Let's try\"\n"
                                    "wait-for Tools/CustomBgViewController\nwait 2\n"

@@ -201,10 +201,13 @@ bool CustomBgViewController::applyRatio(bool animated) {
     if (ratio == conViewMainRatio) return false;
     conViewMainRatio = ratio;
     std::weak_ptr<CustomBgViewController> weak = self();
-    ui::animate(animated ? kRatioAnimation : 0, [weak] {
+    if (!animated) {
+        layoutCanvas();
+        return true;
+    }
+    ui::animate(kRatioAnimation, [weak] {
         if (auto me = weak.lock()) me->layoutCanvas();
     });
-    if (!animated) layoutCanvas();
     return true;
 }
 

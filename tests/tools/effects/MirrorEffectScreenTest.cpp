@@ -168,16 +168,16 @@ TEST_F(MirrorEffectScreenTest, TheHintShowsUntilLetMeTry) {
     foundation::UserDefaults::standard().setBool(MirrorEffectInstructionViewController::kFlag, false);
     auto screen = openAlone(gradientPhoto(300, 200));
     ASSERT_TRUE(screen);
-    auto hint = std::dynamic_pointer_cast<MirrorEffectInstructionViewController>(screen->presentedViewController());
+    auto hint = std::dynamic_pointer_cast<MirrorEffectInstructionViewController>(nav_->presentedViewController());
     ASSERT_TRUE(hint);
     tapIn(hint->view(), "Let me try !");
     EXPECT_TRUE(foundation::UserDefaults::standard().boolForKey("InstructionMirrorEffect"));
-    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_FALSE(nav_->presentedViewController());
     nav_->popViewController(false);
     driver_->advance(1);
     auto again = openAlone(gradientPhoto(300, 200));
     ASSERT_TRUE(again);
-    EXPECT_FALSE(again->presentedViewController());
+    EXPECT_FALSE(nav_->presentedViewController());
 }
 
 TEST_F(MirrorEffectScreenTest, ASidewaysOrTinyPhotoIsTakenUprightAndStillZooms) {

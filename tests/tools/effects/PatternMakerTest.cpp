@@ -64,8 +64,8 @@ protected:
         for (const auto& view : screen.designPictures(4)) out.push_back(view->transform());
         return out;
     }
-    std::shared_ptr<TavorinMediaPickerController> pickerOnShow(CustomBgViewController& screen) {
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen.presentedViewController());
+    std::shared_ptr<TavorinMediaPickerController> pickerOnShow() {
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(nav_->presentedViewController());
         return navigation ? std::dynamic_pointer_cast<TavorinMediaPickerController>(navigation->topViewController())
                           : nullptr;
     }
@@ -205,13 +205,13 @@ TEST_F(PatternMakerTest, APickWithoutAPictureDismissesThePickerShowsErrorAndOpen
         ui::Toast::dismiss();
         screen->openMediaPicker();
         driver_->advance(1);
-        auto picker = pickerOnShow(*screen);
+        auto picker = pickerOnShow();
         ASSERT_TRUE(picker);
         EXPECT_EQ(picker->mediaType, 1);
         EXPECT_TRUE(picker->isForEdit);
         c.answer(picker);
         driver_->advance(1);
-        EXPECT_FALSE(screen->presentedViewController());
+        EXPECT_FALSE(nav_->presentedViewController());
         EXPECT_EQ(ui::Toast::text(), "Error!");
         EXPECT_EQ(nav_->viewControllers().size(), depth);
     }
