@@ -113,8 +113,11 @@ graphics::ImagePtr MirrorComposition::render(size_t mode, const graphics::Image&
     if (!c || c->pixelWidth() <= 0 || c->pixelHeight() <= 0) return nullptr;
     const EffectCanvasSize pixels = effectCanvasSize(photoSize, 1.0);
     if (pixels.pixelWidth <= 0) return nullptr;
-    auto context = graphics::Context::create(photoSize, pixels.scale);
-    if (!context) return nullptr;
+    // The canvas is made at the budget's whole pixel size, so rounding never
+    // takes it past the budget.
+    auto canvas = graphics::Image::create(pixels.pixelWidth, pixels.pixelHeight, pixels.scale);
+    if (!canvas) return nullptr;
+    auto context = std::make_unique<graphics::Context>(canvas);
     const MirrorLayout parts = layout(mode, photoSize);
     // Modes 4 and 5 repeat C; every other part shows C flipped as its part's
     // picture differs from the first one.
@@ -129,7 +132,8 @@ graphics::ImagePtr MirrorComposition::render(size_t mode, const graphics::Image&
         else if (v) shown = flippedV ? flippedV : (flippedV = graphics::ImageOps::flipVertical(*c));
         if (shown) context->drawImage(*shown, p.frame);
     }
-    return context->makeImage();
+    context.reset();  // flushes the drawing into the canvas
+    return canvas;
 }
 
 }  // namespace velta

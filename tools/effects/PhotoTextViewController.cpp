@@ -153,8 +153,10 @@ void PhotoTextViewController::viewWillAppear(bool) {
         }));
     arrangeScrollView();
     tf->setInputAccessoryView(toolBar);
-    tf->becomeFirstResponder();
 }
+
+// The keyboard comes up once the text view is in the window.
+void PhotoTextViewController::viewDidAppear(bool) { tf->becomeFirstResponder(); }
 
 // ---- Zooming
 

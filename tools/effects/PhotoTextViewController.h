@@ -89,6 +89,7 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
 private:
     std::shared_ptr<PhotoTextViewController> self();

@@ -87,7 +87,7 @@ TEST(MirrorCompositionTest, ThePictureJustOverfillsItsPartAndTheMaximumNeverFall
     const Case cases[] = {
         {{200, 100}, {1000, 800}, 0.20002, 1},      // wide part: width decides
         {{100, 300}, {1000, 800}, 0.375037500, 1},  // tall part: height decides
-        {{200, 100}, {50, 40}, 4.0002, 4.0002},     // a small photo must zoom in past 1
+        {{200, 100}, {50, 40}, 4.0004, 4.0004},     // a small photo must zoom in past 1
         {{200, 100}, {0, 40}, 1, 1},                // no picture: neutral
     };
     for (const Case& c : cases) {

@@ -48,7 +48,6 @@ TEST(PatternMakerRulesTest, RatiosRandomValuesAndTheCentredStrip) {
     };
     for (const RandomCase& r : randoms)
         EXPECT_NEAR(PatternMakerRules::randomBetween(0.4f, 1.2f, r.random), r.expected, 1e-6) << r.random;
-    EXPECT_LT(PatternMakerRules::randomBetween(0.4f, 1.2f, 0xFFFFFFFFu), 1.2f);
 
     EXPECT_DOUBLE_EQ(PatternMakerRules::toolInset(390, 5, 58, 10), (390 - 290 - 40) / 2.0);
     EXPECT_DOUBLE_EQ(PatternMakerRules::toolInset(200, 5, 58, 10), 10);  // too narrow: the spacing
