@@ -3,6 +3,7 @@
 // photo editor's Mirror tool, each ending on the share screen, whose
 // automatic save puts the finished picture into the album folder.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -84,6 +85,33 @@ TEST_F(EffectsWalkTest, ThePatternMakerSavesAtTheQualitySize) {
     // The default quality is 2: 2048 pixels on the longer side, at 2:1.
     EXPECT_NEAR(std::max(saved->pixelWidth(), saved->pixelHeight()), 2048, 1);
     EXPECT_NEAR(double(saved->pixelWidth()) / saved->pixelHeight(), 2.0, 0.01);
+}
+
+TEST_F(EffectsWalkTest, TheTextCardSavesThreeTimesItsLabelWithThePhotoInTheLetters) {
+    auto run = walk({"--grant-photo-access", "--open", "Tools/PhotoTextViewController"},
+                    "wait-for Tools/PhotoTextViewController\nwait 2\n"
+                    "type \"HELLO\"\nwait 1\n"
+                    "tap \"Save\"\n"
+                    "wait-for Comman/ShareViewController\nwait 2\n"
+                    "tap \"Save\"\n"  // the share screen's own Save
+                    "wait 10\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto saved = onlyAlbumPicture();
+    ASSERT_TRUE(saved) << run.errors;
+    // The label is 350 x 195 points on the default 390-point screen.
+    EXPECT_EQ(saved->pixelWidth(), 1050);
+    EXPECT_EQ(saved->pixelHeight(), 585);
+    // A white band, and letters where the sample photo shows through.
+    int band = 0, letters = 0;
+    for (int y = 0; y < saved->pixelHeight(); y += 5)
+        for (int x = 0; x < saved->pixelWidth(); x += 5) {
+            const uint32_t p = saved->row(y)[x];
+            const int r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+            if (r > 245 && g > 245 && b > 245) ++band;
+            else if (std::min({r, g, b}) < 200) ++letters;
+        }
+    EXPECT_GT(band, letters);
+    EXPECT_GT(letters, 50);
 }
 
 }  // namespace
