@@ -1,7 +1,6 @@
 // The mirror screen, the text card and the pattern maker reached the way a
-// person reaches them in the real program: from the more-tools tiles and the
-// photo editor's Mirror tool, each ending on the share screen, whose
-// automatic save puts the finished picture into the album folder.
+// person reaches them in the real program, each ending on the share screen,
+// which saves the finished picture into the album folder.
 
 #include <algorithm>
 #include <cmath>
