@@ -17,6 +17,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
+#include "tools/effects/MirrorEffectViewController.h"
 
 namespace velta {
 
@@ -62,6 +63,19 @@ void ImageEditorViewController::showRetouchScreen() {
     retouch->image = resizeImageIfNeeded(mainImage);
     retouch->delegate = std::static_pointer_cast<BeautyDelegate>(replacementAnswers_);
     nav->pushViewController(retouch, true);
+}
+
+// ---- Mirror
+
+void ImageEditorViewController::showMirrorScreen() {
+    auto mirror = std::dynamic_pointer_cast<MirrorEffectViewController>(
+        ui::ScreenFactory::instantiate("Image", "MirrorEffectViewController"));
+    auto* nav = navigationController();
+    if (!mirror || !nav || !mainImage) return;
+    if (!replacementAnswers_) replacementAnswers_ = std::make_shared<PhotoReplacementAnswers>(self());
+    mirror->originalImage = resizeImageIfNeeded(mainImage);
+    mirror->delegate = std::static_pointer_cast<MirrorEffectDelegate>(replacementAnswers_);
+    nav->pushViewController(mirror, true);
 }
 
 // ---- Drawing

@@ -576,7 +576,7 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Bg Eraser") {
         removeBackground();
     } else if (title == "Mirror") {
-        openScreen("Image", "MirrorEffectViewController");
+        showMirrorScreen();
     } else if (title == "Retouch") {
         showRetouchScreen();
     } else if (title == "Cutout") {

@@ -171,6 +171,7 @@ public:
     // Pushes the retouch screen on the shrunk photo; its result comes back
     // through imagebyAfterBeautyEffect.
     void showRetouchScreen();
+    void showMirrorScreen();
     void imageWithDrawing(const graphics::ImagePtr& picture, const foundation::Rect& rect);
     // A picture wider or taller than 1024 scaled to 1024 on its long side.
     static graphics::ImagePtr resizeImageIfNeeded(const graphics::ImagePtr& picture);

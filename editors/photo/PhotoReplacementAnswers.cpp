@@ -36,4 +36,8 @@ void PhotoReplacementAnswers::imagebyAfterBeautyEffect(const graphics::ImagePtr&
     if (auto editor = editor_.lock()) editor->imagebyAfterBeautyEffect(picture);
 }
 
+void PhotoReplacementAnswers::imagebyApplyingMirrorEffect(const graphics::ImagePtr& picture) {
+    if (auto editor = editor_.lock()) editor->imagebyApplyingMirrorEffect(picture);
+}
+
 }  // namespace velta

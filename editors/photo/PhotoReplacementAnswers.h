@@ -1,6 +1,6 @@
 #pragma once
 // The photo editor's answers to the crop screen, the drawing screen, the
-// retouch screen and the media picker it opens for "Change": held by the
+// retouch screen, the mirror screen and the media picker it opens for "Change": held by the
 // editor (those screens keep their delegate weakly) and handed to the
 // picker and the retouch screen (which keep it), it passes each answer on
 // to the editor while the editor lives.
@@ -11,6 +11,7 @@
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/CropScreenControllerDelegate.h"
 #include "kit/DrawingViewDelegate.h"
+#include "tools/effects/MirrorEffectDelegate.h"
 
 namespace velta {
 
@@ -19,7 +20,8 @@ class ImageEditorViewController;
 class PhotoReplacementAnswers : public CropScreenControllerDelegate,
                                 public TavorinMediaPickerDelegate,
                                 public DrawingViewDelegate,
-                                public BeautyDelegate {
+                                public BeautyDelegate,
+                                public MirrorEffectDelegate {
 public:
     explicit PhotoReplacementAnswers(std::weak_ptr<ImageEditorViewController> editor) : editor_(std::move(editor)) {}
 
@@ -34,6 +36,7 @@ public:
     void imageWithDrawing(const graphics::ImagePtr& image, const foundation::Rect& rect) override;
 
     void imagebyAfterBeautyEffect(const graphics::ImagePtr& picture) override;
+    void imagebyApplyingMirrorEffect(const graphics::ImagePtr& picture) override;
 
 private:
     std::weak_ptr<ImageEditorViewController> editor_;

@@ -41,10 +41,14 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          tapTile("Square Fit", false, true) +
                          tapTile("Freestyle", false, false) + tapTile("Bg Remove", false, true) +
                          tapTile("Slide Show", false, false) + tapTile("Grids Tool", true, false) +
-                         tapTile("Re Touch", true, true) + tapTile("Mirror", true, false) +
+                         tapTile("Re Touch", true, true) + tapTile("Mirror", true, true) +
                          tapTile("Cutout Tool", true, false) +
                          "drag 330 300 60 300\nwait 2\n" +
-                         tapTile("Multiedit", true, false) + tapTile("Pattern", true, false) +
+                         tapTile("Multiedit", true, false) +
+                         // The pattern maker opens; its Back asks before it leaves.
+                         "tap \"Pattern\"\nwait 2\ntap \"Let's try\"\n"
+                         "wait-for Tools/CustomBgViewController\nwait 2\n"
+                         "tap \"Back\"\nwait 2\ntap \"Yes\"\nwait 2\nwait-for Home/HomeViewController\n" +
                          "drag 200 700 200 400\nwait 2\n" +
                          tapTile("Trim", true, false) + tapTile("Crop", true, false) + tapTile("Speed", true, false) +
                          "expect \"Video Tools\"\n";
