@@ -577,6 +577,12 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
         removeBackground();
     } else if (title == "Mirror") {
         openScreen("Image", "MirrorEffectViewController");
+    } else if (title == "Color Pop") {
+        showSplashScreen("ColorSplashCreatorViewController");
+    } else if (title == "Mosaic") {
+        showSplashScreen("BlurSplashCreatorViewController");
+    } else if (title == "Eraser") {
+        showSplashScreen("ImageEraserViewController");
     } else if (title == "Retouch") {
         showRetouchScreen();
     } else if (title == "Cutout") {

@@ -36,4 +36,13 @@ void PhotoReplacementAnswers::imagebyAfterBeautyEffect(const graphics::ImagePtr&
     if (auto editor = editor_.lock()) editor->imagebyAfterBeautyEffect(picture);
 }
 
+void PhotoReplacementAnswers::setColorSplasedImage(const graphics::ImagePtr& picture) {
+    if (auto editor = editor_.lock()) editor->setColorSplasedImage(picture);
+}
+
+void PhotoReplacementAnswers::ImageEraserDidFinishWithErasedImage(const graphics::ImagePtr& picture,
+                                                                  ImageEraserViewController&) {
+    if (auto editor = editor_.lock()) editor->imageEraserDidFinish(picture);
+}
+
 }  // namespace velta
