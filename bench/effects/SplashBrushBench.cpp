@@ -21,6 +21,7 @@
 #include "kit/InkleDrawingView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -50,6 +51,7 @@ struct SplashScreen {
         facts.scale = 3;
         facts.screenSize = {390, 844};
         foundation::Device::set(facts);
+        foundation::UserDefaults::standard().setBool(velta::SplashCanvasViewController::kInstructionKey, true);
         driver = std::make_unique<ui::TestDriver>();
         screen = std::make_shared<velta::ColorSplashCreatorViewController>();
         screen->originalImage = largePhoto();

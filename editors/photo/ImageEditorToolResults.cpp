@@ -1,6 +1,6 @@
 // What the photo editor does with the pictures the screens its tools open
 // hand back:
-//   - a mirror, eraser or retouch result replaces the working copy (the loaded
+//   - a mirror or retouch result replaces the working copy (the loaded
 //     photo stays, so a later crop starts from it); the edits stay and the
 //     photo view is fitted to it about its centre;
 //   - a colour-pop or mosaic result already holds the earlier edits: it
@@ -14,9 +14,6 @@
 #include "editors/photo/PhotoReplacementAnswers.h"
 #include "kit/DrawingViewController.h"
 #include "kit/StickerView.h"
-#include "tools/effects/BlurSplashCreatorViewController.h"
-#include "tools/effects/ColorSplashCreatorViewController.h"
-#include "tools/effects/ImageEraserViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
@@ -53,34 +50,6 @@ void ImageEditorViewController::setColorSplasedImage(const graphics::ImagePtr& p
     mainImage = copy;
     subImage = copy->copy();
     mainImageView->setImage(subImage);
-}
-
-void ImageEditorViewController::imageEraserDidFinish(const graphics::ImagePtr& picture) {
-    replaceWorkingCopy(picture);
-}
-
-// ---- Splash screens
-
-void ImageEditorViewController::showSplashScreen(const std::string& identifier) {
-    auto screen = ui::ScreenFactory::instantiate("Nib", identifier);
-    if (!screen || !mainImage) {
-        foundation::logLine("photo editor: Nib/" + identifier + " is not available");
-        return;
-    }
-    if (!replacementAnswers_) replacementAnswers_ = std::make_shared<PhotoReplacementAnswers>(self());
-    auto answers = replacementAnswers_;
-    if (auto eraser = std::dynamic_pointer_cast<ImageEraserViewController>(screen)) {
-        eraser->originalImage = subImage;
-        eraser->delegate = std::static_pointer_cast<ImageEraserDelegate>(answers);
-    } else if (auto colour = std::dynamic_pointer_cast<ColorSplashCreatorViewController>(screen)) {
-        colour->originalImage = resizeImageIfNeeded(mainImageView->image());
-        colour->delegate = std::static_pointer_cast<ColorSplashCreatorDelegate>(answers);
-    } else if (auto blur = std::dynamic_pointer_cast<BlurSplashCreatorViewController>(screen)) {
-        blur->originalImage = resizeImageIfNeeded(mainImageView->image());
-        blur->delegate = std::static_pointer_cast<BlurSplashCreatorDelegate>(answers);
-    }
-    screen->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
-    present(screen, true);
 }
 
 // ---- Retouch

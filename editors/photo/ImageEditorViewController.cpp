@@ -9,6 +9,7 @@
 #include "editors/photo/GridView.h"
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "editors/photo/PhotoFilterCategories.h"
+#include "editors/photo/PhotoSplashAnswers.h"
 #include "input/VisionView.h"
 #include "kit/ProcessingOverlay.h"
 #include "kit/BottomAlertViewController.h"
@@ -578,11 +579,11 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Mirror") {
         openScreen("Image", "MirrorEffectViewController");
     } else if (title == "Color Pop") {
-        showSplashScreen("ColorSplashCreatorViewController");
+        PhotoSplashAnswers::present(*this, "ColorSplashCreatorViewController");
     } else if (title == "Mosaic") {
-        showSplashScreen("BlurSplashCreatorViewController");
+        PhotoSplashAnswers::present(*this, "BlurSplashCreatorViewController");
     } else if (title == "Eraser") {
-        showSplashScreen("ImageEraserViewController");
+        PhotoSplashAnswers::present(*this, "ImageEraserViewController");
     } else if (title == "Retouch") {
         showRetouchScreen();
     } else if (title == "Cutout") {

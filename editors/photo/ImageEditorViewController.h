@@ -167,11 +167,6 @@ public:
     void imagebyApplyingMirrorEffect(const graphics::ImagePtr& picture);
     void imagebyAfterBeautyEffect(const graphics::ImagePtr& picture);
     void setColorSplasedImage(const graphics::ImagePtr& picture);
-    void imageEraserDidFinish(const graphics::ImagePtr& picture);
-    // "Color Pop", "Mosaic" and "Eraser": the splash screens over full
-    // screen; their answers come back through setColorSplasedImage and
-    // imageEraserDidFinish.
-    void showSplashScreen(const std::string& identifier);
     void showDrawingScreen();
     // Pushes the retouch screen on the shrunk photo; its result comes back
     // through imagebyAfterBeautyEffect.

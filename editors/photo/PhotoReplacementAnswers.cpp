@@ -36,13 +36,4 @@ void PhotoReplacementAnswers::imagebyAfterBeautyEffect(const graphics::ImagePtr&
     if (auto editor = editor_.lock()) editor->imagebyAfterBeautyEffect(picture);
 }
 
-void PhotoReplacementAnswers::setColorSplasedImage(const graphics::ImagePtr& picture) {
-    if (auto editor = editor_.lock()) editor->setColorSplasedImage(picture);
-}
-
-void PhotoReplacementAnswers::ImageEraserDidFinishWithErasedImage(const graphics::ImagePtr& picture,
-                                                                  ImageEraserViewController&) {
-    if (auto editor = editor_.lock()) editor->imageEraserDidFinish(picture);
-}
-
 }  // namespace velta

@@ -1,6 +1,6 @@
 #pragma once
 // The photo editor's answers to the crop screen, the drawing screen, the
-// splash screens, the retouch screen and the media picker it opens for "Change": held by the
+// retouch screen and the media picker it opens for "Change": held by the
 // editor (those screens keep their delegate weakly) and handed to the
 // picker and the retouch screen (which keep it), it passes each answer on
 // to the editor while the editor lives.
@@ -11,8 +11,6 @@
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/CropScreenControllerDelegate.h"
 #include "kit/DrawingViewDelegate.h"
-#include "tools/effects/ColorSplashCreatorDelegate.h"
-#include "tools/effects/ImageEraserDelegate.h"
 
 namespace velta {
 
@@ -21,9 +19,7 @@ class ImageEditorViewController;
 class PhotoReplacementAnswers : public CropScreenControllerDelegate,
                                 public TavorinMediaPickerDelegate,
                                 public DrawingViewDelegate,
-                                public BeautyDelegate,
-                                public ColorSplashCreatorDelegate,
-                                public ImageEraserDelegate {
+                                public BeautyDelegate {
 public:
     explicit PhotoReplacementAnswers(std::weak_ptr<ImageEditorViewController> editor) : editor_(std::move(editor)) {}
 
@@ -38,9 +34,6 @@ public:
     void imageWithDrawing(const graphics::ImagePtr& image, const foundation::Rect& rect) override;
 
     void imagebyAfterBeautyEffect(const graphics::ImagePtr& picture) override;
-
-    void setColorSplasedImage(const graphics::ImagePtr& picture) override;
-    void ImageEraserDidFinishWithErasedImage(const graphics::ImagePtr& picture, ImageEraserViewController&) override;
 
 private:
     std::weak_ptr<ImageEditorViewController> editor_;

@@ -159,7 +159,7 @@ std::optional<std::string> BlurSplashCreatorViewController::sliderStringForValue
 
 void BlurSplashCreatorViewController::saveImage() {
     auto picture = drawingView->applyDrawToImage(baseImageView->image());
-    auto receiver = delegate.lock();
+    auto receiver = delegate;
     answerAndClose([picture, receiver] {
         if (receiver && picture) receiver->setColorSplasedImage(picture);
     });

@@ -36,7 +36,7 @@ public:
 
     const char* className() const override { return "BlurSplashCreatorViewController"; }
 
-    std::weak_ptr<BlurSplashCreatorDelegate> delegate;
+    std::shared_ptr<BlurSplashCreatorDelegate> delegate;  // owned: answered once, on save
 
     graphics::ImagePtr blurImage, pixcelratedImage;
     ui::ButtonPtr btnBlur, btnPixcel, btnEraser, btnSize;

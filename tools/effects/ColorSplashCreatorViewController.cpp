@@ -14,7 +14,7 @@ graphics::ImagePtr ColorSplashCreatorViewController::renderedImage() const {
 
 void ColorSplashCreatorViewController::saveImage() {
     auto picture = renderedImage();
-    auto receiver = delegate.lock();
+    auto receiver = delegate;
     answerAndClose([picture, receiver] {
         if (receiver && picture) receiver->setColorSplasedImage(picture);
     });

@@ -22,7 +22,7 @@ public:
     ColorSplashCreatorViewController() : BrushSplashViewController(SplashLook::colourSplash()) {}
     const char* className() const override { return "ColorSplashCreatorViewController"; }
 
-    std::weak_ptr<ColorSplashCreatorDelegate> delegate;
+    std::shared_ptr<ColorSplashCreatorDelegate> delegate;  // owned: answered once, on save
 
     // The canvas as it shows: colour where wiped, grey elsewhere.
     graphics::ImagePtr renderedImage() const;

@@ -9,7 +9,7 @@ VELTA_REGISTER_SCREEN("Nib", "ImageEraserViewController", ImageEraserViewControl
 
 void ImageEraserViewController::saveImage() {
     auto picture = drawingView->image();
-    auto receiver = delegate.lock();
+    auto receiver = delegate;
     auto self = std::static_pointer_cast<ImageEraserViewController>(shared_from_this());
     answerAndClose([picture, receiver, self] {
         if (receiver && picture) receiver->ImageEraserDidFinishWithErasedImage(picture, *self);

@@ -22,7 +22,7 @@ public:
     ImageEraserViewController() : BrushSplashViewController(SplashLook::eraser()) {}
     const char* className() const override { return "ImageEraserViewController"; }
 
-    std::weak_ptr<ImageEraserDelegate> delegate;
+    std::shared_ptr<ImageEraserDelegate> delegate;  // owned: answered once, on save
 
     void saveImage() override;
 };

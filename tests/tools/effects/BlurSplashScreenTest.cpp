@@ -10,10 +10,17 @@ namespace {
 
 constexpr int kW = 400, kH = 300;  // the canvas is 200 x 150 points
 
+// At screen scale 2 the half-size canvas holds the picture's own pixels.
 class BlurSplashScreenTest : public SplashScreenTest {
 protected:
-    std::shared_ptr<BlurSplashCreatorViewController> openBlur() {
-        photo = checkerPhoto(kW, kH);
+    void SetUp() override {
+        SplashScreenTest::SetUp();
+        auto facts = foundation::Device::current();
+        facts.scale = 2;
+        foundation::Device::set(facts);
+    }
+    std::shared_ptr<BlurSplashCreatorViewController> openBlur(graphics::ImagePtr picture = checkerPhoto(kW, kH)) {
+        photo = picture;
         return open<BlurSplashCreatorViewController>("BlurSplashCreatorViewController", photo);
     }
     // A canvas row from x 30 to 170.
@@ -53,7 +60,8 @@ TEST_F(BlurSplashScreenTest, AMosaicStrokeThenUndoLeavesThePictureUnchanged) {
 }
 
 TEST_F(BlurSplashScreenTest, BlurAndMosaicStrokesKeepTheirLooksAndTheEraserRemovesThem) {
-    auto blur = openBlur();
+    // Red left of x = 200, blue right of it: the blur strength shows near the edge.
+    auto blur = openBlur(twoColourPhoto(kW, kH));
     ASSERT_TRUE(blur);
     EXPECT_EQ(blur->mode(), BlurSplashCreatorViewController::Mode::Blur);
     strokeRow(40);  // picture row 80
@@ -62,19 +70,17 @@ TEST_F(BlurSplashScreenTest, BlurAndMosaicStrokesKeepTheirLooksAndTheEraserRemov
     blur->sliderIntensityBlur->setValue(blur->sliderIntensityBlur->maximumValue());
     blur->blurIntensityChange(ui::TouchPhase::Ended);
     ASSERT_NE(blur->blurImage, firstBlur);
+    EXPECT_GT(channelDifference(firstBlur->colorAt(175, 80), blur->blurImage->colorAt(175, 80)), 20)
+        << "the two strengths look different near the edge";
     strokeRow(110);  // picture row 220
     tap(blur->btnPixcel);
     strokeRow(75);  // picture row 150
     auto picture = saved();
-    for (int x : {100, 200, 300}) {
+    for (int x : {100, 175, 225, 300}) {
         EXPECT_LE(channelDifference(picture->colorAt(x, 80), firstBlur->colorAt(x, 80)), 3) << x;
         EXPECT_LE(channelDifference(picture->colorAt(x, 220), blur->blurImage->colorAt(x, 220)), 3) << x;
         EXPECT_LE(channelDifference(picture->colorAt(x, 150), blur->pixcelratedImage->colorAt(x, 150)), 3) << x;
     }
-    EXPECT_GT(channelDifference(firstBlur->colorAt(101, 80), blur->blurImage->colorAt(101, 80)) +
-                  channelDifference(firstBlur->colorAt(103, 81), blur->blurImage->colorAt(103, 81)),
-              0)
-        << "the two strengths look different here";
 
     blur = openBlur();
     strokeRow(40);

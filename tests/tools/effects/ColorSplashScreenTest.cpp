@@ -220,7 +220,9 @@ TEST_F(ColorSplashScreenTest, TheInstructionShowsOnAllThreeScreensUntilItsButton
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->viewInstruction->superview());
     EXPECT_EQ(splash->btn->title(), "Let me try !");
-    tap(splash->btnBack);  // left without tapping it: it shows again
+    splash->dismissController();  // left without tapping it: it shows again
+    driver_->advance(1);
+    ASSERT_TRUE(closed());
     auto blur = open<BlurSplashCreatorViewController>("BlurSplashCreatorViewController", twoColourPhoto(kW, kH), false);
     ASSERT_TRUE(blur);
     EXPECT_TRUE(blur->viewInstruction->superview());
@@ -228,15 +230,16 @@ TEST_F(ColorSplashScreenTest, TheInstructionShowsOnAllThreeScreensUntilItsButton
     EXPECT_TRUE(defaults.boolForKey(SplashCanvasViewController::kInstructionKey));
     EXPECT_FALSE(blur->viewInstruction->superview());
     tap(blur->btnBack);
+    ASSERT_TRUE(closed());
     auto eraser = open<ImageEraserViewController>("ImageEraserViewController", twoColourPhoto(kW, kH), false);
     ASSERT_TRUE(eraser);
     EXPECT_FALSE(eraser->viewInstruction->superview());
 }
 
-TEST_F(ColorSplashScreenTest, AScreenWhoseReceiverIsGoneStillCloses) {
+TEST_F(ColorSplashScreenTest, AScreenWithoutAReceiverStillCloses) {
     auto splash = openSplash();
     ASSERT_TRUE(splash);
-    receiver.reset();
+    splash->delegate = nullptr;
     save();
     EXPECT_TRUE(closed());
 }
