@@ -23,7 +23,7 @@ constexpr double kScale = 3;
 const foundation::Rect kAlongStroke{120, 372, 150, 6};
 const foundation::Rect kAwayFromStroke{120, 300, 150, 6};
 const char* const kStroke = "drag 60 375 330 375\nwait 1\n";
-const char* const kShowTools = "drag 370 755 20 755\nwait 2\n";
+const char* const kShowTools = "drag 250 755 150 755\nwait 2\n";
 
 class SplashWalkTest : public WalkFixture {
 protected:
