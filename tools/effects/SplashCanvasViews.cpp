@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "kit/DrawingCanvasView.h"
 #include "kit/DrawingScrollView.h"
+#include "tools/effects/SplashCanvasView.h"
+#include "tools/effects/SplashPictureView.h"
 #include "tools/effects/SplashCanvasViewController.h"
 #include "platform/ui/Window.h"
 
@@ -78,10 +79,10 @@ void SplashCanvasViewController::buildCanvas() {
     vwContent->addSubview(scrollVw);
     vwSub = std::make_shared<ui::View>();
     scrollVw->addSubview(vwSub);
-    baseImageView = std::make_shared<ui::ImageView>();
+    baseImageView = std::make_shared<SplashPictureView>();
     baseImageView->setContentMode(ui::ContentMode::ScaleToFill);
     vwSub->addSubview(baseImageView);
-    drawingView = std::make_shared<DrawingCanvasView>();
+    drawingView = std::make_shared<SplashCanvasView>();
     drawingView->setBackgroundColor(Color::clear());
     vwSub->addSubview(drawingView);
 
