@@ -155,6 +155,10 @@ void InkleDrawingView::commitAndDiscardToolStack() {
 
 // ---- Cache
 
+double InkleDrawingView::renderScale() const {
+    return renderScale_ > 0 && std::isfinite(renderScale_) ? renderScale_ : screenScale();
+}
+
 void InkleDrawingView::drawPicture(graphics::Context& context, const ImagePtr& picture) const {
     if (!picture) return;
     if (drawMode_ == 0) context.drawImage(*picture, {0, 0, bounds().size.width, bounds().size.height});
@@ -162,7 +166,7 @@ void InkleDrawingView::drawPicture(graphics::Context& context, const ImagePtr& p
 }
 
 void InkleDrawingView::updateCacheImage(bool redraw) {
-    auto context = graphics::Context::create(bounds().size, screenScale(), false);
+    auto context = graphics::Context::create(bounds().size, renderScale(), false);
     if (redraw) {
         image_.reset();
         if (!context) return;
@@ -337,7 +341,7 @@ void InkleDrawingView::redoLatestStep() {
 
 ImagePtr InkleDrawingView::drawings() const {
     if (pathArray_.empty()) return nullptr;
-    auto context = graphics::Context::create(bounds().size, screenScale(), false);
+    auto context = graphics::Context::create(bounds().size, renderScale(), false);
     if (!context) return nullptr;
     for (const auto& tool : pathArray_) tool->draw(*context);
     return context->image();

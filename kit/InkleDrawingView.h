@@ -77,6 +77,11 @@ public:
     void setEdgeSnapThreshold(double threshold) { edgeSnapThreshold_ = threshold; }
     uint64_t drawMode() const { return drawMode_; }
     void setDrawMode(uint64_t mode);
+    // Pixels per point of the cached picture and of drawings(); 0 (the
+    // default) follows the screen's scale. Large canvases lower it to stay
+    // within a pixel budget.
+    double renderScale() const;
+    void setRenderScale(double scale) { renderScale_ = scale; }
     // Empty: the system font.
     const std::string& draggableTextFontName() const { return draggableTextFontName_; }
     void setDraggableTextFontName(std::string name) { draggableTextFontName_ = std::move(name); }
@@ -184,6 +189,7 @@ private:
     double lineSpacing_ = kDefaultLineSpacing;
     double edgeSnapThreshold_ = 0;
     uint64_t drawMode_ = 1;
+    double renderScale_ = 0;
     std::string draggableTextFontName_;
     graphics::ImagePtr draggableTextCloseImage_, draggableTextRotateImage_;
     graphics::ImagePtr brushImage_;

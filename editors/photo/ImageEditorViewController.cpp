@@ -9,6 +9,7 @@
 #include "editors/photo/GridView.h"
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "editors/photo/PhotoFilterCategories.h"
+#include "editors/photo/PhotoSplashAnswers.h"
 #include "input/VisionView.h"
 #include "kit/ProcessingOverlay.h"
 #include "kit/BottomAlertViewController.h"
@@ -577,6 +578,12 @@ void ImageEditorViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
         removeBackground();
     } else if (title == "Mirror") {
         showMirrorScreen();
+    } else if (title == "Color Pop") {
+        PhotoSplashAnswers::present(*this, "ColorSplashCreatorViewController");
+    } else if (title == "Mosaic") {
+        PhotoSplashAnswers::present(*this, "BlurSplashCreatorViewController");
+    } else if (title == "Eraser") {
+        PhotoSplashAnswers::present(*this, "ImageEraserViewController");
     } else if (title == "Retouch") {
         showRetouchScreen();
     } else if (title == "Cutout") {

@@ -1,0 +1,128 @@
+// The colour splash under a finger: one brush move of the eraser tool on a
+// 4000 x 3000 photo on a phone of screen scale 3 (390 x 844 points), the
+// canvas at its minimum zoom. The drawing view works at the effect pixel
+// budget's fallback scale (about 1.41 here, 24 million pixels).
+//
+//   BM_SplashBrushMove: the move itself, as the screen handles it: the
+//     stroke's new segment, the redisplay of its box and the magnifier's
+//     capture of the canvas around the finger.
+//   BM_SplashBrushMoveAndFrame: the same followed by drawing the window at
+//     scale 3, the whole frame the move costs. Target: 16 ms.
+//
+// Strokes are lifted and started again every 200 moves outside the timing
+// (a lift commits the stroke into the canvas picture, which is not a move).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "bench/support/BenchMain.h"
+#include "kit/InkleDrawingView.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+#include "tools/effects/ColorSplashCreatorViewController.h"
+
+namespace {
+
+constexpr int kMovesPerStroke = 200;
+
+graphics::ImagePtr largePhoto() {
+    auto photo = graphics::Image::create(4000, 3000, 1);
+    for (int y = 0; y < 3000; ++y) {
+        uint32_t* row = photo->row(y);
+        for (int x = 0; x < 4000; ++x)
+            row[x] = 0xff000000u | uint32_t((x * 255 / 4000) << 16) | uint32_t((y * 255 / 3000) << 8) | 0x60u;
+    }
+    return photo;
+}
+
+struct SplashScreen {
+    SplashScreen() {
+        auto& loop = foundation::RunLoop::main();
+        loop.bindToCurrentThread();
+        loop.reset();
+        loop.useVirtualClock(true);
+        auto facts = foundation::Device::current();
+        facts.scale = 3;
+        facts.screenSize = {390, 844};
+        foundation::Device::set(facts);
+        foundation::UserDefaults::standard().setBool(velta::SplashCanvasViewController::kInstructionKey, true);
+        driver = std::make_unique<ui::TestDriver>();
+        screen = std::make_shared<velta::ColorSplashCreatorViewController>();
+        screen->originalImage = largePhoto();
+        driver->show(screen);
+        driver->advance(2);
+        driver->window()->render(3);
+    }
+    ~SplashScreen() {
+        driver.reset();
+        screen.reset();
+        foundation::RunLoop::main().reset();
+    }
+
+    // The finger's path, in the drawing view's points, across the photo.
+    foundation::Point pathPoint(long i) const {
+        const double t = double(i % kMovesPerStroke) / kMovesPerStroke;
+        const double stroke = double(i / kMovesPerStroke);
+        return {400 + 3200 * t, 1500 + 1000 * std::sin(t * 9 + stroke)};
+    }
+    foundation::Point toWindow(foundation::Point p) const { return screen->drawingView->convertPointTo(p, nullptr); }
+    ui::Event event() const { return {0, {touch}}; }
+
+    void down(foundation::Point p) {
+        touch = std::make_shared<ui::Touch>(1, toWindow(p), 0);
+        screen->drawingView->touchesBegan({touch}, event());
+    }
+    void move(foundation::Point p) {
+        touch->moveTo(toWindow(p), 0, ui::TouchPhase::Moved);
+        screen->drawingView->touchesMoved({touch}, event());
+    }
+    void up() {
+        touch->moveTo(touch->windowLocation(), 0, ui::TouchPhase::Ended);
+        screen->drawingView->touchesEnded({touch}, event());
+    }
+
+    std::unique_ptr<ui::TestDriver> driver;
+    std::shared_ptr<velta::ColorSplashCreatorViewController> screen;
+    ui::TouchPtr touch;
+};
+
+void runMoves(benchmark::State& state, bool drawFrame) {
+    SplashScreen splash;
+    long i = 0;
+    splash.down(splash.pathPoint(0));
+    splash.move(splash.pathPoint(1));
+    i = 2;
+    for (auto _ : state) {
+        if (i % kMovesPerStroke == 0) {
+            state.PauseTiming();
+            splash.up();
+            splash.down(splash.pathPoint(i));
+            splash.move(splash.pathPoint(i + 1));
+            i += 2;
+            state.ResumeTiming();
+        }
+        splash.move(splash.pathPoint(i++));
+        if (drawFrame) benchmark::DoNotOptimize(splash.driver->window()->render(3));
+    }
+    splash.up();
+    state.counters["renderScale"] = splash.screen->canvasRenderScale();
+    state.counters["canvasMegapixels"] =
+        double(splash.screen->drawingView->image()->pixelWidth()) * splash.screen->drawingView->image()->pixelHeight() / 1e6;
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_SplashBrushMove(benchmark::State& state) { runMoves(state, false); }
+void BM_SplashBrushMoveAndFrame(benchmark::State& state) { runMoves(state, true); }
+
+BENCHMARK(BM_SplashBrushMove)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SplashBrushMoveAndFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }
