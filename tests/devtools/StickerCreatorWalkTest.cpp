@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "platform/graphics/Image.h"
@@ -86,12 +87,14 @@ TEST_F(StickerCreatorWalk, AHeartCutIsSavedAsACustomStickerWithAWhiteRim) {
 }
 
 TEST_F(StickerCreatorWalk, AFolderThatCannotBeWrittenGivesAnErrorAndNoSavedText) {
+    // The folder read-only; where the runner's rights ignore that, a file
+    // in its place, which no sticker can be written into either.
     const fs::path locked = container(1) / "Documents" / "CUSTOM STICKER";
     fs::create_directories(locked);
     ::chmod(locked.c_str(), 0555);
     if (::access(locked.c_str(), W_OK) == 0) {
-        ::chmod(locked.c_str(), 0755);
-        GTEST_SKIP() << "running with rights that ignore folder modes";
+        fs::remove_all(locked);
+        std::ofstream(locked) << "in the way";
     }
     const std::string script = creatorOn(writePhoto()) +
                                "tap \"NewClipping12\"\nwait 2\n"

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <regex>
 #include <set>
 
@@ -48,15 +49,21 @@ TEST(CustomStickerFileTest, WritesAPngWithTransparencyUnderANewRandomName) {
 
 TEST(CustomStickerFileTest, AFolderThatCannotBeWrittenGivesNothing) {
     testsupport::TempDir dir;
+    // Read-only (when the rights of the runner honour it).
     const fs::path readOnly = dir.path() / "locked";
     fs::create_directories(readOnly);
     ::chmod(readOnly.c_str(), 0555);
-    if (::access(readOnly.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore folder modes";
-    EXPECT_FALSE(CustomStickerFile::save(*sticker(), readOnly));
-    EXPECT_TRUE(fs::is_empty(readOnly));
+    if (::access(readOnly.c_str(), W_OK) != 0) {
+        EXPECT_FALSE(CustomStickerFile::save(*sticker(), readOnly));
+        EXPECT_TRUE(fs::is_empty(readOnly));
+    }
     ::chmod(readOnly.c_str(), 0755);
-
+    // A file where the folder should be, a missing folder, an empty picture.
+    const fs::path file = dir.path() / "not a folder";
+    std::ofstream(file) << "x";
+    EXPECT_FALSE(CustomStickerFile::save(*sticker(), file));
     EXPECT_FALSE(CustomStickerFile::save(*sticker(), dir.path() / "missing"));
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
     EXPECT_FALSE(CustomStickerFile::save(*graphics::Image::empty(), dir.path()));
 }
 

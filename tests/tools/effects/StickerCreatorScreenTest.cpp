@@ -2,11 +2,10 @@
 // Save state, the shape cut, the outline, the checked save and the answer.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -225,17 +224,15 @@ TEST_F(StickerCreatorScreenTest, AFailedWriteShowsErrorAndAnswersNobody) {
     driver_->advance(1);
     auto step = display();
     ASSERT_TRUE(step);
-    ::chmod(CustomStickerFile::folder().c_str(), 0555);
-    if (::access(CustomStickerFile::folder().c_str(), W_OK) == 0) {
-        ::chmod(CustomStickerFile::folder().c_str(), 0755);
-        GTEST_SKIP() << "running with rights that ignore folder modes";
-    }
+    // A file where the folder was: no sticker can be written there, whoever
+    // runs the test.
+    fs::remove_all(CustomStickerFile::folder());
+    std::ofstream(CustomStickerFile::folder()) << "in the way";
     driver_->tap(step->btnSave);
     driver_->settle();
-    ::chmod(CustomStickerFile::folder().c_str(), 0755);
     EXPECT_EQ(ui::Toast::text(), "Error!");
     EXPECT_TRUE(receiver->stickers.empty());
-    EXPECT_TRUE(customFiles().empty());
+    EXPECT_TRUE(fs::is_regular_file(CustomStickerFile::folder()));
     EXPECT_EQ(nav_->topViewController(), step) << "the step stays for another try";
 }
 
