@@ -10,6 +10,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DocumentFolders.h"
+#include "input/TavorinMediaPickerController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageCodec.h"
@@ -20,6 +21,7 @@
 #include "tests/support/AppTest.h"
 #include "tools/effects/CustomStickerFile.h"
 #include "tools/effects/EffectCanvas.h"
+#include "tools/effects/StickerCreatorOpening.h"
 #include "tools/effects/StickerCreatorViewController.h"
 #include "tools/effects/StickerDisplayViewController.h"
 
@@ -264,6 +266,57 @@ TEST_F(StickerCreatorScreenTest, WithoutAReceiverSaveReturnsToTheCreatorAndColou
     driver_->advance(1);
     EXPECT_EQ(customFiles().size(), 1u);
     EXPECT_EQ(nav_->topViewController(), creator);
+}
+
+TEST_F(StickerCreatorScreenTest, APickWithoutAPictureShowsErrorAndOpensNothing) {
+    auto receiver = std::make_shared<RecordingReceiver>();
+    struct Case { const char* name; graphics::ImagePtr picture; bool opens; };
+    const Case cases[] = {
+        {"no picture", nullptr, false},
+        {"empty picture", graphics::Image::empty(), false},
+        {"a photo", photo(300, 400), true},
+    };
+    for (const auto& c : cases) {
+        ui::Toast::dismiss();
+        ASSERT_TRUE(StickerCreatorOpening::start(*nav_, nav_.get(), receiver)) << c.name;
+        driver_->advance(1);
+        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(nav_->presentedViewController());
+        ASSERT_TRUE(presented) << c.name;
+        auto picker = std::dynamic_pointer_cast<TavorinMediaPickerController>(presented->topViewController());
+        ASSERT_TRUE(picker && picker->deletage) << c.name;
+        EXPECT_EQ(picker->mediaType, 1) << c.name;
+        picker->deletage->imageSelectionDidFinishWithUIImage(c.picture, picker);
+        driver_->advance(1);
+        EXPECT_FALSE(nav_->presentedViewController()) << c.name << ": the picker is gone";
+        auto creator = std::dynamic_pointer_cast<StickerCreatorViewController>(nav_->topViewController());
+        EXPECT_EQ(creator != nullptr, c.opens) << c.name;
+        EXPECT_EQ(ui::Toast::isVisible() && ui::Toast::text() == "Error!", !c.opens) << c.name;
+        if (creator) {
+            EXPECT_EQ(creator->delegate, receiver);
+            EXPECT_EQ(creator->originalImage->size(), c.picture->size());
+        }
+    }
+}
+
+TEST_F(StickerCreatorScreenTest, BackAsksBeforeLeaving) {
+    auto creator = openCreator(photo(300, 300), nullptr);
+    ASSERT_TRUE(creator);
+    driver_->tap(creator->btnBack);
+    driver_->advance(1);
+    EXPECT_TRUE(driver_->findByTitle("Are you sure you want to end editing?"));
+    auto no = driver_->findByTitle("No");
+    ASSERT_TRUE(no);
+    driver_->tap(no);
+    driver_->advance(1);
+    EXPECT_EQ(nav_->topViewController(), creator);
+    driver_->tap(creator->btnBack);
+    driver_->advance(1);
+    auto yes = driver_->findByTitle("Yes");
+    ASSERT_TRUE(yes);
+    driver_->tap(yes);
+    driver_->advance(1);
+    EXPECT_NE(nav_->topViewController(), creator);
+    EXPECT_EQ(nav_->viewControllers().size(), 1u);
 }
 
 TEST_F(StickerCreatorScreenTest, ALargePhotoWorksWithinThePixelBudget) {
