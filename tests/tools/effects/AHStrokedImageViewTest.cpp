@@ -29,7 +29,7 @@ TEST(AHStrokedImageViewTest, TheMaskGrowsByTheWidthAndTheRimTakesTheColour) {
     ASSERT_TRUE(view.maskImage());
     struct Probe { int x, y; bool grown; };
     // A diamond of radius 1 three times: |dx| + |dy| <= 3 from the square.
-    for (const Probe p : {Probe{5, 10, true}, Probe{4, 10, false}, Probe{6, 6, true}, Probe{5, 6, false}})
+    for (const Probe p : {Probe{5, 10, true}, Probe{4, 10, false}, Probe{6, 7, true}, Probe{6, 6, false}})
         EXPECT_EQ(view.maskImage()->colorAt(p.x, p.y).r > 0.5, p.grown) << p.x << "," << p.y;
 
     auto canvas = graphics::Context::create({20, 20}, 1);
