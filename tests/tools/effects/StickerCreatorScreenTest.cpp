@@ -260,7 +260,11 @@ TEST_F(StickerCreatorScreenTest, WithoutAReceiverSaveReturnsToTheCreatorAndColou
     EXPECT_EQ(step->imgView->image()->pixelWidth(), px) << "widths never pile up";
     step->didSelectItem(*step->cv, {0, 3});
     EXPECT_EQ(step->selectedIndex, 3u);
-    EXPECT_NE(step->imgView->image()->colorAt(px / 2, 2), white20->colorAt(px / 2, 2)) << "another rim colour";
+    // The loop's top point lies on the cut's top edge, 20 points below the
+    // canvas edge: the rim there takes the new colour.
+    const int rimY = int(20 * px / (step->image->size().width + 40));
+    EXPECT_EQ(white20->colorAt(px / 2, rimY), graphics::Color::whiteColor());
+    EXPECT_EQ(step->imgView->image()->colorAt(px / 2, rimY), step->arrColor[3]) << "another rim colour";
 
     driver_->tap(step->btnSave);
     driver_->advance(1);
