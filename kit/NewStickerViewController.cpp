@@ -28,6 +28,8 @@
 #include "store/StoreItem.h"
 #include "store/StoreListViewController.h"
 #include "store/StoreMatirialDownloadView.h"
+#include "tools/effects/StickerCreatorCallback.h"
+#include "tools/effects/StickerCreatorOpening.h"
 
 namespace velta {
 
@@ -655,12 +657,21 @@ void NewStickerViewController::storeClick() {
     nav->pushViewController(app->storeListViewController, true);
 }
 
+// The add tile of "CUSTOM": a picked photo opens the cut-out creator inside
+// this picker's navigation controller; a saved sticker brings the picker
+// back to its root with the new sticker listed.
 void NewStickerViewController::openMediaPicker() {
-    auto picker = ui::ScreenFactory::instantiateInitial("TavorinMediaPicker");
-    if (!picker) return;
-    picker->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+    std::weak_ptr<NewStickerViewController> weak = self();
+    auto receiver = std::make_shared<StickerCreatorCallback>([weak](const graphics::ImagePtr&, ui::ViewController&) {
+        auto picker = weak.lock();
+        if (!picker) return;
+        if (auto* nav = picker->navigationController()) nav->popToRootViewController(true);
+        picker->reloadCategories();
+        picker->collectionViewCategoryName->reloadData();
+        picker->collectionViewCategory->reloadData();
+    });
     ui::ViewController* from = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
-    from->present(picker, true);
+    StickerCreatorOpening::start(*from, navigationController(), receiver);
 }
 
 }  // namespace velta

@@ -22,6 +22,8 @@
 #include "store/PackInstaller.h"
 #include "store/PackKind.h"
 #include "store/StorePackLists.h"
+#include "tools/effects/StickerCreatorCallback.h"
+#include "tools/effects/StickerCreatorOpening.h"
 
 namespace velta {
 
@@ -356,13 +358,17 @@ void StoreListViewController::storeDetailDownloadClick(bool download) {
     else manageDownloadOption();
 }
 
+// The sticker banner: a picked photo opens the cut-out creator; a saved
+// sticker brings the stack back to this list.
 void StoreListViewController::tableHeaderClicked() {
     if (!item || item->sectionType != 1) return;
-    auto picker = ui::ScreenFactory::instantiateInitial("TavorinMediaPicker");
-    if (!picker) return;
-    picker->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
-    if (auto* nav = navigationController()) nav->present(picker, true);
-    else present(picker, true);
+    auto weak = weakSelf();
+    auto receiver = std::make_shared<StickerCreatorCallback>([weak](const graphics::ImagePtr&, ui::ViewController&) {
+        if (auto list = weak.lock())
+            if (auto* nav = list->navigationController()) nav->popToViewController(list.get(), true);
+    });
+    ui::ViewController* from = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    StickerCreatorOpening::start(*from, navigationController(), receiver);
 }
 
 void StoreListViewController::goToCategoryWithId(const std::string& packId, int64_t storeType) {

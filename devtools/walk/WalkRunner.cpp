@@ -31,6 +31,7 @@ std::string WalkRunner::runStep(const Step& step) {
         case StepKind::Tap: return tap(step.text);
         case StepKind::TapAt: driver_.tap(Point{n[0], n[1]}); break;
         case StepKind::Drag: driver_.drag({n[0], n[1]}, {n[2], n[3]}); break;
+        case StepKind::Trace: trace(n); break;
         case StepKind::Pinch: driver_.pinch({n[0], n[1]}, n[2]); break;
         case StepKind::Type: driver_.typeText(step.text); break;
         case StepKind::Wait: pass(n[0]); return {};
@@ -46,6 +47,22 @@ std::string WalkRunner::runStep(const Step& step) {
     }
     pass(kStepPause);
     return {};
+}
+
+void WalkRunner::trace(const std::vector<double>& n) {
+    constexpr int kStepsBetween = 4;
+    constexpr double kStepSeconds = 0.02;
+    auto touch = driver_.touchDown({n[0], n[1]});
+    for (size_t i = 2; i + 1 < n.size(); i += 2) {
+        const Point from{n[i - 2], n[i - 1]}, to{n[i], n[i + 1]};
+        for (int s = 1; s <= kStepsBetween; ++s) {
+            driver_.advance(kStepSeconds);
+            const double f = double(s) / kStepsBetween;
+            driver_.touchMove(touch, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+        }
+    }
+    driver_.touchUp(touch);
+    driver_.settle();
 }
 
 std::string WalkRunner::tap(const std::string& text) {

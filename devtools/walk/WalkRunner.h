@@ -33,6 +33,7 @@ public:
 
 private:
     std::string runStep(const Step& step);
+    void trace(const std::vector<double>& numbers);
     std::string tap(const std::string& text);
     std::string waitFor(const std::string& name);
     std::string waitForTitle(const std::string& title);

@@ -38,7 +38,7 @@ namespace {
 
 struct Form {
     StepKind kind;
-    int numbers;  // how many numbers follow; -1 when the words are text
+    int numbers;  // how many numbers follow; -1 when the words are text, -2 for X Y pairs
     bool many;    // text: one or more words (pick)
 };
 
@@ -52,6 +52,7 @@ const std::map<std::string, Form>& forms() {
         {"expect", {StepKind::Expect, -1, true}},     {"expect-absent", {StepKind::ExpectAbsent, -1, false}},
         {"network", {StepKind::Network, -1, false}},  {"push", {StepKind::Push, -1, false}},
         {"expect-pasteboard", {StepKind::ExpectPasteboard, -1, false}},
+        {"trace", {StepKind::Trace, -2, false}},
     };
     return table;
 }
@@ -64,6 +65,15 @@ bool number(const std::string& word, double& value) {
 
 // Fills `step` from the words after the command; returns a reason on failure.
 std::string fill(const std::string& command, const Form& form, const std::vector<std::string>& args, Step& step) {
+    if (form.numbers == -2) {  // pairs of numbers, two pairs or more
+        if (args.size() < 4 || args.size() % 2 != 0) return command + " takes two or more X Y pairs";
+        for (auto& a : args) {
+            double v;
+            if (!number(a, v)) return "not a number: " + a;
+            step.numbers.push_back(v);
+        }
+        return {};
+    }
     if (form.numbers >= 0) {
         if (int(args.size()) != form.numbers)
             return command + " takes " + std::to_string(form.numbers) + " number" + (form.numbers == 1 ? "" : "s");

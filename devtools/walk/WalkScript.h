@@ -6,6 +6,8 @@
 //   tap "TEXT"                a view by accessibility label or title
 //   tap-at X Y                window points
 //   drag X1 Y1 X2 Y2
+//   trace X1 Y1 X2 Y2 ...     one finger down at the first point, through
+//                             the others in turn, lifted at the last
 //   pinch X Y SCALE
 //   type "TEXT"               to the first responder
 //   wait SECONDS              lets that much time pass
@@ -28,13 +30,13 @@
 namespace walk {
 
 enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, WaitForTitle, Pick, Screenshot, Expect, ExpectAbsent,
-                      Network, Push, ExpectPasteboard };
+                      Network, Push, ExpectPasteboard, Trace };
 
 struct Step {
     StepKind kind = StepKind::Tap;
     int line = 0;
     std::string text;                  // tap, type, wait-for, wait-for-title, screenshot, push, expect-pasteboard
-    std::vector<double> numbers;       // tap-at, drag, pinch, wait
+    std::vector<double> numbers;       // tap-at, drag, trace, pinch, wait
     std::vector<std::string> paths;    // pick
     std::vector<std::string> texts;    // expect
 };

@@ -25,6 +25,9 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
+#include "tools/effects/StickerCreatorCallback.h"
+#include "tools/effects/StickerCreatorOpening.h"
+#include "tools/effects/StickerCreatorViewController.h"
 
 namespace velta {
 
@@ -313,12 +316,17 @@ void ImageEditorViewController::showAlignmentLine(const ui::ViewPtr& line, bool 
 // ---- Cut-out creator
 
 void ImageEditorViewController::showStickerCreator() {
-    if (!ui::ScreenFactory::isRegistered("Image", "StickerCreatorViewController")) {
-        foundation::logLine("photo editor: the cut-out creator is not available yet");
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    auto receiver = std::make_shared<StickerCreatorCallback>([weak](const graphics::ImagePtr& sticker, ui::ViewController&) {
+        if (auto editor = weak.lock()) editor->stickerCreatedFromImage(sticker);
+    });
+    auto creator = StickerCreatorOpening::makeCreator(image, receiver);
+    if (!creator) {
+        foundation::logLine("photo editor: the cut-out creator is not available");
         return;
     }
-    auto creator = ui::ScreenFactory::instantiate("Image", "StickerCreatorViewController");
-    if (auto* nav = navigationController(); nav && creator) nav->pushViewController(creator, true);
+    creator->saveAutomatically = true;
+    if (auto* nav = navigationController()) nav->pushViewController(creator, true);
 }
 
 // The cut-out replaces the photo, shown unfiltered until the next edit.

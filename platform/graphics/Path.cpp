@@ -199,6 +199,16 @@ Rect Path::bounds() const {
     return {ext.x0, ext.y0, ext.x1 - ext.x0, ext.y1 - ext.y0};
 }
 
+Rect Path::controlPointBounds() const {
+    Extent ext;
+    for (const auto& e : elements_) {
+        int count = e.type == Type::Close ? 0 : e.type == Type::QuadCurveTo ? 2 : e.type == Type::CurveTo ? 3 : 1;
+        for (int i = 0; i < count; ++i) ext.add(e.points[i]);
+    }
+    if (ext.x0 > ext.x1) return {};
+    return {ext.x0, ext.y0, ext.x1 - ext.x0, ext.y1 - ext.y0};
+}
+
 Path Path::transformed(const foundation::AffineTransform& t) const {
     Path out = *this;
     for (auto& e : out.elements_)

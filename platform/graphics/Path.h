@@ -49,6 +49,10 @@ public:
     // The smallest rectangle holding every point of the path (curve
     // extremes, not control points). Empty rect at the origin when empty.
     foundation::Rect bounds() const;
+    // The smallest rectangle holding every stored point, curve control
+    // points included (at least as large as bounds()). Empty rect at the
+    // origin when empty.
+    foundation::Rect controlPointBounds() const;
     // The path with every point mapped by `t`.
     Path transformed(const foundation::AffineTransform& t) const;
     // Whether `p` is inside the filled path.

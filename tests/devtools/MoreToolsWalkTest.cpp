@@ -42,7 +42,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          tapTile("Freestyle", false, false) + tapTile("Bg Remove", false, true) +
                          tapTile("Slide Show", false, false) + tapTile("Grids Tool", true, false) +
                          tapTile("Re Touch", true, true) + tapTile("Mirror", true, true) +
-                         tapTile("Cutout Tool", true, false) +
+                         tapTile("Cutout Tool", true, true) +
                          "drag 330 300 60 300\nwait 2\n" +
                          tapTile("Multiedit", true, false) +
                          // The pattern maker opens; its Back asks before it leaves.

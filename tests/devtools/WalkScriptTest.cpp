@@ -116,5 +116,21 @@ TEST(WalkScriptTest, PushAndPasteboardSteps) {
     for (const auto& [text, error] : refused) EXPECT_EQ(parseScript(text).error, error) << text;
 }
 
+TEST(WalkScriptTest, TraceTakesPointPairs) {
+    auto script = parseScript("trace 10 20 30 40 50 60\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.steps.size(), 1u);
+    EXPECT_EQ(script.steps[0].kind, StepKind::Trace);
+    EXPECT_EQ(script.steps[0].numbers, (std::vector<double>{10, 20, 30, 40, 50, 60}));
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"trace 1 2\n", "1: trace takes two or more X Y pairs"},
+        {"trace 1 2 3\n", "1: trace takes two or more X Y pairs"},
+        {"trace 1 2 3 4 5\n", "1: trace takes two or more X Y pairs"},
+        {"trace 1 2 x 4\n", "1: not a number: x"},
+    };
+    for (const auto& [text, error] : refused) EXPECT_EQ(parseScript(text).error, error) << text;
+}
+
 }  // namespace
 }  // namespace walk

@@ -36,6 +36,25 @@ TEST(Path, BoundsFollowCurvesNotControlPoints) {
     }
 }
 
+TEST(Path, ControlPointBoundsHoldEveryStoredPoint) {
+    struct Case { const char* name; std::function<void(Path&)> build; Rect want; };
+    const Case cases[] = {
+        {"empty", [](Path&) {}, {}},
+        {"lines", [](Path& p) { p.moveTo({2, 3}); p.lineTo({6, 1}); p.close(); }, {2, 1, 4, 2}},
+        // The curve reaches y = 5 only; its control point lies at y = 10.
+        {"quad", [](Path& p) { p.moveTo({0, 0}); p.quadCurveTo({5, 10}, {10, 0}); }, {0, 0, 10, 10}},
+        {"cubic", [](Path& p) { p.moveTo({0, 0}); p.curveTo({-2, 8}, {10, 8}, {10, 0}); }, {-2, 0, 12, 8}},
+        // A close adds no point of its own.
+        {"close after move", [](Path& p) { p.moveTo({1, 1}); p.lineTo({3, 4}); p.close(); p.moveTo({9, 9}); },
+         {1, 1, 8, 8}},
+    };
+    for (const auto& c : cases) {
+        Path p;
+        c.build(p);
+        expectRectNear(p.controlPointBounds(), c.want, c.name);
+    }
+}
+
 TEST(Path, ElementWalkAndTransform) {
     Path p;
     p.addRect({0, 0, 2, 1});
