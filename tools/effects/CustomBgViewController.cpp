@@ -30,6 +30,9 @@
 #include "platform/ui/Window.h"
 #include "tools/effects/EffectCanvas.h"
 #include "tools/effects/EffectScreenParts.h"
+#include "tools/effects/StickerCreatorCallback.h"
+#include "tools/effects/StickerCreatorOpening.h"
+#include "tools/effects/StickerCreatorViewController.h"
 #include "tools/effects/PatternStackView.h"
 
 namespace velta {
@@ -285,14 +288,17 @@ void CustomBgViewController::imageSelectionDidCancelByController(const Picker& c
 // without a picture opens nothing.
 void CustomBgViewController::openStickerCreator(const graphics::ImagePtr& photo, const Picker& picker) {
     if (!photo || !(photo->size().width > 0) || !(photo->size().height > 0)) return failPick(picker);
-    auto creator = ui::ScreenFactory::instantiate("Image", "StickerCreatorViewController");
-    auto input = std::dynamic_pointer_cast<ToolScreenInput>(creator);
+    std::weak_ptr<CustomBgViewController> weak =
+        std::static_pointer_cast<CustomBgViewController>(shared_from_this());
+    auto creator = StickerCreatorOpening::makeCreator(
+        photo, std::make_shared<StickerCreatorCallback>([weak](const graphics::ImagePtr& sticker, ui::ViewController& from) {
+            if (auto me = weak.lock()) me->stickerCreatedFromImage(sticker, from);
+        }));
     auto* nav = navigationController();
-    if (!creator || !input || !nav) {
+    if (!creator || !nav) {
         foundation::logLine("pattern maker: the sticker creator is not available");
         return HomeToolLauncher::dismissPicker(picker, nullptr);
     }
-    input->setOriginalImage(photo, false);
     nav->pushViewController(creator, true);
     HomeToolLauncher::dismissPicker(picker, nullptr);
 }

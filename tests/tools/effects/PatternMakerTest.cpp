@@ -17,6 +17,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/tools/effects/EffectScreenFixture.h"
 #include "tools/effects/CustomBgViewController.h"
+#include "tools/effects/StickerCreatorViewController.h"
 #include "tools/effects/PatternStackView.h"
 
 namespace velta::effectstest {
@@ -237,12 +238,19 @@ TEST_F(PatternMakerTest, AStickerOrACutOutBecomesTheRepeatedPicture) {
     screen->stickerViewControllerDidFinishPickingSticker(sticker);
     EXPECT_EQ(screen->imageMain, kept);
 
-    // The creator's answer: the cut-out repeats and the stack pops back here.
-    auto creator = std::make_shared<ui::ViewController>();
-    nav_->pushViewController(creator, false);
+    // Clipping: a picked photo opens the sticker creator, whose answer
+    // repeats the cut-out and pops the stack back here.
+    screen->openMediaPicker();
     driver_->advance(1);
+    auto picker = pickerOnShow();
+    ASSERT_TRUE(picker);
+    screen->imageSelectionDidFinishWithUIImage(graphics::Image::filled(60, 40, graphics::Color::rgba(0, 0, 1)), picker);
+    driver_->advance(1);
+    auto creator = std::dynamic_pointer_cast<StickerCreatorViewController>(nav_->topViewController());
+    ASSERT_TRUE(creator);
+    ASSERT_TRUE(creator->delegate);
     auto cutOut = graphics::Image::filled(20, 40, graphics::Color::rgba(1, 0, 1));
-    screen->stickerCreatedFromImage(cutOut, *creator);
+    creator->delegate->stickerCreatedFromImage(cutOut, *creator);
     driver_->advance(1);
     EXPECT_EQ(screen->imageMain, cutOut);
     EXPECT_EQ(nav_->topViewController(), screen);
