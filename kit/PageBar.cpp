@@ -33,4 +33,13 @@ std::shared_ptr<ui::Label> addPageTitle(ui::View& parent, double top, const std:
     return title;
 }
 
+std::shared_ptr<ui::Button> makeBarTitleButton(const std::string& title, foundation::Rect frame) {
+    auto button = std::make_shared<ui::Button>(frame);
+    button->setTitle(title);
+    button->setAccessibilityLabel(title);
+    button->setTitleFont(graphics::Font("CircularStd-Book", 17));
+    button->setTitleColor(graphics::Color::whiteColor());
+    return button;
+}
+
 }  // namespace velta

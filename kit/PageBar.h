@@ -23,4 +23,8 @@ std::shared_ptr<ui::Button> addPageBackButton(ui::View& parent, double top, cons
 // The centred title, keeping 60 points clear at each side.
 std::shared_ptr<ui::Label> addPageTitle(ui::View& parent, double top, const std::string& text = "");
 
+// A white "CircularStd-Book" 17 title button for the dark bars and panels of
+// the editing screens, named by its title for the walk program.
+std::shared_ptr<ui::Button> makeBarTitleButton(const std::string& title, foundation::Rect frame);
+
 }  // namespace velta

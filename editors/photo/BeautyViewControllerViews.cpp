@@ -5,6 +5,7 @@
 
 #include "editors/photo/BeautyViewController.h"
 #include "kit/EditItemsCollectionViewCell.h"
+#include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/Label.h"
@@ -26,15 +27,6 @@ constexpr double kMagnifierSide = 110;
 const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 const char* const kInterfaceFont = "CircularStd-Book";
 
-ui::ButtonPtr titleButton(const std::string& title, Rect frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setAccessibilityLabel(title);
-    button->setTitleFont(graphics::Font(kInterfaceFont, 17));
-    button->setTitleColor(Color::whiteColor());
-    return button;
-}
-
 double bottomInset() { return foundation::Device::current().safeAreaInsets.bottom; }
 
 }  // namespace
@@ -55,10 +47,10 @@ void BeautyViewController::loadView() {
 void BeautyViewController::buildTitleBar(ui::View& root) {
     const double top = foundation::Device::current().safeAreaInsets.top;
     const double width = root.bounds().width();
-    btnBack = titleButton("Back", {8, top, 64, kBarHeight});
-    btnSave = titleButton("Save", {width - 72, top, 64, kBarHeight});
-    btnUndo = titleButton("Undo", {width / 2 - 70, top + 4, 64, kBarHeight - 8});
-    btnRedo = titleButton("Redo", {width / 2 + 6, top + 4, 64, kBarHeight - 8});
+    btnBack = makeBarTitleButton("Back", {8, top, 64, kBarHeight});
+    btnSave = makeBarTitleButton("Save", {width - 72, top, 64, kBarHeight});
+    btnUndo = makeBarTitleButton("Undo", {width / 2 - 70, top + 4, 64, kBarHeight - 8});
+    btnRedo = makeBarTitleButton("Redo", {width / 2 + 6, top + 4, 64, kBarHeight - 8});
     auto me = self();
     std::weak_ptr<BeautyViewController> weak = me;
     auto wire = [weak](const ui::ButtonPtr& button, void (BeautyViewController::*action)()) {
@@ -111,8 +103,8 @@ ui::ViewPtr BeautyViewController::makePanel(ui::View& root, const std::string& n
     panel->setBackgroundColor(kPanelColor);
     panel->setAccessibilityLabel(name);
     std::weak_ptr<BeautyViewController> weak = self();
-    auto cancelButton = titleButton("Cancel", {8, kPanelHeight - 48, 90, 40});
-    auto doneButton = titleButton("Done", {bounds.width() - 98, kPanelHeight - 48, 90, 40});
+    auto cancelButton = makeBarTitleButton("Cancel", {8, kPanelHeight - 48, 90, 40});
+    auto doneButton = makeBarTitleButton("Done", {bounds.width() - 98, kPanelHeight - 48, 90, 40});
     for (auto [button, action] : {std::pair{cancelButton, cancel}, std::pair{doneButton, done}}) {
         button->addTarget(ui::TouchUpInside, [weak, action](ui::Control&, ui::ControlEvent) {
             if (auto screen = weak.lock()) ((*screen).*action)();

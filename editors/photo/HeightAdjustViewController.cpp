@@ -9,6 +9,7 @@
 #include "app/InstructionViewController.h"
 #include "editors/photo/AdjustPanelRows.h"
 #include "kit/BlendCanvasViewController.h"
+#include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr double kBarHeight = 44;
 constexpr double kSliderArea = 90;
-const char* const kInterfaceFont = "CircularStd-Book";
 
 }  // namespace
 
@@ -38,11 +38,7 @@ std::shared_ptr<HeightAdjustViewController> HeightAdjustViewController::self() {
 
 ui::ButtonPtr HeightAdjustViewController::titleButton(const std::string& title, Rect frame,
                                                       void (HeightAdjustViewController::*action)()) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setAccessibilityLabel(title);
-    button->setTitleFont(graphics::Font(kInterfaceFont, 17));
-    button->setTitleColor(Color::whiteColor());
+    auto button = makeBarTitleButton(title, frame);
     std::weak_ptr<HeightAdjustViewController> weak = self();
     button->addTarget(ui::TouchUpInside, [weak, action](ui::Control&, ui::ControlEvent) {
         if (auto me = weak.lock()) ((*me).*action)();

@@ -18,6 +18,7 @@
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/NewStickerViewController.h"
+#include "kit/PageBar.h"
 #include "kit/StickerPlacement.h"
 #include "kit/StickerView.h"
 #include "model/StickerClass.h"
@@ -86,14 +87,6 @@ std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(Rect frame, const std::stri
     return slider;
 }
 
-ui::ButtonPtr titleButton(const std::string& title, Rect frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setTitleColor(Color::whiteColor());
-    button->setAccessibilityLabel(title);
-    return button;
-}
-
 }  // namespace
 
 std::shared_ptr<StickerView> TemplateEditorViewController::selectedStickerView() const {
@@ -108,8 +101,8 @@ void TemplateEditorViewController::buildStickerPanel() {
     viewSticker->setFrame({0, 0, width, kOneColourPanelHeight});
     parkPanel(viewSticker);
     if (auto done = findViewWithTag(kPanelDoneTag, *viewSticker)) done->removeFromSuperview();
-    btnCancelSticker = titleButton("Cancel", {8, 0, 80, 40});
-    btnDoneSticker = titleButton("Done", {width - 88, 0, 80, 40});
+    btnCancelSticker = makeBarTitleButton("Cancel", {8, 0, 80, 40});
+    btnDoneSticker = makeBarTitleButton("Done", {width - 88, 0, 80, 40});
     btnDoneSticker->setTag(kPanelDoneTag);
     lblStickerOpacity = std::make_shared<ui::Label>(Rect{16, 44, width - 32, 24});
     lblStickerOpacity->setTextColor(Color::whiteColor());

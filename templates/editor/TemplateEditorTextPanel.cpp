@@ -12,6 +12,7 @@
 #include "kit/FeaturedLabel.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/KeyboardTopCollectionViewCell.h"
+#include "kit/PageBar.h"
 #include "kit/TextToolStrips.h"
 #include "templates/editor/TemplateEditorViewController.h"
 
@@ -38,14 +39,6 @@ ui::LabelPtr smallLabel(Rect frame, const std::string& text) {
     label->setText(text);
     label->setTextColor(Color::whiteColor());
     return label;
-}
-
-ui::ButtonPtr titleButton(const std::string& title, Rect frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setTitleColor(Color::whiteColor());
-    button->setAccessibilityLabel(title);
-    return button;
 }
 
 std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(Rect frame, const std::string& name, double low, double high) {
@@ -96,9 +89,9 @@ void TemplateEditorViewController::buildTextPanels() {
 
     viewKeyboardColor = plainView(content);
     lblTextAlignment = smallLabel({16, 0, 90, 30}, "Alignment");
-    btnTextLeft = titleButton("Left", {110, 0, 60, 30});
-    btnTextCenter = titleButton("Centre", {176, 0, 70, 30});
-    btnTextRight = titleButton("Right", {252, 0, 60, 30});
+    btnTextLeft = makeBarTitleButton("Left", {110, 0, 60, 30});
+    btnTextCenter = makeBarTitleButton("Centre", {176, 0, 70, 30});
+    btnTextRight = makeBarTitleButton("Right", {252, 0, 60, 30});
     lblTextSpaching = smallLabel({16, 36, 90, 30}, "Spacing");
     slideTextSpacing = rangeSlider({110, 36, width - 130, 30}, "Text Spacing", 0, 20);
     slideLineSpacing = rangeSlider({110, 72, width - 130, 30}, "Line Spacing", 0, 40);
@@ -115,7 +108,7 @@ void TemplateEditorViewController::buildTextPanels() {
     viewKeyboardShadow->addSubview(collectionVwShadowOutlineBgColor);
     viewKeyboardSlider = plainView({0, kDoneRow + 80, width, 40});
     slideShadowOutlineBg = rangeSlider({30, 0, width - 120, 40}, "Text Style Value", 0, 1);
-    btnFeather = titleButton("Feather", {width - 84, 0, 76, 40});
+    btnFeather = makeBarTitleButton("Feather", {width - 84, 0, 76, 40});
     addAll(*viewKeyboardSlider, {slideShadowOutlineBg, btnFeather});
     onTap(btnFeather, &TemplateEditorViewController::featherClicked);
 

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "kit/BottomAction.h"
 #include "kit/BottomAlertViewController.h"
+#include "kit/PageBar.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
@@ -14,11 +15,7 @@ namespace velta {
 
 ui::ButtonPtr EffectScreenParts::titleButton(const std::string& title, foundation::Rect frame,
                                              std::function<void()> action) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setAccessibilityLabel(title);
-    button->setTitleFont(graphics::Font("CircularStd-Book", 17));
-    button->setTitleColor(graphics::Color::whiteColor());
+    auto button = makeBarTitleButton(title, frame);
     button->addTarget(ui::TouchUpInside, [action = std::move(action)](ui::Control&, ui::ControlEvent) {
         if (action) action();
     });

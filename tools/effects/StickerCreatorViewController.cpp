@@ -9,6 +9,7 @@
 #include "kit/BottomAction.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/DrawingScrollView.h"
+#include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -39,16 +40,6 @@ namespace {
 constexpr double kBarHeight = 44;
 constexpr double kStripHeight = 90;
 constexpr double kMagnifierSide = 100;
-const char* const kInterfaceFont = "CircularStd-Book";
-
-ui::ButtonPtr titleButton(const std::string& title, Rect frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setAccessibilityLabel(title);
-    button->setTitleFont(graphics::Font(kInterfaceFont, 17));
-    button->setTitleColor(Color::whiteColor());
-    return button;
-}
 
 }  // namespace
 
@@ -100,8 +91,8 @@ void StickerCreatorViewController::loadView() {
     cv->registerCellClass<StickerCropCell>("cellCrop");
     root->addSubview(cv);
 
-    btnBack = titleButton("Back", {8, insets.top, 64, kBarHeight});
-    btnSave = titleButton("Save", {screen.width - 72, insets.top, 64, kBarHeight});
+    btnBack = makeBarTitleButton("Back", {8, insets.top, 64, kBarHeight});
+    btnSave = makeBarTitleButton("Save", {screen.width - 72, insets.top, 64, kBarHeight});
     root->addSubview(btnBack);
     root->addSubview(btnSave);
 

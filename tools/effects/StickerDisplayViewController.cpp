@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "editors/photo/AdjustPanelRows.h"
+#include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/NavigationController.h"
@@ -31,16 +32,6 @@ constexpr double kBarHeight = 44;
 constexpr double kPaletteHeight = 3 * StickerDisplayViewController::kColorCellSide +
                                   2 * StickerDisplayViewController::kColorSpacing + 16;
 constexpr double kSliderHeight = 44;
-const char* const kInterfaceFont = "CircularStd-Book";
-
-ui::ButtonPtr titleButton(const std::string& title, Rect frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setAccessibilityLabel(title);
-    button->setTitleFont(graphics::Font(kInterfaceFont, 17));
-    button->setTitleColor(Color::whiteColor());
-    return button;
-}
 
 }  // namespace
 
@@ -84,9 +75,9 @@ void StickerDisplayViewController::loadView() {
     cv->registerCellClass<ui::CollectionViewCell>("cellColor");
     root->addSubview(cv);
 
-    btnBack = titleButton("Back", {8, insets.top, 64, kBarHeight});
-    btnHome = titleButton("Home", {screen.width / 2 - 40, insets.top, 80, kBarHeight});
-    btnSave = titleButton("Save", {screen.width - 72, insets.top, 64, kBarHeight});
+    btnBack = makeBarTitleButton("Back", {8, insets.top, 64, kBarHeight});
+    btnHome = makeBarTitleButton("Home", {screen.width / 2 - 40, insets.top, 80, kBarHeight});
+    btnSave = makeBarTitleButton("Save", {screen.width - 72, insets.top, 64, kBarHeight});
     for (const auto& button : {btnBack, btnHome, btnSave}) root->addSubview(button);
 }
 
