@@ -15,6 +15,8 @@
 #include "editors/photo/PhotoBackdrop.h"
 #include "editors/photo/PhotoBackgroundCategories.h"
 #include "editors/photo/PhotoPackCells.h"
+#include "editors/photo/PhotoReplacementAnswers.h"
+#include "input/SearchUnSplashViewController.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
@@ -26,6 +28,7 @@
 #include "platform/imaging/PolkaDotFilter.h"
 #include "platform/imaging/StillFilter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
 #include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
@@ -218,7 +221,7 @@ void ImageEditorViewController::selectBackgroundItem(size_t row) {
         }
     } else if (name == Categories::kUnsplash) {
         if (row == 0) {
-            foundation::logLine("photo editor: the free-photo search is not available yet");
+            gotoSeachUnsplash();
         } else if (auto stock = picture("PhotoBg" + std::to_string(row))) {
             btnBlurImage->setImage(stock);
             sliderBackgroundBlur->setValue(0);
@@ -298,6 +301,30 @@ void ImageEditorViewController::showPattern() {
 void ImageEditorViewController::removeBackdrop() {
     if (mainBlurImageView) mainBlurImageView->removeFromSuperview();
     mainBlurImageView = nullptr;
+}
+
+void ImageEditorViewController::gotoSeachUnsplash() {
+    auto search = std::dynamic_pointer_cast<SearchUnSplashViewController>(
+        ui::ScreenFactory::instantiate("Home", "SearchUnSplashViewController"));
+    auto root = AppDelegate::shared()->tabBarController;
+    auto* nav = root ? root->navigationController() : nullptr;
+    if (!nav) nav = navigationController();
+    if (!search || !nav) {
+        foundation::logLine("photo editor: the free-photo search cannot be shown");
+        return;
+    }
+    if (!replacementAnswers_) replacementAnswers_ = std::make_shared<PhotoReplacementAnswers>(self());
+    search->delegate = replacementAnswers_;
+    nav->pushViewController(search, true);
+}
+
+void ImageEditorViewController::useFreePhotoBackdrop(const graphics::ImagePtr& picture) {
+    if (!picture) return;
+    btnBlurImage->setImage(picture);
+    sliderBackgroundBlur->setValue(0);
+    selectBackgroundCategory(0);
+    indexPathSelectedBackground = {0, 0};
+    rebuildBackdrop(false, false);
 }
 
 void ImageEditorViewController::rebuildBackdrop(bool polka, bool filtered) {

@@ -422,6 +422,10 @@ public:
     void showBackgroundOption();
     void selectBackgroundCategory(size_t category);
     void selectBackgroundItem(size_t row);
+    // The background panel's search cell: the free-photo search on the main
+    // stack; its pick becomes the unblurred backdrop on the blur category.
+    void gotoSeachUnsplash();
+    void useFreePhotoBackdrop(const graphics::ImagePtr& picture);
     void sliderBlurValueChanged(ui::TouchPhase phase);
     void sliderPolkaValueChanged(ui::TouchPhase phase);
     void sliderBackgroundSizeChanged();

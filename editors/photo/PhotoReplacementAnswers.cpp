@@ -1,7 +1,9 @@
 #include "editors/photo/PhotoReplacementAnswers.h"
 
 #include "editors/photo/ImageEditorViewController.h"
+#include "input/SearchUnSplashViewController.h"
 #include "input/TavorinMediaPickerController.h"
+#include "platform/ui/NavigationController.h"
 
 namespace velta {
 
@@ -38,6 +40,17 @@ void PhotoReplacementAnswers::imagebyAfterBeautyEffect(const graphics::ImagePtr&
 
 void PhotoReplacementAnswers::imagebyApplyingMirrorEffect(const graphics::ImagePtr& picture) {
     if (auto editor = editor_.lock()) editor->imagebyApplyingMirrorEffect(picture);
+}
+
+// The search screen is popped either way; a picked photo becomes the backdrop.
+void PhotoReplacementAnswers::searchingDidCompleteWithImage(const graphics::ImagePtr& image,
+                                                            SearchUnSplashViewController& controller) {
+    if (auto editor = editor_.lock()) editor->useFreePhotoBackdrop(image);
+    if (auto* nav = controller.navigationController()) nav->popViewController(true);
+}
+
+void PhotoReplacementAnswers::searchingDidCancelWithController(SearchUnSplashViewController& controller) {
+    if (auto* nav = controller.navigationController()) nav->popViewController(true);
 }
 
 }  // namespace velta

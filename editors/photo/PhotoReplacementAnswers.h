@@ -1,6 +1,6 @@
 #pragma once
 // The photo editor's answers to the crop screen, the drawing screen, the
-// retouch screen, the mirror screen and the media picker it opens for "Change": held by the
+// retouch screen, the mirror screen, the free-photo search and the media picker it opens for "Change": held by the
 // editor (those screens keep their delegate weakly) and handed to the
 // picker and the retouch screen (which keep it), it passes each answer on
 // to the editor while the editor lives.
@@ -11,6 +11,7 @@
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/CropScreenControllerDelegate.h"
 #include "kit/DrawingViewDelegate.h"
+#include "input/SearchUnsplashDelegate.h"
 #include "tools/effects/MirrorEffectDelegate.h"
 
 namespace velta {
@@ -21,7 +22,8 @@ class PhotoReplacementAnswers : public CropScreenControllerDelegate,
                                 public TavorinMediaPickerDelegate,
                                 public DrawingViewDelegate,
                                 public BeautyDelegate,
-                                public MirrorEffectDelegate {
+                                public MirrorEffectDelegate,
+                                public SearchUnsplashDelegate {
 public:
     explicit PhotoReplacementAnswers(std::weak_ptr<ImageEditorViewController> editor) : editor_(std::move(editor)) {}
 
@@ -37,6 +39,9 @@ public:
 
     void imagebyAfterBeautyEffect(const graphics::ImagePtr& picture) override;
     void imagebyApplyingMirrorEffect(const graphics::ImagePtr& picture) override;
+
+    void searchingDidCompleteWithImage(const graphics::ImagePtr& image, SearchUnSplashViewController& controller) override;
+    void searchingDidCancelWithController(SearchUnSplashViewController& controller) override;
 
 private:
     std::weak_ptr<ImageEditorViewController> editor_;

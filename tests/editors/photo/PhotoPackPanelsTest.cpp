@@ -10,10 +10,12 @@
 #include "editors/photo/PhotoBackdrop.h"
 #include "editors/photo/PhotoEditPipeline.h"
 #include "editors/photo/PhotoPackStrip.h"
+#include "input/SearchUnSplashViewController.h"
 #include "input/TavorinMediaPickerController.h"
 #include "model/DraftArchive.h"
 #include "model/ImageEditor.h"
 #include "model/StoragePaths.h"
+#include "platform/foundation/Settings.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/editors/photo/PhotoEditorFixture.h"
 
@@ -161,6 +163,41 @@ TEST_F(PhotoPackPanelsTest, AnotherSourcePictureIsBlurredIntoTheBackdrop) {
     EXPECT_NE(shown, fromPhoto);
     EXPECT_LE(comparePictures(*shown, *graphics::Image::filled(300, 300, graphics::Color::rgba(0.9, 0.1, 0.1))).max, 1);
     EXPECT_EQ(editor->subImage->pixelWidth(), photo->pixelWidth()) << "the photo itself stays";
+}
+
+TEST_F(PhotoPackPanelsTest, AFreePhotoBecomesTheUnblurredBackdropAndTheSearchLeaves) {
+    // The search lists from a service that does not answer: no outside request.
+    foundation::Settings::setForTesting(foundation::Json{{"freePhotoServiceURL", "http://127.0.0.1:1"}});
+    auto editor = openEditor(checkerPhoto(400, 300));
+    ASSERT_TRUE(editor);
+    tapTool(*editor, "Background");
+    tapCategory(*editor->collectionVwBackgroundCategory, editor->arrayBackgroundCategory, "UNSPLASH");
+    tapItem(*editor->collectionVwBackgrounds, 0);
+    auto* main = editor->navigationController();
+    ASSERT_TRUE(main);
+    auto search = std::dynamic_pointer_cast<SearchUnSplashViewController>(main->topViewController());
+    ASSERT_TRUE(search && search->delegate);
+
+    auto green = graphics::Image::filled(200, 120, graphics::Color::rgba(0.1, 0.8, 0.2));
+    search->delegate->searchingDidCompleteWithImage(green, *search);
+    driver_->advance(1);
+    EXPECT_EQ(main->topViewController(), editor);
+    EXPECT_EQ(editor->btnBlurImage->imageForState(ui::StateNormal), green);
+    EXPECT_EQ(editor->selectedBackgroundCategory, 0u);
+    EXPECT_EQ(editor->sliderBackgroundBlur->value(), 0);
+    ASSERT_TRUE(editor->mainBlurImageView && editor->mainBlurImageView->image());
+    EXPECT_LE(comparePictures(*editor->mainBlurImageView->image(), *green).max, 1) << "shown as picked, not blurred";
+
+    // A second search that is cancelled only leaves.
+    tapCategory(*editor->collectionVwBackgroundCategory, editor->arrayBackgroundCategory, "UNSPLASH");
+    tapItem(*editor->collectionVwBackgrounds, 0);
+    search = std::dynamic_pointer_cast<SearchUnSplashViewController>(main->topViewController());
+    ASSERT_TRUE(search && search->delegate);
+    search->delegate->searchingDidCancelWithController(*search);
+    driver_->advance(1);
+    EXPECT_EQ(main->topViewController(), editor);
+    EXPECT_EQ(editor->btnBlurImage->imageForState(ui::StateNormal), green);
+    foundation::Settings::setForTesting(nullptr);
 }
 
 TEST_F(PhotoPackPanelsTest, OverlayItemAndBlendTypeApplyAndTheTypeOutlivesNone) {
