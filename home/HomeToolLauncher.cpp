@@ -4,6 +4,7 @@
 #include "home/SlowMotionExport.h"
 #include "home/ToolScreenInput.h"
 #include "home/VideoLayoutChoosing.h"
+#include "input/NewCameraViewController.h"
 #include "input/PickedPhoto.h"
 #include "input/TavorinMediaPickerController.h"
 #include "platform/foundation/Log.h"
@@ -68,10 +69,22 @@ bool HomeToolLauncher::launch(const HomeToolRoute& route) {
     // The camera dismisses "Loading.." itself once it has loaded.
     ui::ProgressHUD::show("Loading..", true);
     std::weak_ptr<HomeToolLauncher> weak = shared_from_this();
-    foundation::RunLoop::main().after(0, [weak, screen] {
-        if (auto me = weak.lock(); me && me->handOver_) me->handOver_(nullptr, screen);
+    const bool stickers = route.takes == ToolTakes::StickerCamera;
+    foundation::RunLoop::main().after(0, [weak, screen, stickers] {
+        auto me = weak.lock();
+        if (!me || !me->handOver_) return;
+        me->handOver_(nullptr, screen);
+        if (stickers) openStickerStrip(screen);
     });
     return true;
+}
+
+void HomeToolLauncher::openStickerStrip(const std::shared_ptr<ui::ViewController>& screen) {
+    std::weak_ptr<NewCameraViewController> camera = std::dynamic_pointer_cast<NewCameraViewController>(screen);
+    foundation::RunLoop::main().after(kStickerStripDelay, [camera] {
+        // Only while the camera is still on a stack.
+        if (auto shown = camera.lock(); shown && shown->navigationController()) shown->showStickerView();
+    });
 }
 
 bool HomeToolLauncher::presentPicker(const HomeToolRoute& route) {
@@ -113,7 +126,9 @@ void HomeToolLauncher::imageSelectionDidFinishWithImage(const PickedMedia& media
 void HomeToolLauncher::imageSelectionDidFinishWithImages(const std::vector<PickedMedia>& images,
                                                          const Picker& picker) {
     if (!picker || !route_ || images.empty()) return;
-    if (route_->takes == ToolTakes::VideoList) return takeVideoList(images, picker);
+    if (route_->takes == ToolTakes::VideoList || route_->takes == ToolTakes::VideoEditorList)
+        return takeVideoList(images, picker);
+    if (route_->takes == ToolTakes::FreeCollage) return gatherPictures(images, picker);
     if (route_->takes != ToolTakes::Photos) return imageSelectionDidFinishWithImage(images.front(), picker);
     std::vector<photos::AssetPtr> assets;
     for (const auto& media : images)
@@ -210,14 +225,64 @@ void HomeToolLauncher::takeVideoList(const std::vector<PickedMedia>& list, const
 
 void HomeToolLauncher::openVideoList(const std::vector<fs::path>& files, const Picker& picker) {
     ui::ProgressHUD::dismiss();
-    auto screen = route_ ? makeScreen(*route_) : nullptr;
-    auto chooser = std::dynamic_pointer_cast<VideoLayoutChoosing>(screen);
-    if (!chooser) {
-        logNotBuilt("Video/VideoLayoutSelectionViewController");
+    if (!route_) return dismissPicker(picker, nullptr);
+    auto screen = makeScreen(*route_);
+    if (route_->takes == ToolTakes::VideoEditorList) {
+        auto editor = std::dynamic_pointer_cast<ToolScreenInput>(screen);
+        if (!editor) {
+            logNotBuilt(HomeToolRoutes::screenName(*route_));
+            return dismissPicker(picker, nullptr);
+        }
+        editor->setArrayVideo(files, kSquareRatioRow);
+    } else if (auto chooser = std::dynamic_pointer_cast<VideoLayoutChoosing>(screen)) {
+        chooser->setArrayVideo(files);
+    } else {
+        logNotBuilt(HomeToolRoutes::screenName(*route_));
         return dismissPicker(picker, nullptr);
     }
-    chooser->setArrayVideo(files);
     if (handOver_) handOver_(picker, screen);
+}
+
+// ---- Pictures for the free collage
+
+void HomeToolLauncher::gatherPictures(const std::vector<PickedMedia>& list, const Picker& picker) {
+    std::vector<photos::AssetPtr> assets;
+    for (const auto& media : list) assets.push_back(pickedAsset(media));
+    ui::ProgressHUD::show(kProcessing, true);
+    dismissPicker(picker, nullptr);
+    std::weak_ptr<HomeToolLauncher> weak = shared_from_this();
+    foundation::RunLoop::main().after(kGatherDelay, [weak, assets, route = *route_] {
+        auto me = weak.lock();
+        if (!me) return ui::ProgressHUD::dismiss();
+        me->openPictures(route, fetchAll(assets, route.fetch));
+    });
+}
+
+std::vector<graphics::ImagePtr> HomeToolLauncher::fetchAll(const std::vector<photos::AssetPtr>& assets,
+                                                           ToolFetch size) {
+    std::vector<graphics::ImagePtr> pictures;
+    for (const auto& asset : assets) {
+        auto picture = asset ? fetch(*asset, size) : nullptr;
+        if (!picture) return {};  // one missing picture spoils the set
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+void HomeToolLauncher::openPictures(const HomeToolRoute& route, const std::vector<graphics::ImagePtr>& pictures) {
+    if (pictures.empty()) {
+        ui::ProgressHUD::dismiss();
+        return ui::Toast::show(kError);
+    }
+    auto screen = makeScreen(route);
+    auto input = std::dynamic_pointer_cast<ToolScreenInput>(screen);
+    if (!input) {
+        ui::ProgressHUD::dismiss();
+        return logNotBuilt(HomeToolRoutes::screenName(route));
+    }
+    input->setImages(pictures, true);
+    if (handOver_) handOver_(nullptr, screen);
+    ui::ProgressHUD::dismiss();
 }
 
 void HomeToolLauncher::failVideo(const Picker& picker) {

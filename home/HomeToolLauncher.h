@@ -16,6 +16,12 @@
 // "Processing.." (a slow-motion item is exported under a name that is not
 // taken yet); when no file results, "Processing.." goes, "Error!" shows
 // and the picker is dismissed: nothing stays up.
+//
+// Pictures for the free collage: the picker goes at once under
+// "Processing.."; a moment later every picked photo is fetched, one after
+// another, and the screen gets them all in pick order. When any of them
+// gives no picture, "Processing.." goes, "Error!" shows and nothing opens.
+// The sticker camera opens its sticker strip a second after it is pushed.
 
 #include <filesystem>
 #include <functional>
@@ -38,6 +44,9 @@ class HomeToolLauncher : public TavorinMediaPickerDelegate, public std::enable_s
 public:
     static constexpr const char* kProcessing = "Processing..";
     static constexpr const char* kError = "Error!";
+    static constexpr double kStickerStripDelay = 1.0;  // camera on screen -> its sticker strip
+    static constexpr double kGatherDelay = 0.1;        // picker going -> the pictures fetched
+    static constexpr int kSquareRatioRow = 1;          // the video editor's 1:1 canvas
     using HandOver = std::function<void(const std::shared_ptr<ui::ViewController>& picker,
                                         const std::shared_ptr<ui::ViewController>& screen)>;
     using Navigation = std::function<ui::NavigationController*()>;
@@ -70,6 +79,10 @@ private:
     void takeVideoList(const std::vector<PickedMedia>& list, const Picker& picker);
     void openVideoList(const std::vector<std::filesystem::path>& files, const Picker& picker);
     void failVideo(const Picker& picker);
+    void gatherPictures(const std::vector<PickedMedia>& list, const Picker& picker);
+    static std::vector<graphics::ImagePtr> fetchAll(const std::vector<photos::AssetPtr>& assets, ToolFetch size);
+    void openPictures(const HomeToolRoute& route, const std::vector<graphics::ImagePtr>& pictures);
+    static void openStickerStrip(const std::shared_ptr<ui::ViewController>& screen);
 
     Navigation navigation_;
     HandOver handOver_;

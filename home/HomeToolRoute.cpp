@@ -75,7 +75,7 @@ const std::vector<HomeToolRoute>& HomeToolRoutes::morePhotoTools() {
                  r.maximum = 1;
                  r.isDraftAvailable = true;
              }),
-        with(photo("Freestyle", "Freestyle", "nhFreestyle", "", "FreeCollage", F::ScreenSize, T::Photos,
+        with(photo("Freestyle", "Freestyle", "nhFreestyle", "", "FreeCollage", F::ScreenSize, T::FreeCollage,
                    "FreeCollage", "FreeCollageViewController"),
              [](HomeToolRoute& r) {
                  r.minimum = 1;
@@ -183,6 +183,36 @@ const std::vector<HomeToolRoute>& HomeToolRoutes::sheetVideoTools() {
         return out;
     }();
     return list;
+}
+
+const std::vector<HomeToolRoute>& HomeToolRoutes::moreActions() {
+    static const std::vector<HomeToolRoute> list = {
+        screen("Sticker Camera", "Sticker Camera", "", "", "Camera", "NewCameraViewController", T::StickerCamera),
+        screen("Layout", "Layout", "", "", "FreeCollage", "CollageImageSelectionViewController"),
+        textOnPhoto(),
+        videoEditor(false),
+    };
+    return list;
+}
+
+HomeToolRoute HomeToolRoutes::videoEditor(bool isForEdit) {
+    auto r = screen("Video Editor", "Video Editor", "", "", "Video",
+                    isForEdit ? "VideoLayoutSelectionViewController" : "VideoEditorViewController",
+                    isForEdit ? T::VideoList : T::VideoEditorList);
+    r.mediaType = 2;
+    r.purpose = "VideoEditor";
+    r.maximum = 10;
+    r.isDraftAvailable = true;
+    r.isForEdit = isForEdit;
+    return r;
+}
+
+const HomeToolRoute& HomeToolRoutes::textOnPhoto() {
+    static const HomeToolRoute route = with(
+        photo("Text On Photo", "Text On Photo", "", "", "TextOnPhoto", F::Side1024, T::Picture, "Tools",
+              "PhotoTextViewController"),
+        [](HomeToolRoute& r) { r.isForEdit = true; });
+    return route;
 }
 
 const std::vector<HomeToolRoute>& HomeToolRoutes::secondHomeMain() {

@@ -22,8 +22,11 @@ enum class ToolTakes {
     Picture,            // ToolScreenInput::setOriginalImage
     SeparatePicture,    // the same with isSeprateComponent
     Photos,             // ToolScreenInput::setArrayImages
+    FreeCollage,        // the pictures, fetched one after another: ToolScreenInput::setImages
+    StickerCamera,      // the camera, its sticker strip opened a moment later
     Video,              // ToolScreenInput::setMainURL
     VideoList,          // the video layout chooser with the gathered files
+    VideoEditorList,    // the video editor with the gathered files on the 1:1 canvas
     VideoTool,          // the same with isTool (the crop tool)
     PhotoEditor,        // the photo editor with the picture
     SquareFit,          // the photo editor on a 1:1 canvas
@@ -57,6 +60,14 @@ public:
     // The tools sheet: 7 photo tools and 4 video tools.
     static const std::vector<HomeToolRoute>& sheetPhotoTools();
     static const std::vector<HomeToolRoute>& sheetVideoTools();
+    // The more-tools screen's button row: "Sticker Camera", "Layout",
+    // "Text On Photo" and "Video Editor" (as when the screen's edit flag is NO).
+    static const std::vector<HomeToolRoute>& moreActions();
+    // The video editor's picker; with `isForEdit` the picked videos go to
+    // the layout chooser, without it straight to the editor.
+    static HomeToolRoute videoEditor(bool isForEdit);
+    // The text card: one photo at 1024 x 1024.
+    static const HomeToolRoute& textOnPhoto();
     // The second home: "Main" (3) and "Sub" (4).
     static const std::vector<HomeToolRoute>& secondHomeMain();
     static const std::vector<HomeToolRoute>& secondHomeSub();

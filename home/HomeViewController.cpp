@@ -1,12 +1,14 @@
 #include "home/HomeViewController.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "home/BannerCollectionViewCell.h"
 #include "home/HomeEditorOpening.h"
 #include "home/TrendingTemplates.h"
+#include "home/WhatsNewSheet.h"
 #include "input/FreePhotoService.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/ColorPickerViewController.h"
@@ -30,6 +32,9 @@ VELTA_REGISTER_SCREEN("Home", "HomeViewController", HomeViewController);
 namespace {
 
 constexpr double kInset = 15, kSpacing = 10;
+constexpr double kActionRowHeight = 36;
+// The button row's titles, in HomeToolRoutes::moreActions() order, then the store's.
+constexpr const char* kActionTitles[] = {"Stickers", "Layout", "Text", "Video"};
 constexpr const char* kToolCell = "cell4";
 constexpr const char* kPlaceholderCell = "cell5";
 constexpr const char* kColorCell = "cellColor";
@@ -58,7 +63,8 @@ void HomeViewController::loadView() {
     backButton->setAccessibilityLabel("Back");
     backButton->setTitleColor(graphics::Color::white(0.1));
     root->addSubview(backButton);
-    const double top = insets.top + 44;
+    addActionRow(*root, insets.top + 44);
+    const double top = insets.top + 44 + kActionRowHeight;
     tblView = std::make_shared<ui::TableView>(foundation::Rect{0, top, size.width, size.height - top});
     tblView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     tblView->setBackgroundColor(graphics::Color::whiteColor());
@@ -66,11 +72,43 @@ void HomeViewController::loadView() {
     setView(root);
 }
 
+void HomeViewController::addActionRow(ui::View& root, double top) {
+    const double width = root.bounds().width();
+    viewActions = std::make_shared<ui::View>(foundation::Rect{0, top, width, kActionRowHeight});
+    viewActions->setAutoresizingMask(ui::FlexibleWidth);
+    const auto& actions = HomeToolRoutes::moreActions();
+    const double w = (width - 2 * kInset) / double(actions.size() + 1);
+    auto button = [&](size_t i, const std::string& title, const std::string& label) {
+        auto b = std::make_shared<ui::Button>(foundation::Rect{kInset + w * double(i), 4, w - 4, kActionRowHeight - 8});
+        b->setTitle(title);
+        b->setAccessibilityLabel(label);
+        b->setTitleFont(graphics::Font("CircularStd-Book", isPad() ? 18 : 12));
+        b->setTitleColor(graphics::Color::white(0.25));
+        b->setBackgroundColor(graphics::Color::white(0.94));
+        b->setCornerRadius(6);
+        viewActions->addSubview(b);
+        return b;
+    };
+    for (size_t i = 0; i < actions.size(); ++i)
+        actionButtons.push_back(button(i, i < std::size(kActionTitles) ? kActionTitles[i] : actions[i].tile, actions[i].tile));
+    btnStore = button(actions.size(), "Store", "Store");
+    btnStore->setTag(WhatsNewSheet::kLatestUpdate);
+    WhatsNewSheet::showBadgeIfUnseen(*btnStore);
+    root.addSubview(viewActions);
+}
+
 void HomeViewController::viewDidLoad() {
     auto me = self(*this);
     std::weak_ptr<HomeViewController> weak = me;
     backButton->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
         if (auto screen = weak.lock()) screen->closeHome();
+    });
+    for (size_t i = 0; i < actionButtons.size(); ++i)
+        actionButtons[i]->addTarget(ui::TouchUpInside, [weak, i](ui::Control&, ui::ControlEvent) {
+            if (auto screen = weak.lock()) screen->actionTapped(Action(i));
+        });
+    btnStore->addTarget(ui::TouchUpInside, [weak](ui::Control& sender, ui::ControlEvent) {
+        if (auto screen = weak.lock()) screen->storeClick(sender);
     });
     launcher_ = HomeToolLauncher::create(
         [weak]() -> ui::NavigationController* {
@@ -128,6 +166,14 @@ ui::NavigationController* HomeViewController::mainNavigation() {
         if (auto* navigation = home->navigationController()) return navigation;
     return navigationController();
 }
+
+void HomeViewController::actionTapped(Action action) {
+    const auto& actions = HomeToolRoutes::moreActions();
+    if (size_t(action) >= actions.size()) return;
+    launcher_->launch(action == VideoEditor ? HomeToolRoutes::videoEditor(isForEdit) : actions[size_t(action)]);
+}
+
+void HomeViewController::storeClick(ui::View& sender) { WhatsNewSheet::open(sender, mainNavigation()); }
 
 void HomeViewController::closeHome() {
     if (auto* navigation = navigationController()) navigation->popViewController(true);
@@ -260,7 +306,10 @@ void HomeViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath p
 // ---- Tool tiles
 
 void HomeViewController::photoToolTapped(size_t row) {
-    if (row < arrayMain.size()) runTool(arrayMain[row], "Tools Image - ");
+    if (row >= arrayMain.size()) return;
+    if (arrayMain[row].takes == ToolTakes::SquareFit) isForEdit = false;
+    if (arrayMain[row].takes == ToolTakes::FreeCollage) isForEdit = true;
+    runTool(arrayMain[row], "Tools Image - ");
 }
 
 void HomeViewController::videoToolTapped(size_t row) {

@@ -22,6 +22,12 @@
 //
 // At load the screen asks for the free-photo feed and the trending
 // template categories (kept in `arrTemplate`, not shown here).
+//
+// Under the title bar a row of buttons runs the further actions
+// (HomeToolRoutes::moreActions: the sticker camera, the collage layouts,
+// the text card and the video editor) and opens the what's-new sheet
+// ("Store", WhatsNewSheet). `isForEdit` starts NO; Square Fit sets it NO
+// and Freestyle YES, and the video editor's picker takes it.
 
 #include <memory>
 #include <string>
@@ -51,6 +57,8 @@ class HomeViewController : public ui::ViewController,
                            public ColorPickerDelegate {
 public:
     enum Section { PhotoTools, VideoTools, FreePhotos, ColorBackgrounds, kSectionCount };
+    // Positions in HomeToolRoutes::moreActions().
+    enum Action { StickerCamera, Layout, TextOnPhoto, VideoEditor };
     static constexpr int kStripTag = 100;
     static constexpr int kPlaceholders = 5;
     static constexpr const char* kError = "Error";
@@ -59,6 +67,10 @@ public:
 
     std::shared_ptr<ui::TableView> tblView;
     std::shared_ptr<ui::Button> backButton;
+    std::shared_ptr<ui::View> viewActions;  // the button row
+    std::vector<std::shared_ptr<ui::Button>> actionButtons;  // in HomeToolRoutes::moreActions() order
+    std::shared_ptr<ui::Button> btnStore;
+    bool isForEdit = false;
     std::vector<std::string> arraySection;
     std::vector<HomeToolRoute> arrayMain, arrayVideoTools;
     std::vector<std::shared_ptr<Template>> arrayFreePhotos, arrTemplate;
@@ -76,6 +88,13 @@ public:
     const std::shared_ptr<HomeToolLauncher>& launcher() const { return launcher_; }
     // The strip of a section.
     std::shared_ptr<ui::CollectionView> strip(Section section) const;
+    // Further actions.
+    void cameraClickWithSticker() { actionTapped(StickerCamera); }
+    void layout() { actionTapped(Layout); }
+    void TextOnPhotoClicked() { actionTapped(TextOnPhoto); }
+    void videoEditorClick() { actionTapped(VideoEditor); }
+    void actionTapped(Action action);
+    void storeClick(ui::View& sender);
     void closeHome();
 
     // Header buttons and the colour sheet.
@@ -104,6 +123,7 @@ protected:
 
 private:
     ui::NavigationController* mainNavigation();
+    void addActionRow(ui::View& root, double top);
     void runTool(const HomeToolRoute& route, const std::string& eventPrefix);
     void openEditor(const graphics::ImagePtr& picture);
     void openColorCanvas(const graphics::Color& color);

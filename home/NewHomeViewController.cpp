@@ -6,6 +6,7 @@
 #include "home/HomeEditorOpening.h"
 #include "home/QuickImageToolsViewController.h"
 #include "home/TrendingTemplates.h"
+#include "home/WhatsNewSheet.h"
 #include "kit/ColorPickerViewController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/PercentEncoding.h"
@@ -54,7 +55,7 @@ void NewHomeViewController::loadView() {
     const double top = foundation::Device::current().safeAreaInsets.top;
     auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
     root->setBackgroundColor(graphics::Color::white(0.96));
-    lblTitle = std::make_shared<ui::Label>(foundation::Rect{15, top, size.width - 130, 44});
+    lblTitle = std::make_shared<ui::Label>(foundation::Rect{15, top, size.width - 184, 44});
     lblTitle->setFont(graphics::Font("CircularStd-Black", 28));
     root->addSubview(lblTitle);
     btnSetting = std::make_shared<ui::Button>(foundation::Rect{size.width - 110, top, 50, 44});
@@ -63,7 +64,11 @@ void NewHomeViewController::loadView() {
     btnNotification = std::make_shared<ui::Button>(foundation::Rect{size.width - 56, top, 50, 44});
     btnNotification->setTitle("New");
     btnNotification->setAccessibilityLabel("What's New");
-    for (const auto& button : {btnSetting, btnNotification}) {
+    btnStore = std::make_shared<ui::Button>(foundation::Rect{size.width - 164, top, 50, 44});
+    btnStore->setTitle("Store");
+    btnStore->setAccessibilityLabel("Store");
+    btnStore->setTag(WhatsNewSheet::kLatestUpdate);
+    for (const auto& button : {btnSetting, btnNotification, btnStore}) {
         button->setTitleColor(graphics::Color::white(0.1));
         button->setAutoresizingMask(ui::FlexibleLeftMargin);
         root->addSubview(button);
@@ -110,6 +115,10 @@ void NewHomeViewController::viewDidLoad() {
         auto home = weak.lock();
         if (home) home->notificationClick(sender);
     });
+    btnStore->addTarget(ui::TouchUpInside, [weak](ui::Control& sender, ui::ControlEvent) {
+        if (auto home = weak.lock()) home->storeClick(sender);
+    });
+    WhatsNewSheet::showBadgeIfUnseen(*btnStore);
     checkReachbility();
     arraySection = {"Main", "Sub", "Story Template", "Free Photos", "Color Backgrounds"};
     arrayMain = HomeToolRoutes::secondHomeMain();
@@ -361,16 +370,9 @@ void NewHomeViewController::quickImageTools() {
     navigation->present(wrapper, false);
 }
 
-void NewHomeViewController::notificationClick(ui::Control& sender) {
-    auto& defaults = foundation::UserDefaults::standard();
-    defaults.setInteger("UpdateNo", sender.tag());
-    defaults.synchronize();
-    auto sheet = ui::ScreenFactory::instantiate("Extra", "HomeInstructionViewController");
-    auto* navigation = mainNavigation();
-    if (!sheet || !navigation) return foundation::logLine("Home: Extra/HomeInstructionViewController is not built yet");
-    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
-    navigation->present(sheet, true);
-}
+void NewHomeViewController::notificationClick(ui::View& sender) { WhatsNewSheet::open(sender, mainNavigation()); }
+
+void NewHomeViewController::storeClick(ui::View& sender) { WhatsNewSheet::open(sender, mainNavigation()); }
 
 void NewHomeViewController::pushToViewController(const std::shared_ptr<ui::ViewController>& controller) {
     if (auto* navigation = mainNavigation(); navigation && controller) navigation->pushViewController(controller, true);

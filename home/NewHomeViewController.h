@@ -56,7 +56,7 @@ public:
 
     std::shared_ptr<ui::TableView> tblView;
     std::shared_ptr<ui::Label> lblTitle, lblNoInternetConnection;
-    std::shared_ptr<ui::Button> btnSetting, btnNotification;
+    std::shared_ptr<ui::Button> btnSetting, btnNotification, btnStore;
     std::vector<std::string> arraySection;
     std::vector<HomeToolRoute> arrayMain, arraySub;
     std::vector<std::shared_ptr<Template>> arrTemplate;
@@ -65,8 +65,10 @@ public:
 
     void tileTapped(Section section, size_t item);
     void quickImageTools();
-    // The what's-new sheet: the sender's tag under "UpdateNo", then the sheet.
-    void notificationClick(ui::Control& sender);
+    // The what's-new sheet (WhatsNewSheet): the sender's tag under
+    // "UpdateNo", its badge removed, then the sheet.
+    void notificationClick(ui::View& sender);
+    void storeClick(ui::View& sender);
     void getTrendingTemplate();
     void checkReachbility();
     void reachabilityChanged(net::ReachabilityStatus status);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "account/ScheduledPostStore.h"
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "home/BannerCollectionViewCell.h"
@@ -32,6 +33,15 @@ std::shared_ptr<QuickImageToolsViewController> self(QuickImageToolsViewControlle
 bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 }  // namespace
+
+size_t QuickImageToolsViewController::upcomingPostCount() {
+    const auto posts = ScheduledPostStore::loadPosts();
+    if (!posts) return 0;
+    const auto now = foundation::Date::now();
+    return size_t(std::count_if(posts->begin(), posts->end(), [now](const auto& post) {
+        return post && post->dateToSchedule && *post->dateToSchedule > now;
+    }));
+}
 
 // ---- Layout and life cycle
 
@@ -200,6 +210,9 @@ std::shared_ptr<ui::CollectionViewCell> QuickImageToolsViewController::cellForIt
     cell->imageVwBg->setCornerRadius(14);
     cell->imageVwBg->setClipsToBounds(true);
     cell->lblSubTitle->setHidden(true);
+    const size_t upcoming = route.identifier == kSchedulerScreen ? upcomingPostCount() : 0;
+    cell->lblUpdateCount->setText(std::to_string(upcoming));
+    cell->lblUpdateCount->setHidden(upcoming == 0);
     return cell;
 }
 
@@ -236,18 +249,7 @@ void QuickImageToolsViewController::hashManagerClick() {
     launcher_->launch(route);
 }
 
-void QuickImageToolsViewController::TextOnPhotoClicked() {
-    HomeToolRoute route;
-    route.tile = "Text On Photo";
-    route.mediaType = 1;
-    route.purpose = "TextOnPhoto";
-    route.isForEdit = true;
-    route.fetch = ToolFetch::Side1024;
-    route.takes = ToolTakes::Picture;
-    route.storyboard = "Tools";
-    route.identifier = "PhotoTextViewController";
-    launcher_->launch(route);
-}
+void QuickImageToolsViewController::TextOnPhotoClicked() { launcher_->launch(HomeToolRoutes::textOnPhoto()); }
 
 void QuickImageToolsViewController::didSelectItem(ui::CollectionView&, ui::IndexPath path) { tileTapped(path); }
 

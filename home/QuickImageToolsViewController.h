@@ -11,7 +11,11 @@
 //
 // Geometry, for the view height H: open, the sheet's top is at 0.23 H on a
 // black backdrop at alpha 0.8; closed, it is one sheet height lower and
-// the backdrop is clear. A drag moves it down (never above the open
+// the backdrop is clear.
+//
+// The "Scheduler" tile's count shows how many scheduled posts are still to
+// come (dated later than now); none, or no list, shows no count. The grid
+// reloads at every appearance, so the count is fresh. A drag moves it down (never above the open
 // position); released with its top below half the sheet's height it
 // closes, otherwise it springs back.
 
@@ -38,6 +42,7 @@ class QuickImageToolsViewController : public ui::ViewController,
 public:
     static constexpr double kOpenTop = 0.23;
     static constexpr const char* kCell = "cell2";
+    static constexpr const char* kSchedulerScreen = "InstagramSchedularViewController";
     const char* className() const override { return "QuickImageToolsViewController"; }
 
     std::shared_ptr<QuickImageToolsDelegate> delegate;
@@ -60,6 +65,8 @@ public:
     void handlePan(double dy, bool began, bool ended);
     const std::shared_ptr<HomeToolLauncher>& launcher() const { return launcher_; }
 
+    // The stored scheduled posts dated later than now.
+    static size_t upcomingPostCount();
     // The sheet's top when open and when closed.
     double openTop();
     double closedTop();

@@ -20,6 +20,11 @@ public:
     // for the screens that end on the share screen when opened alone.
     virtual void setOriginalImage(const graphics::ImagePtr& /*image*/, bool /*isSeprateComponent*/) {}
     virtual void setArrayImages(const std::vector<photos::AssetPtr>& /*assets*/) {}
+    // `images` in pick order, and `isFreeCollage` for the free collage.
+    virtual void setImages(const std::vector<graphics::ImagePtr>& /*images*/, bool /*isFreeCollage*/) {}
+    // `arrayVideo` in pick order and `indexPathRatio` (row `ratioRow` of
+    // section 0) for the video editor opened straight from a pick.
+    virtual void setArrayVideo(const std::vector<std::filesystem::path>& /*files*/, int /*ratioRow*/) {}
     // `mainURL`, and `isTool` for the video crop screen.
     virtual void setMainURL(const std::filesystem::path& /*file*/, bool /*isTool*/) {}
 };

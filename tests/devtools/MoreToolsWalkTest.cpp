@@ -1,8 +1,9 @@
 // The more-tools screen as a person reaches it in the real program: every
 // tool tile opens its picker or, for a screen not in this build, leaves
-// the screen usable; background removal ends in the photo editor or in its
-// error text; and the free-photo search ("See All") against the real local
-// back end.
+// the screen usable, and so does every button of the action row; the store
+// button opens the what's-new sheet; background removal ends in the photo
+// editor or in its error text; and the free-photo search ("See All")
+// against the real local back end.
 
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +39,9 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
     // that push their own screen (camera, scheduler) are walked in the
     // screen tests.
     std::string script = kToMoreTools +
+                         // The action row under the title bar.
+                         tapTile("Layout", false, false) + tapTile("Video Editor", false, false) +
+                         tapTile("Text On Photo", false, true) +
                          tapTile("Square Fit", false, true) +
                          tapTile("Freestyle", false, false) + tapTile("Bg Remove", false, true) +
                          tapTile("Slide Show", false, false) + tapTile("Grids Tool", true, false) +
@@ -55,9 +59,15 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
     // Each inert tile said why.
-    for (const char* screen : {"FreeCollage/FreeCollageViewController",
+    for (const char* screen : {"FreeCollage/FreeCollageViewController", "FreeCollage/CollageImageSelectionViewController",
+                               "Video/VideoEditorViewController",
                                "Tools/ImageCutViewController", "Tools/TrimVideoToolViewController"})
         EXPECT_NE(run.errors.find(std::string(screen) + " is not built yet"), std::string::npos) << screen;
+}
+
+TEST_F(MoreToolsWalkTest, TheStoreButtonOpensTheWhatsNewSheet) {
+    auto run = walk({}, kToMoreTools + "tap \"Store\"\nwait-for Extra/HomeInstructionViewController\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
 }
 
 TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheEditorOrInItsErrorText) {

@@ -3,18 +3,25 @@
 // otherwise inert with a log line; the one-time sheets; a tool screen
 // receiving its picture; background removal ending in the photo editor or
 // in the error text; the video path never leaving "Processing.." up; the
-// colour rows; and the free-photo row against the local back end.
+// colour rows; the free-photo row against the local back end; the button
+// row of further actions; the pictures gathered for the free collage; and
+// the store button's what's-new sheet, shared with the second home.
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "input/SelfieCamInstructionViewController.h"
+#include "app/HomeInstructionViewController.h"
 #include "home/BackgroundRemoval.h"
 #include "home/HomeViewController.h"
 #include "home/QuickImageToolsViewController.h"
 #include "home/ToolScreenInput.h"
+#include "home/WhatsNewSheet.h"
+#include "input/NewCameraViewController.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/CropScreenController.h"
 #include "platform/foundation/Log.h"
@@ -43,9 +50,20 @@ public:
         mainURL = file;
         isTool = tool;
     }
+    void setImages(const std::vector<graphics::ImagePtr>& list, bool freeCollage) override {
+        images = list;
+        isFreeCollage = freeCollage;
+    }
+    void setArrayVideo(const std::vector<fs::path>& files, int ratioRow) override {
+        arrayVideo = files;
+        indexPathRatio = ratioRow;
+    }
     graphics::ImagePtr originalImage;
-    bool isSeprateComponent = false, isTool = false;
+    bool isSeprateComponent = false, isTool = false, isFreeCollage = false;
     fs::path mainURL;
+    std::vector<graphics::ImagePtr> images;
+    std::vector<fs::path> arrayVideo;
+    int indexPathRatio = -1;
 };
 
 // A blue backdrop with a warm head and shoulders in the middle.
@@ -153,6 +171,24 @@ protected:
         picker->backClick();
         driver_->advance(1);
         EXPECT_EQ(presenter.presentedViewController(), nullptr);
+    }
+
+    // `colors.size()` solid JPEGs in the library, returned in that order.
+    std::vector<photos::AssetPtr> libraryPhotos(const std::vector<graphics::Color>& colors) {
+        for (size_t i = 0; i < colors.size(); ++i)
+            EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*graphics::Image::filled(60 + 10 * int(i), 40, colors[i]),
+                                                        tempDir_ / "Pictures" / ("photo" + std::to_string(i) + ".jpg"), 0.95));
+        auto all = photos::PhotoLibrary::shared()->fetchAssetsWithMediaType(photos::MediaType::Image);
+        std::vector<photos::AssetPtr> ordered(colors.size());
+        for (const auto& asset : all) {
+            for (size_t k = 0; k < colors.size(); ++k)
+                if (asset->filePath.filename() == "photo" + std::to_string(k) + ".jpg") ordered[k] = asset;
+        }
+        for (const auto& asset : ordered) EXPECT_NE(asset, nullptr);
+        return ordered;
+    }
+    static graphics::Color middleColor(const graphics::Image& image) {
+        return graphics::Color::fromPremultipliedPixel(image.row(image.pixelHeight() / 2)[image.pixelWidth() / 2]);
     }
 
     std::vector<std::pair<std::string, std::string>> fakes_;
@@ -431,6 +467,189 @@ TEST_F(MoreToolsTest, FreePhotosComeFromTheFeedAndATapDownloadsOnceThenOpensTheE
     for (const auto& r : backend.recorded("freePhotoPicture"))
         downloads += r.value("file", "") == screen->arrayFreePhotos[2]->name + "-regular.jpg";
     EXPECT_EQ(downloads, 1u);
+}
+
+// The button row under the title bar, with what each picker is set to.
+struct ActionCase {
+    TileCase tile;
+    uint64_t maximum;
+    bool isForEdit, isDraftAvailable;
+};
+const ActionCase kActionButtons[] = {
+    {{"Sticker Camera", -1, "", "Camera", "NewCameraViewController"}, 0, false, false},
+    {{"Layout", -1, "", "FreeCollage", "CollageImageSelectionViewController"}, 0, false, false},
+    {{"Text On Photo", 1, "TextOnPhoto", "Tools", "PhotoTextViewController"}, 0, true, false},
+    {{"Video Editor", 2, "VideoEditor", "Video", "VideoEditorViewController"}, 10, false, true},
+};
+
+TEST_F(MoreToolsTest, EveryButtonOfTheActionRowOpensItsPickerOrScreenOrStaysInert) {
+    allSheetsSeen();
+    // The video editor is not in this build; a stand-in lets its picker show.
+    registerFake("Video", "VideoEditorViewController");
+    auto screen = showMoreTools();
+    ASSERT_EQ(HomeToolRoutes::moreActions().size(), std::size(kActionButtons));
+    for (const auto& c : kActionButtons) {
+        SCOPED_TRACE(c.tile.label);
+        captureLog();
+        const size_t before = navigation_->viewControllers().size();
+        auto button = findByLabel(c.tile.label);
+        ASSERT_NE(button, nullptr);
+        driver_->tap(button);
+        driver_->advance(1);
+        if (auto picker = presentedPicker(*navigation_)) {
+            EXPECT_EQ(picker->maximumNoOfImages, c.maximum);
+            EXPECT_EQ(picker->isForEdit, c.isForEdit);
+            EXPECT_EQ(picker->isDraftAvailable, c.isDraftAvailable);
+        }
+        expectOutcome(c.tile, *navigation_, before);
+        if (navigation_->viewControllers().size() > before) navigation_->popToViewController(screen.get(), false);
+        ui::ProgressHUD::dismiss();
+        driver_->advance(2);
+    }
+    EXPECT_EQ(navigation_->topViewController(), screen);
+}
+
+TEST_F(MoreToolsTest, TheStickerCameraOpensItsStickerStripASecondAfterItIsPushedThePlainCameraDoesNot) {
+    allSheetsSeen();
+    struct Case {
+        const char* name;
+        std::function<void(HomeViewController&)> open;
+        bool strip;
+    };
+    const Case cases[] = {
+        {"sticker camera", [](HomeViewController& s) { s.cameraClickWithSticker(); }, true},
+        {"camera tile", [](HomeViewController& s) { s.photoToolTapped(0); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = showMoreTools();
+        c.open(*screen);
+        driver_->advance(0.5);
+        auto camera = std::dynamic_pointer_cast<NewCameraViewController>(navigation_->topViewController());
+        ASSERT_NE(camera, nullptr);
+        EXPECT_FALSE(camera->viewBottomContainer->isHidden());  // not yet
+        driver_->advance(1);
+        EXPECT_EQ(camera->viewBottomContainer->isHidden(), c.strip);
+    }
+}
+
+TEST_F(MoreToolsTest, TheVideoEditorPickerFollowsTheLastSquareFitOrFreestyleTap) {
+    allSheetsSeen();
+    auto screen = showMoreTools();
+    struct Case {
+        const char* name;
+        int tileFirst;  // -1: none
+        bool isForEdit;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"at first", -1, false, "Video/VideoEditorViewController"},
+        {"after Freestyle", 2, true, "Video/VideoLayoutSelectionViewController"},
+        {"after Square Fit", 1, false, "Video/VideoEditorViewController"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tileFirst >= 0) {
+            screen->photoToolTapped(size_t(c.tileFirst));
+            driver_->advance(1);
+            if (auto picker = presentedPicker(*navigation_)) picker->backClick();
+            driver_->advance(1);
+        }
+        EXPECT_EQ(screen->isForEdit, c.isForEdit);
+        captureLog();
+        screen->videoEditorClick();
+        driver_->advance(1);
+        EXPECT_TRUE(logged(std::string(c.screen) + " is not built yet"));
+        EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+    }
+}
+
+TEST_F(MoreToolsTest, VideosPickedForTheVideoEditorReachItInPickOrderOnTheSquareCanvas) {
+    registerFake("Video", "VideoEditorViewController");
+    auto screen = showMoreTools();
+    screen->videoEditorClick();
+    driver_->advance(1);
+    auto picker = presentedPicker(*navigation_);
+    ASSERT_NE(picker, nullptr);
+    const std::vector<fs::path> files = {"/tmp/b.mov", "/tmp/a.mov"};
+    screen->launcher()->imageSelectionDidFinishWithImages({PickedMedia(files[0]), PickedMedia(files[1])}, picker);
+    ASSERT_TRUE(settleUntil([&] { return navigation_->viewControllers().size() == 2; }));
+    auto editor = std::dynamic_pointer_cast<FakeToolScreen>(navigation_->topViewController());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->arrayVideo, files);
+    EXPECT_EQ(editor->indexPathRatio, 1);
+    EXPECT_FALSE(ui::ProgressHUD::isVisible());
+    EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+}
+
+TEST_F(MoreToolsTest, FreestyleGathersThePicturesInPickOrderForTheFreeCollage) {
+    allSheetsSeen();
+    registerFake("FreeCollage", "FreeCollageViewController");
+    const std::vector<graphics::Color> colors = {graphics::Color::rgba(1, 0, 0), graphics::Color::rgba(0, 1, 0),
+                                                 graphics::Color::rgba(0, 0, 1)};
+    auto assets = libraryPhotos(colors);
+    auto screen = showMoreTools();
+    screen->photoToolTapped(2);
+    driver_->advance(1);
+    auto picker = presentedPicker(*navigation_);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->minimumNoOfImages, 1u);
+    EXPECT_EQ(picker->maximumNoOfImages, 9u);
+    const size_t order[] = {2, 0, 1};
+    std::vector<PickedMedia> picked;
+    for (size_t k : order) picked.emplace_back(assets[k]);
+    screen->launcher()->imageSelectionDidFinishWithImages(picked, picker);
+    EXPECT_TRUE(ui::ProgressHUD::isVisible());
+    EXPECT_EQ(ui::ProgressHUD::text(), HomeToolLauncher::kProcessing);
+    ASSERT_TRUE(settleUntil([&] { return navigation_->viewControllers().size() == 2; }));
+    auto collage = std::dynamic_pointer_cast<FakeToolScreen>(navigation_->topViewController());
+    ASSERT_NE(collage, nullptr);
+    EXPECT_TRUE(collage->isFreeCollage);
+    ASSERT_EQ(collage->images.size(), std::size(order));
+    for (size_t i = 0; i < std::size(order); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(collage->images[i], nullptr);
+        EXPECT_EQ(collage->images[i]->pixelWidth(), 60 + 10 * int(order[i]));
+        const auto got = middleColor(*collage->images[i]);
+        const auto& want = colors[order[i]];
+        EXPECT_NEAR(got.r, want.r, 0.05);
+        EXPECT_NEAR(got.g, want.g, 0.05);
+        EXPECT_NEAR(got.b, want.b, 0.05);
+    }
+    EXPECT_FALSE(ui::ProgressHUD::isVisible());
+    driver_->advance(1);  // the picker's slide out, begun before the fetches
+    EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+}
+
+TEST_F(MoreToolsTest, AFreestylePhotoThatGivesNoPictureLeavesNothingUpAndOpensNothing) {
+    allSheetsSeen();
+    registerFake("FreeCollage", "FreeCollageViewController");
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const Case cases[] = {
+        {"deleted", [](const fs::path& file) { fs::remove(file); }},
+        {"unreadable", [](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "not a picture"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto assets = libraryPhotos({graphics::Color::rgba(1, 0, 0), graphics::Color::rgba(0, 1, 0)});
+        auto screen = showMoreTools();
+        screen->photoToolTapped(2);
+        driver_->advance(1);
+        auto picker = presentedPicker(*navigation_);
+        ASSERT_NE(picker, nullptr);
+        c.spoil(assets[1]->filePath);
+        screen->launcher()->imageSelectionDidFinishWithImages({PickedMedia(assets[0]), PickedMedia(assets[1])},
+                                                              picker);
+        ASSERT_TRUE(settleUntil([&] { return !ui::ProgressHUD::isVisible(); }));
+        EXPECT_EQ(ui::Toast::text(), HomeToolLauncher::kError);
+        driver_->advance(1);
+        EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+        EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+        ui::Toast::dismiss();
+    }
 }
 
 }  // namespace

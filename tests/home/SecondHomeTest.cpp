@@ -1,16 +1,23 @@
 // The second home and the tools sheet: every tile of "Main" and "Sub" as a
 // table; the trending templates read from an answer, with a size of no
 // width counted as 16:9; the sheet's drag thresholds; and the sheet handing
-// its screens to its delegate.
+// its screens to its delegate; the "Scheduler" tile's count of posts to
+// come; and the store buttons of both homes opening the what's-new sheet.
 
 #include <httplib.h>
 
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <thread>
 
-#include "input/SelfieCamInstructionViewController.h"
+#include "account/ScheduledPostStore.h"
+#include "app/HomeInstructionViewController.h"
+#include "home/BannerCollectionViewCell.h"
+#include "home/HomeViewController.h"
 #include "home/NewHomeViewController.h"
+#include "home/WhatsNewSheet.h"
+#include "input/SelfieCamInstructionViewController.h"
 #include "home/QuickImageToolsViewController.h"
 #include "home/TrendingTemplates.h"
 #include "input/TavorinMediaPickerController.h"
@@ -264,6 +271,133 @@ TEST_F(SecondHomeTest, TheToolsSheetHandsAScreenWithoutPickerToItsDelegateAndClo
         driver_->advance(1);
         EXPECT_EQ(recorder->pushed.size(), withDelegate ? 1u : 0u);
         EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+    }
+}
+
+TEST_F(SecondHomeTest, TheSchedulerTileCountsOnlyThePostsStillToCome) {
+    struct Case {
+        const char* name;
+        bool unreadable;
+        std::vector<std::optional<double>> offsets;  // seconds from now; nothing: no date
+        const char* count;                           // nullptr: no count shown
+    };
+    const Case cases[] = {
+        {"no list", false, {}, nullptr},
+        {"an unreadable list", true, {}, nullptr},
+        {"only past posts", false, {-3600.0, -5.0}, nullptr},
+        {"two to come, one past, one without a date", false, {7200.0, -60.0, 86400.0, std::nullopt}, "2"},
+    };
+    auto root = std::make_shared<ui::ViewController>();
+    navigation_ = std::make_shared<ui::NavigationController>(root);
+    driver_->show(navigation_);
+    auto& defaults = foundation::UserDefaults::standard();
+    auto storePosts = [](const std::vector<std::optional<double>>& offsets) {
+        ScheduledPostStore::PostList posts;
+        for (const auto& offset : offsets) {
+            auto post = std::make_shared<InstagramPost>();
+            post->notificationId = std::to_string(10000 + posts.size());
+            if (offset) post->dateToSchedule = foundation::Date::now().addingTimeInterval(*offset);
+            posts.push_back(post);
+        }
+        ASSERT_TRUE(ScheduledPostStore::storePosts(posts));
+    };
+    auto sheet = std::dynamic_pointer_cast<QuickImageToolsViewController>(
+        ui::ScreenFactory::instantiate("Extra", "QuickImageToolsViewController"));
+    ASSERT_NE(sheet, nullptr);
+    auto wrapper = std::make_shared<ui::NavigationController>(sheet);
+    auto schedulerCount = [&]() -> std::shared_ptr<ui::Label> {
+        // Each appearance reloads the grid.
+        navigation_->present(wrapper, false);
+        driver_->advance(1);
+        auto cell = std::dynamic_pointer_cast<BannerCollectionViewCell>(sheet->cv->cellForItem({0, 6}));
+        EXPECT_NE(cell, nullptr);
+        if (cell) {
+            EXPECT_EQ(cell->accessibilityLabel(), "Scheduler");
+        }
+        auto label = cell ? cell->lblUpdateCount : nullptr;
+        navigation_->dismiss(false);
+        driver_->advance(1);
+        return label;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults.removeObjectForKey(ScheduledPostStore::kDefaultsKey);
+        if (c.unreadable) {
+            ASSERT_TRUE(defaults.setData(ScheduledPostStore::kDefaultsKey, {'n', 'o', 't', ' ', 'a', 'l', 'i', 's', 't'}));
+        }
+        if (!c.offsets.empty()) storePosts(c.offsets);
+        auto count = schedulerCount();
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->isHidden(), c.count == nullptr);
+        if (c.count) {
+            EXPECT_EQ(count->text(), c.count);
+        }
+    }
+    // A post scheduled while the sheet is away shows at its next appearance.
+    storePosts({60.0, 7200.0, 86400.0});
+    auto count = schedulerCount();
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->isHidden());
+    EXPECT_EQ(count->text(), "3");
+}
+
+TEST_F(SecondHomeTest, TheStoreButtonsOfBothHomesStoreTheTagDropTheBadgeAndShowWhatsNew) {
+    struct Case {
+        const char* name;
+        const char* identifier;
+        std::function<void(ui::ViewController&, ui::View&)> storeClick;
+    };
+    const Case cases[] = {
+        {"more tools", "HomeViewController",
+         [](ui::ViewController& s, ui::View& b) { dynamic_cast<HomeViewController&>(s).storeClick(b); }},
+        {"second home", "NewHomeViewController",
+         [](ui::ViewController& s, ui::View& b) { dynamic_cast<NewHomeViewController&>(s).storeClick(b); }},
+    };
+    auto& defaults = foundation::UserDefaults::standard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults.removeObjectForKey(WhatsNewSheet::kUpdateNoKey);
+        auto screen = ui::ScreenFactory::instantiate("Home", c.identifier);
+        ASSERT_NE(screen, nullptr);
+        navigation_ = std::make_shared<ui::NavigationController>(screen);
+        AppDelegate::shared()->tabBarController = screen;
+        driver_->show(navigation_);
+        driver_->advance(1);
+        auto store = findByLabel("Store");
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->tag(), WhatsNewSheet::kLatestUpdate);
+        ASSERT_FALSE(store->subviews().empty());
+        auto badge = std::dynamic_pointer_cast<ui::Label>(store->subviews().back());
+        ASSERT_NE(badge, nullptr);  // not seen yet
+        driver_->tap(store);
+        driver_->advance(1);
+        EXPECT_EQ(defaults.integerForKey(WhatsNewSheet::kUpdateNoKey), WhatsNewSheet::kLatestUpdate);
+        EXPECT_EQ(badge->superview(), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<HomeInstructionViewController>(navigation_->presentedViewController()),
+                  nullptr);
+        navigation_->dismiss(false);
+        driver_->advance(1);
+
+        // A sender whose last subview is not a label keeps it; its tag is stored.
+        ui::View plain;
+        plain.setTag(7);
+        auto icon = std::make_shared<ui::View>(foundation::Rect{0, 0, 4, 4});
+        plain.addSubview(icon);
+        c.storeClick(*screen, plain);
+        driver_->advance(1);
+        EXPECT_EQ(defaults.integerForKey(WhatsNewSheet::kUpdateNoKey), 7);
+        EXPECT_EQ(icon->superview(), &plain);
+        navigation_->dismiss(false);
+        driver_->advance(1);
+
+        // Once seen, a new screen's store button wears no badge.
+        defaults.setInteger(WhatsNewSheet::kUpdateNoKey, WhatsNewSheet::kLatestUpdate);
+        auto again = ui::ScreenFactory::instantiate("Home", c.identifier);
+        navigation_->pushViewController(again, false);
+        driver_->advance(1);
+        store = findByLabel("Store");
+        ASSERT_NE(store, nullptr);
+        for (const auto& sub : store->subviews()) EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(sub), nullptr);
     }
 }
 
