@@ -58,10 +58,11 @@ protected:
         driver_ = std::make_unique<ui::TestDriver>();
     }
     void TearDown() override {
-        if (!imageEditors_.empty())
+        if (recordingEditors_)
             ui::ScreenFactory::registerScreen("Image", "ImageEditorViewController",
                                               [] { return std::make_shared<ImageEditorViewController>(); });
         imageEditors_.clear();
+        recordingEditors_ = false;
         ui::ProgressHUD::dismiss();
         ui::Toast::dismiss();
         driver_.reset();
@@ -96,6 +97,7 @@ protected:
     // From now on the photo editors made by name are kept in imageEditors_
     // (a draft without its pictures closes its editor at once).
     void recordImageEditors() {
+        recordingEditors_ = true;
         ui::ScreenFactory::registerScreen("Image", "ImageEditorViewController", [this] {
             imageEditors_.push_back(std::make_shared<ImageEditorViewController>());
             return imageEditors_.back();
@@ -139,6 +141,7 @@ protected:
     std::unique_ptr<ui::TestDriver> driver_;
     std::shared_ptr<ui::NavigationController> navigation_;
     std::vector<std::shared_ptr<ImageEditorViewController>> imageEditors_;
+    bool recordingEditors_ = false;  // the factory holds this fixture until TearDown
 };
 
 }  // namespace velta::hometest
