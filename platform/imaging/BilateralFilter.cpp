@@ -48,31 +48,38 @@ graphics::ImagePtr BilateralFilter::render(const std::vector<graphics::ImagePtr>
     Pass pass{};
     pass.factor = static_cast<float>(factor_);
     for (int t = -kTaps; t <= kTaps; ++t) pass.gauss[t + kTaps] = std::exp(-(t * t) / 8.f);
-    std::vector<int> offset(2 * kTaps + 1);
+    int offset[2 * kTaps + 1];
     for (int t = -kTaps; t <= kTaps; ++t) offset[t + kTaps] = static_cast<int>(std::lround(t * spacing_));
+    const int reach = std::abs(offset[0]);
+    const size_t rowFloats = static_cast<size_t>(w) * 4;
 
-    std::vector<float> a(static_cast<size_t>(w) * h * 4), b(a.size());
+    // Each band of rows runs both passes on its own: the across pass over
+    // the band and the rows the down pass reaches beyond it, in buffers
+    // kept per thread from frame to frame.
     parallelRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) unpackRow(in->row(y), &a[static_cast<size_t>(y) * w * 4], w);
-    });
-    parallelRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const float* row = &a[static_cast<size_t>(y) * w * 4];
+        thread_local std::vector<float> unpacked, across, down;
+        const int r0 = std::max(0, y0 - reach), r1 = std::min(h, y1 + reach);
+        across.resize(static_cast<size_t>(r1 - r0) * rowFloats);
+        unpacked.resize(rowFloats);
+        down.resize(rowFloats);
+        for (int y = r0; y < r1; ++y) {
+            const float* row = unpacked.data();
+            unpackRow(in->row(y), unpacked.data(), w);
+            float* dst = &across[static_cast<size_t>(y - r0) * rowFloats];
             for (int x = 0; x < w; ++x)
                 pass.pixel(row + 4 * x, [&](int t) { return row + 4 * std::clamp(x + offset[t + kTaps], 0, w - 1); },
-                           &b[(static_cast<size_t>(y) * w + x) * 4]);
+                           dst + 4 * x);
         }
-    });
-    parallelRows(h, [&](int y0, int y1) {
-        std::vector<float> row(static_cast<size_t>(w) * 4);
         for (int y = y0; y < y1; ++y) {
+            const float* rows[2 * kTaps + 1];
+            for (int t = -kTaps; t <= kTaps; ++t)
+                rows[t + kTaps] = &across[static_cast<size_t>(std::clamp(y + offset[t + kTaps], 0, h - 1) - r0) * rowFloats];
+            const float* centre = &across[static_cast<size_t>(y - r0) * rowFloats];
             for (int x = 0; x < w; ++x)
-                pass.pixel(&b[(static_cast<size_t>(y) * w + x) * 4],
-                           [&](int t) { return &b[(static_cast<size_t>(std::clamp(y + offset[t + kTaps], 0, h - 1)) * w + x) * 4]; },
-                           &row[4 * static_cast<size_t>(x)]);
-            packRow(row.data(), out->row(y), w);
+                pass.pixel(centre + 4 * x, [&](int t) { return rows[t + kTaps] + 4 * x; }, &down[4 * static_cast<size_t>(x)]);
+            packRow(down.data(), out->row(y), w);
         }
-    });
+    }, std::max(32, 4 * reach));
     out->markDirty();
     return out;
 }
