@@ -172,10 +172,15 @@ Run runChain(bool preview, const std::vector<graphics::ImagePtr>& input, int cou
     return timeFrames(*feed, input, count);
 }
 
-// Milliseconds per frame of one stage alone, fed `input` and ending in a
-// sink (so per-pixel stages that would be fused with a neighbour are made
-// real here and cost a little more than inside the chain).
-double stageMs(const std::shared_ptr<imaging::Input>& in, imaging::Output& out,
+// Wall and processor milliseconds per frame of one stage alone, fed
+// `input` and ending in a sink (so per-pixel stages that would be fused
+// with a neighbour are made real here and cost a little more than inside
+// the chain). Processor time is the steadier figure on a loaded machine.
+struct StageTime {
+    double wallMs, cpuMs;
+};
+
+StageTime stageTime(const std::shared_ptr<imaging::Input>& in, imaging::Output& out,
                const std::vector<graphics::ImagePtr>& input, int count) {
     auto feed = std::make_shared<FrameFeed>();
     auto sink = std::make_shared<Sink>();
@@ -184,7 +189,7 @@ double stageMs(const std::shared_ptr<imaging::Input>& in, imaging::Output& out,
     auto r = timeFrames(*feed, input, count);
     feed->removeAllTargets();
     out.removeTarget(sink);
-    return 1000 / r.fps;
+    return {1000 / r.fps, r.cpuPerFrameMs};
 }
 
 void profileStages(const char* label, const std::vector<graphics::ImagePtr>& input, int count,
@@ -196,13 +201,14 @@ void profileStages(const char* label, const std::vector<graphics::ImagePtr>& inp
     std::string line;
     double total = 0;
     for (size_t i = 0; i < stages.links.size(); ++i) {
-        const double ms = stageMs(stages.links[i].input, *stages.links[i].output, input, count);
-        total += ms;
+        const auto t = stageTime(stages.links[i].input, *stages.links[i].output, input, count);
+        total += t.cpuMs;
         char part[80];
-        std::snprintf(part, sizeof part, "%s%s %.1f", i ? ", " : "", i < std::size(kNames) ? kNames[i] : "?", ms);
+        std::snprintf(part, sizeof part, "%s%s %.1f/%.1f", i ? ", " : "", i < std::size(kNames) ? kNames[i] : "?",
+                      t.wallMs, t.cpuMs);
         line += part;
     }
-    std::printf("  stages alone %s %dx%d (ms per frame): %s; sum %.1f\n", label, w, h, line.c_str(), total);
+    std::printf("  stages alone %s %dx%d (wall/processor ms per frame): %s; processor sum %.1f\n", label, w, h, line.c_str(), total);
 
     // Inside the beauty stage: its one-input parts alone.
     auto beauty = imaging::BeautifySkinFilter::initWithIntensity(settings.beautyIntensity);
@@ -211,12 +217,12 @@ void profileStages(const char* label, const std::vector<graphics::ImagePtr>& inp
     line.clear();
     for (auto& [name, filter] : parts) {
         filter->removeAllTargets();
+        const auto t = stageTime(filter, *filter, input, count);
         char part[80];
-        std::snprintf(part, sizeof part, "%s%s %.1f", line.empty() ? "" : ", ", name,
-                      stageMs(filter, *filter, input, count));
+        std::snprintf(part, sizeof part, "%s%s %.1f/%.1f", line.empty() ? "" : ", ", name, t.wallMs, t.cpuMs);
         line += part;
     }
-    std::printf("  inside beauty %s (ms per frame): %s\n", label, line.c_str());
+    std::printf("  inside beauty %s (wall/processor ms per frame): %s\n", label, line.c_str());
 }
 
 void writeRaw(const std::vector<graphics::ImagePtr>& input, const fs::path& path) {
@@ -249,9 +255,9 @@ void beautyAgainstFfmpeg(const char* label, const std::vector<graphics::ImagePtr
     const int w = input.front()->pixelWidth(), h = input.front()->pixelHeight();
     const int count = static_cast<int>(input.size()) * loops;
     auto beauty = imaging::BeautifySkinFilter::initWithIntensity(intensity);
-    const double beautyMs = stageMs(beauty, *beauty, input, count);
+    const double beautyMs = stageTime(beauty, *beauty, input, count).wallMs;
     auto bilateral = std::make_shared<imaging::BilateralFilter>(imaging::BeautifySkinFilter::kBilateralDistanceNormalization);
-    const double bilateralMs = stageMs(bilateral, *bilateral, input, count);
+    const double bilateralMs = stageTime(bilateral, *bilateral, input, count).wallMs;
 
     const fs::path dir = fs::temp_directory_path() / ("velta-bench-selfie-" + std::to_string(getpid()));
     fs::create_directories(dir);
