@@ -21,8 +21,11 @@
 // difference is the filter's own time. Both sides use every core: ffmpeg
 // its default filter threads, ours the background pool.
 //
-// Prints one line per measurement; run by hand, never by CI:
+// Prints one line per measurement, and the machine's load before and
+// after; run by hand, never by CI:
 //   bench_selfie_chain [frames]
+// frames defaults to 120; below some 50 ffmpeg's start-up outweighs the
+// filter and its figures mean little.
 
 #include <algorithm>
 #include <array>
