@@ -22,13 +22,42 @@ float BeautyCombinationFilter::lift(float v) {
     return std::log(1.f + 0.2f * v) * k;
 }
 
+namespace {
+
+// lift() sampled on 0..1 and read back by linear interpolation: the curve
+// bends so little that the error (below 1e-8) never reaches an 8-bit level,
+// and three logarithms a pixel cost more than the rest of the filter.
+class LiftTable {
+public:
+    static constexpr int kSteps = 4096;
+    LiftTable() {
+        for (int i = 0; i <= kSteps; ++i) values_[i] = BeautyCombinationFilter::lift(static_cast<float>(i) / kSteps);
+    }
+    float operator()(float v) const {
+        const float at = std::clamp(v, 0.f, 1.f) * kSteps;
+        const int i = std::min(static_cast<int>(at), kSteps - 1);
+        return mix(values_[i], values_[i + 1], at - static_cast<float>(i));
+    }
+
+private:
+    float values_[kSteps + 1];
+};
+
+const LiftTable& liftTable() {
+    static const LiftTable table;
+    return table;
+}
+
+}  // namespace
+
 void BeautyCombinationFilter::combinePixel(const float* b, const float* c, const float* o, float d, float* out) {
     float s[4];
     if (isSkin(c, o))
         for (int k = 0; k < 4; ++k) s[k] = d * b[k] + (1.f - d) * o[k];
     else
         std::copy(o, o + 4, s);
-    for (int k = 0; k < 3; ++k) out[k] = lift(s[k]);
+    const LiftTable& lifted = liftTable();
+    for (int k = 0; k < 3; ++k) out[k] = lifted(s[k]);
     out[3] = s[3];
 }
 

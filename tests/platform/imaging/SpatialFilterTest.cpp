@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <opencv2/imgproc.hpp>
 
 #include "platform/imaging/BilateralFilter.h"
@@ -7,6 +11,7 @@
 #include "platform/imaging/EmbossFilter.h"
 #include "platform/imaging/GaussianBlurFilter.h"
 #include "platform/imaging/Kernels.h"
+#include "platform/imaging/Pixels.h"
 #include "platform/imaging/KuwaharaFilter.h"
 #include "platform/imaging/PolkaDotFilter.h"
 #include "platform/imaging/RGBDilationFilter.h"
@@ -60,6 +65,60 @@ TEST(SpatialFilters, BandedBlurAndDilationMatchAWholePictureReference) {
                 worst = std::max(worst, std::abs(m - int(premultipliedMat(*dilated).at<cv::Vec4b>(y, x)[c])));
             }
     EXPECT_EQ(worst, 0);
+}
+
+// The bilateral blur as its header states it, over the whole picture at
+// once: across, then down, 9 taps each, edges clamped.
+graphics::ImagePtr bilateralReference(const graphics::Image& in, float factor, double spacing) {
+    const int w = in.pixelWidth(), h = in.pixelHeight();
+    std::vector<float> a(static_cast<size_t>(w) * h * 4), b(a.size()), c(a.size());
+    for (int y = 0; y < h; ++y) unpackRow(in.row(y), &a[static_cast<size_t>(y) * w * 4], w);
+    auto pass = [&](const std::vector<float>& src, std::vector<float>& dst, bool across) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float* centre = &src[(static_cast<size_t>(y) * w + x) * 4];
+                float acc[4] = {0, 0, 0, 0}, total = 0;
+                for (int t = -4; t <= 4; ++t) {
+                    int o = static_cast<int>(std::lround(t * spacing));
+                    int xx = across ? std::clamp(x + o, 0, w - 1) : x, yy = across ? y : std::clamp(y + o, 0, h - 1);
+                    const float* p = &src[(static_cast<size_t>(yy) * w + xx) * 4];
+                    float d = std::sqrt((p[0] - centre[0]) * (p[0] - centre[0]) + (p[1] - centre[1]) * (p[1] - centre[1]) +
+                                        (p[2] - centre[2]) * (p[2] - centre[2]));
+                    float wgt = std::exp(-(t * t) / 8.f) * (1.f - std::min(d * factor, 1.f));
+                    for (int k = 0; k < 4; ++k) acc[k] += wgt * p[k];
+                    total += wgt;
+                }
+                for (int k = 0; k < 4; ++k) dst[(static_cast<size_t>(y) * w + x) * 4 + k] = acc[k] / total;
+            }
+    };
+    pass(a, b, true);
+    pass(b, c, false);
+    auto out = graphics::Image::create(w, h);
+    for (int y = 0; y < h; ++y) packRow(&c[static_cast<size_t>(y) * w * 4], out->row(y), w);
+    out->markDirty();
+    return out;
+}
+
+TEST(SpatialFilters, BandedBilateralMatchesAWholePictureReference) {
+    // Tall enough to be cut into several bands, each of which needs rows
+    // of its neighbours for the down pass.
+    auto picture = variedPicture(40, 500);
+    struct Case {
+        float factor;
+        double spacing;
+    };
+    for (const Case& c : std::vector<Case>{{4, 1}, {8, 2}, {2, 3.5}, {4, 10}}) {
+        auto got = run(std::make_shared<BilateralFilter>(c.factor, c.spacing), picture);
+        auto want = bilateralReference(*picture, c.factor, c.spacing);
+        ASSERT_TRUE(got);
+        int worst = 0;
+        for (int y = 0; y < picture->pixelHeight(); ++y)
+            for (int x = 0; x < picture->pixelWidth(); ++x)
+                for (int shift = 0; shift < 32; shift += 8)
+                    worst = std::max(worst, std::abs(int((got->row(y)[x] >> shift) & 0xff) -
+                                                     int((want->row(y)[x] >> shift) & 0xff)));
+        EXPECT_LE(worst, 1) << "factor " << c.factor << ", spacing " << c.spacing;
+    }
 }
 
 TEST(SpatialFilters, SmoothingFiltersCalmNoiseMoreAsTheyGrow) {
