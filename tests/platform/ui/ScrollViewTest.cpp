@@ -296,6 +296,25 @@ TEST_F(ZoomTest, SetZoomScaleClampsAndCentresSmallContent) {
     }
 }
 
+TEST_F(ScrollViewTest, CentredContentCenterHoldsOnlyTheSmallerSidesInTheMiddle) {
+    // The bounds are 400 x 600.
+    struct Case { Size content; Point center; };
+    const Case cases[] = {
+        {{100, 150}, {200, 300}},    // smaller both ways
+        {{100, 900}, {200, 450}},    // taller than the bounds: its top stays at 0
+        {{1000, 300}, {500, 300}},   // wider than the bounds
+        {{400, 600}, {200, 300}},    // exactly the bounds
+        {{0, 0}, {200, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.content.width << " x " << c.content.height);
+        scroll->setContentSize(c.content);
+        const Point center = scroll->centredContentCenter();
+        EXPECT_DOUBLE_EQ(center.x, c.center.x);
+        EXPECT_DOUBLE_EQ(center.y, c.center.y);
+    }
+}
+
 TEST_F(ZoomTest, AnimatedZoomEndsWithDidEndZooming) {
     scroll->setZoomScale(2, true);
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
