@@ -4,12 +4,24 @@
 
 #include "kit/DrawingScrollView.h"
 #include "platform/graphics/Font.h"
+#include "platform/ui/Window.h"
 
 namespace velta::drawingviews {
 
 using foundation::Rect;
 using foundation::Size;
 using graphics::Color;
+
+Screen makeScreen() {
+    const Size size = ui::Window::defaultScreenSize();
+    Screen screen;
+    screen.root = std::make_shared<ui::View>(Rect{{0, 0}, size});
+    screen.root->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    screen.root->setBackgroundColor(Color::black());
+    screen.content = std::make_shared<ui::View>(Rect{{0, 0}, size});
+    screen.root->addSubview(screen.content);
+    return screen;
+}
 
 TopBar addTopBar(ui::View& parent) {
     TopBar bar;

@@ -1,5 +1,5 @@
 #pragma once
-// The views the drawing screens share: the black top bar (Back, a centred
+// The views the drawing screens share: the black screen, its top bar (Back, a centred
 // title, Save), the zoomable canvas of a picture with a drawing view over
 // it, and the overlays over both: the dark blurred square with a white dot
 // showing the brush size, the magnifier that follows the finger, and the
@@ -22,6 +22,14 @@ class DrawingScrollView;
 namespace velta::drawingviews {
 
 inline constexpr double kBarHeight = 44;
+
+// The black screen of the default size, growing with its window, and the
+// view inside it the screen lays out below the safe area.
+struct Screen {
+    ui::ViewPtr root;
+    ui::ViewPtr content;
+};
+Screen makeScreen();
 
 struct TopBar {
     ui::ButtonPtr back;  // white "Back" in "CircularStd-Book" 17

@@ -61,14 +61,9 @@ ui::ViewPtr captioned(const std::string& caption, const std::shared_ptr<ui::Slid
 }  // namespace
 
 void DrawingViewController::loadView() {
-    const Size screen = ui::Window::defaultScreenSize();
-    auto root = std::make_shared<ui::View>(Rect{{0, 0}, screen});
-    root->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    root->setBackgroundColor(Color::black());
-    setView(root);
-
-    vwContent = std::make_shared<ui::View>(Rect{{0, 0}, screen});
-    root->addSubview(vwContent);
+    auto screen = drawingviews::makeScreen();
+    setView(screen.root);
+    vwContent = screen.content;
     buildTopBar();
 
     baseImageView = std::make_shared<ui::ImageView>();

@@ -25,13 +25,9 @@ const char* const kInterfaceFont = "CircularStd-Book";
 }  // namespace
 
 void SplashCanvasViewController::loadView() {
-    const Size screen = ui::Window::defaultScreenSize();
-    auto root = std::make_shared<ui::View>(Rect{{0, 0}, screen});
-    root->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    root->setBackgroundColor(Color::black());
-    setView(root);
-    vwContent = std::make_shared<ui::View>(Rect{{0, 0}, screen});
-    root->addSubview(vwContent);
+    auto screen = drawingviews::makeScreen();
+    setView(screen.root);
+    vwContent = screen.content;
     buildTopBar();
     buildCanvas();
     buildOverlays();
