@@ -1,5 +1,6 @@
 #include "account/AccountScreen.h"
 
+#include "kit/PageBar.h"
 #include "model/NSString_Extended.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -34,12 +35,8 @@ bool AccountScreen::shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& 
 
 std::shared_ptr<ui::View> AccountScreen::makePage(const std::string& title) {
     auto size = ui::Window::defaultScreenSize();
-    auto page = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
-    page->setBackgroundColor(graphics::Color::whiteColor());
-    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, 50, 70, 44});
-    btnBack->setTitle("Back");
-    btnBack->setTitleColor(graphics::Color::black());
-    page->addSubview(btnBack);
+    auto page = makeWhitePage();
+    btnBack = addTextBackButton(*page, {8, 50, 70, 44});
     auto heading = std::make_shared<ui::Label>(foundation::Rect{kMargin, 100, size.width - 2 * kMargin, 40});
     heading->setText(title);
     heading->setFont(graphics::Font("CircularStd-Bold", 24));

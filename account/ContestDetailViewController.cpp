@@ -3,6 +3,7 @@
 #include "account/ContestTableViewCell.h"
 #include "account/SocialLinks.h"
 #include "app/AppPictures.h"
+#include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
 #include "platform/system/Application.h"
 #include "platform/system/Pasteboard.h"
@@ -46,19 +47,13 @@ graphics::AttributedString ContestDetailViewController::contestText() {
 void ContestDetailViewController::loadView() {
     const auto size = ui::Window::defaultScreenSize();
     const double top = foundation::Device::current().safeAreaInsets.top;
-    auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
-    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, top, 60, 44});
-    btnBack->setTitle("Back");
-    btnBack->setTitleColor(graphics::Color::black());
-    root->addSubview(btnBack);
+    auto root = makeWhitePage();
+    btnBack = addTextBackButton(*root, {8, top, 60, 44});
     lblTitle = std::make_shared<ui::Label>(foundation::Rect{20, top + 44, size.width - 40, 44});
     lblTitle->setNumberOfLines(0);
     root->addSubview(lblTitle);
-    const double tableTop = top + 92;
-    tableview = std::make_shared<ui::TableView>(foundation::Rect{0, tableTop, size.width, size.height - tableTop});
-    tableview->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    root->addSubview(tableview);
+    tableview = std::make_shared<ui::TableView>(foundation::Rect{});
+    fillBelow(*root, tableview, top + 92);
     setView(root);
 }
 

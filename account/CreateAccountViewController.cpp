@@ -1,5 +1,6 @@
 #include "account/CreateAccountViewController.h"
 
+#include "kit/PageBar.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -18,12 +19,8 @@ constexpr const char* kRowTexts[] = {"Create your account", "Share your edits", 
 
 void CreateAccountViewController::loadView() {
     auto size = ui::Window::defaultScreenSize();
-    auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
-    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, 50, 70, 44});
-    btnBack->setTitle("Back");
-    btnBack->setTitleColor(graphics::Color::black());
-    root->addSubview(btnBack);
+    auto root = makeWhitePage();
+    btnBack = addTextBackButton(*root, {8, 50, 70, 44});
     double y = 160;
     int index = 0;
     for (auto* row : {&v1, &v2, &v3, &v4}) {

@@ -1,5 +1,6 @@
 #include "account/LoginViewController.h"
 
+#include "kit/PageBar.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
@@ -11,11 +12,8 @@ VELTA_REGISTER_SCREEN("User", "LoginViewController", LoginViewController);
 
 void LoginViewController::loadView() {
     auto size = ui::Window::defaultScreenSize();
-    auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
-    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, 50, 70, 44});
-    btnBack->setTitle("Back");
-    root->addSubview(btnBack);
+    auto root = makeWhitePage();
+    btnBack = addTextBackButton(*root, {8, 50, 70, 44});
     double y = 160;
     for (auto* field : {&tfName, &tfPhone, &tfEmail}) {
         *field = std::make_shared<ui::TextField>(foundation::Rect{24, y, size.width - 48, 44});
@@ -28,7 +26,7 @@ void LoginViewController::loadView() {
     btnLogin = std::make_shared<ui::Button>(foundation::Rect{24, y + 20, size.width - 48, 50});
     btnLogin->setTitle("Login");
     root->addSubview(btnLogin);
-    for (const auto& button : {btnBack, btnLogin}) button->setTitleColor(graphics::Color::black());
+    btnLogin->setTitleColor(graphics::Color::black());
     setView(root);
 }
 

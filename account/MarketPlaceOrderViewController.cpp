@@ -2,6 +2,7 @@
 
 #include "app/AppPictures.h"
 #include "home/ProBannerCollectionViewCell.h"
+#include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/NavigationController.h"
@@ -28,20 +29,13 @@ MarketPlaceOrder MarketPlaceOrderViewController::sampleOrder() {
 }
 
 void MarketPlaceOrderViewController::loadView() {
-    const auto size = ui::Window::defaultScreenSize();
     const double top = foundation::Device::current().safeAreaInsets.top;
-    auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
-    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, top, 60, 44});
-    btnBack->setTitle("Back");
-    btnBack->setTitleColor(graphics::Color::black());
-    root->addSubview(btnBack);
+    auto root = makeWhitePage();
+    btnBack = addTextBackButton(*root, {8, top, 60, 44});
     auto layout = std::make_shared<ui::FlowLayout>();
     layout->setSectionInset({kInset, kInset, kInset, kInset});
-    const double cvTop = top + 44;
-    cv = std::make_shared<ui::CollectionView>(foundation::Rect{0, cvTop, size.width, size.height - cvTop}, layout);
-    cv->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    root->addSubview(cv);
+    cv = std::make_shared<ui::CollectionView>(foundation::Rect{}, layout);
+    fillBelow(*root, cv, top + 44);
     setView(root);
 }
 

@@ -4,6 +4,7 @@
 #include "account/SocialLinks.h"
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "kit/PageBar.h"
 #include "home/StoreHeaerCollectionReusableView.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/FlowLayout.h"
@@ -32,18 +33,15 @@ ui::ViewController* presenterFor(ui::ViewController* screen) {
 void MarketPlaceViewController::loadView() {
     const auto size = ui::Window::defaultScreenSize();
     const double top = foundation::Device::current().safeAreaInsets.top;
-    auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
+    auto root = makeWhitePage();
     web = std::make_shared<ui::WebView>(foundation::Rect{0, top, size.width, kWebHeight});
     web->setAutoresizingMask(ui::FlexibleWidth);
     root->addSubview(web);
     auto layout = std::make_shared<ui::FlowLayout>();
     layout->setSectionInset({0, kInset, kInset, kInset});
     layout->setMinimumLineSpacing(kInset);
-    const double cvTop = top + kWebHeight;
-    cv = std::make_shared<ui::CollectionView>(foundation::Rect{0, cvTop, size.width, size.height - cvTop}, layout);
-    cv->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    root->addSubview(cv);
+    cv = std::make_shared<ui::CollectionView>(foundation::Rect{}, layout);
+    fillBelow(*root, cv, top + kWebHeight);
     setView(root);
 }
 

@@ -2,6 +2,7 @@
 
 #include "account/NewInstagramPostViewController.h"
 #include "home/SlowMotionExport.h"
+#include "input/PickedPhoto.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/photos/ImageManager.h"
@@ -17,19 +18,7 @@ void NewInstagramPostViewController::fetchImageAndSetFromAsset(const photos::Ass
         playerController_->removeFromParent();
         playerController_.reset();
     }
-    photos::ImageRequestOptions options;
-    options.synchronous = true;
-    options.networkAccessAllowed = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
-    auto shown = imageView;
-    photos::ImageManager::defaultManager().requestImage(
-        *item, photos::kImageManagerMaximumSize, photos::ContentMode::AspectFit, options,
-        [shown](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            if (!image || !photos::infoString(info, photos::kImageErrorKey).empty() ||
-                photos::infoFlag(info, photos::kImageResultIsDegradedKey))
-                return;
-            shown->setImage(image);
-        });
+    if (auto picture = PickedPhoto::maximumSized(*item)) imageView->setImage(picture);
 }
 
 void NewInstagramPostViewController::fetchVideoAndSetFromAsset(const photos::AssetPtr& item) {

@@ -1,8 +1,9 @@
 #include "account/OrderRequirementViewController.h"
 
+#include "input/PickedPhoto.h"
 #include "input/TavorinMediaPickerController.h"
+#include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
-#include "platform/photos/ImageManager.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Keyboard.h"
@@ -27,11 +28,9 @@ std::weak_ptr<OrderRequirementViewController> OrderRequirementViewController::we
 void OrderRequirementViewController::loadView() {
     const auto size = ui::Window::defaultScreenSize();
     const double top = foundation::Device::current().safeAreaInsets.top;
-    auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
-    auto content = std::make_shared<ui::View>(foundation::Rect{0, top + 44, size.width, size.height - top - 44});
-    content->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    root->addSubview(content);
+    auto root = makeWhitePage();
+    auto content = std::make_shared<ui::View>();
+    fillBelow(*root, content, top + 44);
     imgView = std::make_shared<ui::ImageView>(foundation::Rect{20, kImageTop, size.width - 40, kImageHeight});
     imgView->setBackgroundColor(graphics::Color::white(0.93));
     imgView->setAccessibilityLabel("Reference Photo");
@@ -49,10 +48,8 @@ void OrderRequirementViewController::loadView() {
     btnOrder = std::make_shared<ui::Button>(foundation::Rect{20, kImageTop + kImageHeight + 232, size.width - 40, 50});
     btnOrder->setTitle("Place Order");
     for (const auto& v : std::vector<ui::ViewPtr>{btnSelect, tv, btnOrder}) content->addSubview(v);
-    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, top, 60, 44});
-    btnBack->setTitle("Back");
-    root->addSubview(btnBack);
-    for (const auto& button : {btnSelect, btnOrder, btnBack}) button->setTitleColor(graphics::Color::black());
+    btnBack = addTextBackButton(*root, {8, top, 60, 44});
+    for (const auto& button : {btnSelect, btnOrder}) button->setTitleColor(graphics::Color::black());
     setView(root);
 }
 
@@ -95,19 +92,7 @@ void OrderRequirementViewController::selectImage() {
 
 void OrderRequirementViewController::fetchImageAndSetFromAsset(const photos::AssetPtr& asset) {
     if (!asset) return;
-    photos::ImageRequestOptions options;
-    options.synchronous = true;
-    options.networkAccessAllowed = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
-    auto shown = imgView;
-    photos::ImageManager::defaultManager().requestImage(
-        *asset, photos::kImageManagerMaximumSize, photos::ContentMode::AspectFit, options,
-        [shown](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            if (!image || !photos::infoString(info, photos::kImageErrorKey).empty() ||
-                photos::infoFlag(info, photos::kImageResultIsDegradedKey))
-                return;
-            shown->setImage(image);
-        });
+    if (auto picture = PickedPhoto::maximumSized(*asset)) imgView->setImage(picture);
 }
 
 // ---- Picker answers

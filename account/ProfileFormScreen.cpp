@@ -10,8 +10,21 @@ namespace velta {
 namespace {
 
 constexpr double kPhotoSide = 110, kBorderWidth = 5, kFullQuality = 1.0;
+constexpr double kPhotoTop = 150, kFieldsTop = 280, kFieldStep = 56;
 
 }  // namespace
+
+std::shared_ptr<ui::View> ProfileFormScreen::makeFormPage(const std::string& title, graphics::Color border,
+                                                          std::initializer_list<FormField> fields, double& below) {
+    auto page = makePage(title);
+    addPhotoView(*page, kPhotoTop, border);
+    below = kFieldsTop;
+    for (const auto& row : fields) {
+        *row.field = addField(*page, below, row.placeholder, row.secure);
+        below += kFieldStep;
+    }
+    return page;
+}
 
 void ProfileFormScreen::addPhotoView(ui::View& page, double y, graphics::Color border) {
     foundation::Rect frame{(page.bounds().width() - kPhotoSide) / 2, y, kPhotoSide, kPhotoSide};

@@ -8,6 +8,7 @@
 // once a crop has finished on this screen (`isProfilePictureChanged`): the
 // placeholder or the photo loaded from the account is never sent back.
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,15 @@ public:
                                                         const std::string& requestName) override;
 
 protected:
+    struct FormField {
+        std::shared_ptr<ui::TextField>* field;
+        const char* placeholder;
+        bool secure = false;
+    };
+    // The page headed `title`: the round photo bordered in `border`, then
+    // `fields` one under another; `below` gets the y under the last one.
+    std::shared_ptr<ui::View> makeFormPage(const std::string& title, graphics::Color border,
+                                           std::initializer_list<FormField> fields, double& below);
     // The round photo view at `y`, bordered in `border`, with its control.
     void addPhotoView(ui::View& page, double y, graphics::Color border);
     // Wires the shared controls; `submit` runs on `btn`.

@@ -1,9 +1,9 @@
 #include "account/ProfilePhotoChooser.h"
 
+#include "input/PickedPhoto.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/CropScreenController.h"
 #include "platform/foundation/Log.h"
-#include "platform/photos/ImageManager.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 
@@ -70,20 +70,8 @@ void ProfilePhotoChooser::cropFromPicker(const graphics::ImagePtr& picture, cons
 void ProfilePhotoChooser::imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& controller) {
     auto asset = pickedAsset(media);
     if (!asset) return;
-    photos::ImageRequestOptions options;
-    options.synchronous = true;
-    options.networkAccessAllowed = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
     const double side = side_ ? side_() : 500;
-    graphics::ImagePtr picture;
-    photos::ImageManager::defaultManager().requestImage(
-        *asset, {side, side}, photos::ContentMode::AspectFit, options,
-        [&picture](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            if (!image || !photos::infoString(info, photos::kImageErrorKey).empty() ||
-                photos::infoFlag(info, photos::kImageResultIsDegradedKey))
-                return;
-            picture = std::move(image);
-        });
+    auto picture = PickedPhoto::fitted(*asset, {side, side});
     // A failed or degraded result leaves the picker open.
     if (picture) cropFromPicker(picture, controller);
 }

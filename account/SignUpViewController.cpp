@@ -17,20 +17,15 @@ const graphics::Color kPhotoBorder = graphics::Color::rgba(181 / 255.0, 181 / 25
 }  // namespace
 
 void SignUpViewController::loadView() {
-    auto page = makePage("Create Your Account");
-    addPhotoView(*page, 150, kPhotoBorder);
+    double y = 0;
+    auto page = makeFormPage("Create Your Account", kPhotoBorder,
+                             {{&tfName, "Name"},
+                              {&tfEmail, "Email"},
+                              {&tfPhone, "Phone"},
+                              {&tfPassword, "Password", true},
+                              {&tfReferalCode, "Referral Code"}},
+                             y);
     imgProfilePicture->setImage(AppPictures::named("UserThumb", foundation::Device::current().scale));
-    double y = 280;
-    struct Row {
-        std::shared_ptr<ui::TextField>* field;
-        const char* placeholder;
-    };
-    const Row rows[] = {{&tfName, "Name"}, {&tfEmail, "Email"}, {&tfPhone, "Phone"}, {&tfPassword, "Password"},
-                        {&tfReferalCode, "Referral Code"}};
-    for (const auto& row : rows) {
-        *row.field = addField(*page, y, row.placeholder, row.field == &tfPassword);
-        y += 56;
-    }
     addSubmitButton(*page, y + 10, "Sign Up");
     btnPrivacyPolicy = std::make_shared<ui::Button>(foundation::Rect{24, y + 70, page->bounds().width() - 48, 36});
     btnPrivacyPolicy->setTitle("Privacy Policy");

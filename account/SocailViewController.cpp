@@ -7,6 +7,7 @@
 #include "home/BannerCollectionViewCell.h"
 #include "home/HomeCollectionViewCell.h"
 #include "home/StoreHeaerCollectionReusableView.h"
+#include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
 #include "platform/system/Application.h"
 #include "platform/ui/FlowLayout.h"
@@ -50,12 +51,8 @@ bool isPad() { return foundation::Device::current().idiom == foundation::DeviceI
 void SocailViewController::loadView() {
     const auto size = ui::Window::defaultScreenSize();
     const double top = foundation::Device::current().safeAreaInsets.top;
-    auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
-    root->setBackgroundColor(graphics::Color::whiteColor());
-    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, top, 60, 44});
-    btnBack->setTitle("Back");
-    btnBack->setTitleColor(graphics::Color::black());
-    root->addSubview(btnBack);
+    auto root = makeWhitePage();
+    btnBack = addTextBackButton(*root, {8, top, 60, 44});
     lblTitle = std::make_shared<ui::Label>(foundation::Rect{70, top, size.width - 140, 44});
     lblTitle->setTextAlignment(graphics::TextAlignment::Center);
     root->addSubview(lblTitle);
@@ -66,10 +63,8 @@ void SocailViewController::loadView() {
     auto layout = std::make_shared<ui::FlowLayout>();
     layout->setMinimumLineSpacing(0);
     layout->setMinimumInteritemSpacing(0);
-    const double cvTop = top + 44;
-    cv = std::make_shared<ui::CollectionView>(foundation::Rect{0, cvTop, size.width, size.height - cvTop}, layout);
-    cv->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    root->addSubview(cv);
+    cv = std::make_shared<ui::CollectionView>(foundation::Rect{}, layout);
+    fillBelow(*root, cv, top + 44);
     setView(root);
 }
 

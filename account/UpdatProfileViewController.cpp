@@ -20,14 +20,12 @@ const graphics::Color kPhotoBorder = graphics::Color::rgba(243 / 255.0, 243 / 25
 }  // namespace
 
 void UpdatProfileViewController::loadView() {
-    auto page = makePage("Your Profile");
-    addPhotoView(*page, 150, kPhotoBorder);
-    tfName = addField(*page, 280, "Name");
-    tfEmail = addField(*page, 336, "Email");
-    tfPhone = addField(*page, 392, "Phone");
+    double y = 0;
+    auto page =
+        makeFormPage("Your Profile", kPhotoBorder, {{&tfName, "Name"}, {&tfEmail, "Email"}, {&tfPhone, "Phone"}}, y);
     // The address is shown only: this screen never sends or stores it.
     tfEmail->setEnabled(false);
-    addSubmitButton(*page, 460, "Save");
+    addSubmitButton(*page, y + 12, "Save");
     setView(page);
 }
 

@@ -11,6 +11,7 @@
 #include "kit/BlendCanvasViewController.h"
 #include "kit/DrawingScreenGeometry.h"
 #include "kit/DrawingScrollView.h"
+#include "kit/DrawingUndoButtons.h"
 #include "kit/InkleDrawingView.h"
 #include "kit/PictureOperations.h"
 #include "platform/foundation/Device.h"
@@ -222,20 +223,11 @@ void DrawingViewController::drawModeBrushClick() {
 
 // ---- Undo, redo
 
-void DrawingViewController::undo() {
-    drawingView->undoLatestStep();
-    refreshUndoButtons();
-}
+void DrawingViewController::undo() { drawingundo::undo(*drawingView, *undoButton, *reduButton); }
 
-void DrawingViewController::redo() {
-    drawingView->redoLatestStep();
-    refreshUndoButtons();
-}
+void DrawingViewController::redo() { drawingundo::redo(*drawingView, *undoButton, *reduButton); }
 
-void DrawingViewController::refreshUndoButtons() {
-    undoButton->setEnabled(drawingView->canUndo());
-    reduButton->setEnabled(drawingView->canRedo());
-}
+void DrawingViewController::refreshUndoButtons() { drawingundo::refresh(*drawingView, *undoButton, *reduButton); }
 
 // ---- Sliders and the brush stamp
 
@@ -320,10 +312,7 @@ void DrawingViewController::scrollViewDidZoom(ui::ScrollView& scrollView) {
     std::snprintf(line, sizeof line, "%f", scrollView.zoomScale());
     foundation::logLine(line);
     if (scrollView.subviews().empty()) return;
-    const Size content = scrollView.contentSize();
-    const Rect b = scrollView.bounds();
-    scrollView.subviews().front()->setCenter({content.width / 2 + std::max(0.0, (b.width() - content.width) / 2),
-                                              content.height / 2 + std::max(0.0, (b.height() - content.height) / 2)});
+    scrollView.subviews().front()->setCenter(scrollView.centredContentCenter());
 }
 
 void DrawingViewController::scrollViewDidEndZooming(ui::ScrollView& scrollView, ui::View*, double scale) {

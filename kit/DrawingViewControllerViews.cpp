@@ -7,6 +7,7 @@
 #include "app/AppPictures.h"
 #include "kit/BrushCollectionViewCell.h"
 #include "kit/DrawingCanvasView.h"
+#include "kit/DrawingScreenViews.h"
 #include "kit/DrawingScrollView.h"
 #include "kit/DrawingViewController.h"
 #include "kit/InkleDrawingView.h"
@@ -22,7 +23,6 @@ using graphics::Color;
 
 namespace {
 
-constexpr double kBarHeight = 44;
 constexpr double kPanelHeight = 220;
 constexpr double kStripHeight = 50;
 constexpr double kStripItem = 40;
@@ -61,55 +61,26 @@ ui::ViewPtr captioned(const std::string& caption, const std::shared_ptr<ui::Slid
 }  // namespace
 
 void DrawingViewController::loadView() {
-    const Size screen = ui::Window::defaultScreenSize();
-    auto root = std::make_shared<ui::View>(Rect{{0, 0}, screen});
-    root->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    root->setBackgroundColor(Color::black());
-    setView(root);
-
-    vwContent = std::make_shared<ui::View>(Rect{{0, 0}, screen});
-    root->addSubview(vwContent);
+    auto screen = drawingviews::makeScreen();
+    setView(screen.root);
+    vwContent = screen.content;
     buildTopBar();
 
-    sv = std::make_shared<DrawingScrollView>();
-    sv->setFrameRule([](Size s) { return Rect{0, kBarHeight, s.width, std::max(1.0, s.height - kBarHeight - kPanelHeight)}; });
-    sv->setBackgroundColor(Color::white(0.1));
-    sv->setClipsToBounds(true);
-    sv->setShowsHorizontalScrollIndicator(false);
-    sv->setShowsVerticalScrollIndicator(false);
-    vwContent->addSubview(sv);
-    vwSub = std::make_shared<ui::View>();
-    sv->addSubview(vwSub);
     baseImageView = std::make_shared<ui::ImageView>();
-    baseImageView->setContentMode(ui::ContentMode::ScaleToFill);
-    vwSub->addSubview(baseImageView);
     drawingView = std::make_shared<DrawingCanvasView>();
-    drawingView->setBackgroundColor(Color::clear());
-    vwSub->addSubview(drawingView);
+    auto canvas = drawingviews::addCanvas(*vwContent, kPanelHeight, baseImageView, drawingView);
+    sv = canvas.scroll;
+    vwSub = canvas.content;
 
     buildPanel();
     buildOverlays();
 }
 
 void DrawingViewController::buildTopBar() {
-    btnBack = std::make_shared<ui::Button>();
-    btnBack->setTitle("Back");
-    btnBack->setTitleFont(graphics::Font(kInterfaceFont, 17));
-    btnBack->setTitleColor(Color::whiteColor());
-    btnBack->setFrameRule([](Size) { return Rect{8, 0, 64, kBarHeight}; });
-    vwContent->addSubview(btnBack);
-
-    lblTitle = std::make_shared<ui::Label>();
-    lblTitle->setTextColor(Color::whiteColor());
-    lblTitle->setTextAlignment(graphics::TextAlignment::Center);
-    lblTitle->setFrameRule([](Size s) { return Rect{s.width / 2 - 80, 0, 160, kBarHeight}; });
-    vwContent->addSubview(lblTitle);
-
-    btnSave = std::make_shared<ui::Button>();
-    btnSave->setTitle("Save");
-    btnSave->setTitleColor(Color::whiteColor());
-    btnSave->setFrameRule([](Size s) { return Rect{s.width - 72, 0, 64, kBarHeight}; });
-    vwContent->addSubview(btnSave);
+    auto bar = drawingviews::addTopBar(*vwContent);
+    btnBack = bar.back;
+    lblTitle = bar.title;
+    btnSave = bar.save;
 }
 
 ui::ButtonPtr DrawingViewController::makeModeButton(const std::string& title, void (DrawingViewController::*action)()) {
@@ -197,46 +168,28 @@ void DrawingViewController::buildPanel() {
 }
 
 void DrawingViewController::buildOverlays() {
-    const Rect root = view()->bounds();
-    blurPointer = std::make_shared<ui::BlurView>(ui::BlurEffectStyle::Dark, Rect{0, 0, 160, 160});
+    auto preview = drawingviews::addSizePreview(*view());
+    blurPointer = preview.blur;
+    viewPointer = preview.dot;
     blurPointer->setCornerRadius(20);
     blurPointer->setClipsToBounds(true);
-    blurPointer->setUserInteractionEnabled(false);
-    viewPointer = std::make_shared<ui::View>(Rect{0, 0, 10, 10});
-    viewPointer->setBackgroundColor(Color::whiteColor());
-    blurPointer->addSubview(viewPointer);
-    view()->addSubview(blurPointer);
 
-    imagMagnify = std::make_shared<ui::ImageView>(Rect{10, 100, 110, 110});
+    imagMagnify = drawingviews::addMagnifier(*view());
     imagMagnify->setBorderWidth(1);
     imagMagnify->setBorderColor(Color::black());
     imagMagnify->setCornerRadius(4);
     imagMagnify->setClipsToBounds(true);
-    imagMagnify->setBackgroundColor(Color::whiteColor());
-    imagMagnify->setContentMode(ui::ContentMode::ScaleAspectFit);
-    imagMagnify->setUserInteractionEnabled(false);
-    imagMagnify->setHidden(true);
-    view()->addSubview(imagMagnify);
 
-    viewInstruction = std::make_shared<ui::View>(root);
-    viewInstruction->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    viewInstruction->setBackgroundColor(Color::rgba(0, 0, 0, 0.75));
-    lbl = std::make_shared<ui::Label>(Rect{30, 120, root.width() - 60, 160});
-    lbl->setNumberOfLines(0);
-    lbl->setTextAlignment(graphics::TextAlignment::Center);
-    lbl->setTextColor(Color::whiteColor());
-    lbl->setFont(graphics::Font(kInterfaceFont, 17));
-    lbl->setText("Draw with one finger.\nPinch with two fingers to zoom,\nmove with two fingers to look around.");
-    viewInstruction->addSubview(lbl);
-    btn = std::make_shared<ui::Button>(Rect{root.width() / 2 - 90, 320, 180, 48});
-    btn->setTitleColor(Color::black());
-    btn->setBackgroundColor(Color::whiteColor());
-    btn->setCornerRadius(24);
     std::weak_ptr<DrawingViewController> weak = std::static_pointer_cast<DrawingViewController>(shared_from_this());
-    btn->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
-        if (auto me = weak.lock()) me->dismissInstruction();
-    });
-    viewInstruction->addSubview(btn);
+    auto instruction = drawingviews::makeInstruction(
+        view()->bounds(),
+        "Draw with one finger.\nPinch with two fingers to zoom,\nmove with two fingers to look around.",
+        [weak] {
+            if (auto me = weak.lock()) me->dismissInstruction();
+        });
+    viewInstruction = instruction.overlay;
+    lbl = instruction.label;
+    btn = instruction.button;
 }
 
 // ---- Strips

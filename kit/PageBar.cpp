@@ -1,5 +1,7 @@
 #include "kit/PageBar.h"
 
+#include <algorithm>
+
 #include "platform/graphics/Font.h"
 #include "platform/ui/Window.h"
 
@@ -21,6 +23,14 @@ std::shared_ptr<ui::Button> addPageBackButton(ui::View& parent, double top, cons
     return back;
 }
 
+std::shared_ptr<ui::Button> addTextBackButton(ui::View& parent, foundation::Rect frame) {
+    auto back = std::make_shared<ui::Button>(frame);
+    back->setTitle("Back");
+    back->setTitleColor(graphics::Color::black());
+    parent.addSubview(back);
+    return back;
+}
+
 std::shared_ptr<ui::Label> addPageTitle(ui::View& parent, double top, const std::string& text) {
     using foundation::Rect;
     auto title = std::make_shared<ui::Label>();
@@ -31,6 +41,26 @@ std::shared_ptr<ui::Label> addPageTitle(ui::View& parent, double top, const std:
     if (!text.empty()) title->setText(text);
     parent.addSubview(title);
     return title;
+}
+
+std::shared_ptr<ui::Label> addLargePageTitle(ui::View& parent, double top, const std::string& text) {
+    auto title = std::make_shared<ui::Label>();
+    title->setFrameRule(
+        [top](foundation::Size s) { return foundation::Rect{16, top, s.width - 32, kLargePageTitleHeight}; });
+    title->setFont(graphics::Font("CircularStd-Black", 32));
+    title->setTextColor(graphics::Color::black());
+    title->setText(text);
+    parent.addSubview(title);
+    return title;
+}
+
+void fillBelow(ui::View& parent, const ui::ViewPtr& view, double top) {
+    auto rule = [top](foundation::Size s) {
+        return foundation::Rect{0, top, s.width, std::max(0.0, s.height - top)};
+    };
+    view->setFrame(rule(parent.bounds().size));
+    view->setFrameRule(rule);
+    parent.addSubview(view);
 }
 
 std::shared_ptr<ui::Button> makeBarTitleButton(const std::string& title, foundation::Rect frame) {

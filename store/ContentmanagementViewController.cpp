@@ -6,6 +6,7 @@
 #include "app/AppPictures.h"
 #include "app/SettingTableViewCell.h"
 #include "kit/BottomAlertViewController.h"
+#include "kit/PageBar.h"
 #include "model/DBController.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Device.h"
@@ -25,7 +26,7 @@ VELTA_REGISTER_SCREEN("Settings", "ContentmanagementViewController", Contentmana
 
 namespace {
 
-constexpr double kBarHeight = 44, kTitleHeight = 50, kRowHeight = 58;
+constexpr double kBarHeight = 44, kRowHeight = 58;
 constexpr const char* kRecent = "RECENT";
 constexpr const char* kCustom = "CUSTOM";
 const graphics::Color kGroupedBackground = graphics::Color::rgba(0.949, 0.949, 0.969);
@@ -81,29 +82,19 @@ void ContentmanagementViewController::loadView() {
 
     viewNav = std::make_shared<ui::View>(Rect{0, top, size.width, kBarHeight});
     viewNav->setFrameRule([top](Size s) { return Rect{0, top, s.width, kBarHeight}; });
-    btnBack = std::make_shared<ui::Button>(Rect{8, 0, 70, kBarHeight});
-    btnBack->setTitle("Back");
+    btnBack = addTextBackButton(*viewNav, Rect{8, 0, 70, kBarHeight});
     btnBack->setTitleFont(graphics::Font("CircularStd-Book", 17));
-    btnBack->setTitleColor(graphics::Color::black());
-    viewNav->addSubview(btnBack);
     root->addSubview(viewNav);
 
-    lblTitle = std::make_shared<ui::Label>();
-    lblTitle->setFrameRule([top](Size s) { return Rect{16, top + kBarHeight, s.width - 32, kTitleHeight}; });
-    lblTitle->setFont(graphics::Font("CircularStd-Black", 32));
-    lblTitle->setTextColor(graphics::Color::black());
-    lblTitle->setText("Store Management");
-    root->addSubview(lblTitle);
+    lblTitle = addLargePageTitle(*root, top + kBarHeight, "Store Management");
 
-    double tableTop = top + kBarHeight + kTitleHeight;
-    tblSetting = std::make_shared<ui::TableView>(Rect{0, tableTop, size.width, size.height - tableTop},
-                                                 ui::TableViewStyle::Grouped);
-    tblSetting->setFrameRule([tableTop](Size s) { return Rect{0, tableTop, s.width, std::max(0.0, s.height - tableTop)}; });
+    double tableTop = top + kBarHeight + kLargePageTitleHeight;
+    tblSetting = std::make_shared<ui::TableView>(Rect{}, ui::TableViewStyle::Grouped);
     tblSetting->setBackgroundColor(kGroupedBackground);
     tblSetting->setRowHeight(kRowHeight);
     tblSetting->setAllowsMultipleSelection(false);
     tblSetting->registerCellClass<SettingTableViewCell>("cell");
-    root->addSubview(tblSetting);
+    fillBelow(*root, tblSetting, tableTop);
     setView(root);
 }
 

@@ -23,7 +23,7 @@ VELTA_REGISTER_SCREEN("Comman", "CustomStickerViewController", CustomStickerView
 
 namespace {
 
-constexpr double kBarHeight = 44, kTitleHeight = 50, kShadowFrom = 8;
+constexpr double kBarHeight = 44, kShadowFrom = 8;
 
 int columns() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet ? 6 : 4; }
 
@@ -47,15 +47,11 @@ std::vector<std::string> CustomStickerViewController::listFileAtPath(const std::
 void CustomStickerViewController::loadView() {
     using foundation::Rect;
     using foundation::Size;
-    auto size = ui::Window::defaultScreenSize();
     double top = foundation::Device::current().safeAreaInsets.top;
     auto root = makeWhitePage();
 
-    btnBack = std::make_shared<ui::Button>(Rect{8, top, 70, kBarHeight});
-    btnBack->setTitle("Back");
+    btnBack = addTextBackButton(*root, Rect{8, top, 70, kBarHeight});
     btnBack->setTitleFont(graphics::Font("CircularStd-Book", 17));
-    btnBack->setTitleColor(graphics::Color::black());
-    root->addSubview(btnBack);
 
     btnDelete = std::make_shared<ui::Button>();
     btnDelete->setFrameRule([top](Size s) { return Rect{s.width - 88, top, 80, kBarHeight}; });
@@ -64,22 +60,16 @@ void CustomStickerViewController::loadView() {
     btnDelete->setTitleColor(graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0));
     root->addSubview(btnDelete);
 
-    lblTitle = std::make_shared<ui::Label>();
-    lblTitle->setFrameRule([top](Size s) { return Rect{16, top + kBarHeight, s.width - 32, kTitleHeight}; });
-    lblTitle->setFont(graphics::Font("CircularStd-Black", 32));
-    lblTitle->setTextColor(graphics::Color::black());
-    lblTitle->setText("Custom Sticker");
-    root->addSubview(lblTitle);
+    lblTitle = addLargePageTitle(*root, top + kBarHeight, "Custom Sticker");
 
-    double gridTop = top + kBarHeight + kTitleHeight;
+    double gridTop = top + kBarHeight + kLargePageTitleHeight;
     auto layout = std::make_shared<ui::FlowLayout>();
     layout->setSectionInset({kInset, kInset, kInset, kInset});
     layout->setMinimumInteritemSpacing(kSpacing);
     layout->setMinimumLineSpacing(kSpacing);
-    cv = std::make_shared<ui::CollectionView>(Rect{0, gridTop, size.width, size.height - gridTop}, layout);
-    cv->setFrameRule([gridTop](Size s) { return Rect{0, gridTop, s.width, std::max(0.0, s.height - gridTop)}; });
+    cv = std::make_shared<ui::CollectionView>(Rect{}, layout);
     cv->registerCellClass<StickerGridCell>("cell");
-    root->addSubview(cv);
+    fillBelow(*root, cv, gridTop);
 
     imgTopShadow = std::make_shared<ui::ImageView>();
     imgTopShadow->setFrameRule([gridTop](Size s) { return Rect{0, gridTop, s.width, 6}; });

@@ -123,11 +123,7 @@ void NewStoreViewController::viewDidLoad() {
     pageViewController->storeDelegate = std::static_pointer_cast<NewStorePageDelegate>(self);
     pageViewController->heightViewHeader = kPagerHeaderHeight;
     addChild(pageViewController);
-    double pagerTop = viewHeader->frame().maxY();
-    pageViewController->view()->setFrameRule([pagerTop](foundation::Size s) {
-        return foundation::Rect{0, pagerTop, s.width, std::max(0.0, s.height - pagerTop)};
-    });
-    view()->addSubview(pageViewController->view());
+    fillBelow(*view(), pageViewController->view(), viewHeader->frame().maxY());
 }
 
 void NewStoreViewController::viewWillAppear(bool) {

@@ -93,12 +93,10 @@ void StoreListViewController::loadView() {
     tfSearch->setAccessibilityLabel("Search");
     root->addSubview(tfSearch);
 
-    double tableTop = top + kBarHeight + kSearchHeight + 12;
-    tblView = std::make_shared<ui::TableView>(Rect{0, tableTop, size.width, size.height - tableTop});
-    tblView->setFrameRule([tableTop](Size s) { return Rect{0, tableTop, s.width, std::max(0.0, s.height - tableTop)}; });
+    tblView = std::make_shared<ui::TableView>(Rect{});
     tblView->setRowHeight(StoreListTableViewCell::kRowHeight);
     tblView->registerCellClass<StoreListTableViewCell>(kCellIdentifier);
-    root->addSubview(tblView);
+    fillBelow(*root, tblView, top + kBarHeight + kSearchHeight + 12);
 
     viewTableHeader = std::make_shared<ui::View>(Rect{0, 0, size.width, 0});
     btnTableHeader = std::make_shared<ui::Button>();

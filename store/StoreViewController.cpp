@@ -59,8 +59,6 @@ StoreViewController::~StoreViewController() { stopBannerTimer(); }
 
 void StoreViewController::loadView() {
     using foundation::Rect;
-    using foundation::Size;
-    auto size = ui::Window::defaultScreenSize();
     double top = foundation::Device::current().safeAreaInsets.top;
     auto root = makeWhitePage();
 
@@ -68,11 +66,9 @@ void StoreViewController::loadView() {
 
     lblTitle = addPageTitle(*root, top, "Store");
 
-    double tableTop = top + kBarHeight;
-    tablView = std::make_shared<ui::TableView>(Rect{0, tableTop, size.width, size.height - tableTop});
-    tablView->setFrameRule([tableTop](Size s) { return Rect{0, tableTop, s.width, std::max(0.0, s.height - tableTop)}; });
+    tablView = std::make_shared<ui::TableView>(Rect{});
     tablView->registerCellClass<HomeTableViewCell>("cell");
-    root->addSubview(tablView);
+    fillBelow(*root, tablView, top + kBarHeight);
     setView(root);
 }
 

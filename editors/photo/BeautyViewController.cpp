@@ -10,7 +10,6 @@
 #include "app/AppPictures.h"
 #include "editors/photo/HeightAdjustViewController.h"
 #include "kit/BlendCanvasViewController.h"
-#include "kit/BottomAlertViewController.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/InkleDrawingView.h"
 #include "kit/PanelSwap.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewRenderer.h"
 #include "share/ShareViewController.h"
+#include "tools/effects/EffectScreenParts.h"
 
 namespace velta {
 
@@ -351,16 +351,7 @@ void BeautyViewController::backClicked() {
         if (auto* nav = navigationController()) nav->popViewController(true);
         return;
     }
-    std::weak_ptr<BeautyViewController> weak = me;
-    auto yes = std::make_shared<BottomAction>();
-    yes->strTitle = "Yes";
-    yes->myBlock = [weak](const std::string&) {
-        if (auto screen = weak.lock())
-            if (auto* nav = screen->navigationController()) nav->popViewController(true);
-    };
-    auto no = std::make_shared<BottomAction>();
-    no->strTitle = "No";
-    BottomAlertViewController::showAlertWithButtons({yes, no}, std::string(kLeaveQuestion), std::nullopt, me);
+    EffectScreenParts::confirmLeaving(me);
 }
 
 // ---- Height
@@ -384,10 +375,7 @@ std::shared_ptr<ui::View> BeautyViewController::viewForZooming(ui::ScrollView& s
 
 void BeautyViewController::scrollViewDidZoom(ui::ScrollView& scrollView) {
     if (&scrollView != sv.get() || scrollView.subviews().empty()) return;
-    const Size content = scrollView.contentSize();
-    const Rect b = scrollView.bounds();
-    scrollView.subviews().front()->setCenter({std::max(0.0, (b.width() - content.width) / 2) + content.width / 2,
-                                              std::max(0.0, (b.height() - content.height) / 2) + content.height / 2});
+    scrollView.subviews().front()->setCenter(scrollView.centredContentCenter());
 }
 
 }  // namespace velta

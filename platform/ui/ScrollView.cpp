@@ -355,18 +355,18 @@ void ScrollView::setMaximumZoomScale(double scale) {
     if (std::isfinite(scale) && scale > 0) maximumZoomScale_ = scale;
 }
 
+Point ScrollView::centredContentCenter() const {
+    const Size b = bounds().size;
+    return {contentSize_.width / 2 + std::max(0.0, (b.width - contentSize_.width) / 2),
+            contentSize_.height / 2 + std::max(0.0, (b.height - contentSize_.height) / 2)};
+}
+
 void ScrollView::placeZoomingView(View& view) {
     Size unscaled = view.bounds().size;
-    Size scaled{unscaled.width * zoomScale_, unscaled.height * zoomScale_};
+    contentSize_ = {unscaled.width * zoomScale_, unscaled.height * zoomScale_};
     view.setTransform(foundation::AffineTransform::scale(zoomScale_, zoomScale_));
-    Point center{scaled.width / 2, scaled.height / 2};
-    if (centersZoomingView_) {
-        Size b = bounds().size;
-        center.x += std::max(0.0, (b.width - scaled.width) / 2);
-        center.y += std::max(0.0, (b.height - scaled.height) / 2);
-    }
-    view.setCenter(center);
-    contentSize_ = scaled;
+    view.setCenter(centersZoomingView_ ? centredContentCenter()
+                                       : Point{contentSize_.width / 2, contentSize_.height / 2});
 }
 
 void ScrollView::applyZoom(double scale, Point anchor, Point visible, bool clamp) {

@@ -90,6 +90,9 @@ public:
     // Keeps the zoomed view centred while it is smaller than the bounds.
     bool centersZoomingView() const { return centersZoomingView_; }
     void setCentersZoomingView(bool on) { centersZoomingView_ = on; }
+    // The centre of a view the content size's size, held in the middle of
+    // the bounds along each side it is smaller than them.
+    foundation::Point centredContentCenter() const;
     // Zooms so that `rect` (in the zoomed view's coordinates) fills the bounds.
     void zoomToRect(const foundation::Rect& rect, bool animated);
 

@@ -1,5 +1,6 @@
 #include "templates/catalogue/TemplatePushViewController.h"
 
+#include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -34,10 +35,7 @@ void TemplatePushViewController::loadView() {
     root->addSubview(lblTitle);
 
     auto container = std::make_shared<ui::View>();
-    double gridTop = top + kHeaderHeight;
-    container->setFrameRule([gridTop](Size s) { return Rect{0, gridTop, s.width, std::max(0.0, s.height - gridTop)}; });
-    container->setFrame({0, gridTop, size.width, std::max(0.0, size.height - gridTop)});
-    root->addSubview(container);
+    fillBelow(*root, container, top + kHeaderHeight);
     setView(root);
 
     // The embedding: the grid lists this screen's category.

@@ -43,11 +43,10 @@ void TemplatesViewController::loadView() {
     buildBar(root, top);
 
     double tableTop = top + kBarHeight;
-    tblView = std::make_shared<ui::TableView>(Rect{0, tableTop, size.width, size.height - tableTop});
-    tblView->setFrameRule([tableTop](Size s) { return Rect{0, tableTop, s.width, std::max(0.0, s.height - tableTop)}; });
+    tblView = std::make_shared<ui::TableView>(Rect{});
     tblView->registerCellClass<HomeTableViewCell>("cell");
     tblView->setBackgroundColor(graphics::Color::whiteColor());
-    root->addSubview(tblView);
+    fillBelow(*root, tblView, tableTop);
 
     lblNoInternetConnection = std::make_shared<ui::Label>();
     lblNoInternetConnection->setFrameRule([tableTop](Size s) { return Rect{0, tableTop, s.width, 24}; });
@@ -60,7 +59,6 @@ void TemplatesViewController::loadView() {
     root->addSubview(lblNoInternetConnection);
 
     viewProgres = std::make_shared<ui::View>();
-    viewProgres->setFrameRule([tableTop](Size s) { return Rect{0, tableTop, s.width, std::max(0.0, s.height - tableTop)}; });
     viewProgres->setBackgroundColor(graphics::Color::whiteColor());
     viewProgres->setAccessibilityValue("TemplatesBusy");
     auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::Large);
@@ -68,7 +66,7 @@ void TemplatesViewController::loadView() {
     spinner->startAnimating();
     viewProgres->addSubview(spinner);
     viewProgres->setHidden(true);
-    root->addSubview(viewProgres);
+    fillBelow(*root, viewProgres, tableTop);
     buildSearch(root);
     setView(root);
 }

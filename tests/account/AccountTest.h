@@ -11,18 +11,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "account/InstagramPost.h"
 #include "account/ScheduledPostStore.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/PictureCatalogue.h"
 #include "platform/photos/Authorization.h"
 #include "platform/photos/PhotoLibrary.h"
+#include "platform/system/EventRecorder.h"
 #include "platform/system/NotificationScheduler.h"
 #include "platform/system/Pasteboard.h"
 #include "platform/ui/NavigationController.h"
@@ -125,6 +128,27 @@ protected:
 
     std::unique_ptr<ui::TestDriver> driver_;
     std::shared_ptr<ui::NavigationController> navigation_;
+};
+
+// For screens that open other apps: the recorded system calls start empty
+// and the settings a test sets are dropped after it.
+class LinkOpeningTest : public AccountTest {
+protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        sys::EventRecorder::shared().clear();
+    }
+    void TearDown() override {
+        foundation::Settings::setForTesting(nullptr);
+        AccountTest::TearDown();
+    }
+    // The addresses the system was asked to open, in order.
+    static std::vector<std::string> openedAddresses() {
+        std::vector<std::string> out;
+        for (const auto& event : sys::EventRecorder::shared().eventsOfKind("openURL"))
+            out.push_back(event.detail.value("url", std::string()));
+        return out;
+    }
 };
 
 }  // namespace velta::accounttest

@@ -19,18 +19,16 @@ public:
     std::vector<bool> answers;
 };
 
-class InviteFriendTest : public AccountTest {
+class InviteFriendTest : public LinkOpeningTest {
 protected:
     void SetUp() override {
-        AccountTest::SetUp();
-        sys::EventRecorder::shared().clear();
+        LinkOpeningTest::SetUp();
         sys::ShareSheet::shared().reset();
         useApps({});
     }
     void TearDown() override {
         sys::ShareSheet::shared().reset();
-        foundation::Settings::setForTesting(nullptr);
-        AccountTest::TearDown();
+        LinkOpeningTest::TearDown();
     }
     static void useApps(std::vector<std::string> apps) {
         foundation::Settings::setForTesting(

@@ -15,24 +15,8 @@
 namespace velta::accounttest {
 namespace {
 
-// The addresses the system was asked to open, in order.
-std::vector<std::string> openedAddresses() {
-    std::vector<std::string> out;
-    for (const auto& event : sys::EventRecorder::shared().eventsOfKind("openURL"))
-        out.push_back(event.detail.value("url", std::string()));
-    return out;
-}
-
-class SocialScreensTest : public AccountTest {
+class SocialScreensTest : public LinkOpeningTest {
 protected:
-    void SetUp() override {
-        AccountTest::SetUp();
-        sys::EventRecorder::shared().clear();
-    }
-    void TearDown() override {
-        foundation::Settings::setForTesting(nullptr);
-        AccountTest::TearDown();
-    }
     // Scrolls the row of tiles to the tile so titled and taps it.
     void tapTile(SocailViewController& screen, const std::string& title) {
         auto row = screen.linkRow();

@@ -12,16 +12,8 @@
 namespace velta::accounttest {
 namespace {
 
-class TopUserInstructionTest : public AccountTest {
+class TopUserInstructionTest : public LinkOpeningTest {
 protected:
-    void SetUp() override {
-        AccountTest::SetUp();
-        sys::EventRecorder::shared().clear();
-    }
-    void TearDown() override {
-        foundation::Settings::setForTesting(nullptr);
-        AccountTest::TearDown();
-    }
     std::shared_ptr<TopUserInstructionViewController> present() {
         base_ = std::make_shared<ui::ViewController>();
         driver_->show(base_);
@@ -127,10 +119,7 @@ TEST_F(TopUserInstructionTest, LinksOpenTheEncodedAccountAndTheHashtagOrSayInsta
     foundation::Settings::setForTesting({{"instagramAccountName", "velta app"}, {"installedApps", {"instagram"}}});
     EXPECT_FALSE(sheet->shouldInteractWithURL(*sheet->textView, "tag2://", {}));
     EXPECT_FALSE(sheet->shouldInteractWithURL(*sheet->textView, "tag1://", {}));
-    std::vector<std::string> opened;
-    for (const auto& event : sys::EventRecorder::shared().eventsOfKind("openURL"))
-        opened.push_back(event.detail.value("url", std::string()));
-    EXPECT_EQ(opened, (std::vector<std::string>{"instagram://user?username=velta%20app", "instagram://tag?name=velta"}));
+    EXPECT_EQ(openedAddresses(), (std::vector<std::string>{"instagram://user?username=velta%20app", "instagram://tag?name=velta"}));
 }
 
 }  // namespace

@@ -38,17 +38,6 @@ protected:
         ASSERT_TRUE(defaults.setData(velta::User::kDefaultsKey, foundation::PropertyList::Bytes(bytes->begin(), bytes->end())));
         ASSERT_TRUE(defaults.synchronize());
     }
-    // The addresses the system layer was asked to open, in order.
-    static std::vector<std::string> openedAddresses(const std::string& log) {
-        std::vector<std::string> out;
-        const std::string marker = "System openURL: ";
-        for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
-            size_t end = log.find('\n', at);
-            auto json = foundation::parseJson(log.substr(at + marker.size(), end - at - marker.size()));
-            if (json && json->contains("url")) out.push_back((*json)["url"].get<std::string>());
-        }
-        return out;
-    }
     // A query value of a mailto address, decoded.
     static std::string mailField(const std::string& address, const std::string& field) {
         auto at = address.find(field + "=");

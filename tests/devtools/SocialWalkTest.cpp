@@ -9,20 +9,7 @@
 
 namespace {
 
-class SocialWalkTest : public walktest::WalkFixture {
-protected:
-    // The addresses the system layer was asked to open, in order.
-    static std::vector<std::string> openedAddresses(const std::string& log) {
-        std::vector<std::string> out;
-        const std::string marker = "System openURL: ";
-        for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
-            size_t end = log.find('\n', at);
-            auto json = foundation::parseJson(log.substr(at + marker.size(), end - at - marker.size()));
-            if (json && json->contains("url")) out.push_back((*json)["url"].get<std::string>());
-        }
-        return out;
-    }
-};
+class SocialWalkTest : public walktest::WalkFixture {};
 
 TEST_F(SocialWalkTest, InstagramTileSaysTheAppIsMissingOrOpensTheEncodedAccount) {
     const std::string script =

@@ -20,6 +20,7 @@
 #include "model/DraftArchive.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/support/TempDir.h"
@@ -133,6 +134,17 @@ protected:
     // A picture's colour at fractions of its width and height.
     static graphics::Color at(const graphics::Image& picture, double fx, double fy) {
         return picture.colorAt(static_cast<int>(fx * picture.pixelWidth()), static_cast<int>(fy * picture.pixelHeight()));
+    }
+    // The addresses the system layer was asked to open, in order.
+    static std::vector<std::string> openedAddresses(const std::string& log) {
+        std::vector<std::string> out;
+        const std::string marker = "System openURL: ";
+        for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+            size_t end = log.find('\n', at);
+            auto json = foundation::parseJson(log.substr(at + marker.size(), end - at - marker.size()));
+            if (json && json->contains("url")) out.push_back((*json)["url"].get<std::string>());
+        }
+        return out;
     }
     // The largest difference of two colours in one channel, in steps of 255.
     static int distance(graphics::Color a, graphics::Color b) {

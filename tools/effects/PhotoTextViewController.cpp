@@ -175,9 +175,7 @@ std::shared_ptr<ui::View> PhotoTextViewController::viewForZooming(ui::ScrollView
 
 void PhotoTextViewController::scrollViewDidZoom(ui::ScrollView& scrollView) {
     if (!imageView) return;
-    const Size content = scrollView.contentSize(), bounds = scrollView.bounds().size;
-    imageView->setCenter({content.width / 2 + std::max(0.0, (bounds.width - content.width) / 2),
-                          content.height / 2 + std::max(0.0, (bounds.height - content.height) / 2)});
+    imageView->setCenter(scrollView.centredContentCenter());
 }
 
 // ---- Text and colour

@@ -8,6 +8,7 @@
 #include "kit/BlendCanvasViewController.h"
 #include "kit/DrawingScreenGeometry.h"
 #include "kit/DrawingScrollView.h"
+#include "kit/DrawingUndoButtons.h"
 #include "kit/InkleDrawingView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
@@ -120,20 +121,11 @@ double SplashCanvasViewController::zoomScale() const {
 
 // ---- Undo and redo
 
-void SplashCanvasViewController::undo() {
-    drawingView->undoLatestStep();
-    refreshUndoButtons();
-}
+void SplashCanvasViewController::undo() { drawingundo::undo(*drawingView, *undoButton, *redoButton); }
 
-void SplashCanvasViewController::redo() {
-    drawingView->redoLatestStep();
-    refreshUndoButtons();
-}
+void SplashCanvasViewController::redo() { drawingundo::redo(*drawingView, *undoButton, *redoButton); }
 
-void SplashCanvasViewController::refreshUndoButtons() {
-    undoButton->setEnabled(drawingView->canUndo());
-    redoButton->setEnabled(drawingView->canRedo());
-}
+void SplashCanvasViewController::refreshUndoButtons() { drawingundo::refresh(*drawingView, *undoButton, *redoButton); }
 
 // ---- Brush size
 
@@ -191,10 +183,7 @@ std::shared_ptr<ui::View> SplashCanvasViewController::viewForZooming(ui::ScrollV
 
 void SplashCanvasViewController::scrollViewDidZoom(ui::ScrollView& scrollView) {
     if (&scrollView != scrollVw.get()) return;
-    const Size content = scrollView.contentSize();
-    const Rect b = scrollView.bounds();
-    vwSub->setCenter({content.width / 2 + std::max(0.0, (b.width() - content.width) / 2),
-                      content.height / 2 + std::max(0.0, (b.height() - content.height) / 2)});
+    vwSub->setCenter(scrollView.centredContentCenter());
 }
 
 void SplashCanvasViewController::scrollViewDidEndZooming(ui::ScrollView& scrollView, ui::View*, double scale) {

@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include "app/InstructionViewController.h"
-#include "kit/BottomAction.h"
-#include "kit/BottomAlertViewController.h"
 #include "kit/DrawingScrollView.h"
 #include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 #include "tools/effects/EffectCanvas.h"
+#include "tools/effects/EffectScreenParts.h"
 #include "tools/effects/StickerCropCell.h"
 #include "tools/effects/StickerDisplayViewController.h"
 #include "tools/effects/StickerShapeCrop.h"
@@ -396,18 +395,6 @@ void StickerCreatorViewController::finalImageAfterEditing(const graphics::ImageP
     nav->pushViewController(display, true);
 }
 
-void StickerCreatorViewController::backClick() {
-    auto me = self();
-    std::weak_ptr<StickerCreatorViewController> weak = me;
-    auto yes = std::make_shared<BottomAction>();
-    yes->strTitle = "Yes";
-    yes->myBlock = [weak](const std::string&) {
-        if (auto screen = weak.lock())
-            if (auto* nav = screen->navigationController()) nav->popViewController(true);
-    };
-    auto no = std::make_shared<BottomAction>();
-    no->strTitle = "No";
-    BottomAlertViewController::showAlertWithButtons({yes, no}, std::string(kLeaveQuestion), std::nullopt, me);
-}
+void StickerCreatorViewController::backClick() { EffectScreenParts::confirmLeaving(self()); }
 
 }  // namespace velta

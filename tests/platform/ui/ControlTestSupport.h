@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/TestDriver.h"
@@ -33,9 +34,13 @@ inline bool near(graphics::Color a, graphics::Color b, double tol = 6.0 / 255) {
 // A window showing a white root screen; tests add their controls to root().
 class ScreenTest : public testsupport::AppTest {
 protected:
+    ScreenTest() = default;
+    // A window of `window` points instead of the default screen's.
+    explicit ScreenTest(foundation::Size window) : window_(window) {}
+
     void SetUp() override {
         AppTest::SetUp();
-        ui = std::make_unique<ui::TestDriver>();
+        ui = window_ ? std::make_unique<ui::TestDriver>(*window_) : std::make_unique<ui::TestDriver>();
         screen = std::make_shared<ui::ViewController>();
         ui->show(screen);
     }
@@ -54,6 +59,9 @@ protected:
 
     std::unique_ptr<ui::TestDriver> ui;
     std::shared_ptr<ui::ViewController> screen;
+
+private:
+    std::optional<foundation::Size> window_;
 };
 
 }  // namespace controltest

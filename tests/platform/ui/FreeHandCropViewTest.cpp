@@ -11,6 +11,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TestDriver.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/support/AppTest.h"
 
 using foundation::Point;
@@ -62,34 +63,26 @@ TEST(FreeHandSmoothing, EnclosedAreaIsTheShoelaceOfTheClosedOutline) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ui::FreeHandCropView::enclosedArea(c.points), c.area) << c.name;
 }
 
-class FreeHandCropViewTest : public testsupport::AppTest {
+class FreeHandCropViewTest : public controltest::ScreenTest {
 protected:
+    FreeHandCropViewTest() : ScreenTest(Size{400, 800}) {}
     void SetUp() override {
-        AppTest::SetUp();
-        driver = std::make_unique<ui::TestDriver>(Size{400, 800});
-        screen = std::make_shared<ui::ViewController>();
-        driver->show(screen);
+        ScreenTest::SetUp();
         lasso = std::make_shared<ui::FreeHandCropView>(Rect{50, 100, 200, 200});
         lasso->setDelegate(log);
         screen->view()->addSubview(lasso);
-        driver->settle();
-    }
-    void TearDown() override {
-        driver.reset();
-        AppTest::TearDown();
+        ui->settle();
     }
     // One finger through `points` (window coordinates).
     void trace(const std::vector<Point>& points) {
-        auto touch = driver->touchDown(points.front());
+        auto touch = ui->touchDown(points.front());
         for (size_t i = 1; i < points.size(); ++i) {
-            driver->advance(0.02);
-            driver->touchMove(touch, points[i]);
+            ui->advance(0.02);
+            ui->touchMove(touch, points[i]);
         }
-        driver->touchUp(touch);
-        driver->settle();
+        ui->touchUp(touch);
+        ui->settle();
     }
-    std::unique_ptr<ui::TestDriver> driver;
-    std::shared_ptr<ui::ViewController> screen;
     std::shared_ptr<ui::FreeHandCropView> lasso;
     std::shared_ptr<LassoLog> log = std::make_shared<LassoLog>();
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TouchForwardingView.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/support/AppTest.h"
 
 using foundation::Point;
@@ -34,22 +35,14 @@ TEST(ImageScrollViewZoom, MinimumZoomFitsOrFillsThePicture) {
             << c.picture.width << "x" << c.picture.height << (c.fill ? " fill" : " fit");
 }
 
-class ImageScrollViewTest : public testsupport::AppTest {
+class ImageScrollViewTest : public controltest::ScreenTest {
 protected:
+    ImageScrollViewTest() : ScreenTest(Size{400, 800}) {}
     void SetUp() override {
-        AppTest::SetUp();
-        driver = std::make_unique<ui::TestDriver>(Size{400, 800});
-        screen = std::make_shared<ui::ViewController>();
-        driver->show(screen);
+        ScreenTest::SetUp();
         scroll = std::make_shared<ui::ImageScrollView>(Rect{50, 100, 300, 300});
         screen->view()->addSubview(scroll);
     }
-    void TearDown() override {
-        driver.reset();
-        AppTest::TearDown();
-    }
-    std::unique_ptr<ui::TestDriver> driver;
-    std::shared_ptr<ui::ViewController> screen;
     std::shared_ptr<ui::ImageScrollView> scroll;
 };
 
@@ -64,7 +57,7 @@ TEST_F(ImageScrollViewTest, AspectFillKeepsThePictureOverTheWholeView) {
     for (const auto& c : cases) {
         scroll->setAspectFill(c.fill);
         scroll->displayImage(graphics::Image::filled(c.width, c.height, graphics::Color::rgba(0, 1, 0)));
-        driver->settle();
+        ui->settle();
         ASSERT_TRUE(scroll->zoomView()) << c.name;
         EXPECT_DOUBLE_EQ(scroll->minimumZoomScale(), c.minimum) << c.name;
         EXPECT_DOUBLE_EQ(scroll->maximumZoomScale(), c.maximum) << c.name;
@@ -92,7 +85,7 @@ TEST_F(ImageScrollViewTest, TheOverlayHandsItsTouchesToTheReceiver) {
     scroll->displayImage(graphics::Image::filled(600, 1200, graphics::Color::rgba(0, 1, 0)));
     auto overlay = std::make_shared<ui::TouchForwardingView>(Rect{0, 0, 400, 800});
     screen->view()->addSubview(overlay);
-    driver->settle();
+    ui->settle();
     // Without a receiver the overlay takes nothing, and what lies beneath
     // is not reached through it either.
     EXPECT_EQ(overlay->hitTest({200, 250}), nullptr);
@@ -101,8 +94,8 @@ TEST_F(ImageScrollViewTest, TheOverlayHandsItsTouchesToTheReceiver) {
     EXPECT_EQ(overlay->hitTest({200, 250}), scroll);
     EXPECT_EQ(overlay->hitTest({-5, 250}), nullptr) << "outside the overlay";
     const Point before = scroll->contentOffset();
-    driver->drag({200, 350}, {200, 200});  // drag up: the picture pans down its length
-    driver->advance(2);
+    ui->drag({200, 350}, {200, 200});  // drag up: the picture pans down its length
+    ui->advance(2);
     EXPECT_GT(scroll->contentOffset().y, before.y + 50);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/TestDriver.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/support/AppTest.h"
 
 using foundation::Point;
@@ -46,39 +47,31 @@ public:
     }
 };
 
-class ScrollViewTest : public testsupport::AppTest {
+class ScrollViewTest : public controltest::ScreenTest {
 protected:
+    ScrollViewTest() : ScreenTest(Size{400, 800}) {}
     void SetUp() override {
-        AppTest::SetUp();
-        driver = std::make_unique<ui::TestDriver>(Size{400, 800});
-        screen = std::make_shared<ui::ViewController>();
-        driver->show(screen);
+        ScreenTest::SetUp();
         scroll = std::make_shared<ui::ScrollView>(Rect{0, 0, 400, 600});
         scroll->setContentSize({400, 3000});
         log = std::make_shared<ScrollLog>();
         scroll->setDelegate(log);
         screen->view()->addSubview(scroll);
-        driver->settle();
-    }
-    void TearDown() override {
-        driver.reset();
-        AppTest::TearDown();
+        ui->settle();
     }
     // A drag that stops before lifting (no fling).
     void slowDrag(Point from, Point to) {
-        auto t = driver->touchDown(from);
+        auto t = ui->touchDown(from);
         for (int i = 1; i <= 10; ++i) {
-            driver->advance(0.03);
-            driver->touchMove(t, {from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10});
+            ui->advance(0.03);
+            ui->touchMove(t, {from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10});
         }
-        driver->advance(0.3);
-        driver->touchMove(t, to);
-        driver->touchUp(t);
-        driver->settle();
+        ui->advance(0.3);
+        ui->touchMove(t, to);
+        ui->touchUp(t);
+        ui->settle();
     }
 
-    std::unique_ptr<ui::TestDriver> driver;
-    std::shared_ptr<ui::ViewController> screen;
     std::shared_ptr<ui::ScrollView> scroll;
     std::shared_ptr<ScrollLog> log;
 };
@@ -104,16 +97,16 @@ TEST_F(ScrollViewTest, FlingDeceleratesOnTheClockAndEndsWithinTheContent) {
         scroll->setContentOffset({0, 500});
         log->calls.clear();
         scroll->setDecelerationRate(c.rate);
-        driver->swipe(c.from, c.to);
+        ui->swipe(c.from, c.to);
         ASSERT_EQ(log->calls.size(), 4u);
         EXPECT_EQ(log->calls[2], "didEndDragging(decelerate)");
         EXPECT_EQ(log->calls[3], "willBeginDecelerating");
         EXPECT_TRUE(scroll->isDecelerating());
         double early = scroll->contentOffset().y;
-        driver->advance(0.2);
+        ui->advance(0.2);
         double later = scroll->contentOffset().y;
         EXPECT_NE(early, later);  // still moving after the finger left
-        driver->advance(10);
+        ui->advance(10);
         EXPECT_FALSE(scroll->isDecelerating());
         EXPECT_EQ(log->calls.back(), "didEndDecelerating");
         EXPECT_EQ(std::count(log->calls.begin(), log->calls.end(), "didEndDecelerating"), 1);
@@ -131,8 +124,8 @@ TEST_F(ScrollViewTest, FastDecelerationTravelsLessThanNormal) {
     for (int i = 0; i < 2; ++i) {
         scroll->setContentOffset({0, 0});
         scroll->setDecelerationRate(rates[i]);
-        driver->swipe({200, 500}, {200, 400});
-        driver->advance(10);
+        ui->swipe({200, 500}, {200, 400});
+        ui->advance(10);
         travelled[i] = scroll->contentOffset().y;
     }
     EXPECT_GT(travelled[1], 100);
@@ -144,10 +137,10 @@ TEST_F(ScrollViewTest, EdgesRubberBandOnlyWhenBouncing) {
         SCOPED_TRACE(bounces ? "bounces" : "no bounce");
         scroll->setBounces(bounces);
         scroll->setContentOffset({0, 0});
-        auto t = driver->touchDown({200, 100});
+        auto t = ui->touchDown({200, 100});
         for (int i = 1; i <= 10; ++i) {
-            driver->advance(0.03);
-            driver->touchMove(t, {200, 100.0 + 20 * i});
+            ui->advance(0.03);
+            ui->touchMove(t, {200, 100.0 + 20 * i});
         }
         double during = scroll->contentOffset().y;
         if (bounces) {
@@ -156,18 +149,18 @@ TEST_F(ScrollViewTest, EdgesRubberBandOnlyWhenBouncing) {
         } else {
             EXPECT_EQ(during, 0);
         }
-        driver->advance(0.3);
-        driver->touchMove(t, {200, 300});
-        driver->touchUp(t);
-        driver->advance(5);
+        ui->advance(0.3);
+        ui->touchMove(t, {200, 300});
+        ui->touchUp(t);
+        ui->advance(5);
         EXPECT_EQ(scroll->contentOffset().y, 0);
     }
 }
 
 TEST_F(ScrollViewTest, DelegateMayMoveTheRestingPlace) {
     log->adjustTarget = [](Point& target) { target.y = std::round(target.y / 100) * 100; };
-    driver->swipe({200, 500}, {200, 380});
-    driver->advance(10);
+    ui->swipe({200, 500}, {200, 380});
+    ui->advance(10);
     EXPECT_EQ(std::fmod(scroll->contentOffset().y, 100.0), 0);
     EXPECT_GT(scroll->contentOffset().y, 0);
 }
@@ -187,9 +180,9 @@ TEST_F(ScrollViewTest, PagingRestsOnWholePages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scroll->setContentOffset({0, 0});
-        if (c.fling) driver->swipe(c.from, c.to);
+        if (c.fling) ui->swipe(c.from, c.to);
         else slowDrag(c.from, c.to);
-        driver->advance(5);
+        ui->advance(5);
         EXPECT_EQ(scroll->contentOffset().x, c.page * 400);
         EXPECT_FALSE(scroll->isDecelerating());
     }
@@ -198,10 +191,10 @@ TEST_F(ScrollViewTest, PagingRestsOnWholePages) {
 TEST_F(ScrollViewTest, SetContentOffsetAnimatedRunsOnTheClock) {
     scroll->setContentOffset({0, 1000}, true);
     EXPECT_EQ(scroll->contentOffset().y, 0);
-    driver->advance(0.15);
+    ui->advance(0.15);
     EXPECT_GT(scroll->contentOffset().y, 100);
     EXPECT_LT(scroll->contentOffset().y, 900);
-    driver->advance(0.2);
+    ui->advance(0.2);
     EXPECT_EQ(scroll->contentOffset().y, 1000);
     EXPECT_EQ(log->calls, std::vector<std::string>{"didEndScrollingAnimation"});
 }
@@ -256,8 +249,8 @@ protected:
 TEST_F(ZoomTest, PinchZoomsAboutTheFingersAndBouncesBackToTheLimit) {
     // The content point under the fingers stays under them.
     Point mid{100, 150};
-    driver->pinch(mid, 3.0);
-    driver->advance(1);
+    ui->pinch(mid, 3.0);
+    ui->advance(1);
     EXPECT_NEAR(scroll->zoomScale(), 3.0, 0.15);
     Point under = content->convertPointFrom(mid, nullptr);
     EXPECT_NEAR(under.x, 100, 2);
@@ -269,8 +262,8 @@ TEST_F(ZoomTest, PinchZoomsAboutTheFingersAndBouncesBackToTheLimit) {
     EXPECT_DOUBLE_EQ(log->endZoomScale, scroll->zoomScale());
     EXPECT_GT(log->zooms, 3);
 
-    driver->pinch(mid, 3.0);  // past the maximum: springs back
-    driver->advance(1);
+    ui->pinch(mid, 3.0);  // past the maximum: springs back
+    ui->advance(1);
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 4.0);
     Point off = scroll->contentOffset();
     EXPECT_GE(off.x, 0);
@@ -296,18 +289,37 @@ TEST_F(ZoomTest, SetZoomScaleClampsAndCentresSmallContent) {
     }
 }
 
+TEST_F(ScrollViewTest, CentredContentCenterHoldsOnlyTheSmallerSidesInTheMiddle) {
+    // The bounds are 400 x 600.
+    struct Case { Size content; Point center; };
+    const Case cases[] = {
+        {{100, 150}, {200, 300}},    // smaller both ways
+        {{100, 900}, {200, 450}},    // taller than the bounds: its top stays at 0
+        {{1000, 300}, {500, 300}},   // wider than the bounds
+        {{400, 600}, {200, 300}},    // exactly the bounds
+        {{0, 0}, {200, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.content.width << " x " << c.content.height);
+        scroll->setContentSize(c.content);
+        const Point center = scroll->centredContentCenter();
+        EXPECT_DOUBLE_EQ(center.x, c.center.x);
+        EXPECT_DOUBLE_EQ(center.y, c.center.y);
+    }
+}
+
 TEST_F(ZoomTest, AnimatedZoomEndsWithDidEndZooming) {
     scroll->setZoomScale(2, true);
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
-    driver->advance(0.5);
+    ui->advance(0.5);
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 2);
     EXPECT_EQ(log->calls, std::vector<std::string>{"didEndZooming"});
 }
 
 TEST_F(ZoomTest, WithoutAZoomingViewPinchDoesNothing) {
     log->zoomView = nullptr;
-    driver->pinch({100, 150}, 2.0);
-    driver->advance(1);
+    ui->pinch({100, 150}, 2.0);
+    ui->advance(1);
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
     EXPECT_TRUE(std::find(log->calls.begin(), log->calls.end(), "willBeginZooming") == log->calls.end());
 }

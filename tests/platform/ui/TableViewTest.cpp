@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/ui/TestDriver.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/support/AppTest.h"
 
 using foundation::Point;
@@ -79,18 +80,12 @@ public:
     void didSelectRow(ui::TableView&, IndexPath p) override { journal.push_back("select " + data[size_t(p.section)][size_t(p.row())]); }
 };
 
-class TableViewTest : public testsupport::AppTest {
+class TableViewTest : public controltest::ScreenTest {
 protected:
+    TableViewTest() : ScreenTest(Size{400, 800}) {}
     void SetUp() override {
-        AppTest::SetUp();
-        driver = std::make_unique<ui::TestDriver>(Size{400, 800});
-        screen = std::make_shared<ui::ViewController>();
-        driver->show(screen);
+        ScreenTest::SetUp();
         rows = std::make_shared<Rows>();
-    }
-    void TearDown() override {
-        driver.reset();
-        AppTest::TearDown();
     }
     std::shared_ptr<ui::TableView> make(ui::TableViewStyle style = ui::TableViewStyle::Plain) {
         auto t = std::make_shared<ui::TableView>(Rect{0, 0, 400, 700}, style);
@@ -98,17 +93,15 @@ protected:
         t->setDataSource(rows);
         t->setDelegate(rows);
         screen->view()->addSubview(t);
-        driver->settle();
+        ui->settle();
         return t;
     }
     void expectRowsMatchData(ui::TableView& t) {
         for (auto& p : t.indexPathsForVisibleRows())
             EXPECT_EQ(t.cellForRow(p)->title(), rows->data[size_t(p.section)][size_t(p.row())]) << p.section << "," << p.row();
     }
-    Point centre(const ui::ViewPtr& v) { return driver->centerOf(v); }
+    Point centre(const ui::ViewPtr& v) { return ui->centerOf(v); }
 
-    std::unique_ptr<ui::TestDriver> driver;
-    std::shared_ptr<ui::ViewController> screen;
     std::shared_ptr<Rows> rows;
 };
 
@@ -118,10 +111,10 @@ TEST_F(TableViewTest, RowHeightsHeadersAndFooters) {
     rows->heights = {{1, 70}};
     auto t = make();
     t->setRowHeight(50);
-    driver->settle();
+    ui->settle();
     // Plain: a titled header 28 high; none for the untitled section.
     EXPECT_EQ(t->headerView(0)->frame(), (Rect{0, 0, 400, 28}));
-    EXPECT_EQ(driver->findByTitle("First"), t->headerView(0));
+    EXPECT_EQ(ui->findByTitle("First"), t->headerView(0));
     EXPECT_EQ(t->cellForRow({0, 0})->frame(), (Rect{0, 28, 400, 50}));
     EXPECT_EQ(t->cellForRow({0, 1})->frame(), (Rect{0, 78, 400, 70}));  // the delegate's height
     EXPECT_EQ(t->cellForRow({1, 0})->frame(), (Rect{0, 198, 400, 50}));
@@ -132,7 +125,7 @@ TEST_F(TableViewTest, RowHeightsHeadersAndFooters) {
     rows->data = {{"one", "two\nlines", "three\nlines\nhere"}};
     t->setRowHeight(ui::TableView::automaticDimension);
     t->reloadData();
-    driver->settle();
+    ui->settle();
     EXPECT_EQ(t->cellForRow({0, 1})->frame(), (Rect{0, 48, 400, 40}));
     EXPECT_EQ(t->cellForRow({0, 2})->frame().height(), 60);
     expectRowsMatchData(*t);
@@ -149,27 +142,27 @@ TEST_F(TableViewTest, DeleteAsksWithTheDelegatesTitleThenCommits) {
     t->setEditing(true);
     auto control = t->cellForRow({0, 1})->editingControl();
     ASSERT_TRUE(control);
-    EXPECT_FALSE(driver->findByTitle("Hide"));
-    driver->tap(control);
-    auto confirm = driver->findByTitle("Hide");
+    EXPECT_FALSE(ui->findByTitle("Hide"));
+    ui->tap(control);
+    auto confirm = ui->findByTitle("Hide");
     ASSERT_TRUE(confirm);
     EXPECT_TRUE(rows->journal.empty());  // asking is not deleting
-    driver->tap(confirm);
-    driver->advance(0.5);
+    ui->tap(confirm);
+    ui->advance(0.5);
     EXPECT_EQ(rows->journal, std::vector<std::string>{"delete Sticker"});
     EXPECT_EQ(t->numberOfRows(0), 2);
     expectRowsMatchData(*t);
-    EXPECT_FALSE(driver->findByTitle("Hide"));
+    EXPECT_FALSE(ui->findByTitle("Hide"));
 }
 
 TEST_F(TableViewTest, SwipeOffersDeleteOutsideEditing) {
     rows->data = {{"a", "b", "c"}};
     auto t = make();
-    driver->swipe({350, 66}, {100, 66});
-    auto confirm = driver->findByTitle("Delete");
+    ui->swipe({350, 66}, {100, 66});
+    auto confirm = ui->findByTitle("Delete");
     ASSERT_TRUE(confirm);
-    driver->tap(confirm);
-    driver->advance(0.5);
+    ui->tap(confirm);
+    ui->advance(0.5);
     EXPECT_EQ(rows->journal, std::vector<std::string>{"delete b"});
     expectRowsMatchData(*t);
 }
@@ -181,8 +174,8 @@ TEST_F(TableViewTest, InsertControlCommitsAnInsert) {
     auto hidden = t->cellForRow({1, 0});
     ASSERT_EQ(hidden->editingStyle(), TableViewCellEditingStyle::Insert);
     EXPECT_EQ(t->cellForRow({0, 0})->editingStyle(), TableViewCellEditingStyle::Delete);
-    driver->tap(hidden->editingControl());
-    driver->advance(0.5);
+    ui->tap(hidden->editingControl());
+    ui->advance(0.5);
     EXPECT_EQ(rows->journal, std::vector<std::string>{"insert after hidden"});
     EXPECT_EQ(t->numberOfRows(1), 2);
     expectRowsMatchData(*t);
@@ -199,8 +192,8 @@ TEST_F(TableViewTest, ReorderControlMovesARow) {
     auto handle = t->cellForRow({0, 0})->reorderControl();
     ASSERT_TRUE(handle);
     Point from = centre(handle);
-    driver->drag(from, {from.x, from.y + 44 * 2 + 10}, 0.6, 20);
-    driver->advance(0.5);
+    ui->drag(from, {from.x, from.y + 44 * 2 + 10}, 0.6, 20);
+    ui->advance(0.5);
     EXPECT_EQ(rows->journal, std::vector<std::string>{"move r0"});
     EXPECT_EQ(rows->data[0], (std::vector<std::string>{"r1", "r2", "r0", "r3"}));
     expectRowsMatchData(*t);
@@ -218,10 +211,10 @@ TEST_F(TableViewTest, GroupedUpdatesAndSelection) {
     t->endUpdates();
     EXPECT_EQ(t->cellForRow({1, 1}), b);
     expectRowsMatchData(*t);
-    driver->tap({200, 44 * 3 + 10});  // row "c"
+    ui->tap({200, 44 * 3 + 10});  // row "c"
     EXPECT_EQ(rows->journal, std::vector<std::string>{"select c"});
     t->setEditing(true);
-    driver->tap({200, 44 * 1 + 10});  // no selection while editing
+    ui->tap({200, 44 * 1 + 10});  // no selection while editing
     EXPECT_EQ(rows->journal.size(), 1u);
 }
 
@@ -234,7 +227,7 @@ TEST_F(TableViewTest, TableHeaderViewSitsAboveTheSectionsAndScrollsWithThem) {
     auto banner = std::make_shared<ui::View>(Rect{30, 40, 120, 90});  // placed by the table, keeps its height
     banner->setTag(7);
     t->setTableHeaderView(banner);
-    driver->settle();
+    ui->settle();
     EXPECT_EQ(banner->superview(), t.get());
     EXPECT_EQ(banner->frame(), (Rect{0, 0, 400, 90}));
     EXPECT_EQ(t->headerView(0)->frame().origin.y, 90);
@@ -243,36 +236,36 @@ TEST_F(TableViewTest, TableHeaderViewSitsAboveTheSectionsAndScrollsWithThem) {
     expectRowsMatchData(*t);
 
     // A row below the header is tapped where it shows, not where it would be without the header.
-    driver->tap(Point{200, 90 + 28 + 44 + 22});
+    ui->tap(Point{200, 90 + 28 + 44 + 22});
     EXPECT_EQ(rows->journal, std::vector<std::string>{"select b"});
 
     // Scrolling moves the header with the rows.
     t->setContentOffset({0, 50});
-    driver->settle();
+    ui->settle();
     EXPECT_EQ(banner->convertRectTo(banner->bounds(), t->superview()).origin.y, -50);
 
     // A header whose frame changes shows at its new height once the table lays out.
     t->setContentOffset({0, 0});
     banner->setFrame({0, 0, 400, 200});
     t->setNeedsLayout();
-    driver->settle();
+    ui->settle();
     EXPECT_EQ(t->cellForRow({0, 0})->frame().origin.y, 200 + 28);
 
     // A wider table widens the header.
     t->setFrame({0, 0, 300, 700});
-    driver->settle();
+    ui->settle();
     EXPECT_EQ(banner->frame().width(), 300);
 
     // Taking it away puts the sections back at the top, and setting another replaces it.
     t->setTableHeaderView(nullptr);
-    driver->settle();
+    ui->settle();
     EXPECT_EQ(banner->superview(), nullptr);
     EXPECT_EQ(t->headerView(0)->frame().origin.y, 0);
     EXPECT_EQ(t->contentSize().height, 28 + 3 * 44);
     auto other = std::make_shared<ui::View>(Rect{0, 0, 10, 30});
     t->setTableHeaderView(banner);
     t->setTableHeaderView(other);
-    driver->settle();
+    ui->settle();
     EXPECT_EQ(banner->superview(), nullptr);
     EXPECT_EQ(t->cellForRow({0, 0})->frame().origin.y, 30 + 28);
     expectRowsMatchData(*t);

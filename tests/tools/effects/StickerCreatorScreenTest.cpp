@@ -113,6 +113,13 @@ protected:
     std::shared_ptr<StickerDisplayViewController> display() {
         return std::dynamic_pointer_cast<StickerDisplayViewController>(nav_->topViewController());
     }
+    // A lasso around the centre, then Save: the display step it opens.
+    std::shared_ptr<StickerDisplayViewController> saveLoopAroundCentre(const StickerCreatorViewController& creator) {
+        trace(creator, loopAroundCentre(creator));
+        driver_->tap(creator.btnSave);
+        driver_->advance(1);
+        return display();
+    }
     std::vector<fs::path> customFiles() {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(CustomStickerFile::folder())) files.push_back(entry.path());
@@ -153,10 +160,7 @@ TEST_F(StickerCreatorScreenTest, SaveWaitsForALassoThatEnclosesSomething) {
 TEST_F(StickerCreatorScreenTest, FreeHandSaveHandsTheCutOutAndItsPathToTheDisplayStep) {
     auto creator = openCreator(photo(600, 900), nullptr);
     ASSERT_TRUE(creator);
-    trace(*creator, loopAroundCentre(*creator));
-    driver_->tap(creator->btnSave);
-    driver_->advance(1);
-    auto shown = display();
+    auto shown = saveLoopAroundCentre(*creator);
     ASSERT_TRUE(shown);
     ASSERT_TRUE(shown->image);
     const double scale = foundation::Device::current().scale;
@@ -221,10 +225,7 @@ TEST_F(StickerCreatorScreenTest, AFailedWriteShowsErrorAndAnswersNobody) {
     auto receiver = std::make_shared<RecordingReceiver>();
     auto creator = openCreator(photo(600, 900), receiver);
     ASSERT_TRUE(creator);
-    trace(*creator, loopAroundCentre(*creator));
-    driver_->tap(creator->btnSave);
-    driver_->advance(1);
-    auto step = display();
+    auto step = saveLoopAroundCentre(*creator);
     ASSERT_TRUE(step);
     // A file where the folder was: no sticker can be written there, whoever
     // runs the test.
@@ -241,10 +242,7 @@ TEST_F(StickerCreatorScreenTest, AFailedWriteShowsErrorAndAnswersNobody) {
 TEST_F(StickerCreatorScreenTest, WithoutAReceiverSaveReturnsToTheCreatorAndColourAndWidthRedrawFromTheCut) {
     auto creator = openCreator(photo(600, 900), nullptr);
     ASSERT_TRUE(creator);
-    trace(*creator, loopAroundCentre(*creator));
-    driver_->tap(creator->btnSave);
-    driver_->advance(1);
-    auto step = display();
+    auto step = saveLoopAroundCentre(*creator);
     ASSERT_TRUE(step);
     EXPECT_EQ(step->arrColor.size(), 254u);
     EXPECT_DOUBLE_EQ(step->slider->value(), 20);
