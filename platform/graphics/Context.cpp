@@ -8,6 +8,7 @@
 #include "platform/graphics/Blur.h"
 #include "platform/graphics/DrawOp.h"
 #include "platform/graphics/PixelMath.h"
+#include "platform/graphics/ReducedPicture.h"
 #include "platform/graphics/FiniteGeometry.h"
 
 namespace graphics {
@@ -365,8 +366,12 @@ void Context::drawImagePart(const Image& image, const Rect& part, const Rect& re
             .concat(AffineTransform::translation(-sx0, -sy0));
     Path shape;
     shape.addRect(rect);
-    cairo_surface_flush(image.surface());
-    cairo_surface_t* slice = cairo_surface_create_for_rectangle(image.surface(), sx0, sy0, sx1 - sx0, sy1 - sy0);
+    // The whole picture is sampled from its own surface: Cairo copies a
+    // slice whenever the filter reaches past its edges, which for a large
+    // picture costs far more than the drawing itself.
+    const bool whole = sx0 == 0 && sy0 == 0 && sx1 == image.pixelWidth() && sy1 == image.pixelHeight();
+    cairo_surface_t* slice = whole ? cairo_surface_reference(image.surface())
+                                   : cairo_surface_create_for_rectangle(image.surface(), sx0, sy0, sx1 - sx0, sy1 - sy0);
     cairo_filter_t filter = cairoFilter(state_.interpolation);
     DrawOp op;
     op.shape = DrawOp::Shape::Fill;
@@ -388,7 +393,23 @@ void Context::drawImagePart(const Image& image, const Rect& part, const Rect& re
     cairo_surface_destroy(slice);
 }
 
+double Context::shrinkOf(const Image& image, const Rect& rect) const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    const double across = std::fabs(rect.size.width) * std::hypot(m.xx, m.yx);
+    const double down = std::fabs(rect.size.height) * std::hypot(m.xy, m.yy);
+    if (!(across > 0) || !(down > 0)) return 0;
+    return std::min(image.orientedPixelWidth() / across, image.orientedPixelHeight() / down);
+}
+
 void Context::drawImage(const Image& image, const Rect& rect) {
+    if (state_.reducedCopies && isFiniteRect(rect) && !rect.isEmpty()) {
+        if (ImagePtr reduced = ReducedPicture::forShrink(image, shrinkOf(image, rect))) {
+            const Size r = reduced->size();
+            drawImagePart(*reduced, {0, 0, r.width, r.height}, rect);
+            return;
+        }
+    }
     Size s = image.size();
     drawImagePart(image, {0, 0, s.width, s.height}, rect);
 }

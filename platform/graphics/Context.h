@@ -103,6 +103,12 @@ public:
     std::optional<Shadow> shadow() const { return state_.shadow; }
     void setInterpolationQuality(InterpolationQuality q) { state_.interpolation = q; }
     InterpolationQuality interpolationQuality() const { return state_.interpolation; }
+    // When on, drawImage() draws a large picture shrunk to under half its
+    // pixel density from a reduced copy kept with it (ReducedPicture.h)
+    // instead of sampling the whole picture: for screens drawn frame after
+    // frame. Off by default.
+    void setDrawsReducedCopies(bool on) { state_.reducedCopies = on; }
+    bool drawsReducedCopies() const { return state_.reducedCopies; }
 
     void setFillColor(Color c) { state_.fill = Paint::solid(c); }
     void setStrokeColor(Color c) { state_.stroke = Paint::solid(c); }
@@ -163,10 +169,14 @@ private:
         BlendMode blendMode = BlendMode::Normal;
         std::optional<Shadow> shadow;
         InterpolationQuality interpolation = InterpolationQuality::Medium;
+        bool reducedCopies = false;
     };
     void perform(const DrawOp& op);
     void drawShadow(const DrawOp& op, const Shadow& shadow);
     void drawImagePart(const Image& image, const foundation::Rect& part, const foundation::Rect& rect);
+    // How many of the picture's pixels fall on one target pixel when it is
+    // drawn into `rect` (the smaller of the two directions; 0 when unknown).
+    double shrinkOf(const Image& image, const foundation::Rect& rect) const;
     bool needsLayer() const;
 
     ImagePtr image_;

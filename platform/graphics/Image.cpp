@@ -77,7 +77,12 @@ Image::~Image() {
 
 uint8_t* Image::data() { return cairo_image_surface_get_data(surface_); }
 const uint8_t* Image::data() const { return cairo_image_surface_get_data(surface_); }
-void Image::markDirty() { cairo_surface_mark_dirty(surface_); }
+// Flushed first: Cairo lets go of what it keeps about the old pixels (reduced
+// copies among them) before it is told they changed.
+void Image::markDirty() {
+    cairo_surface_flush(surface_);
+    cairo_surface_mark_dirty(surface_);
+}
 
 foundation::Size Image::size() const {
     double w = width_ / scale_, h = height_ / scale_;

@@ -71,7 +71,9 @@ public:
     const uint32_t* row(int y) const { return reinterpret_cast<const uint32_t*>(data() + static_cast<size_t>(y) * stride_); }
     uint8_t* data();
     const uint8_t* data() const;
-    // Call after writing pixels directly, before Cairo draws from them again.
+    // Call after writing pixels directly, before Cairo draws from them again
+    // (it also drops what was kept about the old pixels, such as reduced
+    // copies: see ReducedPicture.h).
     void markDirty();
 
     // The straight colour at a pixel (clear outside the picture).

@@ -178,10 +178,21 @@ KeptDrawings& keptOf(const View& view) {
     return *std::static_pointer_cast<KeptDrawings>(view.renderCache());
 }
 
-// A context for drawing `area` of a view at `pixels` per bounds unit.
-std::unique_ptr<graphics::Context> contextFor(const Rect& area, double pixels) {
+// A context for drawing `area` of a view at `pixels` per bounds unit, for
+// drawing into `into` (whose way of drawing large pictures it takes).
+std::unique_ptr<graphics::Context> contextFor(const Rect& area, double pixels, const graphics::Context& into) {
     auto ctx = graphics::Context::create(area.size, pixels, false);
-    if (ctx) ctx->translate(-area.origin.x, -area.origin.y);
+    if (!ctx) return ctx;
+    ctx->translate(-area.origin.x, -area.origin.y);
+    ctx->setDrawsReducedCopies(into.drawsReducedCopies());
+    return ctx;
+}
+
+// A context for a picture of a view tree. Screens are drawn frame after
+// frame: large pictures drawn small come from reduced copies.
+std::unique_ptr<graphics::Context> treeContext(foundation::Size size, double scale, graphics::ImagePtr reuse = nullptr) {
+    auto ctx = graphics::Context::create(size, scale, false, std::move(reuse));
+    if (ctx) ctx->setDrawsReducedCopies(true);
     return ctx;
 }
 
@@ -224,7 +235,7 @@ void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const
     if (!pass.keep || !kept.image || !kept.key.matches(key)) {
         const Rect area = partToDraw(ctx, full, 0);
         if (area.isEmpty()) return;
-        auto own = contextFor(area, pixels);
+        auto own = contextFor(area, pixels, ctx);
         if (!own) return;
         own->clipToRect(bounds);
         const_cast<View&>(view).draw(*own, bounds);
@@ -302,11 +313,11 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
     const Rect shadeArea = partToDraw(ctx, full, blurReach(s) / unit);
     if (shadeArea.isEmpty()) return std::nullopt;
     const Rect contentArea = intersection(onPixelGrid(ctx, extent), onPixelGrid(ctx, grown(shadeArea, reach)));
-    auto shade = contextFor(shadeArea, pixels);
+    auto shade = contextFor(shadeArea, pixels, ctx);
     if (!shade) return std::nullopt;
     graphics::ImagePtr content;
     if (!contentArea.isEmpty()) {
-        auto contentCtx = contextFor(contentArea, pixels);
+        auto contentCtx = contextFor(contentArea, pixels, ctx);
         if (!contentCtx) return std::nullopt;
         drawContents(view, *contentCtx, pass.plain());
         content = contentCtx->image();
@@ -320,7 +331,7 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
     }
     graphics::ImagePtr both = shade->image();
     if (content) {
-        auto together = contextFor(shadeArea, pixels);
+        auto together = contextFor(shadeArea, pixels, ctx);
         if (!together) return std::nullopt;
         together->drawImage(*shade->image(), shadeArea);
         together->drawImage(*content, contentArea);
@@ -418,7 +429,7 @@ namespace {
 graphics::ImagePtr drawBoundsPicture(const View& view, double scale, graphics::ImagePtr reuse, bool keep) {
     Rect b = view.presentationBounds();
     if (b.isEmpty() || !(scale > 0)) return nullptr;
-    auto ctx = graphics::Context::create(b.size, scale, false, std::move(reuse));
+    auto ctx = treeContext(b.size, scale, std::move(reuse));
     if (!ctx) return nullptr;
     ctx->translate(-b.origin.x, -b.origin.y);
     ViewRenderer::drawAsRoot(view, *ctx, keep);
@@ -439,7 +450,7 @@ graphics::ImagePtr snapshotAfresh(const View& view, double scale) {
 
 graphics::ImagePtr snapshot(const View& view, const Rect& rect, double scale) {
     if (rect.isEmpty() || !(scale > 0)) return nullptr;
-    auto ctx = graphics::Context::create(rect.size, scale, false);
+    auto ctx = treeContext(rect.size, scale);
     if (!ctx) return nullptr;
     ctx->translate(-rect.minX(), -rect.minY());
     ctx->clipToRect(view.presentationBounds());
@@ -458,7 +469,7 @@ graphics::ImagePtr snapshotBeneath(const View& view, double scale) {
     }
     std::reverse(path.begin(), path.end());
     if (toRoot.a * toRoot.d - toRoot.b * toRoot.c == 0) return nullptr;
-    auto ctx = graphics::Context::create(b.size, scale, false);
+    auto ctx = treeContext(b.size, scale);
     if (!ctx) return nullptr;
     if (path.size() > 1) {
         ctx->translate(-b.origin.x, -b.origin.y);

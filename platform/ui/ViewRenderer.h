@@ -11,6 +11,11 @@
 // size, background or subviews animate.
 // In an upright context every view is placed on whole pixels, so a kept
 // drawing lands exactly where drawing it afresh would.
+//
+// Large pictures: the pictures of view trees made here draw a large picture
+// shown at under half its pixel density from a reduced copy kept with it
+// (graphics::ReducedPicture), made once and dropped when the picture's
+// pixels change.
 
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/graphics/Context.h"
@@ -91,6 +92,34 @@ TEST_F(ImageViewTest, PictureMarkedAsTemplateIsTintedInTheOriginalMode) {
     auto shot = ui->screenshot();
     controltest::expectColor(*shot, 10, 50, green);
     controltest::expectColor(*shot, 90, 50, green);
+}
+
+// A photo far larger than its view is drawn from a reduced copy; a change
+// to its pixels shows on the next frame, however it was made.
+TEST_F(ImageViewTest, LargePictureShownSmallShowsEachChangeOnTheNextFrame) {
+    ImagePtr photo = Image::filled(2400, 1800, red);
+    auto view = placed(photo);
+    auto shot = ui->screenshot(2);
+    controltest::expectColor(*shot, 40, 100, red);
+    controltest::expectColor(*shot, 160, 100, red);
+
+    {
+        graphics::Context ctx(photo);
+        ctx.setFillColor(blue);
+        ctx.fillRect({1200, 0, 1200, 1800});
+    }
+    view->setNeedsDisplay();
+    shot = ui->screenshot(2);
+    controltest::expectColor(*shot, 40, 100, red);
+    controltest::expectColor(*shot, 160, 100, blue);
+
+    const uint32_t greenPixel = green.premultipliedPixel();
+    for (int y = 0; y < photo->pixelHeight(); ++y) std::fill_n(photo->row(y), 1200, greenPixel);
+    photo->markDirty();
+    view->setNeedsDisplay();
+    shot = ui->screenshot(2);
+    controltest::expectColor(*shot, 40, 100, green);
+    controltest::expectColor(*shot, 160, 100, blue);
 }
 
 TEST_F(ImageViewTest, AnimatedPictureFramesAdvanceWithTheClock) {

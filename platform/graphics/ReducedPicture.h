@@ -1,0 +1,42 @@
+#pragma once
+// Smaller copies of a large picture, for drawing it far below its own pixel
+// density: a 24-million-pixel canvas shown a few hundred points wide would
+// otherwise be sampled from all of its pixels on every frame.
+//
+// Each copy halves the one before it (every pixel the average of a 2 x 2
+// block; an odd last row or column averages what it has). The copies are
+// kept with the picture's pixels (its Cairo surface, shared by the pictures
+// that share those pixels) as Cairo mime data, which Cairo drops the moment
+// the pixels may change: any drawing into the picture, a flush before
+// writing them directly, Image::markDirty(). A copy therefore never shows an
+// older state of its picture; after a change the next request makes it
+// afresh.
+//
+// Safe to call from any thread; the copies of one picture are made once.
+
+#include <cstdint>
+
+#include "platform/graphics/Image.h"
+
+namespace graphics {
+
+class ReducedPicture {
+public:
+    // Pictures with fewer pixels are drawn as they are.
+    static constexpr int64_t kMinimumPixels = int64_t(1) << 22;
+
+    // The copy to draw `picture` from when `shrink` of its pixels (at least
+    // 2, the smaller of the two directions) fall on one pixel of the target:
+    // the picture halved floor(log2(shrink)) times, so that it is still
+    // sampled at one to two pixels per target pixel. It has the picture's
+    // orientation and template mark, and a scale that gives it the
+    // picture's point width. nullptr when the picture is small, animated,
+    // or not shrunk by 2 or more.
+    static ImagePtr forShrink(const Image& picture, double shrink);
+
+    // The picture halved once (sides rounded up), at half its scale; nullptr
+    // for an empty picture.
+    static ImagePtr halved(const Image& picture);
+};
+
+}  // namespace graphics
