@@ -132,6 +132,7 @@ void QuickImageToolsViewController::placeSheet(double top) {
 }
 
 void QuickImageToolsViewController::viewWillAppear(bool) {
+    upcomingPosts_ = upcomingPostCount();  // read once per appearance, not per cell
     cv->reloadData();
     conViewBgHeight = view()->bounds().height() - openTop();
     if (conViewBgTop != openTop()) placeSheet(view()->bounds().height());
@@ -210,7 +211,7 @@ std::shared_ptr<ui::CollectionViewCell> QuickImageToolsViewController::cellForIt
     cell->imageVwBg->setCornerRadius(14);
     cell->imageVwBg->setClipsToBounds(true);
     cell->lblSubTitle->setHidden(true);
-    const size_t upcoming = route.identifier == kSchedulerScreen ? upcomingPostCount() : 0;
+    const size_t upcoming = route.identifier == kSchedulerScreen ? upcomingPosts_ : 0;
     cell->lblUpdateCount->setText(std::to_string(upcoming));
     cell->lblUpdateCount->setHidden(upcoming == 0);
     return cell;

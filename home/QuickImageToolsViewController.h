@@ -93,6 +93,7 @@ protected:
 
 private:
     void placeSheet(double top);
+    size_t upcomingPosts_ = 0;  // upcomingPostCount() at the last appearance
     void handOver(const std::shared_ptr<ui::ViewController>& picker, const std::shared_ptr<ui::ViewController>& screen);
 
     std::shared_ptr<HomeToolLauncher> launcher_;
