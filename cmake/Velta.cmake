@@ -6,6 +6,22 @@ if(VELTA_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${VELTA_CCACHE})
 endif()
 
+# Unity build: each target's sources are compiled in batches, one compiler
+# run a batch, so the platform's, the standard library's and GoogleTest's
+# headers are parsed once a batch instead of once a file. Names in a file's
+# anonymous namespace must therefore be unique within its folder.
+if(VELTA_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()
+
+# Linking: lld where it is installed. Every test program links the screen
+# libraries whole, and GNU ld spends most of a link on their symbols.
+find_program(VELTA_LLD ld.lld)
+if(VELTA_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Fuzzing: every library gets libFuzzer's coverage hooks and the
 # sanitizers; the fuzz programs link libFuzzer itself (tests/fuzz).
 if(VELTA_FUZZ)

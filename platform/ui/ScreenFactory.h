@@ -61,11 +61,12 @@ private:
 
 }  // namespace ui
 
+// __COUNTER__ rather than __LINE__: several sources can share one compiler run (unity build).
 #define VELTA_SCREEN_CONCAT2(a, b) a##b
 #define VELTA_SCREEN_CONCAT(a, b) VELTA_SCREEN_CONCAT2(a, b)
 #define VELTA_REGISTER_SCREEN(storyboard, identifier, Class)                                             \
-    static ::ui::ScreenFactory::Registrar VELTA_SCREEN_CONCAT(veltaScreenRegistrar_, __LINE__)(         \
+    static ::ui::ScreenFactory::Registrar VELTA_SCREEN_CONCAT(veltaScreenRegistrar_, __COUNTER__)(         \
         storyboard, identifier, [] { return std::static_pointer_cast<::ui::ViewController>(std::make_shared<Class>()); })
 #define VELTA_REGISTER_INITIAL_SCREEN(storyboard, maker)                                                 \
-    static ::ui::ScreenFactory::InitialRegistrar VELTA_SCREEN_CONCAT(veltaInitialScreenRegistrar_, __LINE__)( \
+    static ::ui::ScreenFactory::InitialRegistrar VELTA_SCREEN_CONCAT(veltaInitialScreenRegistrar_, __COUNTER__)( \
         storyboard, maker)
