@@ -3,20 +3,20 @@
 namespace velta {
 
 namespace {
-constexpr double kMargin = 16;
+constexpr double kContestMargin = 16;
 }
 
 ContestTableViewCell::ContestTableViewCell(foundation::Rect frame) : ui::TableViewCell(frame) {
     textView = std::make_shared<ui::TextView>(
-        foundation::Rect{kMargin, 0, frame.width() - 2 * kMargin, frame.height()});
+        foundation::Rect{kContestMargin, 0, frame.width() - 2 * kContestMargin, frame.height()});
     textView->setEditable(false);
     textView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     contentView()->addSubview(textView);
 }
 
 foundation::Size ContestTableViewCell::sizeThatFits(foundation::Size size) const {
-    auto text = textView->sizeThatFits({size.width - 2 * kMargin, 1e6});
-    return {size.width, text.height + kMargin};
+    auto text = textView->sizeThatFits({size.width - 2 * kContestMargin, 1e6});
+    return {size.width, text.height + kContestMargin};
 }
 
 }  // namespace velta

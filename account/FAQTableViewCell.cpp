@@ -6,9 +6,9 @@ namespace velta {
 
 namespace {
 
-constexpr double kMargin = 16;
+constexpr double kFAQMargin = 16;
 constexpr double kTitleHeight = 24;
-constexpr double kFieldHeight = 40;
+constexpr double kFAQFieldHeight = 40;
 constexpr double kEditorHeight = 240;
 
 }  // namespace
@@ -49,22 +49,22 @@ void FAQTableViewCell::showEditorRow() {
 
 foundation::Size FAQTableViewCell::sizeThatFits(foundation::Size size) const {
     if (!tfLabel->isHidden()) return {size.width, kEditorHeight};
-    const double textWidth = std::max(0.0, size.width - 3 * kMargin - kCopySide * 2);
+    const double textWidth = std::max(0.0, size.width - 3 * kFAQMargin - kCopySide * 2);
     const double detail = detailLabel->sizeThatFits({textWidth, 10000}).height;
-    return {size.width, kMargin + kTitleHeight + 4 + detail + kMargin};
+    return {size.width, kFAQMargin + kTitleHeight + 4 + detail + kFAQMargin};
 }
 
 void FAQTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto size = contentView()->bounds().size;
-    const double textWidth = std::max(0.0, size.width - 3 * kMargin - kCopySide * 2);
-    txtLabel->setFrame({kMargin, kMargin, textWidth, kTitleHeight});
-    detailLabel->setFrame({kMargin, kMargin + kTitleHeight + 4, textWidth,
-                           std::max(0.0, size.height - 2 * kMargin - kTitleHeight - 4)});
-    btnCopy->setFrame({size.width - kMargin - kCopySide * 2, (size.height - kCopySide) / 2, kCopySide * 2, kCopySide});
-    tfLabel->setFrame({kMargin, kMargin, size.width - 2 * kMargin, kFieldHeight});
-    tvDetailLabel->setFrame({kMargin, kMargin + kFieldHeight + 8, size.width - 2 * kMargin,
-                             std::max(0.0, size.height - 2 * kMargin - kFieldHeight - 8)});
+    const double textWidth = std::max(0.0, size.width - 3 * kFAQMargin - kCopySide * 2);
+    txtLabel->setFrame({kFAQMargin, kFAQMargin, textWidth, kTitleHeight});
+    detailLabel->setFrame({kFAQMargin, kFAQMargin + kTitleHeight + 4, textWidth,
+                           std::max(0.0, size.height - 2 * kFAQMargin - kTitleHeight - 4)});
+    btnCopy->setFrame({size.width - kFAQMargin - kCopySide * 2, (size.height - kCopySide) / 2, kCopySide * 2, kCopySide});
+    tfLabel->setFrame({kFAQMargin, kFAQMargin, size.width - 2 * kFAQMargin, kFAQFieldHeight});
+    tvDetailLabel->setFrame({kFAQMargin, kFAQMargin + kFAQFieldHeight + 8, size.width - 2 * kFAQMargin,
+                             std::max(0.0, size.height - 2 * kFAQMargin - kFAQFieldHeight - 8)});
 }
 
 }  // namespace velta

@@ -15,7 +15,7 @@ VELTA_REGISTER_SCREEN("Comman", "HashTagViewController", HashTagViewController);
 
 namespace {
 
-constexpr const char* kCell = "cell";
+constexpr const char* kHashTagCell = "cell";
 const graphics::Color kGroupedBackground = graphics::Color::rgba(0.95, 0.95, 0.97);
 
 }  // namespace
@@ -46,7 +46,7 @@ void HashTagViewController::viewDidLoad() {
     lblTitle->setText("#Manager");
     lblTitle->setFont(graphics::Font("CircularStd-Black", 32));
     auto self = std::static_pointer_cast<HashTagViewController>(shared_from_this());
-    tblSetting->registerCellClass<FAQTableViewCell>(kCell);
+    tblSetting->registerCellClass<FAQTableViewCell>(kHashTagCell);
     tblSetting->setRowHeight(ui::TableView::automaticDimension);
     tblSetting->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tblSetting->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
@@ -91,7 +91,7 @@ int HashTagViewController::numberOfRows(ui::TableView&, int section) {
 }
 
 std::shared_ptr<ui::TableViewCell> HashTagViewController::cellForRow(ui::TableView& table, ui::IndexPath path) {
-    auto cell = std::dynamic_pointer_cast<FAQTableViewCell>(table.dequeueReusableCell(kCell, path));
+    auto cell = std::dynamic_pointer_cast<FAQTableViewCell>(table.dequeueReusableCell(kHashTagCell, path));
     if (!cell || path.section != 1 || path.row() >= static_cast<int>(arrayHashTag.size()))
         return std::make_shared<ui::TableViewCell>();
     const auto& group = arrayHashTag[static_cast<size_t>(path.row())];

@@ -15,7 +15,7 @@ VELTA_REGISTER_SCREEN("Extra", "MarketPlaceDetailViewController", MarketPlaceDet
 namespace {
 
 constexpr double kSpring = 0.5, kDamping = 1.0, kVelocity = 1.0, kCardCorner = 20;
-constexpr const char* kCell = "cell";
+constexpr const char* kMarketDetailCell = "cell";
 constexpr int kDetailTag = 501;
 
 }  // namespace
@@ -52,7 +52,7 @@ void MarketPlaceDetailViewController::viewDidLoad() {
         std::static_pointer_cast<MarketPlaceDetailViewController>(shared_from_this());
     lblName->setText(marketPlace.name);
     imageView->setImage(AppPictures::named(marketPlace.strUrl, foundation::Device::current().scale));
-    tblView->registerCellClass<ui::TableViewCell>(kCell);
+    tblView->registerCellClass<ui::TableViewCell>(kMarketDetailCell);
     tblView->setRowHeight(ui::TableView::automaticDimension);
     tblView->setDataSource(weak);
     tblView->setDelegate(weak);
@@ -101,7 +101,7 @@ void MarketPlaceDetailViewController::dismissCard() {
 
 std::shared_ptr<ui::TableViewCell> MarketPlaceDetailViewController::cellForRow(ui::TableView& table,
                                                                                ui::IndexPath path) {
-    auto cell = table.dequeueReusableCell(kCell, path);
+    auto cell = table.dequeueReusableCell(kMarketDetailCell, path);
     if (!cell) return cell;
     const auto& content = cell->contentView();
     std::shared_ptr<ui::Label> label;

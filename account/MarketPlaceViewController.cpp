@@ -19,7 +19,7 @@ VELTA_REGISTER_SCREEN("Extra", "MarketPlaceViewController", MarketPlaceViewContr
 
 namespace {
 
-constexpr double kInset = 20, kWebHeight = 220;
+constexpr double kMarketInset = 20, kWebHeight = 220;
 
 // The home screen presents what the marketplace opens; without one, the
 // marketplace itself does.
@@ -38,8 +38,8 @@ void MarketPlaceViewController::loadView() {
     web->setAutoresizingMask(ui::FlexibleWidth);
     root->addSubview(web);
     auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setSectionInset({0, kInset, kInset, kInset});
-    layout->setMinimumLineSpacing(kInset);
+    layout->setSectionInset({0, kMarketInset, kMarketInset, kMarketInset});
+    layout->setMinimumLineSpacing(kMarketInset);
     cv = std::make_shared<ui::CollectionView>(foundation::Rect{}, layout);
     fillBelow(*root, cv, top + kWebHeight);
     setView(root);

@@ -22,7 +22,7 @@ namespace {
 
 using foundation::Rect;
 
-constexpr const char* kCell = "cell";
+constexpr const char* kPostCell = "cell";
 constexpr double kStripHeight = 62;
 
 std::shared_ptr<ui::Button> makeButton(const std::string& title, Rect frame) {
@@ -132,7 +132,7 @@ void NewInstagramPostViewController::wireActions() {
 void NewInstagramPostViewController::viewDidLoad() {
     wireActions();
     arrayHashTag = ShareCaption::loadGroups();
-    cv->registerCellClass<VideoCollectionViewCell>(kCell);
+    cv->registerCellClass<VideoCollectionViewCell>(kPostCell);
     cv->setDataSource(self());
     cv->setDelegate(self());
     cv->reloadData();
@@ -204,7 +204,7 @@ int NewInstagramPostViewController::numberOfItems(ui::CollectionView&, int) {
 
 std::shared_ptr<ui::CollectionViewCell> NewInstagramPostViewController::cellForItem(ui::CollectionView& view,
                                                                                    ui::IndexPath path) {
-    auto cell = std::dynamic_pointer_cast<VideoCollectionViewCell>(view.dequeueReusableCell(kCell, path));
+    auto cell = std::dynamic_pointer_cast<VideoCollectionViewCell>(view.dequeueReusableCell(kPostCell, path));
     if (!cell || path.item < 0 || path.item >= numberOfItems(view, 0)) return std::make_shared<ui::CollectionViewCell>();
     const auto& group = arrayHashTag[static_cast<size_t>(path.item)];
     cell->setCornerRadius(5);

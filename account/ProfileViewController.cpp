@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SettingsActions.h"
+#include "app/DeviceInterfaceIdiom.h"
 #include "kit/FilterCategoryCollectionViewCell.h"
 #include "model/User.h"
 #include "platform/foundation/Device.h"
@@ -17,8 +18,6 @@ VELTA_REGISTER_SCREEN("Extra", "ProfileViewController", ProfileViewController);
 namespace {
 
 constexpr double kHeaderHeight = 190, kTabsHeight = 50, kPhotoSize = 64;
-
-bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "account/SocialLinks.h"
 #include "account/SocialPageLayout.h"
 #include "app/AppPictures.h"
+#include "app/DeviceInterfaceIdiom.h"
 #include "home/BannerCollectionViewCell.h"
 #include "home/HomeCollectionViewCell.h"
 #include "home/StoreHeaerCollectionReusableView.h"
@@ -41,8 +42,6 @@ const TileLook kTiles[SocailViewController::kTileCount] = {
     {"Twitter", "socialTwitter", "Follow us on", graphics::Color::rgba(0.13, 0.67, 0.96)},
     {"Ridud Uvudar", "socailTavorin", "Inspiration", graphics::Color::black()},
 };
-
-bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 }  // namespace
 

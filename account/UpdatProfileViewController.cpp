@@ -15,14 +15,14 @@ VELTA_REGISTER_SCREEN("User", "UpdatProfileViewController", UpdatProfileViewCont
 
 namespace {
 
-const graphics::Color kPhotoBorder = graphics::Color::rgba(243 / 255.0, 243 / 255.0, 243 / 255.0);
+const graphics::Color kProfilePhotoBorder = graphics::Color::rgba(243 / 255.0, 243 / 255.0, 243 / 255.0);
 
 }  // namespace
 
 void UpdatProfileViewController::loadView() {
     double y = 0;
     auto page =
-        makeFormPage("Your Profile", kPhotoBorder, {{&tfName, "Name"}, {&tfEmail, "Email"}, {&tfPhone, "Phone"}}, y);
+        makeFormPage("Your Profile", kProfilePhotoBorder, {{&tfName, "Name"}, {&tfEmail, "Email"}, {&tfPhone, "Phone"}}, y);
     // The address is shown only: this screen never sends or stores it.
     tfEmail->setEnabled(false);
     addSubmitButton(*page, y + 12, "Save");

@@ -9,4 +9,7 @@ namespace velta {
 
 int64_t deviceInterfaceIdiom();
 
+// True on a tablet: screens lay out more columns and present popovers.
+bool isPad();
+
 }  // namespace velta

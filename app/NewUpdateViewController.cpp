@@ -20,7 +20,7 @@ VELTA_REGISTER_SCREEN("Tools", "NewUpdateViewController", NewUpdateViewControlle
 
 namespace {
 
-constexpr double kMargin = 20, kButtonHeight = 50, kIndicatorHeight = 20;
+constexpr double kUpdateMargin = 20, kUpdateButtonHeight = 50, kIndicatorHeight = 20;
 
 }  // namespace
 
@@ -58,31 +58,31 @@ void NewUpdateViewController::loadView() {
     viewBottom->setCornerRadius(20);
     root->addSubview(viewBottom);
 
-    double pagerHeight = kPanelHeight - kButtonHeight - kIndicatorHeight - 3 * kMargin;
+    double pagerHeight = kPanelHeight - kUpdateButtonHeight - kIndicatorHeight - 3 * kUpdateMargin;
     auto layout = std::make_shared<ui::FlowLayout>();
     layout->setScrollDirection(ui::ScrollDirection::Horizontal);
     layout->setMinimumLineSpacing(0);
     layout->setMinimumInteritemSpacing(0);
     layout->setItemSize({size.width, pagerHeight});
-    collectionVw = std::make_shared<ui::CollectionView>(foundation::Rect{0, kMargin, size.width, pagerHeight}, layout);
+    collectionVw = std::make_shared<ui::CollectionView>(foundation::Rect{0, kUpdateMargin, size.width, pagerHeight}, layout);
     collectionVw->setPagingEnabled(true);
     collectionVw->setBackgroundColor(graphics::Color::clear());
     collectionVw->registerCellClass<NewUpdateCollectionViewCell>("cell");
     viewBottom->addSubview(collectionVw);
 
     pc = std::make_shared<ui::PageControl>(
-        foundation::Rect{0, collectionVw->frame().maxY() + kMargin / 2, size.width, kIndicatorHeight});
+        foundation::Rect{0, collectionVw->frame().maxY() + kUpdateMargin / 2, size.width, kIndicatorHeight});
     pc->currentPageIndicatorTintColor = graphics::Color::black();
     pc->pageIndicatorTintColor = graphics::Color::white(0, 0.2);
     pc->setUserInteractionEnabled(false);
     viewBottom->addSubview(pc);
 
     btnNext = std::make_shared<ui::Button>(
-        foundation::Rect{2 * kMargin, kPanelHeight - kMargin - kButtonHeight, size.width - 4 * kMargin, kButtonHeight});
+        foundation::Rect{2 * kUpdateMargin, kPanelHeight - kUpdateMargin - kUpdateButtonHeight, size.width - 4 * kUpdateMargin, kUpdateButtonHeight});
     btnNext->setBackgroundColor(graphics::Color::black());
     btnNext->setTitleColor(graphics::Color::whiteColor());
     btnNext->setTitleFont(graphics::Font("CircularStd-Bold", 17));
-    btnNext->setCornerRadius(kButtonHeight / 2);
+    btnNext->setCornerRadius(kUpdateButtonHeight / 2);
     viewBottom->addSubview(btnNext);
     setView(root);
 }

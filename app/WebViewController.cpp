@@ -10,7 +10,7 @@ namespace velta {
 VELTA_REGISTER_SCREEN("Settings", "WebViewController", WebViewController);
 
 namespace {
-constexpr double kBarHeight = 44;
+constexpr double kWebBarHeight = 44;
 constexpr double kTitleHeight = 48;
 }  // namespace
 
@@ -21,15 +21,15 @@ void WebViewController::loadView() {
     root->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     root->setBackgroundColor(graphics::Color::whiteColor());
 
-    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, top, 80, kBarHeight});
+    btnBack = std::make_shared<ui::Button>(foundation::Rect{8, top, 80, kWebBarHeight});
     btnBack->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     root->addSubview(btnBack);
 
-    lblTitle = std::make_shared<ui::Label>(foundation::Rect{20, top + kBarHeight, size.width - 40, kTitleHeight});
+    lblTitle = std::make_shared<ui::Label>(foundation::Rect{20, top + kWebBarHeight, size.width - 40, kTitleHeight});
     lblTitle->setAutoresizingMask(ui::FlexibleWidth);
     root->addSubview(lblTitle);
 
-    double webTop = top + kBarHeight + kTitleHeight + 8;
+    double webTop = top + kWebBarHeight + kTitleHeight + 8;
     web = std::make_shared<ui::WebView>(foundation::Rect{0, webTop, size.width, size.height - webTop});
     web->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     root->addSubview(web);

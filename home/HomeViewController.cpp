@@ -5,6 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "app/DeviceInterfaceIdiom.h"
 #include "home/BannerCollectionViewCell.h"
 #include "home/HomeEditorOpening.h"
 #include "home/TrendingTemplates.h"
@@ -43,8 +44,6 @@ constexpr const char* kFreePhotoCell = "cellStore";
 std::shared_ptr<HomeViewController> self(HomeViewController& screen) {
     return std::static_pointer_cast<HomeViewController>(screen.shared_from_this());
 }
-
-bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 // "Photo Tools" -> "Photo Tools", "MultiEdit" -> "Multiedit".
 std::string shown(const std::string& text) { return foundation::capitalized(text); }

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "app/DeviceInterfaceIdiom.h"
 #include "home/BannerCollectionViewCell.h"
 #include "home/HomeEditorOpening.h"
 #include "home/QuickImageToolsViewController.h"
@@ -29,14 +30,12 @@ namespace {
 constexpr const char* kMainCell = "cell1";
 constexpr const char* kSubCell = "cell2";
 constexpr const char* kTemplateCell = "cell4";
-constexpr const char* kFreePhotoCell = "cell5";
-constexpr const char* kColorCell = "cellColor";
+constexpr const char* kNewHomeFreePhotoCell = "cell5";
+constexpr const char* kNewHomeColorCell = "cellColor";
 
 std::shared_ptr<NewHomeViewController> self(NewHomeViewController& screen) {
     return std::static_pointer_cast<NewHomeViewController>(screen.shared_from_this());
 }
-
-bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 // The width of one strip item for 3.2 (templates) or 3.5 (the others) items a row.
 double stripItem(double width, double perRow) { return (width - 30 - (perRow - 1) * 10) / perRow; }
@@ -128,7 +127,7 @@ void NewHomeViewController::viewDidLoad() {
         auto row = std::make_shared<HomeTableViewCell>(foundation::Rect{0, 0, tblView->bounds().width(), 120});
         row->setBackgroundColor(section <= Sub ? graphics::Color::clear() : graphics::Color::whiteColor());
         row->cvSub->setTag(kStripTag + section);
-        for (const char* id : {kMainCell, kSubCell, kTemplateCell, kFreePhotoCell, kColorCell})
+        for (const char* id : {kMainCell, kSubCell, kTemplateCell, kNewHomeFreePhotoCell, kNewHomeColorCell})
             row->cvSub->registerCellClass<BannerCollectionViewCell>(id);
         if (auto layout = std::dynamic_pointer_cast<ui::FlowLayout>(row->cvSub->collectionViewLayout())) {
             const double inset = section == Main ? 7 : section == Sub ? 0 : 15;
@@ -294,7 +293,7 @@ std::shared_ptr<ui::CollectionViewCell> NewHomeViewController::cellForItem(ui::C
     const int section = view.tag() - kStripTag;
     if (section == Main || section == Sub) return tileCell(view, path, section == Sub);
     const double scale = foundation::Device::current().scale;
-    const char* id = section == StoryTemplate ? kTemplateCell : section == FreePhotos ? kFreePhotoCell : kColorCell;
+    const char* id = section == StoryTemplate ? kTemplateCell : section == FreePhotos ? kNewHomeFreePhotoCell : kNewHomeColorCell;
     auto cell = std::dynamic_pointer_cast<BannerCollectionViewCell>(view.dequeueReusableCell(id, path));
     if (!cell || path.item < 0) return cell;
     cell->setCornerRadius(10);

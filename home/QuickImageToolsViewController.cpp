@@ -5,6 +5,7 @@
 #include "account/ScheduledPostStore.h"
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "app/DeviceInterfaceIdiom.h"
 #include "home/BannerCollectionViewCell.h"
 #include "home/StoreHeaerCollectionReusableView.h"
 #include "platform/foundation/Device.h"
@@ -24,13 +25,11 @@ VELTA_REGISTER_SCREEN("Extra", "QuickImageToolsViewController", QuickImageToolsV
 namespace {
 
 constexpr double kSpring = 0.5, kDragSpring = 0.3, kDamping = 1.0, kVelocity = 0.2, kBackdrop = 0.8;
-constexpr double kInset = 15, kSpacing = 10;
+constexpr double kQuickToolsInset = 15, kQuickToolsSpacing = 10;
 
 std::shared_ptr<QuickImageToolsViewController> self(QuickImageToolsViewController& sheet) {
     return std::static_pointer_cast<QuickImageToolsViewController>(sheet.shared_from_this());
 }
-
-bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 }  // namespace
 
@@ -68,9 +67,9 @@ void QuickImageToolsViewController::loadView() {
     btnBack->setAutoresizingMask(ui::FlexibleLeftMargin);
     viewBg->addSubview(btnBack);
     auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setSectionInset({0, kInset, 0, kInset});
-    layout->setMinimumLineSpacing(kSpacing);
-    layout->setMinimumInteritemSpacing(kSpacing);
+    layout->setSectionInset({0, kQuickToolsInset, 0, kQuickToolsInset});
+    layout->setMinimumLineSpacing(kQuickToolsSpacing);
+    layout->setMinimumInteritemSpacing(kQuickToolsSpacing);
     cv = std::make_shared<ui::CollectionView>(
         foundation::Rect{0, 64, size.width, viewBg->bounds().height() - 64}, layout);
     cv->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -233,7 +232,7 @@ std::shared_ptr<ui::CollectionReusableView> QuickImageToolsViewController::viewF
 std::optional<foundation::Size> QuickImageToolsViewController::sizeForItem(ui::CollectionView& view,
                                                                            ui::CollectionViewLayout&, ui::IndexPath) {
     const double n = isPad() ? 6 : 4;
-    const double width = (view.bounds().width() - 2 * kInset - (n - 1) * kSpacing) / n;
+    const double width = (view.bounds().width() - 2 * kQuickToolsInset - (n - 1) * kQuickToolsSpacing) / n;
     return foundation::Size{width, width + 30};
 }
 

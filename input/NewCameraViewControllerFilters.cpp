@@ -29,7 +29,7 @@ namespace velta {
 
 namespace {
 
-foundation::UserDefaults& defaults() { return foundation::UserDefaults::standard(); }
+foundation::UserDefaults& filterDefaults() { return foundation::UserDefaults::standard(); }
 
 std::string field(const DBController::Row& row, const char* key) {
     auto it = row.find(key);
@@ -139,14 +139,14 @@ void NewCameraViewController::connectChain() {
 
 void NewCameraViewController::setupCameraSession() {
     lookupImage = lookupImageForPosition(selectedIndexFilter);
-    isFrontCamera = defaults().boolForKey("IsFrontCameraMode");
+    isFrontCamera = filterDefaults().boolForKey("IsFrontCameraMode");
     stillCamera = imaging::CameraSource::create("high", side(isFrontCamera));
     if (!stillCamera) {
         foundation::logLine("Selfie camera: no camera");
         return;
     }
     stillCamera->setHorizontallyMirrorFrontFacingCamera(true);
-    flashStatus = static_cast<uint64_t>(std::clamp<int64_t>(defaults().integerForKey("flashCurrentStatus"), 0, 2));
+    flashStatus = static_cast<uint64_t>(std::clamp<int64_t>(filterDefaults().integerForKey("flashCurrentStatus"), 0, 2));
     setupFlashStatus();
     const auto size = ImgCamera->bounds().size;
     auto fitted = SelfiePreviewScaleFilter::fittedSize(int(size.width), int(size.height), SelfieFilterChain::kPreviewSide);
@@ -215,8 +215,8 @@ void NewCameraViewController::selectFilterAtPosition(uint64_t position) {
     } else {
         lookupImage = lookupImageForPosition(position);
     }
-    defaults().setInteger("currentFilterIndex", int64_t(position));
-    defaults().synchronize();
+    filterDefaults().setInteger("currentFilterIndex", int64_t(position));
+    filterDefaults().synchronize();
     connectChain();
 }
 
@@ -252,8 +252,8 @@ void NewCameraViewController::randomFilterClick() {
 
 void NewCameraViewController::sliderFilterDirectChange(double value) {
     chain.setLookupIntensity(value);
-    defaults().setFloat("SelfieCameraFilterIntensity", float(value));
-    defaults().synchronize();
+    filterDefaults().setFloat("SelfieCameraFilterIntensity", float(value));
+    filterDefaults().synchronize();
 }
 
 void NewCameraViewController::sliderBeautyChange(double value) { chain.setBeautyIntensity(value); }
@@ -286,8 +286,8 @@ void NewCameraViewController::flashClick() {
         if (flashStatus == 0) applyFlashMode(media::FlashMode::Auto, "flash_auto");
         else if (flashStatus == 1) applyFlashMode(media::FlashMode::On, "flash_on");
         else applyFlashMode(media::FlashMode::Off, "flash_off");
-        defaults().setInteger("flashCurrentStatus", int64_t(flashStatus));
-        defaults().synchronize();
+        filterDefaults().setInteger("flashCurrentStatus", int64_t(flashStatus));
+        filterDefaults().synchronize();
     }
     reloadOptions();
 }
@@ -305,10 +305,10 @@ void NewCameraViewController::rotateClick() {
     if (isFrontCamera) {
         flashStatus = 2;
         applyFlashMode(media::FlashMode::Off, "flash_off");
-        defaults().setInteger("flashCurrentStatus", 2);
+        filterDefaults().setInteger("flashCurrentStatus", 2);
     }
-    defaults().setBool("IsFrontCameraMode", isFrontCamera);
-    defaults().synchronize();
+    filterDefaults().setBool("IsFrontCameraMode", isFrontCamera);
+    filterDefaults().synchronize();
     if (!stillCamera) return;
     stillCamera->setHorizontallyMirrorFrontFacingCamera(true);
     selectFilterAtPosition(selectedIndexFilter);

@@ -27,9 +27,9 @@ constexpr double kPanelHeight = 220;
 constexpr double kStripHeight = 50;
 constexpr double kStripItem = 40;
 constexpr double kModeButtonSide = 44;
-const char* const kInterfaceFont = "CircularStd-Book";
+const char* const kDrawingViewsFont = "CircularStd-Book";
 
-Color darkGrey() { return Color::white(0.2); }
+Color viewsDarkGrey() { return Color::white(0.2); }
 
 std::shared_ptr<ui::CollectionView> makeStrip() {
     auto layout = std::make_shared<ui::FlowLayout>();
@@ -51,7 +51,7 @@ ui::ViewPtr captioned(const std::string& caption, const std::shared_ptr<ui::Slid
     auto label = std::make_shared<ui::Label>(Rect{0, 0, 70, 32});
     label->setText(caption);
     label->setTextColor(Color::whiteColor());
-    label->setFont(graphics::Font(kInterfaceFont, 13));
+    label->setFont(graphics::Font(kDrawingViewsFont, 13));
     row->addSubview(label);
     slider->setFrameRule([](Size s) { return Rect{74, 1, s.width - 74, 30}; });
     row->addSubview(slider);
@@ -86,7 +86,7 @@ void DrawingViewController::buildTopBar() {
 ui::ButtonPtr DrawingViewController::makeModeButton(const std::string& title, void (DrawingViewController::*action)()) {
     auto button = std::make_shared<ui::Button>();
     button->setTitle(title);
-    button->setTitleFont(graphics::Font(kInterfaceFont, 11));
+    button->setTitleFont(graphics::Font(kDrawingViewsFont, 11));
     button->setTitleColor(Color::whiteColor());
     button->setBackgroundColor(Color::white(0.12));
     std::weak_ptr<DrawingViewController> weak = std::static_pointer_cast<DrawingViewController>(shared_from_this());
@@ -214,7 +214,7 @@ std::shared_ptr<ui::CollectionViewCell> DrawingViewController::cellForItem(ui::C
         auto marker = std::make_shared<ui::View>(Rect{8, 8, w - 16, w - 16});
         marker->setTag(kColorMarkerTag);
         const int chosen = selectedIndex ? selectedIndex->row() : 0;
-        marker->setBackgroundColor(path.row() == chosen ? darkGrey() : Color::clear());
+        marker->setBackgroundColor(path.row() == chosen ? viewsDarkGrey() : Color::clear());
         marker->setCornerRadius((w - 16) / 2);
         cell->contentView()->addSubview(marker);
         return cell;

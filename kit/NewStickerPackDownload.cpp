@@ -17,7 +17,7 @@
 namespace velta {
 
 namespace {
-const graphics::Color kGroupedBackground = graphics::Color::rgba(242 / 255.0, 242 / 255.0, 247 / 255.0);
+const graphics::Color kDownloadGroupedBackground = graphics::Color::rgba(242 / 255.0, 242 / 255.0, 247 / 255.0);
 }  // namespace
 
 void NewStickerViewController::setUpDownloadPanel() {
@@ -25,7 +25,7 @@ void NewStickerViewController::setUpDownloadPanel() {
     btnFilterDownload->contentView->setBackgroundColor(graphics::Color::clear());
     btnFilterDownload->lblName->setTextColor(graphics::Color::black());
     btnFilterDownload->lblCount->setTextColor(graphics::Color::white(0.3));
-    btnFilterDownload->viewDownload->setBackgroundColor(kGroupedBackground);
+    btnFilterDownload->viewDownload->setBackgroundColor(kDownloadGroupedBackground);
     btnFilterDownload->lblDownload->setTextColor(graphics::Color::black());
 }
 

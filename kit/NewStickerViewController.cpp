@@ -45,7 +45,7 @@ constexpr double kHeaderHeight = 70;
 constexpr double kStripHeight = 70;
 constexpr double kOfferHeight = 180;  // the download panel below a pack's preview
 const graphics::Color kSelectedFrame = graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0);
-const graphics::Color kGroupedBackground = graphics::Color::rgba(242 / 255.0, 242 / 255.0, 247 / 255.0);
+const graphics::Color kPickerGroupedBackground = graphics::Color::rgba(242 / 255.0, 242 / 255.0, 247 / 255.0);
 
 bool isTablet() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
@@ -416,7 +416,7 @@ void NewStickerViewController::configureGridCell(const std::shared_ptr<StickerGr
             image->setRenderingMode(ui::ImageRenderingMode::Template);
             image->setTintColor(graphics::Color::black());
             image->setContentMode(ui::ContentMode::Center);
-            cell->setBackgroundColor(kGroupedBackground);
+            cell->setBackgroundColor(kPickerGroupedBackground);
             return;
         }
         if (static_cast<size_t>(item - 1) >= customShown_.size()) return;

@@ -17,7 +17,7 @@ using foundation::PropertyList;
 
 namespace {
 
-bool isFile(const fs::path& path) {
+bool isStickerFile(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
@@ -107,7 +107,7 @@ std::vector<RecentSticker> StickerPickerFiles::getAllRecentSticker() {
         if (bar == std::string::npos) continue;
         RecentSticker sticker{entry->substr(0, bar), entry->substr(bar + 1)};
         auto still = mainPath(sticker.category, sticker.item, false);
-        if (!still || !isFile(*still)) continue;
+        if (!still || !isStickerFile(*still)) continue;
         recent.insert(recent.begin(), std::move(sticker));
     }
     return recent;
@@ -115,9 +115,9 @@ std::vector<RecentSticker> StickerPickerFiles::getAllRecentSticker() {
 
 std::shared_ptr<StickerClass> StickerPickerFiles::packSticker(std::string_view pack, std::string_view item, bool gif) {
     auto path = gif ? mainPath(pack, item, true) : std::nullopt;
-    bool animated = path && isFile(*path);
+    bool animated = path && isStickerFile(*path);
     if (!animated) path = mainPath(pack, item, false);
-    if (!path || !isFile(*path)) {
+    if (!path || !isStickerFile(*path)) {
         foundation::logf("Sticker %.*s of %.*s has no picture", static_cast<int>(item.size()), item.data(),
                          static_cast<int>(pack.size()), pack.data());
         return nullptr;
@@ -132,7 +132,7 @@ std::shared_ptr<StickerClass> StickerPickerFiles::packSticker(std::string_view p
 
 std::shared_ptr<StickerClass> StickerPickerFiles::customSticker(std::string_view file) {
     auto path = customPath(file);
-    if (!path || !isFile(*path)) return nullptr;
+    if (!path || !isStickerFile(*path)) return nullptr;
     auto sticker = std::make_shared<StickerClass>();
     sticker->strUrl = path->string();
     sticker->strName = std::string(kCustom);

@@ -13,7 +13,7 @@ namespace velta {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool editFeaturesRegistered = [] {
     foundation::ArchiveClassRegistry::registerClass<EditFeatures>(EditFeatures::kClassName);
     return true;
 }();

@@ -7,7 +7,7 @@
 namespace velta {
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool stickerClassRegistered = [] {
     foundation::ArchiveClassRegistry::registerClass<StickerClass>(StickerClass::kClassName);
     return true;
 }();

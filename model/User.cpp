@@ -10,7 +10,7 @@ namespace velta {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool userRegistered = [] {
     foundation::ArchiveClassRegistry::registerClass<User>(User::kClassName);
     return true;
 }();

@@ -23,7 +23,7 @@ VELTA_REGISTER_SCREEN("Comman", "CustomStickerViewController", CustomStickerView
 
 namespace {
 
-constexpr double kBarHeight = 44, kShadowFrom = 8;
+constexpr double kCustomStickerBarHeight = 44, kShadowFrom = 8;
 
 int columns() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet ? 6 : 4; }
 
@@ -50,19 +50,19 @@ void CustomStickerViewController::loadView() {
     double top = foundation::Device::current().safeAreaInsets.top;
     auto root = makeWhitePage();
 
-    btnBack = addTextBackButton(*root, Rect{8, top, 70, kBarHeight});
+    btnBack = addTextBackButton(*root, Rect{8, top, 70, kCustomStickerBarHeight});
     btnBack->setTitleFont(graphics::Font("CircularStd-Book", 17));
 
     btnDelete = std::make_shared<ui::Button>();
-    btnDelete->setFrameRule([top](Size s) { return Rect{s.width - 88, top, 80, kBarHeight}; });
+    btnDelete->setFrameRule([top](Size s) { return Rect{s.width - 88, top, 80, kCustomStickerBarHeight}; });
     btnDelete->setTitle("Delete");
     btnDelete->setTitleFont(graphics::Font("CircularStd-Bold", 17));
     btnDelete->setTitleColor(graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0));
     root->addSubview(btnDelete);
 
-    lblTitle = addLargePageTitle(*root, top + kBarHeight, "Custom Sticker");
+    lblTitle = addLargePageTitle(*root, top + kCustomStickerBarHeight, "Custom Sticker");
 
-    double gridTop = top + kBarHeight + kLargePageTitleHeight;
+    double gridTop = top + kCustomStickerBarHeight + kLargePageTitleHeight;
     auto layout = std::make_shared<ui::FlowLayout>();
     layout->setSectionInset({kInset, kInset, kInset, kInset});
     layout->setMinimumInteritemSpacing(kSpacing);

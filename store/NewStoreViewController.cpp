@@ -28,10 +28,10 @@ VELTA_REGISTER_SCREEN("Store", "NewStoreViewController", NewStoreViewController)
 
 namespace {
 
-constexpr double kBarHeight = 44;
+constexpr double kNewStoreBarHeight = 44;
 const graphics::Color kUnchosen = graphics::Color::rgba(142 / 255.0, 142 / 255.0, 147 / 255.0);
 
-std::optional<std::string> textOf(const foundation::Json& object, const char* key) {
+std::optional<std::string> bannerText(const foundation::Json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
     if (it->is_string()) return it->get<std::string>();
@@ -42,14 +42,14 @@ std::optional<std::string> textOf(const foundation::Json& object, const char* ke
 std::shared_ptr<StickerClass> trendingPack(const foundation::Json& item, const std::string& url) {
     if (!item.is_object()) return nullptr;
     auto pack = std::make_shared<StickerClass>();
-    pack->strId = textOf(item, "id");
-    pack->strCategoryId = textOf(item, "categoryId");
-    auto type = foundation::intValue(textOf(item, "categoryType").value_or(""));
+    pack->strId = bannerText(item, "id");
+    pack->strCategoryId = bannerText(item, "categoryId");
+    auto type = foundation::intValue(bannerText(item, "categoryType").value_or(""));
     pack->itemType = type < 0 ? 0 : static_cast<uint64_t>(type);
-    pack->strName = textOf(item, "categoryName");
-    pack->strDisplayName = textOf(item, "categoryDetail");
-    pack->strUrl = textOf(item, "url");
-    pack->strImage = url + textOf(item, "categoryImage").value_or("") + ".png";
+    pack->strName = bannerText(item, "categoryName");
+    pack->strDisplayName = bannerText(item, "categoryDetail");
+    pack->strUrl = bannerText(item, "url");
+    pack->strImage = url + bannerText(item, "categoryImage").value_or("") + ".png";
     return pack;
 }
 
@@ -76,7 +76,7 @@ void NewStoreViewController::loadView() {
 
     btnBack = addPageBackButton(*root, top);
 
-    double headerTop = top + kBarHeight;
+    double headerTop = top + kNewStoreBarHeight;
     viewHeader = std::make_shared<ui::View>(Rect{0, headerTop, size.width, kHeaderHeight + kKindStripHeight});
     viewHeader->setFrameRule([headerTop](Size s) { return Rect{0, headerTop, s.width, kHeaderHeight + kKindStripHeight}; });
     auto trending = std::make_shared<ui::FlowLayout>();
@@ -146,7 +146,7 @@ void NewStoreViewController::getTrendingMaterial() {
                              if (!self || !response.ok()) return;
                              self->arrayTrending.clear();
                              if (json && json->is_object()) {
-                                 std::string url = textOf(*json, "Url").value_or("");
+                                 std::string url = bannerText(*json, "Url").value_or("");
                                  auto result = json->find("Result");
                                  if (result != json->end() && result->is_array())
                                      for (const auto& item : *result)

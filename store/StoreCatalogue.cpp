@@ -13,7 +13,7 @@ namespace {
 
 net::HttpClient* session = nullptr;
 
-std::optional<std::string> textOf(const foundation::Json& object, const char* key) {
+std::optional<std::string> catalogueText(const foundation::Json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
     if (it->is_string()) return it->get<std::string>();
@@ -22,21 +22,21 @@ std::optional<std::string> textOf(const foundation::Json& object, const char* ke
 }
 
 uint64_t typeOf(const foundation::Json& object, const char* key) {
-    auto value = foundation::intValue(textOf(object, key).value_or(""));
+    auto value = foundation::intValue(catalogueText(object, key).value_or(""));
     return value < 0 ? 0 : static_cast<uint64_t>(value);
 }
 
 std::string folderBase(const foundation::Json& tile, const std::string& url) {
-    return url + textOf(tile, "suburl").value_or("") + "/";
+    return url + catalogueText(tile, "suburl").value_or("") + "/";
 }
 
 std::shared_ptr<StoreItem> sectionFromJson(const foundation::Json& object, const std::string& url) {
     if (!object.is_object()) return nullptr;
     auto section = std::make_shared<StoreItem>();
-    section->sectionId = foundation::intValue(textOf(object, "id").value_or(""));
-    section->sectionName = textOf(object, "name");
-    section->sectionMoreTitle = textOf(object, "moreTitle");
-    section->sectionType = foundation::intValue(textOf(object, "type").value_or(""));
+    section->sectionId = foundation::intValue(catalogueText(object, "id").value_or(""));
+    section->sectionName = catalogueText(object, "name");
+    section->sectionMoreTitle = catalogueText(object, "moreTitle");
+    section->sectionType = foundation::intValue(catalogueText(object, "type").value_or(""));
     auto items = object.find("items");
     if (items == object.end() || !items->is_array()) return section;
     bool banner = section->sectionType == StoreItem::kBannerSection;
@@ -54,37 +54,37 @@ void StoreCatalogue::setSession(net::HttpClient* client) { session = client; }
 std::shared_ptr<StickerClass> StoreCatalogue::bannerPack(const foundation::Json& tile, const std::string& url) {
     if (!tile.is_object()) return nullptr;
     auto pack = std::make_shared<StickerClass>();
-    pack->strId = textOf(tile, "id");
-    pack->strCategoryId = textOf(tile, "categoryId");
-    pack->strName = textOf(tile, "categoryName");
+    pack->strId = catalogueText(tile, "id");
+    pack->strCategoryId = catalogueText(tile, "categoryId");
+    pack->strName = catalogueText(tile, "categoryName");
     pack->strDisplayName = pack->strName;
-    pack->strDescription = textOf(tile, "categoryDetail");
-    pack->strImage = folderBase(tile, url) + textOf(tile, "categoryImage").value_or("") + ".jpeg";
+    pack->strDescription = catalogueText(tile, "categoryDetail");
+    pack->strImage = folderBase(tile, url) + catalogueText(tile, "categoryImage").value_or("") + ".jpeg";
     pack->itemType = typeOf(tile, "categoryType");
-    if (pack->itemType == 101) pack->strUrl = textOf(tile, "categoryUrl");
-    pack->strCount = textOf(tile, "count");
+    if (pack->itemType == 101) pack->strUrl = catalogueText(tile, "categoryUrl");
+    pack->strCount = catalogueText(tile, "count");
     return pack;
 }
 
 std::shared_ptr<StickerClass> StoreCatalogue::sectionPack(const foundation::Json& tile, const std::string& url) {
     if (!tile.is_object()) return nullptr;
-    auto name = textOf(tile, "categoryName");
+    auto name = catalogueText(tile, "categoryName");
     if (!name || !PackKind::isValidPackName(*name)) {
         foundation::logLine("Store: a pack whose name is not one path component was left out");
         return nullptr;
     }
     std::string base = folderBase(tile, url) + *name;
     auto pack = std::make_shared<StickerClass>();
-    pack->strId = textOf(tile, "id");
+    pack->strId = catalogueText(tile, "id");
     pack->strName = name;
-    pack->strDisplayName = textOf(tile, "displayName");
-    pack->strDescription = textOf(tile, "description");
+    pack->strDisplayName = catalogueText(tile, "displayName");
+    pack->strDescription = catalogueText(tile, "description");
     pack->strImage = base + ".jpeg";
     pack->strUrl = base + ".zip";
-    pack->strIsGif = textOf(tile, "isGIF");
-    pack->strColor = textOf(tile, "isColor");
+    pack->strIsGif = catalogueText(tile, "isGIF");
+    pack->strColor = catalogueText(tile, "isColor");
     pack->strThumbImageUrl = base + (pack->strIsGif == "1" ? "_Full_GIF.gif" : "_Full.jpeg");
-    pack->strCount = textOf(tile, "count");
+    pack->strCount = catalogueText(tile, "count");
     pack->itemType = typeOf(tile, "type");
     return pack;
 }
@@ -93,7 +93,7 @@ std::optional<StoreCatalogue::Sections> StoreCatalogue::sectionsFromAnswer(const
     if (!answer.is_object()) return std::nullopt;
     auto category = answer.find("Category");
     if (category == answer.end() || !category->is_array()) return std::nullopt;
-    std::string url = textOf(answer, "Url").value_or("");
+    std::string url = catalogueText(answer, "Url").value_or("");
     Sections sections;
     for (const auto& object : *category)
         if (auto section = sectionFromJson(object, url)) sections.push_back(std::move(section));

@@ -27,8 +27,8 @@ constexpr double kPollInterval = 0.01;
 constexpr double kOpenSeconds = 0.5, kSettleSeconds = 0.3;
 constexpr double kDamping = 1.0, kVelocity = 0.2;
 constexpr double kDismissHeight = 44;
-constexpr double kButtonHeight = 56, kButtonBottom = 60;
-constexpr double kRingSide = 64;
+constexpr double kDetailButtonHeight = 56, kButtonBottom = 60;
+constexpr double kDetailRingSide = 64;
 const graphics::Color kPink = graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0);
 
 bool packFolderExists(const StickerClass& pack) {
@@ -99,7 +99,7 @@ void StoreDetailViewController::loadView() {
 
     viewButton = std::make_shared<ui::View>();
     viewButton->setFrameRule([](Size s) {
-        return Rect{30, s.height - kButtonBottom - kButtonHeight, s.width - 60, kButtonHeight};
+        return Rect{30, s.height - kButtonBottom - kDetailButtonHeight, s.width - 60, kDetailButtonHeight};
     });
     viewButton->setBackgroundColor(kPink);
     viewBg->addSubview(viewButton);
@@ -111,7 +111,7 @@ void StoreDetailViewController::loadView() {
 
     circleProgressView = std::make_shared<ui::View>();
     circleProgressView->setFrameRule([](Size s) {
-        return Rect{(s.width - kRingSide) / 2, s.height - kButtonBottom - kRingSide, kRingSide, kRingSide};
+        return Rect{(s.width - kDetailRingSide) / 2, s.height - kButtonBottom - kDetailRingSide, kDetailRingSide, kDetailRingSide};
     });
     circleProgressView->setBackgroundColor(graphics::Color::whiteColor());
     circleProgressView->setHidden(true);
@@ -169,8 +169,8 @@ void StoreDetailViewController::viewWillAppear(bool) {
 
     btnDownload->setTitle("FREE");
     btnDownload->setTitleFont(graphics::Font("CircularStd-Black", 24));
-    btnDownload->setCornerRadius(kButtonHeight / 2);
-    viewButton->setCornerRadius(kButtonHeight / 2);
+    btnDownload->setCornerRadius(kDetailButtonHeight / 2);
+    viewButton->setCornerRadius(kDetailButtonHeight / 2);
     auto sheet = foundation::Rect{0, 0, view()->bounds().width(), conViewBgHeight->constant()};
     viewBg->setMask(ui::ViewMask::roundedRect(sheet, 10, ui::CornerTopLeft | ui::CornerTopRight));
     manageProgressForDownLoad();

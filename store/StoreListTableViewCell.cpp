@@ -5,7 +5,7 @@ namespace velta {
 namespace {
 
 constexpr double kPicture = 70;
-constexpr double kButtonWidth = 70, kButtonHeight = 32;
+constexpr double kButtonWidth = 70, kListButtonHeight = 32;
 constexpr double kRing = 32;
 
 }  // namespace
@@ -40,10 +40,10 @@ StoreListTableViewCell::StoreListTableViewCell(foundation::Rect frame) : TableVi
 
     btnDownload = std::make_shared<ui::Button>();
     btnDownload->setFrameRule([](Size s) {
-        return Rect{s.width - kButtonWidth - 15, (s.height - kButtonHeight) / 2, kButtonWidth, kButtonHeight};
+        return Rect{s.width - kButtonWidth - 15, (s.height - kListButtonHeight) / 2, kButtonWidth, kListButtonHeight};
     });
     btnDownload->setBackgroundColor(graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0));
-    btnDownload->setCornerRadius(kButtonHeight / 2);
+    btnDownload->setCornerRadius(kListButtonHeight / 2);
     btnDownload->setTitleColor(graphics::Color::whiteColor());
     content->addSubview(btnDownload);
 

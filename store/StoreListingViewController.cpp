@@ -32,7 +32,7 @@ const char* fetchingText(int type) {
     return type >= 0 && type < 5 ? texts[type] : texts[4];
 }
 
-bool isDownloading(const StickerClass& pack) {
+bool listingIsDownloading(const StickerClass& pack) {
     return (pack.progress > 0 && pack.progress < 1) || PackInstaller::shared().isInstalling(pack);
 }
 
@@ -169,7 +169,7 @@ void StoreListingViewController::configureCard(StoreCollectionViewCell& cell, in
     cell.conBtnGetWidth->setConstant(70);
     button.setTitleFont(graphics::Font("CircularStd-Bold", 14));
     button.setTintColor(graphics::Color::whiteColor());
-    bool downloading = isDownloading(pack);
+    bool downloading = listingIsDownloading(pack);
     button.setHidden(downloading);
     ring.setHidden(!downloading);
     cell.imgBackground->setHidden(downloading);
@@ -225,7 +225,7 @@ void StoreListingViewController::storeDetailDownloadClick(bool download) {
 }
 
 void StoreListingViewController::startDownloadWithObject(const Pack& pack) {
-    if (!pack || isDownloading(*pack) || PackKind::isInstalled(*pack)) return;
+    if (!pack || listingIsDownloading(*pack) || PackKind::isInstalled(*pack)) return;
     PackInstaller::shared().install(pack);
     refreshCardOfPack(pack.get());
 }

@@ -19,7 +19,7 @@ net::HttpClient* session = nullptr;
 net::HttpClient& currentSession() { return session ? *session : net::HttpClient::shared(); }
 
 // A JSON string as it is; a number as its text (ids may come as numbers).
-std::optional<std::string> textOf(const foundation::Json& object, const char* key) {
+std::optional<std::string> packText(const foundation::Json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
     if (it->is_string()) return it->get<std::string>();
@@ -29,24 +29,24 @@ std::optional<std::string> textOf(const foundation::Json& object, const char* ke
 
 std::shared_ptr<StickerClass> packFromJson(const foundation::Json& item, const std::string& base, uint64_t itemType) {
     if (!item.is_object()) return nullptr;
-    auto name = textOf(item, "categoryName");
+    auto name = packText(item, "categoryName");
     if (!name || !PackKind::isValidPackName(*name)) {
         foundation::logLine("Pack list: a pack whose name is not one path component was left out");
         return nullptr;
     }
     auto pack = std::make_shared<StickerClass>();
-    pack->strId = textOf(item, "id");
+    pack->strId = packText(item, "id");
     pack->strName = name;
-    pack->strDisplayName = textOf(item, "displayName");
-    pack->strDescription = textOf(item, "description");
-    pack->strCount = textOf(item, "count");
-    if (auto date = textOf(item, "date")) pack->dateAdded = StorePackLists::dateFromString(*date);
+    pack->strDisplayName = packText(item, "displayName");
+    pack->strDescription = packText(item, "description");
+    pack->strCount = packText(item, "count");
+    if (auto date = packText(item, "date")) pack->dateAdded = StorePackLists::dateFromString(*date);
     pack->strImage = base + *name + ".jpeg";
     pack->strUrl = base + *name + ".zip";
     pack->itemType = itemType;
     if (itemType == 1) {
-        pack->strColor = textOf(item, "isColor");
-        pack->strIsGif = textOf(item, "isGIF");
+        pack->strColor = packText(item, "isColor");
+        pack->strIsGif = packText(item, "isGIF");
     }
     pack->strThumbImageUrl = base + *name + (itemType == 1 && pack->strIsGif == "1" ? "_Full_GIF.gif" : "_Full.jpeg");
     return pack;
@@ -128,7 +128,7 @@ std::optional<StorePackLists::PackList> StorePackLists::packsFromAnswer(const fo
     if (!answer.is_object()) return std::nullopt;
     auto result = answer.find("Result");
     if (result == answer.end() || !result->is_array()) return std::nullopt;
-    std::string base = textOf(answer, "Url").value_or("");
+    std::string base = packText(answer, "Url").value_or("");
     PackList packs;
     for (const auto& item : *result)
         if (auto pack = packFromJson(item, base, itemType)) packs.push_back(std::move(pack));

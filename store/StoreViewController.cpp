@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/SettingsActions.h"
+#include "app/DeviceInterfaceIdiom.h"
 #include "home/BannerCollectionViewCell.h"
 #include "home/HomeTableViewCell.h"
 #include "model/StickerClass.h"
@@ -33,12 +34,10 @@ VELTA_REGISTER_SCREEN("Store", "StoreViewController", StoreViewController);
 
 namespace {
 
-constexpr double kBarHeight = 44;
+constexpr double kStoreBarHeight = 44;
 constexpr double kInset = 15, kBannerSpacing = 15, kPackSpacing = 10;
 const graphics::Color kDarkGrey = graphics::Color::white(0.33);
 const graphics::Color kLightGrey = graphics::Color::white(0.67);
-
-bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 graphics::ImagePtr picture(const char* name) { return AppPictures::named(name, foundation::Device::current().scale); }
 
@@ -68,7 +67,7 @@ void StoreViewController::loadView() {
 
     tablView = std::make_shared<ui::TableView>(Rect{});
     tablView->registerCellClass<HomeTableViewCell>("cell");
-    fillBelow(*root, tablView, top + kBarHeight);
+    fillBelow(*root, tablView, top + kStoreBarHeight);
     setView(root);
 }
 

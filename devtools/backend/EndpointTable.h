@@ -54,6 +54,9 @@ struct TemplateServing {
     int failStatus = 0;    // not 0: every catalogue request answers this status
 };
 
+// The content folder the catalogue is served from: the hostile or the sample one.
+std::string_view folderOf(const TemplateServing& serving);
+
 class EndpointTable {
 public:
     // Every endpoint the back end answers.

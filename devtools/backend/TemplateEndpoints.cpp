@@ -40,10 +40,6 @@ struct Bases {
     std::string url, fontUrl;
 };
 
-std::string_view folderOf(const TemplateServing& serving) {
-    return serving.hostile ? TemplateCatalogue::kHostileFolder : TemplateCatalogue::kSampleFolder;
-}
-
 Bases bases(const ApiRequest& request, const TemplateServing& serving) {
     return {request.contentBase + std::string(folderOf(serving)) + "/",
             request.contentBase + std::string(TemplateCatalogue::kFontFolder) + "/"};
@@ -163,6 +159,10 @@ void addTemplateEndpoints(EndpointTable& table, const TemplateServing& serving) 
     table.add("getAllTemplate", catalogueEndpoint(serving, allTemplates));
     table.add("searchTemplate", catalogueEndpoint(serving, search));
     table.add("viewTemplate", viewTemplate(serving));
+}
+
+std::string_view folderOf(const TemplateServing& serving) {
+    return serving.hostile ? TemplateCatalogue::kHostileFolder : TemplateCatalogue::kSampleFolder;
 }
 
 }  // namespace backend

@@ -20,10 +20,6 @@ namespace {
 
 constexpr size_t kTrendingPerCategory = 2;
 
-std::string_view folderOf(const TemplateServing& serving) {
-    return serving.hostile ? TemplateCatalogue::kHostileFolder : TemplateCatalogue::kSampleFolder;
-}
-
 Json trendingTemplates(const TemplateCatalogue& catalogue) {
     Json out = Json::array();
     for (const auto& category : catalogue.categories())

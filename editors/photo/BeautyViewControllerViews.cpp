@@ -25,7 +25,7 @@ constexpr double kPanelHeight = 150;
 constexpr double kSliderRowHeight = 40;
 constexpr double kMagnifierSide = 110;
 const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
-const char* const kInterfaceFont = "CircularStd-Book";
+const char* const kBeautyViewsFont = "CircularStd-Book";
 
 double bottomInset() { return foundation::Device::current().safeAreaInsets.bottom; }
 
@@ -114,7 +114,7 @@ ui::ViewPtr BeautyViewController::makePanel(ui::View& root, const std::string& n
     auto label = std::make_shared<ui::Label>(Rect{100, kPanelHeight - 48, bounds.width() - 200, 40});
     label->setText(name);
     label->setTextColor(Color::whiteColor());
-    label->setFont(graphics::Font(kInterfaceFont, 15));
+    label->setFont(graphics::Font(kBeautyViewsFont, 15));
     label->setTextAlignment(graphics::TextAlignment::Center);
     panel->addSubview(label);
     root.addSubview(panel);

@@ -27,7 +27,7 @@ using graphics::Color;
 
 namespace {
 
-constexpr double kBarHeight = 44;
+constexpr double kHeightBarHeight = 44;
 constexpr double kSliderArea = 90;
 
 }  // namespace
@@ -54,7 +54,7 @@ void HeightAdjustViewController::loadView() {
     root->setBackgroundColor(Color::black());
     setView(root);
     const auto insets = foundation::Device::current().safeAreaInsets;
-    const double top = insets.top + kBarHeight + 10;
+    const double top = insets.top + kHeightBarHeight + 10;
     canvasArea_ = {10, top, screen.width - 20, std::max(1.0, screen.height - top - insets.bottom - kSliderArea)};
 
     viewMain = std::make_shared<ui::View>(canvasArea_);
@@ -78,8 +78,8 @@ void HeightAdjustViewController::loadView() {
     slider->minimumTrackTintColor = Color::whiteColor();
     root->addSubview(slider);
 
-    btnBack = titleButton("Back", {8, insets.top, 64, kBarHeight}, &HeightAdjustViewController::backClicked);
-    btnDone = titleButton("Done", {screen.width - 72, insets.top, 64, kBarHeight}, &HeightAdjustViewController::doneClicked);
+    btnBack = titleButton("Back", {8, insets.top, 64, kHeightBarHeight}, &HeightAdjustViewController::backClicked);
+    btnDone = titleButton("Done", {screen.width - 72, insets.top, 64, kHeightBarHeight}, &HeightAdjustViewController::doneClicked);
 }
 
 // ---- Set-up

@@ -41,7 +41,7 @@ using foundation::Rect;
 using graphics::Color;
 using Categories = PhotoBackgroundCategories;
 
-constexpr double kPanelHeight = 216;
+constexpr double kBackgroundPanelHeight = 216;
 constexpr const char* kBackgroundImageFile = "backgroundImage.jpg";
 // Slider ranges: blur radius in source pixels (sigma = 3 x radius), the
 // polka cell as a fraction of the picture's width, the pattern's scale.
@@ -71,7 +71,7 @@ private:
 void ImageEditorViewController::buildBackgroundPanel() {
     double width = view()->bounds().width();
     std::tie(viewBackground, btnCancelBackground, btnDoneBackground, collectionVwBackgroundCategory,
-             collectionVwBackgrounds) = makePackPanel(kPanelHeight, "backgroundCategoryCell", 104);
+             collectionVwBackgrounds) = makePackPanel(kBackgroundPanelHeight, "backgroundCategoryCell", 104);
     btnBlurImage = std::make_shared<ui::Button>(Rect{16, 106, 60, 60});
     btnBlurImage->setAccessibilityLabel("Backdrop Picture");
     btnBlurImage->setCornerRadius(4);
@@ -84,13 +84,13 @@ void ImageEditorViewController::buildBackgroundPanel() {
     sliderBackgroundSize = rangeSlider({30, 0, width - 60, 40}, "Pattern Size", kSizeMin, kSizeMax);
     sliderBackgroundSize->setValue(kSizeStart);
     viewBackgroundSize->addSubview(sliderBackgroundSize);
-    btnBackgroundDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 94, width, kPanelHeight - 94});
+    btnBackgroundDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 94, width, kBackgroundPanelHeight - 94});
     btnBackgroundDownload->setHidden(true);
     for (const ui::ViewPtr& v : {ui::ViewPtr(btnBlurImage), ui::ViewPtr(sliderBackgroundBlur), ui::ViewPtr(sliderPolka),
                                  viewBackgroundSize, ui::ViewPtr(btnBackgroundDownload)})
         viewBackground->addSubview(v);
     view()->addSubview(viewBackground);
-    panels_.push_back({viewBackground, kPanelHeight, 0});
+    panels_.push_back({viewBackground, kBackgroundPanelHeight, 0});
 
     for (const auto& button : {btnCancelBackground, btnDoneBackground})
         onTap(button, &ImageEditorViewController::doneBackgroundClick);

@@ -47,7 +47,7 @@ using graphics::Color;
 constexpr double kAdjustPanelHeight = 150;
 constexpr double kSizeSliderMinimum = 0.05;
 constexpr double kResizeLimit = 1024;
-const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
+const Color kGeometryPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 
 // The Rotate panel's strip: title, icon.
 constexpr std::pair<const char*, const char*> kAdjustRows[] = {
@@ -88,7 +88,7 @@ ui::ViewPtr ImageEditorViewController::buildGeometryPanel(double height, ui::But
                                                           const std::string& label) {
     double width = view()->bounds().width();
     auto panel = std::make_shared<ui::View>(Rect{0, 0, width, height});
-    panel->setBackgroundColor(kPanelColor);
+    panel->setBackgroundColor(kGeometryPanelColor);
     panel->setAccessibilityLabel(label);
     cancel = makeTitleButton("Cancel", {8, 0, 80, 40});
     done = makeTitleButton("Done", {width - 88, 0, 80, 40});

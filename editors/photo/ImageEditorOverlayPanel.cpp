@@ -27,12 +27,12 @@ namespace {
 
 using foundation::Rect;
 using graphics::Color;
-using Categories = PhotoOverlayCategories;
+using OverlayCategories = PhotoOverlayCategories;
 
-constexpr double kPanelHeight = 216;
+constexpr double kOverlayPanelHeight = 216;
 
-graphics::ImagePtr picture(const std::string& name) { return PhotoPackCells::picture(name); }
-graphics::ImagePtr decoded(const std::optional<fs::path>& file) { return PhotoPackCells::decoded(file); }
+graphics::ImagePtr overlayPicture(const std::string& name) { return PhotoPackCells::picture(name); }
+graphics::ImagePtr overlayDecoded(const std::optional<fs::path>& file) { return PhotoPackCells::decoded(file); }
 
 }  // namespace
 
@@ -41,26 +41,26 @@ graphics::ImagePtr decoded(const std::optional<fs::path>& file) { return PhotoPa
 void ImageEditorViewController::buildOverlayPanel() {
     double width = view()->bounds().width();
     std::tie(viewOverlay, btnCancelOverlay, btnDoneOverlay, collectionVwOverlayCategory, collectionVwOverlay) =
-        makePackPanel(kPanelHeight, "filterCategoryCell", 100);
+        makePackPanel(kOverlayPanelHeight, "filterCategoryCell", 100);
     viewOverlayType = std::make_shared<ui::View>(Rect{0, 174, width, 40});
     collectionVwOverlayType = makeStrip({0, 0, width, 40}, {60, 30});
     collectionVwOverlayType->registerCellClass<FilterCategoryCollectionViewCell>("cell");
     viewOverlayType->addSubview(collectionVwOverlayType);
     viewOverlayType->setHidden(true);
-    btnOverlayDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 94, width, kPanelHeight - 94});
+    btnOverlayDownload = std::make_shared<StoreMatirialDownloadView>(Rect{0, 94, width, kOverlayPanelHeight - 94});
     btnOverlayDownload->setHidden(true);
     for (const ui::ViewPtr& v : {viewOverlayType, ui::ViewPtr(btnOverlayDownload)}) viewOverlay->addSubview(v);
     view()->addSubview(viewOverlay);
-    panels_.push_back({viewOverlay, kPanelHeight, 0});
+    panels_.push_back({viewOverlay, kOverlayPanelHeight, 0});
     for (const auto& button : {btnCancelOverlay, btnDoneOverlay}) onTap(button, &ImageEditorViewController::doneOverlayClick);
 }
 
 void ImageEditorViewController::viewOverlaySetup() {
     btnOverlayDownload->setDelegate(std::static_pointer_cast<StoreMatirialDownloadDelegate>(self()));
     auto app = AppDelegate::shared();
-    arrayOverlayCategory = Categories::build(app->arrayDefaultOverlay, app->arrOverlay.value_or(Categories::List{}));
+    arrayOverlayCategory = OverlayCategories::build(app->arrayDefaultOverlay, app->arrOverlay.value_or(OverlayCategories::List{}));
     overlayType = 0;
-    arrayOverlayType.assign(Categories::typeNames().begin(), Categories::typeNames().end());
+    arrayOverlayType.assign(OverlayCategories::typeNames().begin(), OverlayCategories::typeNames().end());
     adoptStrips({collectionVwOverlayType}, true);
     selectedOverlayCategory = 0;
     indexPathSelectedOverlay = {0, 0};
@@ -77,7 +77,7 @@ void ImageEditorViewController::viewOverlaySetup() {
 void ImageEditorViewController::showOverlayOption() {
     auto app = AppDelegate::shared();
     auto places = PhotoPackStrip::replace(
-        arrayOverlayCategory, Categories::build(app->arrayDefaultOverlay, app->arrOverlay.value_or(Categories::List{})),
+        arrayOverlayCategory, OverlayCategories::build(app->arrayDefaultOverlay, app->arrOverlay.value_or(OverlayCategories::List{})),
         selectedOverlayCategory, size_t(std::max(0, indexPathSelectedOverlay.section)), 0);
     if (places.chosen) {
         indexPathSelectedOverlay.section = int(*places.chosen);
@@ -117,7 +117,7 @@ void ImageEditorViewController::selectOverlayItem(size_t row) {
     if (selectedOverlayCategory >= arrayOverlayCategory.size() || !arrayOverlayCategory[selectedOverlayCategory]) return;
     const auto& entry = *arrayOverlayCategory[selectedOverlayCategory];
     indexPathSelectedOverlay = {int(selectedOverlayCategory), int(row)};
-    lutImageForOverlay = decoded(Categories::overlayFile(entry, row));
+    lutImageForOverlay = overlayDecoded(OverlayCategories::overlayFile(entry, row));
     if (row != 0 && !lutImageForOverlay)
         foundation::logLine("photo editor: the overlay " + entry.strName.value_or("") + " " + std::to_string(row) + " is missing");
     universalImageEdit();
@@ -138,7 +138,7 @@ void ImageEditorViewController::doneOverlayClick() { closePanel(viewOverlay); }
 
 int ImageEditorViewController::overlayItemCount() const {
     if (selectedOverlayCategory >= arrayOverlayCategory.size() || !arrayOverlayCategory[selectedOverlayCategory]) return 0;
-    return int(Categories::itemCount(*arrayOverlayCategory[selectedOverlayCategory]));
+    return int(OverlayCategories::itemCount(*arrayOverlayCategory[selectedOverlayCategory]));
 }
 
 std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayCategoryCell(ui::CollectionView& view,
@@ -149,8 +149,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayCatego
     const auto& entry = *arrayOverlayCategory[row];
     std::string name = entry.strName.value_or("");
     graphics::ImagePtr thumb = name == PhotoPackStrip::kStore
-                                   ? picture("StoreThumb")
-                                   : decoded(PhotoPackStrip::packFile(Categories::kFolder, name, name + ".png"));
+                                   ? overlayPicture("StoreThumb")
+                                   : overlayDecoded(PhotoPackStrip::packFile(OverlayCategories::kFolder, name, name + ".png"));
     PhotoPackCells::showCategory(*cell, entry, row == selectedOverlayCategory, thumb);
     return cell;
 }
@@ -165,7 +165,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayCell(u
     std::string title = row == 0 ? "None" : PhotoPackCells::itemTitle(name, row);
     PhotoPackCells::showItem(*cell, title);
     cell->imageVw->setBackgroundColor(Color::white(0.2));
-    cell->imageVw->setImage(row == 0 ? picture("None") : decoded(Categories::thumbnailFile(entry, row)));
+    cell->imageVw->setImage(row == 0 ? overlayPicture("None") : overlayDecoded(OverlayCategories::thumbnailFile(entry, row)));
     bool chosen = indexPathSelectedOverlay == ui::IndexPath{int(selectedOverlayCategory), int(row)} ||
                   (row == 0 && indexPathSelectedOverlay.item == 0);
     PhotoPackCells::showChosen(*cell, chosen);
@@ -196,20 +196,20 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayTypeCe
 void ImageEditorViewController::saveOverlayToDraft(ImageEditor& editor) const {
     std::string name = PhotoPackStrip::nameAt(arrayOverlayCategory, size_t(std::max(0, indexPathSelectedOverlay.section)));
     editor.strOverlayPath = name.empty() ? std::nullopt
-                                         : Categories::draftPath(name, size_t(std::max(0, indexPathSelectedOverlay.item)));
+                                         : OverlayCategories::draftPath(name, size_t(std::max(0, indexPathSelectedOverlay.item)));
     editor.overlayType = uint64_t(std::max(0L, overlayType));
 }
 
 void ImageEditorViewController::restoreOverlayFromDraft(const ImageEditor& editor) {
-    overlayType = long(editor.overlayType % Categories::kTypeCount);
+    overlayType = long(editor.overlayType % OverlayCategories::kTypeCount);
     if (!editor.strOverlayPath) return;
     // A path that leaves the overlay folder, or names no item: no overlay.
-    auto file = PhotoPackStrip::draftFile(Categories::kFolder, *editor.strOverlayPath);
-    auto choice = Categories::choiceForDraftPath(arrayOverlayCategory, *editor.strOverlayPath);
+    auto file = PhotoPackStrip::draftFile(OverlayCategories::kFolder, *editor.strOverlayPath);
+    auto choice = OverlayCategories::choiceForDraftPath(arrayOverlayCategory, *editor.strOverlayPath);
     if (!file || !choice) return;
     selectedOverlayCategory = choice->category;
     indexPathSelectedOverlay = {int(choice->category), int(choice->row)};
-    lutImageForOverlay = decoded(file);
+    lutImageForOverlay = overlayDecoded(file);
 }
 
 }  // namespace velta

@@ -33,7 +33,7 @@ constexpr double kFramePanelHeight = 150;
 constexpr double kRelayoutDuration = 0.25;
 constexpr size_t kFrameCount = 13;
 
-graphics::ImagePtr picture(const std::string& name) {
+graphics::ImagePtr framePicture(const std::string& name) {
     return AppPictures::named(name, foundation::Device::current().scale);
 }
 
@@ -150,7 +150,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::ratioCell(ui:
     const auto& rows = PhotoCanvasRatio::arrayRatio();
     size_t row = size_t(path.item);
     if (row >= rows.size()) return cell;
-    auto icon = picture(rows[row].at("image"));
+    auto icon = framePicture(rows[row].at("image"));
     styleCell(*cell, rows[row].at("name"), icon ? icon->withTemplateRendering() : nullptr);
     cell->imageVw->setTintColor(Color::whiteColor());
     cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFill);
@@ -183,7 +183,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::frameCell(ui:
     size_t row = size_t(path.item);
     if (row > kFrameCount) return cell;
     std::string number = std::to_string(row);
-    styleCell(*cell, row == 0 ? "None" : "F" + number, picture(row == 0 ? "None" : "FrameThumb_" + number));
+    styleCell(*cell, row == 0 ? "None" : "F" + number, framePicture(row == 0 ? "None" : "FrameThumb_" + number));
     cell->imageVw->setBackgroundColor(Color::white(0.2));
     cell->viewImageSuper->setBorderColor(Color::white(0.2));
     return cell;

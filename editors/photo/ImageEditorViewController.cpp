@@ -50,8 +50,8 @@ constexpr double kTitleBarHeight = 44;
 constexpr double kToolStripHeight = 110;
 constexpr double kToolCellWidth = 58, kToolCellHeight = 95;
 constexpr double kStripSpacing = 8;
-const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
-const Color kDarkGrey = Color::white(0.2);
+const Color kEditorPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
+const Color kEditorDarkGrey = Color::white(0.2);
 
 graphics::Font circular(const char* name, double size) { return graphics::Font(name, size); }
 
@@ -295,7 +295,7 @@ void ImageEditorViewController::viewSetup() {
     btnHelp->setCornerRadius(btnHelp->bounds().height() / 2);
     for (const auto& button : {btnHelp, btnOriginal, btnResizeMainView}) {
         button->setBorderWidth(0.5);
-        button->setBorderColor(kDarkGrey);
+        button->setBorderColor(kEditorDarkGrey);
     }
     double scale = foundation::Device::current().scale;
     for (const auto& [button, icon] : {std::pair{btnOriginal, "editContrast"}, std::pair{btnResizeMainView, "Canvas"}}) {
@@ -474,7 +474,7 @@ void ImageEditorViewController::buildToolStrip(ui::View& root) {
     auto facts = foundation::Device::current();
     double y = root.bounds().height() - facts.safeAreaInsets.bottom - kToolStripHeight;
     viewBottom = std::make_shared<ui::View>(Rect{0, y, root.bounds().width(), kToolStripHeight});
-    viewBottom->setBackgroundColor(kPanelColor);
+    viewBottom->setBackgroundColor(kEditorPanelColor);
     root.addSubview(viewBottom);
     collectionVw = makeStrip({0, (kToolStripHeight - kToolCellHeight) / 2, root.bounds().width(), kToolCellHeight},
                              {kToolCellWidth, kToolCellHeight});
@@ -516,7 +516,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::toolCell(ui::
     cell->imageVw->setTintColor(Color::whiteColor());
     cell->viewImageSuper->setBackgroundColor(Color::clear());
     cell->viewImageSuper->setBorderWidth(2);
-    cell->viewImageSuper->setBorderColor(kDarkGrey);
+    cell->viewImageSuper->setBorderColor(kEditorDarkGrey);
     cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
     cell->lblSubTile->setHidden(true);
     bool badge = showsNewBadge(title);

@@ -10,8 +10,8 @@
 namespace foundation {
 namespace {
 
-constexpr size_t kHeaderSize = 8;
-constexpr size_t kTrailerSize = 32;
+constexpr size_t kCheckHeaderSize = 8;
+constexpr size_t kCheckTrailerSize = 32;
 
 class Checker {
 public:
@@ -61,18 +61,18 @@ private:
     }
 
     bool readTrailer() {
-        if (bytes_.size() < kHeaderSize + kTrailerSize) return refuse("too short for a binary property list");
-        if (std::memcmp(bytes_.data(), "bplist00", kHeaderSize) != 0) return refuse("not a binary property list");
-        const uint8_t* t = bytes_.data() + bytes_.size() - kTrailerSize;
+        if (bytes_.size() < kCheckHeaderSize + kCheckTrailerSize) return refuse("too short for a binary property list");
+        if (std::memcmp(bytes_.data(), "bplist00", kCheckHeaderSize) != 0) return refuse("not a binary property list");
+        const uint8_t* t = bytes_.data() + bytes_.size() - kCheckTrailerSize;
         offsetSize_ = t[6];
         refSize_ = t[7];
         count_ = readBigEndian(t + 8, 8);
         top_ = readBigEndian(t + 16, 8);
         tableOffset_ = readBigEndian(t + 24, 8);
         if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return refuse("bad integer sizes in trailer");
-        uint64_t end = bytes_.size() - kTrailerSize;
+        uint64_t end = bytes_.size() - kCheckTrailerSize;
         if (count_ == 0 || top_ >= count_) return refuse("bad object count or top object");
-        if (tableOffset_ < kHeaderSize || tableOffset_ > end) return refuse("offset table outside the data");
+        if (tableOffset_ < kCheckHeaderSize || tableOffset_ > end) return refuse("offset table outside the data");
         if (count_ > (end - tableOffset_) / offsetSize_) return refuse("offset table outside the data");
         infos_.assign(count_, Info{});
         return true;
@@ -80,7 +80,7 @@ private:
 
     std::optional<uint64_t> objectOffset(uint64_t object) {
         uint64_t offset = readBigEndian(bytes_.data() + tableOffset_ + object * offsetSize_, offsetSize_);
-        if (offset < kHeaderSize || offset >= tableOffset_) return std::nullopt;
+        if (offset < kCheckHeaderSize || offset >= tableOffset_) return std::nullopt;
         return offset;
     }
 

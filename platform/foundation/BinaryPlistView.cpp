@@ -7,7 +7,7 @@
 namespace foundation {
 namespace {
 
-constexpr size_t kTrailerSize = 32;
+constexpr size_t kViewTrailerSize = 32;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ std::optional<BinaryPlistView> BinaryPlistView::open(std::span<const uint8_t> by
 }
 
 BinaryPlistView::BinaryPlistView(std::span<const uint8_t> bytes) : b_(bytes) {
-    const uint8_t* t = b_.data() + b_.size() - kTrailerSize;
+    const uint8_t* t = b_.data() + b_.size() - kViewTrailerSize;
     offsetSize_ = t[6];
     refSize_ = t[7];
     count_ = readBigEndian(t + 8, 8);

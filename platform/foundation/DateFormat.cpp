@@ -102,9 +102,9 @@ bool startsWithNoCase(std::string_view text, std::string_view word) {
 }
 
 // Reads text while parsing; every reader returns false on a mismatch.
-class Reader {
+class DateReader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit DateReader(std::string_view text) : text_(text) {}
     bool atEnd() const { return pos_ == text_.size(); }
 
     bool literal(std::string_view s) {
@@ -153,7 +153,7 @@ struct Fields {
 
 bool inRange(long v, long lo, long hi) { return v >= lo && v <= hi; }
 
-bool parseField(const Token& t, Reader& r, Fields& f) {
+bool parseField(const Token& t, DateReader& r, Fields& f) {
     long v = 0;
     int index = 0;
     switch (t.letter) {
@@ -214,7 +214,7 @@ std::string formatDate(const Date& date, std::string_view pattern, TimeZoneKind 
 }
 
 std::optional<Date> parseDate(std::string_view text, std::string_view pattern, TimeZoneKind zone) {
-    Reader reader(text);
+    DateReader reader(text);
     Fields f;
     for (const auto& token : tokenize(pattern)) {
         bool ok = token.letter ? parseField(token, reader, f) : reader.literal(token.literal);

@@ -15,7 +15,7 @@
 namespace foundation {
 namespace {
 
-std::mutex gMutex;
+std::mutex gDeviceMutex;
 std::optional<DeviceFacts> gFacts;
 
 std::string kernelMachine() {
@@ -130,7 +130,7 @@ DeviceFacts DeviceFacts::fromSettings(const Json& s, DeviceFacts f) {
 DeviceFacts DeviceFacts::fromSettings(const Json& section) { return fromSettings(section, DeviceFacts{}); }
 
 DeviceFacts Device::current() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeviceMutex);
     if (!gFacts) {
         DeviceFacts base;
         if (auto languages = localeLanguages(); !languages.empty()) base.preferredLanguages = std::move(languages);
@@ -140,12 +140,12 @@ DeviceFacts Device::current() {
 }
 
 void Device::set(DeviceFacts facts) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeviceMutex);
     gFacts = std::move(facts);
 }
 
 void Device::reset() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeviceMutex);
     gFacts.reset();
 }
 

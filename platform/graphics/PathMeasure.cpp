@@ -81,7 +81,7 @@ private:
     std::vector<PathContour> contours_;
 };
 
-Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Point lerpPoint(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ Point PathContour::pointAt(double s) const {
     s = std::clamp(s, 0.0, length());
     size_t i = segmentAt(s);
     double span = distances[i + 1] - distances[i];
-    return lerp(points[i], points[i + 1], (s - distances[i]) / span);
+    return lerpPoint(points[i], points[i + 1], (s - distances[i]) / span);
 }
 
 Point PathContour::tangentAt(double s) const {
@@ -127,7 +127,7 @@ PathMeasure::PathMeasure(const Path& path, double tolerance) {
                 break;
             case Type::QuadCurveTo:
                 ensureStarted();
-                builder.cubic(lerp(current, e.points[0], 2.0 / 3.0), lerp(e.points[1], e.points[0], 2.0 / 3.0),
+                builder.cubic(lerpPoint(current, e.points[0], 2.0 / 3.0), lerpPoint(e.points[1], e.points[0], 2.0 / 3.0),
                               e.points[1]);
                 current = e.points[1];
                 break;

@@ -28,7 +28,7 @@ struct OutputOwner {
     }
 };
 
-bool fail(std::string* error, const std::string& text) {
+bool copyFailed(std::string* error, const std::string& text) {
     if (error) *error = text;
     return false;
 }
@@ -38,13 +38,13 @@ bool fail(std::string* error, const std::string& text) {
 bool PassthroughCopier::copy(const std::string& source, const std::string& destination, FileType type,
                              const TimeRange& range, bool fastStart, const std::atomic<bool>& cancelled,
                              const std::function<void(double)>& progress, std::string* error) {
-    if (std::filesystem::exists(destination)) return fail(error, "A file already exists at " + destination);
+    if (std::filesystem::exists(destination)) return copyFailed(error, "A file already exists at " + destination);
     ff::InputPtr in = ff::openInput(source, error);
     if (!in) return false;
     OutputOwner out;
     out.temporary = temporarySibling(destination);
     if (avformat_alloc_output_context2(&out.ctx, nullptr, containerName(type), out.temporary.c_str()) < 0 || !out.ctx)
-        return fail(error, "Cannot create the output file");
+        return copyFailed(error, "Cannot create the output file");
     std::vector<int> map(in->nb_streams, -1);
     int videoIndex = -1;
     for (unsigned i = 0; i < in->nb_streams; ++i) {
@@ -62,14 +62,14 @@ bool PassthroughCopier::copy(const std::string& source, const std::string& desti
         map[i] = os->index;
         if (kind == AVMEDIA_TYPE_VIDEO && videoIndex < 0) videoIndex = static_cast<int>(i);
     }
-    if (out.ctx->nb_streams == 0) return fail(error, "Nothing in " + source + " can be copied into that file type");
+    if (out.ctx->nb_streams == 0) return copyFailed(error, "Nothing in " + source + " can be copied into that file type");
     int rc = avio_open(&out.ctx->pb, out.temporary.c_str(), AVIO_FLAG_WRITE);
-    if (rc < 0) return fail(error, "Cannot write " + destination + ": " + ff::errorText(rc));
+    if (rc < 0) return copyFailed(error, "Cannot write " + destination + ": " + ff::errorText(rc));
     AVDictionary* opts = nullptr;
     if (fastStart) av_dict_set(&opts, "movflags", "+faststart", 0);
     rc = avformat_write_header(out.ctx, &opts);
     av_dict_free(&opts);
-    if (rc < 0) return fail(error, "Cannot start the output file: " + ff::errorText(rc));
+    if (rc < 0) return copyFailed(error, "Cannot start the output file: " + ff::errorText(rc));
 
     // Start at the key frame before the range (the video's, when there is one).
     int seekStream = videoIndex >= 0 ? videoIndex : -1;
@@ -80,7 +80,7 @@ bool PassthroughCopier::copy(const std::string& source, const std::string& desti
     std::vector<int64_t> lastDts(out.ctx->nb_streams, AV_NOPTS_VALUE);
     ff::PacketPtr pkt = ff::makePacket();
     while (av_read_frame(in.get(), pkt.get()) >= 0) {
-        if (cancelled.load()) return fail(error, "Cancelled");
+        if (cancelled.load()) return copyFailed(error, "Cancelled");
         int si = pkt->stream_index;
         if (map[si] < 0 || pkt->pts == AV_NOPTS_VALUE) { av_packet_unref(pkt.get()); continue; }
         AVStream* st = in->streams[si];
@@ -107,17 +107,17 @@ bool PassthroughCopier::copy(const std::string& source, const std::string& desti
             pkt->dts = lastDts[map[si]] + 1;
         lastDts[map[si]] = pkt->dts;
         rc = av_interleaved_write_frame(out.ctx, pkt.get());
-        if (rc < 0) return fail(error, "Writing the copy failed: " + ff::errorText(rc));
+        if (rc < 0) return copyFailed(error, "Writing the copy failed: " + ff::errorText(rc));
         if (progress && endSeconds > startSeconds) progress(std::clamp((pts - startSeconds) / (endSeconds - startSeconds), 0.0, 1.0));
     }
-    if (origin < 0) return fail(error, "Nothing of " + source + " lies in the time range");
+    if (origin < 0) return copyFailed(error, "Nothing of " + source + " lies in the time range");
     rc = av_write_trailer(out.ctx);
-    if (rc < 0) return fail(error, "Completing the copy failed: " + ff::errorText(rc));
+    if (rc < 0) return copyFailed(error, "Completing the copy failed: " + ff::errorText(rc));
     avio_closep(&out.ctx->pb);
     std::error_code ec;
-    if (std::filesystem::exists(destination)) return fail(error, "A file already exists at " + destination);
+    if (std::filesystem::exists(destination)) return copyFailed(error, "A file already exists at " + destination);
     std::filesystem::rename(out.temporary, destination, ec);
-    if (ec) return fail(error, "Cannot move the copy into place: " + ec.message());
+    if (ec) return copyFailed(error, "Cannot move the copy into place: " + ec.message());
     out.keep = true;
     return true;
 }

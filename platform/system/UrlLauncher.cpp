@@ -14,13 +14,13 @@ extern char** environ;
 namespace sys {
 namespace {
 
-std::mutex gMutex;
+std::mutex gLauncherMutex;
 UrlLauncher::Launcher gLauncher;
 
 }  // namespace
 
 void UrlLauncher::setLauncher(Launcher launcher) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gLauncherMutex);
     gLauncher = std::move(launcher);
 }
 
@@ -33,7 +33,7 @@ bool UrlLauncher::hasDesktopSession() {
 bool UrlLauncher::launch(const std::vector<std::string>& argv) {
     Launcher launcher;
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gLauncherMutex);
         launcher = gLauncher;
     }
     if (argv.empty()) return false;

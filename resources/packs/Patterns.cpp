@@ -16,9 +16,9 @@ namespace packs {
 
 namespace {
 
-constexpr double kSide = Patterns::kTileSide;
+constexpr double kPatternSide = Patterns::kTileSide;
 
-Color hex(uint32_t rgb, double alpha = 1) {
+Color patternHex(uint32_t rgb, double alpha = 1) {
     return Color::rgba(((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha);
 }
 
@@ -32,7 +32,7 @@ void wrapped(Context& c, const std::function<void()>& draw) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             c.save();
-            c.translate(dx * kSide, dy * kSide);
+            c.translate(dx * kPatternSide, dy * kPatternSide);
             draw();
             c.restore();
         }
@@ -40,12 +40,12 @@ void wrapped(Context& c, const std::function<void()>& draw) {
 
 void background(Context& c, Color color) {
     c.setFillColor(color);
-    c.fillRect(Rect(0, 0, kSide, kSide));
+    c.fillRect(Rect(0, 0, kPatternSide, kPatternSide));
 }
 
 void polkaDots(Context& c) {
-    background(c, hex(0xFF8A7A));
-    c.setFillColor(hex(0xFFF6EE));
+    background(c, patternHex(0xFF8A7A));
+    c.setFillColor(patternHex(0xFFF6EE));
     wrapped(c, [&] {
         for (int j = 0; j < 8; ++j)
             for (int i = 0; i < 8; ++i) {
@@ -56,23 +56,23 @@ void polkaDots(Context& c) {
 }
 
 void candyStripes(Context& c) {
-    background(c, hex(0xFFFFFF));
-    c.setStrokeColor(hex(0x9ADBC5));
+    background(c, patternHex(0xFFFFFF));
+    c.setStrokeColor(patternHex(0x9ADBC5));
     c.setLineWidth(30);
     // Lines x + y = k * 64: a period of 64 along both axes divides the tile.
-    for (int k = -2; k <= 18; ++k) c.strokeLine({k * 64.0 + 64, -64}, {k * 64.0 - kSide - 64, kSide + 64});
+    for (int k = -2; k <= 18; ++k) c.strokeLine({k * 64.0 + 64, -64}, {k * 64.0 - kPatternSide - 64, kPatternSide + 64});
 }
 
 void gingham(Context& c) {
-    background(c, hex(0xFFFFFF));
-    c.setFillColor(hex(0xE2475A, 0.45));
-    for (int i = 0; i < 8; ++i) c.fillRect(Rect(i * 64, 0, 32, kSide));
-    for (int j = 0; j < 8; ++j) c.fillRect(Rect(0, j * 64, kSide, 32));
+    background(c, patternHex(0xFFFFFF));
+    c.setFillColor(patternHex(0xE2475A, 0.45));
+    for (int i = 0; i < 8; ++i) c.fillRect(Rect(i * 64, 0, 32, kPatternSide));
+    for (int j = 0; j < 8; ++j) c.fillRect(Rect(0, j * 64, kPatternSide, 32));
 }
 
 void chevron(Context& c) {
-    background(c, hex(0xFFF4DC));
-    c.setStrokeColor(hex(0x2F3E63));
+    background(c, patternHex(0xFFF4DC));
+    c.setStrokeColor(patternHex(0x2F3E63));
     c.setLineWidth(14);
     c.setLineJoin(graphics::LineJoin::Miter);
     for (int j = -1; j <= 8; ++j) {
@@ -88,12 +88,12 @@ void chevron(Context& c) {
 }
 
 void hearts(Context& c) {
-    background(c, hex(0xFFD6E0));
+    background(c, patternHex(0xFFD6E0));
     wrapped(c, [&] {
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) {
                 double x = i * 128 + (j % 2) * 64 + 32, y = j * 128 + 40;
-                c.setFillColor(hex((i + j) % 3 == 0 ? 0xFF4F7B : 0xFF7FA0));
+                c.setFillColor(patternHex((i + j) % 3 == 0 ? 0xFF4F7B : 0xFF7FA0));
                 c.save();
                 c.translate(x, y);
                 c.rotate(((i * 3 + j) % 5 - 2) * 0.12);
@@ -104,7 +104,7 @@ void hearts(Context& c) {
 }
 
 void starryNight(Context& c) {
-    background(c, hex(0x1B2A49));
+    background(c, patternHex(0x1B2A49));
     Random random(7);
     struct Star {
         double x, y, r, turn;
@@ -113,16 +113,16 @@ void starryNight(Context& c) {
     std::vector<Star> stars;
     for (int i = 0; i < 70; ++i) {
         bool big = i < 14;
-        stars.push_back({random.range(0, kSide), random.range(0, kSide), big ? random.range(12, 20) : random.range(1.5, 3.5),
+        stars.push_back({random.range(0, kPatternSide), random.range(0, kPatternSide), big ? random.range(12, 20) : random.range(1.5, 3.5),
                          random.range(0, 1.2), big});
     }
     wrapped(c, [&] {
         for (const auto& s : stars) {
             if (s.big) {
-                c.setFillColor(hex(0xFFD45C));
+                c.setFillColor(patternHex(0xFFD45C));
                 c.fillPath(Shapes::star({s.x, s.y}, s.r, s.r * 0.45, 5, s.turn));
             } else {
-                c.setFillColor(hex(0xFFFFFF, 0.8));
+                c.setFillColor(patternHex(0xFFFFFF, 0.8));
                 c.fillEllipse(Rect(s.x - s.r, s.y - s.r, 2 * s.r, 2 * s.r));
             }
         }
@@ -130,7 +130,7 @@ void starryNight(Context& c) {
 }
 
 void confetti(Context& c) {
-    background(c, hex(0xFFFDF7));
+    background(c, patternHex(0xFFFDF7));
     const uint32_t colors[] = {0xFF5C8A, 0x3EC1D3, 0xFFC93C, 0x8E7CC3, 0x5BD17C, 0xFF8A3D};
     Random random(11);
     struct Piece {
@@ -140,8 +140,8 @@ void confetti(Context& c) {
     };
     std::vector<Piece> pieces;
     for (int i = 0; i < 90; ++i)
-        pieces.push_back({random.range(0, kSide), random.range(0, kSide), random.range(8, 18), random.range(4, 8),
-                          random.range(0, M_PI), hex(colors[random.below(6)]), random.unit() < 0.3});
+        pieces.push_back({random.range(0, kPatternSide), random.range(0, kPatternSide), random.range(8, 18), random.range(4, 8),
+                          random.range(0, M_PI), patternHex(colors[random.below(6)]), random.unit() < 0.3});
     wrapped(c, [&] {
         for (const auto& p : pieces) {
             c.setFillColor(p.color);
@@ -161,45 +161,45 @@ void confetti(Context& c) {
 }
 
 void waves(Context& c) {
-    background(c, hex(0xDFF3FB));
+    background(c, patternHex(0xDFF3FB));
     c.setLineWidth(10);
     c.setLineCap(graphics::LineCap::Round);
     for (int j = -1; j <= 8; ++j) {
         graphics::Path wave;
         double y = j * 64 + 32;
         for (int i = 0; i <= 128; ++i) {
-            double x = -32 + i * (kSide + 64) / 128.0;
+            double x = -32 + i * (kPatternSide + 64) / 128.0;
             Point p{x, y + 12 * std::sin(2 * M_PI * x / 128)};
             if (i == 0)
                 wave.moveTo(p);
             else
                 wave.lineTo(p);
         }
-        c.setStrokeColor(hex(j % 2 == 0 ? 0x3E9FD3 : 0x8FD0EE));
+        c.setStrokeColor(patternHex(j % 2 == 0 ? 0x3E9FD3 : 0x8FD0EE));
         c.strokePath(wave);
     }
 }
 
 // Smooth blends made from cosines of whole periods, so they tile as well.
 void sunsetBlend(Context& c) {
-    const Color a = hex(0xFFC6A5), b = hex(0xC9A7EB), d = hex(0xFF9AA2);
+    const Color a = patternHex(0xFFC6A5), b = patternHex(0xC9A7EB), d = patternHex(0xFF9AA2);
     Pictures::fillPixels(c, [&](int x, int y) {
-        double t = 0.5 - 0.5 * std::cos(2 * M_PI * (x + y) / kSide);
-        double u = 0.5 - 0.5 * std::cos(2 * M_PI * (x - y) / kSide);
+        double t = 0.5 - 0.5 * std::cos(2 * M_PI * (x + y) / kPatternSide);
+        double u = 0.5 - 0.5 * std::cos(2 * M_PI * (x - y) / kPatternSide);
         return mixColor(mixColor(a, b, t), d, 0.35 * u);
     });
 }
 
 void aquaBlend(Context& c) {
-    const Color a = hex(0xB8F2E6), b = hex(0x5EA8E0);
+    const Color a = patternHex(0xB8F2E6), b = patternHex(0x5EA8E0);
     Pictures::fillPixels(c, [&](int x, int y) {
-        double t = (0.5 - 0.5 * std::cos(2 * M_PI * x / kSide)) * (0.5 - 0.5 * std::cos(2 * M_PI * y / kSide));
+        double t = (0.5 - 0.5 * std::cos(2 * M_PI * x / kPatternSide)) * (0.5 - 0.5 * std::cos(2 * M_PI * y / kPatternSide));
         return mixColor(a, b, std::sqrt(t));
     });
 }
 
 void plaid(Context& c) {
-    background(c, hex(0x2E5E4E));
+    background(c, patternHex(0x2E5E4E));
     struct Band {
         double at, width;
         uint32_t color;
@@ -210,9 +210,9 @@ void plaid(Context& c) {
     // Two repeats of a 256-wide sett across the tile, both directions.
     for (int rep = 0; rep < 2; ++rep)
         for (const auto& b : bands) {
-            c.setFillColor(hex(b.color, b.alpha * 0.7));
-            c.fillRect(Rect(rep * 256 + b.at, 0, b.width, kSide));
-            c.fillRect(Rect(0, rep * 256 + b.at, kSide, b.width));
+            c.setFillColor(patternHex(b.color, b.alpha * 0.7));
+            c.fillRect(Rect(rep * 256 + b.at, 0, b.width, kPatternSide));
+            c.fillRect(Rect(0, rep * 256 + b.at, kPatternSide, b.width));
         }
 }
 
@@ -231,15 +231,15 @@ void triangles(Context& c) {
             down.lineTo({x + 64, y + 64});
             down.lineTo({x, y + 64});
             down.close();
-            c.setFillColor(hex(colors[random.below(6)]));
+            c.setFillColor(patternHex(colors[random.below(6)]));
             c.fillPath(up);
-            c.setFillColor(hex(colors[random.below(6)]));
+            c.setFillColor(patternHex(colors[random.below(6)]));
             c.fillPath(down);
         }
 }
 
 void terrazzo(Context& c) {
-    background(c, hex(0xF5EFE6));
+    background(c, patternHex(0xF5EFE6));
     const uint32_t colors[] = {0xE07A5F, 0x3D405B, 0x81B29A, 0xF2CC8F, 0xB5838D};
     Random random(31);
     struct Fleck {
@@ -250,8 +250,8 @@ void terrazzo(Context& c) {
     };
     std::vector<Fleck> flecks;
     for (int i = 0; i < 80; ++i)
-        flecks.push_back({random.range(0, kSide), random.range(0, kSide), random.range(4, 16), 3 + random.below(3),
-                          random.range(0, M_PI), hex(colors[random.below(5)])});
+        flecks.push_back({random.range(0, kPatternSide), random.range(0, kPatternSide), random.range(4, 16), 3 + random.below(3),
+                          random.range(0, M_PI), patternHex(colors[random.below(5)])});
     wrapped(c, [&] {
         for (const auto& f : flecks) {
             c.setFillColor(f.color);
@@ -261,8 +261,8 @@ void terrazzo(Context& c) {
 }
 
 void checkerboard(Context& c) {
-    background(c, hex(0xFFFFFF));
-    c.setFillColor(hex(0xE6E6EA));
+    background(c, patternHex(0xFFFFFF));
+    c.setFillColor(patternHex(0xE6E6EA));
     for (int j = 0; j < 8; ++j)
         for (int i = 0; i < 8; ++i)
             if ((i + j) % 2 == 0) c.fillRect(Rect(i * 64, j * 64, 64, 64));

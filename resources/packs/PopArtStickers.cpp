@@ -25,11 +25,11 @@ namespace {
 // Drawings are made on a 100 x 100 grid and scaled to the sticker's size.
 constexpr double kGrid = 100;
 
-Color hex(uint32_t rgb) {
+Color popHex(uint32_t rgb) {
     return Color::rgba(((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
 }
 
-const Color kInk = hex(0x111111);
+const Color kInk = popHex(0x111111);
 
 constexpr double kShadowOffset = 2.5;
 
@@ -93,35 +93,35 @@ void word(Context& c, const std::string& text, const Rect& box, Color fill, doub
 }
 
 void burstWord(Context& c, const std::string& text, uint32_t burst, uint32_t letters, unsigned seed, double tilt) {
-    inked(c, Shapes::burst({50, 50}, 94, 84, 14, seed), hex(burst));
+    inked(c, Shapes::burst({50, 50}, 94, 84, 14, seed), popHex(burst));
     halftone(c, Shapes::burst({50, 50}, 94, 84, 14, seed), Color::white(1, 0.35));
-    word(c, text, Rect(18, 30, 64, 40), hex(letters), tilt);
+    word(c, text, Rect(18, 30, 64, 40), popHex(letters), tilt);
 }
 
 void bubbleWord(Context& c, const std::string& text, uint32_t bubble, uint32_t letters, bool tailLeft) {
     auto shape = Shapes::speechBubble(Rect(6, 10, 88, 62), {tailLeft ? 18.0 : 82.0, 94});
-    inked(c, shape, hex(bubble));
-    word(c, text, Rect(14, 20, 72, 42), hex(letters), tailLeft ? -0.06 : 0.06);
+    inked(c, shape, popHex(bubble));
+    word(c, text, Rect(14, 20, 72, 42), popHex(letters), tailLeft ? -0.06 : 0.06);
 }
 
 void halftoneHeart(Context& c) {
     auto heart = Shapes::heart({50, 52}, 86);
-    inked(c, heart, hex(0xF0283C), 3.5);
-    halftone(c, heart, hex(0xFF8FA3), 5);
+    inked(c, heart, popHex(0xF0283C), 3.5);
+    halftone(c, heart, popHex(0xFF8FA3), 5);
     c.setFillColor(Color::white(1, 0.85));
     c.fillEllipse(Rect(22, 24, 14, 9));
 }
 
 void halftoneStar(Context& c) {
     auto star = Shapes::star({50, 53}, 46, 20, 5);
-    inked(c, star, hex(0xFFD31A), 3.5);
-    halftone(c, star, hex(0xFF9F1A), 5);
+    inked(c, star, popHex(0xFFD31A), 3.5);
+    halftone(c, star, popHex(0xFF9F1A), 5);
 }
 
 void lightningBolt(Context& c) {
     auto bolt = Shapes::lightning(Rect(14, 4, 72, 92));
-    inked(c, bolt, hex(0xFFE11A), 3.5);
-    halftone(c, bolt, hex(0xFFB000), 5);
+    inked(c, bolt, popHex(0xFFE11A), 3.5);
+    halftone(c, bolt, popHex(0xFFB000), 5);
 }
 
 void thoughtCloud(Context& c) {
@@ -130,13 +130,13 @@ void thoughtCloud(Context& c) {
     dots.addEllipse(Rect(20, 78, 10, 8));
     dots.addEllipse(Rect(10, 90, 6, 5));
     inked(c, dots, Color::white(1), 2.5);
-    word(c, "HMM...", Rect(18, 26, 64, 34), hex(0x7E57C2));
+    word(c, "HMM...", Rect(18, 26, 64, 34), popHex(0x7E57C2));
 }
 
 void loveHeart(Context& c) {
     auto heart = Shapes::heart({50, 52}, 92);
-    inked(c, heart, hex(0xFF4FA0), 3.5);
-    halftone(c, heart, hex(0xFF9BCB), 5);
+    inked(c, heart, popHex(0xFF4FA0), 3.5);
+    halftone(c, heart, popHex(0xFF9BCB), 5);
     word(c, "LOVE", Rect(18, 34, 64, 30), Color::white(1), -0.08);
 }
 

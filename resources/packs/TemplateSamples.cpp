@@ -26,9 +26,9 @@ constexpr int kPreviewSide = 540;
 constexpr double kPreviewQuality = 0.88;
 constexpr const char* kFontFolder = "template-fonts";
 
-Color rgb(int r, int g, int b, double a = 1) { return Color::rgba(r / 255.0, g / 255.0, b / 255.0, a); }
+Color sampleRgb(int r, int g, int b, double a = 1) { return Color::rgba(r / 255.0, g / 255.0, b / 255.0, a); }
 
-const Color kPink = rgb(250, 84, 115), kWhite = Color::whiteColor();
+const Color kPink = sampleRgb(250, 84, 115), kWhite = Color::whiteColor();
 
 void set(TemplateDesign& d, int id, const char* key, const std::string& value) { d.component(id)[key] = value; }
 void setColor(TemplateDesign& d, int id, const char* key, Color c) { set(d, id, key, TemplateDesign::colorText(c)); }
@@ -55,9 +55,9 @@ int halfHeight(const TemplateDesign& d) { return int(d.size().height / 2); }
 // Every component type, with parents and children.
 TemplateDesign partyShowcase() {
     TemplateDesign d(101, "Party Showcase", Size(1080, 1350));
-    d.setBackground(rgb(253, 244, 230));
+    d.setBackground(sampleRgb(253, 244, 230));
     const int backdrop = d.add(Part::Backdrop, Rect(0, 0, 1080, 1350));
-    setColor(d, backdrop, "backgroundColor", rgb(250, 225, 210));
+    setColor(d, backdrop, "backgroundColor", sampleRgb(250, 225, 210));
     const int box = d.add(Part::Box, Rect(60, 60, 960, 1230));
     setColor(d, box, "backgroundColor", kWhite.withAlpha(0.9));
     set(d, box, "cornerRadius", "24");
@@ -87,7 +87,7 @@ TemplateDesign partyShowcase() {
 
 TemplateDesign balloonCard() {
     TemplateDesign d(102, "Balloon Card", Size(1080, 1080));
-    d.setBackground(rgb(255, 236, 240));
+    d.setBackground(sampleRgb(255, 236, 240));
     d.add(Part::Photo, Rect(80, 80, 920, 760));
     const int band = d.add(Part::Box, Rect(80, 840, 920, 160));
     setColor(d, band, "backgroundColor", kPink);
@@ -100,7 +100,7 @@ TemplateDesign confettiStory() {
     TemplateDesign d(103, "Confetti Story", Size(1080, 1920));
     d.setVideo();
     const int backdrop = d.add(Part::Backdrop, Rect(0, 0, 1080, 1920));
-    setColor(d, backdrop, "backgroundColor", rgb(40, 30, 70));
+    setColor(d, backdrop, "backgroundColor", sampleRgb(40, 30, 70));
     const int photo = d.add(Part::Photo, Rect(90, 240, 900, 1200));
     set(d, photo, "cornerRadius", "30");
     overlay(d, Part::Overlay, "confetti.png", TemplatePictures::confetti(halfWidth(d), halfHeight(d), 11));
@@ -110,18 +110,18 @@ TemplateDesign confettiStory() {
 
 TemplateDesign postcard() {
     TemplateDesign d(201, "Postcard", Size(1200, 800));
-    d.setBackground(rgb(245, 240, 228));
+    d.setBackground(sampleRgb(245, 240, 228));
     d.add(Part::Photo, Rect(40, 40, 700, 720));
     const int side = d.add(Part::Box, Rect(780, 40, 380, 720));
     setColor(d, side, "backgroundColor", kWhite);
-    d.addText(TemplateText("Greetings from", "STIXGeneral-Italic", 54, rgb(60, 60, 80), "1"), Rect(20, 40, 340, 100),
+    d.addText(TemplateText("Greetings from", "STIXGeneral-Italic", 54, sampleRgb(60, 60, 80), "1"), Rect(20, 40, 340, 100),
               side);
-    d.addText(TemplateText("SOMEWHERE", "BebasNeueRegular", 84, rgb(20, 120, 160)), Rect(20, 160, 340, 150), side);
+    d.addText(TemplateText("SOMEWHERE", "BebasNeueRegular", 84, sampleRgb(20, 120, 160)), Rect(20, 160, 340, 150), side);
     const int small = d.add(Part::Photo, Rect(20, 380, 340, 300), side);
     set(d, small, "borderWidth", "4");
-    setColor(d, small, "borderColor", rgb(60, 60, 80));
+    setColor(d, small, "borderColor", sampleRgb(60, 60, 80));
     const int stamp = d.add(Part::Overlay, Rect(250, 560, 100, 100), side);
-    d.usePicture(stamp, "overlayImage", "stamp.png", TemplatePictures::frame(100, 100, 10, rgb(200, 40, 50)));
+    d.usePicture(stamp, "overlayImage", "stamp.png", TemplatePictures::frame(100, 100, 10, sampleRgb(200, 40, 50)));
     return d;
 }
 
@@ -129,7 +129,7 @@ TemplateDesign postcard() {
 TemplateDesign quoteCard() {
     TemplateDesign d(202, "Quote Card", Size(1080, 1080));
     d.setFontsOnly();
-    d.setBackground(rgb(20, 110, 120));
+    d.setBackground(sampleRgb(20, 110, 120));
     const int inner = d.add(Part::Box, Rect(80, 80, 920, 920));
     setColor(d, inner, "backgroundColor", kWhite.withAlpha(0.12));
     set(d, inner, "cornerRadius", "40");
@@ -144,7 +144,7 @@ TemplateDesign quoteCard() {
 TemplateDesign starFrame() {
     TemplateDesign d(203, "Star Frame", Size(1080, 1080));
     const int backdrop = d.add(Part::Backdrop, Rect(0, 0, 1080, 1080));
-    setColor(d, backdrop, "backgroundColor", rgb(20, 24, 60));
+    setColor(d, backdrop, "backgroundColor", sampleRgb(20, 24, 60));
     maskedSlot(d, Rect(140, 100, 800, 800), Mask::Star, "star_mask.png");
     overlay(d, Part::Blend, "glow.png", TemplatePictures::light(halfWidth(d), halfHeight(d)));
     TemplateText title("Starry Nights", "ComicNeue-Bold", 72, kWhite);
@@ -155,10 +155,10 @@ TemplateDesign starFrame() {
 
 TemplateDesign heartDuo() {
     TemplateDesign d(301, "Heart Duo", Size(1080, 1080));
-    d.setBackground(rgb(255, 228, 236));
+    d.setBackground(sampleRgb(255, 228, 236));
     maskedSlot(d, Rect(60, 220, 460, 440), Mask::Heart, "heart_mask.png");
     maskedSlot(d, Rect(560, 220, 460, 440), Mask::Heart, "heart_mask.png");
-    TemplateText title("You & Me", "STIXGeneral-Bold", 110, rgb(200, 30, 70));
+    TemplateText title("You & Me", "STIXGeneral-Bold", 110, sampleRgb(200, 30, 70));
     title.outline = -2;
     d.addText(title, Rect(90, 760, 900, 150));
     overlay(d, Part::Overlay, "frame.png", TemplatePictures::frame(540, 540, 20, kPink));
@@ -168,12 +168,12 @@ TemplateDesign heartDuo() {
 // Its package carries the font its text names.
 TemplateDesign packageFont() {
     TemplateDesign d(302, "Package Font", Size(1080, 1350));
-    d.setBackground(rgb(250, 246, 240));
+    d.setBackground(sampleRgb(250, 246, 240));
     maskedSlot(d, Rect(240, 100, 600, 600), Mask::Circle, "circle_mask.png");
     const int fixed = d.add(Part::Photo, Rect(140, 760, 800, 320));
     set(d, fixed, "cornerRadius", "24");
     d.usePicture(fixed, "defaultImage", "sunset.png", TemplatePictures::scene(800, 320));
-    d.addText(TemplateText("Forever", "STIXGeneral-BoldItalic", 110, rgb(150, 40, 90)), Rect(90, 1120, 900, 160));
+    d.addText(TemplateText("Forever", "STIXGeneral-BoldItalic", 110, sampleRgb(150, 40, 90)), Rect(90, 1120, 900, 160));
     d.packFont("STIXGeneral-BoldItalic");
     return d;
 }

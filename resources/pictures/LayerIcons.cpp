@@ -17,7 +17,7 @@ namespace {
 using foundation::Size;
 using graphics::Context;
 
-constexpr Size kIconSize{40, 40};
+constexpr Size kLayerIconSize{40, 40};
 constexpr Size kMarkSize{72, 40};
 
 void keyboard(Context& c, Size s, int) {
@@ -71,7 +71,7 @@ void textBackground(Context& c, Size s, int) {
     stroke(c, {{12, 9}, {12, 16}});
 }
 
-void heart(Context& c, Size s, int) {
+void heartIcon(Context& c, Size s, int) {
     beginIcon(c, s, 1.8);
     graphics::Path path;
     path.moveTo({12, 20});
@@ -150,12 +150,12 @@ PictureSpec watermarkSpec(int number) {
 
 std::vector<PictureSpec> layerIcons() {
     std::vector<PictureSpec> specs = {
-        {"keyboard", kIconSize, keyboard},         {"Font", kIconSize, font},
-        {"textAlignment", kIconSize, alignment},   {"textColor", kIconSize, textColour},
-        {"textShadow", kIconSize, textShadow},     {"textOutline", kIconSize, textOutline},
-        {"textBackground", kIconSize, textBackground}, {"textFavourite", kIconSize, heart},
-        {"TopMeme", kIconSize, topMeme},           {"BottomMeme", kIconSize, bottomMeme},
-        {"delete", kIconSize, bin},                {"NoneWithoutMargin", kIconSize, noneRing},
+        {"keyboard", kLayerIconSize, keyboard},         {"Font", kLayerIconSize, font},
+        {"textAlignment", kLayerIconSize, alignment},   {"textColor", kLayerIconSize, textColour},
+        {"textShadow", kLayerIconSize, textShadow},     {"textOutline", kLayerIconSize, textOutline},
+        {"textBackground", kLayerIconSize, textBackground}, {"textFavourite", kLayerIconSize, heartIcon},
+        {"TopMeme", kLayerIconSize, topMeme},           {"BottomMeme", kLayerIconSize, bottomMeme},
+        {"delete", kLayerIconSize, bin},                {"NoneWithoutMargin", kLayerIconSize, noneRing},
     };
     for (int number = 1; number <= 11; ++number) specs.push_back(watermarkSpec(number));
     return specs;

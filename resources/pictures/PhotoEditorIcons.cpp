@@ -17,7 +17,7 @@ namespace {
 using foundation::Size;
 using graphics::Context;
 
-constexpr Size kIconSize{40, 40};
+constexpr Size kEditorIconSize{40, 40};
 
 void photoPlus(Context& c, Size s, int) {
     beginIcon(c, s, 1.8);
@@ -47,7 +47,7 @@ void splash(Context& c, Size s, int) {
     disc(c, {12, 12}, 4);
 }
 
-void eraser(Context& c, Size s, int) {
+void eraserIcon(Context& c, Size s, int) {
     beginIcon(c, s, 1.8);
     stroke(c, {{4, 15}, {13, 6}, {19, 12}, {10, 21}, {4, 15}}, true);
     stroke(c, {{8, 11}, {14, 17}});
@@ -81,7 +81,7 @@ void rotate(Context& c, Size s, int) {
     arrow(c, {5.5, 9}, {5, 5}, 3);
 }
 
-void frame(Context& c, Size s, int) {
+void frameIcon(Context& c, Size s, int) {
     beginIcon(c, s, 1.8);
     roundedBox(c, {3, 3, 18, 18}, 1, false);
     roundedBox(c, {7, 7, 10, 10}, 1, false);
@@ -101,7 +101,7 @@ void quickText(Context& c, Size s, int) {
     stroke(c, {{3, 21}, {21, 21}});
 }
 
-void watermark(Context& c, Size s, int) {
+void watermarkIcon(Context& c, Size s, int) {
     beginIcon(c, s, 1.8);
     fill(c, {{12, 3}, {18, 12}, {12, 21}, {6, 12}});
 }
@@ -112,7 +112,7 @@ void blend(Context& c, Size s, int) {
     ring(c, {15, 12}, 6);
 }
 
-void sparkle(Context& c, Size s, int) {
+void sparkleIcon(Context& c, Size s, int) {
     beginIcon(c, s, 1.8);
     fill(c, {{12, 3}, {14, 10}, {21, 12}, {14, 14}, {12, 21}, {10, 14}, {3, 12}, {10, 10}});
 }
@@ -155,7 +155,7 @@ void thermometer(Context& c, Size s, int) {
     ring(c, {12, 18}, 3.5);
 }
 
-void vignette(Context& c, Size s, int) {
+void vignetteIcon(Context& c, Size s, int) {
     beginIcon(c, s, 1.8);
     roundedBox(c, {3, 4, 18, 16}, 3, false);
     ring(c, {12, 12}, 4.5);
@@ -165,21 +165,21 @@ void vignette(Context& c, Size s, int) {
 
 std::vector<PictureSpec> photoEditorIcons() {
     return {
-        {"addImage", kIconSize, photoPlus},     {"editMirror", kIconSize, mirror},
-        {"editRemoveBg", kIconSize, personCut}, {"Splash", kIconSize, splash},
-        {"eraserBrush", kIconSize, eraser},     {"draw", kIconSize, pencil},
-        {"editBrush", kIconSize, mosaic},       {"Crop", kIconSize, crop},
-        {"Rotate", kIconSize, rotate},          {"Frame", kIconSize, frame},
-        {"NewMeme", kIconSize, meme},           {"Meme", kIconSize, quickText},
-        {"Watermark", kIconSize, watermark},    {"editBlend", kIconSize, blend},
-        {"editBeauty", kIconSize, sparkle},     {"EffectFilter", kIconSize, sparkle},
-        {"editBrightness", kIconSize, sun},
-        {"editContrast", kIconSize, halfDisc},  {"editSharpen", kIconSize, triangle},
-        {"editHighlights", kIconSize, sparkle}, {"editShadow", kIconSize, halfDisc},
-        {"editSelectiveBlur", kIconSize, target}, {"editSaturation", kIconSize, drop},
-        {"editExposure", kIconSize, sun},       {"editSepia", kIconSize, drop},
-        {"editWarmth", kIconSize, thermometer}, {"editTint", kIconSize, drop},
-        {"editVignetta", kIconSize, vignette},
+        {"addImage", kEditorIconSize, photoPlus},     {"editMirror", kEditorIconSize, mirror},
+        {"editRemoveBg", kEditorIconSize, personCut}, {"Splash", kEditorIconSize, splash},
+        {"eraserBrush", kEditorIconSize, eraserIcon},     {"draw", kEditorIconSize, pencil},
+        {"editBrush", kEditorIconSize, mosaic},       {"Crop", kEditorIconSize, crop},
+        {"Rotate", kEditorIconSize, rotate},          {"Frame", kEditorIconSize, frameIcon},
+        {"NewMeme", kEditorIconSize, meme},           {"Meme", kEditorIconSize, quickText},
+        {"Watermark", kEditorIconSize, watermarkIcon},    {"editBlend", kEditorIconSize, blend},
+        {"editBeauty", kEditorIconSize, sparkleIcon},     {"EffectFilter", kEditorIconSize, sparkleIcon},
+        {"editBrightness", kEditorIconSize, sun},
+        {"editContrast", kEditorIconSize, halfDisc},  {"editSharpen", kEditorIconSize, triangle},
+        {"editHighlights", kEditorIconSize, sparkleIcon}, {"editShadow", kEditorIconSize, halfDisc},
+        {"editSelectiveBlur", kEditorIconSize, target}, {"editSaturation", kEditorIconSize, drop},
+        {"editExposure", kEditorIconSize, sun},       {"editSepia", kEditorIconSize, drop},
+        {"editWarmth", kEditorIconSize, thermometer}, {"editTint", kEditorIconSize, drop},
+        {"editVignetta", kEditorIconSize, vignetteIcon},
     };
 }
 

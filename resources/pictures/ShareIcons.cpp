@@ -36,7 +36,7 @@ void schedule(Context& c, Size s, int) {
     disc(c, {13, 15}, 1.3);
 }
 
-void grid(Context& c, Size s, int) {
+void gridIcon(Context& c, Size s, int) {
     pinkIcon(c, s);
     roundedBox(c, {3, 3, 18, 18}, 2, false);
     stroke(c, {{9, 3}, {9, 21}});
@@ -45,14 +45,14 @@ void grid(Context& c, Size s, int) {
     stroke(c, {{3, 15}, {21, 15}});
 }
 
-void instagram(Context& c, Size s, int) {
+void instagramIcon(Context& c, Size s, int) {
     pinkIcon(c, s);
     roundedBox(c, {3, 3, 18, 18}, 5, false);
     ring(c, {12, 12}, 4);
     disc(c, {17, 7}, 1.1);
 }
 
-void facebook(Context& c, Size s, int) {
+void facebookIcon(Context& c, Size s, int) {
     pinkIcon(c, s);
     roundedBox(c, {3, 3, 18, 18}, 4, false);
     stroke(c, {{16, 7}, {14, 7}, {12.5, 8.5}, {12.5, 21}});
@@ -85,8 +85,8 @@ void more(Context& c, Size s, int) {
 std::vector<PictureSpec> shareIcons() {
     return {
         {"ShareSave", kShareSize, save},          {"SchedulePink", kShareSize, schedule},
-        {"GridPink", kShareSize, grid},           {"ShareInsta", kShareSize, instagram},
-        {"ShareFb", kShareSize, facebook},        {"ShareWhatapp", kShareSize, whatsApp},
+        {"GridPink", kShareSize, gridIcon},           {"ShareInsta", kShareSize, instagramIcon},
+        {"ShareFb", kShareSize, facebookIcon},        {"ShareWhatapp", kShareSize, whatsApp},
         {"ShareFb_message", kShareSize, messenger}, {"ShareMore", kShareSize, more},
     };
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppPictures.h"
+#include "app/DeviceInterfaceIdiom.h"
 #include "home/HomeTableViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/TextCase.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr double kInset = 15, kGap = 10, kStripShare = 3.2, kEmptyAspect = 0.5625;
 const graphics::Color kDarkGrey = graphics::Color::white(0.33);
 const graphics::Color kLightGrey = graphics::Color::white(0.67);
-
-bool isPad() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 bool hasShape(const Template& t) { return t.size.width > 0 && t.size.height > 0; }
 

@@ -45,7 +45,7 @@ using foundation::Point;
 using foundation::Size;
 using graphics::Color;
 
-const Color kGroupedGrey = Color::rgba(242 / 255.0, 242 / 255.0, 247 / 255.0, 1);
+const Color kSlotsGroupedGrey = Color::rgba(242 / 255.0, 242 / 255.0, 247 / 255.0, 1);
 
 bool sameAsset(const photos::AssetPtr& a, const photos::AssetPtr& b) {
     return a && b && (a == b || a->localIdentifier == b->localIdentifier);
@@ -213,7 +213,7 @@ void TemplateEditorViewController::setImageWithImage(const graphics::ImagePtr&, 
     auto scroll = scrollViewOf(*slot);
     if (!photo || !scroll) return;
     photo->setImage(nullptr);
-    scroll->setBackgroundColor(kGroupedGrey);
+    scroll->setBackgroundColor(kSlotsGroupedGrey);
     resetScrollView(*scroll);
     if (auto placeholder = findViewWithTag(kPlaceholderTag, *scroll)) placeholder->setHidden(true);
     showPicture(*slot, shown, picture, true);
@@ -398,7 +398,7 @@ void TemplateEditorViewController::deleteImage() {
     if (photo && scroll) {
         photo->setImage(nullptr);
         photo->setHighlightedImage(nullptr);
-        scroll->setBackgroundColor(kGroupedGrey);
+        scroll->setBackgroundColor(kSlotsGroupedGrey);
         scroll->setMinimumZoomScale(1);
         scroll->setMaximumZoomScale(1);
         scroll->setZoomScale(1);

@@ -31,7 +31,7 @@ constexpr double kStripHeight = 110;
 constexpr double kPanelHeight = 140;
 constexpr int kSwatchTag = 501, kNameTag = 502;
 const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
-const char* const kInterfaceFont = "CircularStd-Book";
+const char* const kCustomBgFont = "CircularStd-Book";
 
 // Design 2: bricks, odd rows shifted half a brick; design 3: scattered sizes.
 // Unit rectangles of the design view.
@@ -273,7 +273,7 @@ std::shared_ptr<ui::CollectionViewCell> CustomBgViewController::toolCell(ui::Col
     const auto& item = arrayEditFeatures[size_t(path.item)];
     const std::string title = item->strEditFeatureTitle.value_or("");
     cell->lblTitle->setText(title);
-    cell->lblTitle->setFont(graphics::Font(kInterfaceFont, 12));
+    cell->lblTitle->setFont(graphics::Font(kCustomBgFont, 12));
     cell->lblTitle->setTextColor(Color::whiteColor());
     cell->lblTitle->setTextAlignment(graphics::TextAlignment::Center);
     auto icon = AppPictures::named(item->strEditFeatureImage.value_or(""), foundation::Device::current().scale);
@@ -299,7 +299,7 @@ std::shared_ptr<ui::CollectionViewCell> CustomBgViewController::colorCell(ui::Co
         cell->contentView()->addSubview(swatch);
         name = std::make_shared<ui::Label>(Rect{0, kColorCellWidth, kColorCellWidth, kColorCellHeight - kColorCellWidth});
         name->setTag(kNameTag);
-        name->setFont(graphics::Font(kInterfaceFont, 10));
+        name->setFont(graphics::Font(kCustomBgFont, 10));
         name->setTextAlignment(graphics::TextAlignment::Center);
         cell->contentView()->addSubview(name);
     }
@@ -325,7 +325,7 @@ std::shared_ptr<ui::CollectionViewCell> CustomBgViewController::ratioCell(ui::Co
     if (!cell || path.item < 0 || size_t(path.item) >= arrayRatio.size()) return cell;
     const PatternRatio& entry = arrayRatio[size_t(path.item)];
     cell->lblTitle->setText(entry.name);
-    cell->lblTitle->setFont(graphics::Font(kInterfaceFont, 12));
+    cell->lblTitle->setFont(graphics::Font(kCustomBgFont, 12));
     cell->lblTitle->setTextColor(Color::whiteColor());
     cell->lblTitle->setTextAlignment(graphics::TextAlignment::Center);
     auto icon = AppPictures::named(entry.image, foundation::Device::current().scale);

@@ -20,7 +20,7 @@ using graphics::Color;
 namespace {
 
 constexpr double kUndoWidth = 50;
-const char* const kInterfaceFont = "CircularStd-Book";
+const char* const kSplashFont = "CircularStd-Book";
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void SplashCanvasViewController::buildTopBar() {
     btnBack = bar.back;
     lblTitle = bar.title;
     btnSave = bar.save;
-    btnSave->setTitleFont(graphics::Font(kInterfaceFont, 17));
+    btnSave->setTitleFont(graphics::Font(kSplashFont, 17));
 
     std::weak_ptr<SplashCanvasViewController> weak = selfPointer();
     btnBack->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
@@ -70,7 +70,7 @@ ui::ButtonPtr SplashCanvasViewController::makeButton(const std::string& title,
                                                      std::function<void(SplashCanvasViewController&)> action) {
     auto button = std::make_shared<ui::Button>();
     button->setTitle(title);
-    button->setTitleFont(graphics::Font(kInterfaceFont, 12));
+    button->setTitleFont(graphics::Font(kSplashFont, 12));
     button->setTitleColor(Color::whiteColor());
     std::weak_ptr<SplashCanvasViewController> weak = selfPointer();
     button->addTarget(ui::TouchUpInside, [weak, action](ui::Control&, ui::ControlEvent) {

@@ -37,7 +37,7 @@ using graphics::Color;
 namespace {
 
 constexpr double kBarHeight = 44;
-constexpr double kStripHeight = 90;
+constexpr double kCreatorStripHeight = 90;
 constexpr double kMagnifierSide = 100;
 
 }  // namespace
@@ -63,7 +63,7 @@ void StickerCreatorViewController::loadView() {
     setView(root);
 
     const double top = insets.top + kBarHeight;
-    const double stripTop = screen.height - insets.bottom - kStripHeight;
+    const double stripTop = screen.height - insets.bottom - kCreatorStripHeight;
     const Rect work{0, top, screen.width, std::max(1.0, stripTop - top)};
     viewFreeHandCrop = std::make_shared<ui::View>(work);
     viewFreeHandCrop->setClipsToBounds(true);
@@ -83,7 +83,7 @@ void StickerCreatorViewController::loadView() {
     layout->setItemSize({kCellSide, kCellSide});
     layout->setMinimumLineSpacing(12);
     layout->setSectionInset({0, 12, 0, 12});
-    cv = std::make_shared<ui::CollectionView>(Rect{0, stripTop + (kStripHeight - kCellSide) / 2, screen.width,
+    cv = std::make_shared<ui::CollectionView>(Rect{0, stripTop + (kCreatorStripHeight - kCellSide) / 2, screen.width,
                                                    kCellSide},
                                               layout);
     cv->setBackgroundColor(Color::clear());

@@ -28,7 +28,7 @@ using graphics::Color;
 
 namespace {
 
-constexpr double kBarHeight = 44;
+constexpr double kDisplayBarHeight = 44;
 constexpr double kPaletteHeight = 3 * StickerDisplayViewController::kColorCellSide +
                                   2 * StickerDisplayViewController::kColorSpacing + 16;
 constexpr double kSliderHeight = 44;
@@ -49,7 +49,7 @@ void StickerDisplayViewController::loadView() {
     root->setBackgroundColor(Color::white(0.1));
     setView(root);
 
-    const double top = insets.top + kBarHeight;
+    const double top = insets.top + kDisplayBarHeight;
     const double paletteTop = screen.height - insets.bottom - kPaletteHeight;
     const double sliderTop = paletteTop - kSliderHeight;
     imgView = std::make_shared<ui::ImageView>(Rect{16, top + 16, screen.width - 32, sliderTop - top - 32});
@@ -75,9 +75,9 @@ void StickerDisplayViewController::loadView() {
     cv->registerCellClass<ui::CollectionViewCell>("cellColor");
     root->addSubview(cv);
 
-    btnBack = makeBarTitleButton("Back", {8, insets.top, 64, kBarHeight});
-    btnHome = makeBarTitleButton("Home", {screen.width / 2 - 40, insets.top, 80, kBarHeight});
-    btnSave = makeBarTitleButton("Save", {screen.width - 72, insets.top, 64, kBarHeight});
+    btnBack = makeBarTitleButton("Back", {8, insets.top, 64, kDisplayBarHeight});
+    btnHome = makeBarTitleButton("Home", {screen.width / 2 - 40, insets.top, 80, kDisplayBarHeight});
+    btnSave = makeBarTitleButton("Save", {screen.width - 72, insets.top, 64, kDisplayBarHeight});
     for (const auto& button : {btnBack, btnHome, btnSave}) root->addSubview(button);
 }
 
