@@ -5,14 +5,18 @@
 
 #include <cmath>
 
+#include "tests/support/TestColors.h"
+
 using namespace graphics;
 using foundation::AffineTransform;
 using foundation::Rect;
 
 namespace {
 
-const Color kRed = Color::rgba(1, 0, 0), kGreen = Color::rgba(0, 1, 0), kBlue = Color::rgba(0, 0, 1),
-            kYellow = Color::rgba(1, 1, 0);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
+using testsupport::kYellow;
 
 ImagePtr pixels(int w, int h, const std::vector<Color>& colors) {
     ImagePtr img = Image::create(w, h);

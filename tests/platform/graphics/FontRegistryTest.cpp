@@ -14,6 +14,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/FontSubstitutes.h"
 #include "tests/platform/graphics/FontTestFiles.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace graphics {
@@ -41,21 +42,7 @@ std::string loadedPostScriptName(const Font& font) {
     return name;
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = foundation::setLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { foundation::setLogSink(previous_); }
-    size_t countContaining(std::string_view text) const {
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-    std::vector<std::string> lines;
-
-private:
-    foundation::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 TEST(FontSubstitutesTest, EveryNameResolvesToItsStandInAndPangoDrawsWithIt) {
     for (const FontSubstitute& s : fontSubstitutes()) {

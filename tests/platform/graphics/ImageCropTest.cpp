@@ -9,6 +9,7 @@
 
 #include "platform/graphics/Context.h"
 #include "platform/graphics/ImageOps.h"
+#include "tests/platform/graphics/CoordinatePicture.h"
 
 using namespace graphics;
 using foundation::Rect;
@@ -19,22 +20,10 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double notANumber = std::nan("");
 
-// Every pixel distinct: red = x, green = y (in 1/255 steps), opaque.
-ImagePtr coordinatePicture(int w, int h, double scale = 1) {
-    ImagePtr img = Image::create(w, h, scale);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img->row(y)[x] = 0xff000000u | (uint32_t(x) << 16) | (uint32_t(y) << 8);
-    img->markDirty();
-    return img;
-}
+using testpictures::coordinatePicture;
+using testpictures::origin;
 
-// The stored coordinates a pixel of a coordinate picture came from.
-std::pair<int, int> origin(const Image& img, int x, int y) {
-    uint32_t px = img.row(y)[x];
-    return {int((px >> 16) & 0xff), int((px >> 8) & 0xff)};
-}
-
-double alphaAt(const Image& img, int x, int y) { return (img.row(y)[x] >> 24) / 255.0; }
+double pixelAlphaAt(const Image& img, int x, int y) { return (img.row(y)[x] >> 24) / 255.0; }
 
 }  // namespace
 
@@ -123,11 +112,11 @@ TEST(ImageCrop, CircularClipKeepsTheInscribedEllipse) {
         ImagePtr out = ImageCrop::crop(img, c.rect, 0, true);
         ASSERT_NE(out, nullptr);
         EXPECT_EQ(out->pixelWidth(), int(c.rect.size.width));
-        if (c.opaque) EXPECT_GT(alphaAt(*out, c.x, c.y), 0.9);
-        else EXPECT_LT(alphaAt(*out, c.x, c.y), 0.1);
+        if (c.opaque) EXPECT_GT(pixelAlphaAt(*out, c.x, c.y), 0.9);
+        else EXPECT_LT(pixelAlphaAt(*out, c.x, c.y), 0.1);
     }
     // Without the clip the corner stays.
-    EXPECT_EQ(alphaAt(*ImageCrop::crop(img, {0, 0, 20, 20}, 0, false), 0, 0), 1.0);
+    EXPECT_EQ(pixelAlphaAt(*ImageCrop::crop(img, {0, 0, 20, 20}, 0, false), 0, 0), 1.0);
 }
 
 // Scaling a picture to a size that is not a positive finite number gives no

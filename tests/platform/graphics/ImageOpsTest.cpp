@@ -2,26 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/graphics/CoordinatePicture.h"
+
 using namespace graphics;
 using foundation::Rect;
 using foundation::Size;
 
 namespace {
 
-// Every pixel distinct: red = x, green = y (in 1/255 steps), opaque.
-ImagePtr coordinatePicture(int w, int h, double scale = 1) {
-    ImagePtr img = Image::create(w, h, scale);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img->row(y)[x] = 0xff000000u | (uint32_t(x) << 16) | (uint32_t(y) << 8);
-    img->markDirty();
-    return img;
-}
-
-// The stored coordinates a pixel of a coordinate picture came from.
-std::pair<int, int> origin(const Image& img, int x, int y) {
-    uint32_t px = img.row(y)[x];
-    return {int((px >> 16) & 0xff), int((px >> 8) & 0xff)};
-}
+using testpictures::coordinatePicture;
+using testpictures::origin;
 
 int coveredPixels(const Image& img) {
     int n = 0;

@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/ImageCodec.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace graphics;
@@ -17,16 +18,7 @@ namespace {
 
 ImagePtr solid(int side, Color c) { return Image::filled(side, side, c); }
 
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() : previous_(foundation::setLogSink([this](std::string_view l) { lines.emplace_back(l); })) {}
-    ~LogCapture() { foundation::setLogSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    foundation::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 class PictureCatalogueFolder : public ::testing::Test {
 protected:

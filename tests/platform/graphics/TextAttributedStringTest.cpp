@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestColors.h"
+
 namespace graphics {
 namespace {
 
@@ -12,7 +14,9 @@ std::vector<std::pair<TextRange, Color>> colorRuns(const AttributedString& s) {
     return out;
 }
 
-const Color kRed = Color::rgba(1, 0, 0), kBlue = Color::rgba(0, 0, 1), kBlack = Color::black();
+using testsupport::kBlack;
+using testsupport::kBlue;
+using testsupport::kRed;
 
 TEST(TextAttributedStringTest, RangeEditsSplitAndMergeRuns) {
     AttributedString s("Hello world");

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Context.h"
 #include "platform/graphics/Image.h"
+#include "tests/support/TestColors.h"
 
 namespace graphics {
 namespace {
@@ -15,7 +16,9 @@ namespace {
 using foundation::Rect;
 using foundation::Size;
 
-const Color kRed = Color::rgba(1, 0, 0), kBlue = Color::rgba(0, 0, 1), kGreen = Color::rgba(0, 1, 0);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
 
 // A transparent picture of `size` points at `scale` with the text drawn into it.
 ImagePtr render(Size size, const std::function<void(Context&)>& draw, double scale = 1,

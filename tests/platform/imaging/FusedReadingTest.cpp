@@ -16,15 +16,6 @@ using namespace imaging::test;
 
 namespace {
 
-int worstDifference(const graphics::Image& a, const graphics::Image& b) {
-    int worst = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x)
-            for (int shift : {0, 8, 16, 24})
-                worst = std::max(worst, std::abs(int(a.row(y)[x] >> shift & 0xff) - int(b.row(y)[x] >> shift & 0xff)));
-    return worst;
-}
-
 // A whole-picture stage behind brightness and contrast, as a chain and as
 // separate still passes.
 struct StageCase {

@@ -23,15 +23,6 @@ public:
     std::vector<graphics::ImagePtr> seen;
 };
 
-int worstDifference(const graphics::Image& a, const graphics::Image& b) {
-    int worst = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x)
-            for (int shift : {0, 8, 16, 24})
-                worst = std::max(worst, std::abs(int(a.row(y)[x] >> shift & 0xff) - int(b.row(y)[x] >> shift & 0xff)));
-    return worst;
-}
-
 TEST(Pipeline, FusedPerPixelStagesGiveWhatSeparatePassesGive) {
     auto picture = variedPicture();
     auto b = std::make_shared<BrightnessFilter>(0.1);

@@ -3,7 +3,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +43,17 @@ inline bool samePixels(const graphics::Image& a, const graphics::Image& b) {
         for (int x = 0; x < a.pixelWidth(); ++x)
             if (a.row(y)[x] != b.row(y)[x]) return false;
     return true;
+}
+
+// The largest difference of any channel (alpha included, 0..255) between
+// two pictures of one size.
+inline int worstDifference(const graphics::Image& a, const graphics::Image& b) {
+    int worst = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            for (int shift : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(int(a.row(y)[x] >> shift & 0xff) - int(b.row(y)[x] >> shift & 0xff)));
+    return worst;
 }
 
 inline double luma(const graphics::Color& c) { return 0.2125 * c.r + 0.7154 * c.g + 0.0721 * c.b; }

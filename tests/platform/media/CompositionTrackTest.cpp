@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/media/Composition.h"
+#include "tests/platform/media/SecondRanges.h"
 
 using namespace media;
 
@@ -20,9 +21,7 @@ AssetTrack sourceTrack() {
     return t;
 }
 
-TimeRange secs(double start, double duration) {
-    return TimeRange(Time::makeWithSeconds(start, 600), Time::makeWithSeconds(duration, 600));
-}
+using mediatest::secs;
 
 struct Piece { double targetStart, targetDur, sourceStart, sourceDur; bool gap; };
 

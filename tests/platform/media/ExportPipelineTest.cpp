@@ -15,7 +15,9 @@
 #include "platform/media/FrameCompositor.h"
 #include "platform/media/FrameConverter.h"
 #include "platform/media/VideoFrameReader.h"
+#include "tests/platform/media/ExportFixtures.h"
 #include "tests/platform/media/MediaFixtures.h"
+#include "tests/platform/media/SecondRanges.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -26,30 +28,6 @@ using namespace mediatest;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr auto kExportDeadline = std::chrono::minutes(3);
-
-TimeRange secs(double start, double duration) {
-    return TimeRange(Time::makeWithSeconds(start, 600), Time::makeWithSeconds(duration, 600));
-}
-
-ExportStatus exportAndWait(const std::shared_ptr<ExportSession>& session) {
-    auto done = std::make_shared<std::promise<void>>();
-    session->exportAsynchronously([done] { done->set_value(); });
-    if (done->get_future().wait_for(kExportDeadline) != std::future_status::ready) {
-        ADD_FAILURE() << "the export did not end within the deadline";
-        session->cancelExport();
-        return ExportStatus::Unknown;
-    }
-    return session->status();
-}
-
-std::shared_ptr<ExportSession> quickSession(AssetPtr asset, const std::string& out) {
-    auto s = ExportSession::create(std::move(asset), ExportPreset::HighestQuality);
-    s->outputPath = out;
-    s->encoderPreset = "ultrafast";
-    return s;
-}
 
 // The clip on two video tracks, the first shown over the second: both are
 // visible, so every frame is drawn (and shows the top track).

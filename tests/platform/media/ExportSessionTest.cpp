@@ -9,7 +9,9 @@
 
 #include "platform/media/Composition.h"
 #include "platform/media/ExportSession.h"
+#include "tests/platform/media/ExportFixtures.h"
 #include "tests/platform/media/MediaFixtures.h"
+#include "tests/platform/media/SecondRanges.h"
 
 using namespace media;
 using namespace mediatest;
@@ -17,47 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Far longer than any export here takes: past it the export counts as hung.
-constexpr auto kExportDeadline = std::chrono::minutes(3);
-
 bool ended(ExportStatus s) {
     return s == ExportStatus::Completed || s == ExportStatus::Failed || s == ExportStatus::Cancelled;
-}
-
-// Starts the export; the future holds the status its completion saw.
-std::future<ExportStatus> startExport(const std::shared_ptr<ExportSession>& session) {
-    auto done = std::make_shared<std::promise<ExportStatus>>();
-    std::weak_ptr<ExportSession> weak = session;
-    session->exportAsynchronously([done, weak] {
-        auto s = weak.lock();
-        done->set_value(s ? s->status() : ExportStatus::Unknown);
-    });
-    return done->get_future();
-}
-
-// The status the export ended with; a test failure (and Unknown, after
-// cancelling it) when it does not end in time.
-ExportStatus waitForEnd(const std::shared_ptr<ExportSession>& session, std::future<ExportStatus>& done) {
-    if (done.wait_for(kExportDeadline) == std::future_status::ready) return done.get();
-    ADD_FAILURE() << "the export did not end within the deadline";
-    session->cancelExport();
-    return ExportStatus::Unknown;
-}
-
-ExportStatus exportAndWait(const std::shared_ptr<ExportSession>& session) {
-    auto done = startExport(session);
-    return waitForEnd(session, done);
-}
-
-std::shared_ptr<ExportSession> quickSession(AssetPtr asset, const std::string& out, ExportPreset preset = ExportPreset::HighestQuality) {
-    auto s = ExportSession::create(std::move(asset), preset);
-    s->outputPath = out;
-    s->encoderPreset = "ultrafast";
-    return s;
-}
-
-TimeRange secs(double start, double duration) {
-    return TimeRange(Time::makeWithSeconds(start, 600), Time::makeWithSeconds(duration, 600));
 }
 
 size_t filesIn(const fs::path& dir) { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }

@@ -21,7 +21,7 @@ using ui::View;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class AnimationTest : public testsupport::AppTest {
 protected:

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/TextLayout.h"
 #include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/TestColors.h"
 
 using foundation::EdgeInsets;
 using foundation::Point;
@@ -24,7 +25,9 @@ using ui::ControlEvent;
 
 namespace {
 
-const Color red = Color::rgba(1, 0, 0), blue = Color::rgba(0, 0, 1), green = Color::rgba(0, 1, 0);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
 
 // Names the events a control sends, in order.
 struct EventLog {
@@ -54,9 +57,9 @@ class ButtonTest : public controltest::ScreenTest {};
 AttributedString settingsTitle() {
     graphics::ParagraphStyle centred;
     centred.alignment = TextAlignment::Center;
-    AttributedString title("Open Settings", TextAttributes(Font::boldSystemFont(32), red), centred);
+    AttributedString title("Open Settings", TextAttributes(Font::boldSystemFont(32), kRed), centred);
     title.append("\n\nAccess to photos is needed to provide the main feature of application.",
-                 TextAttributes(Font::systemFont(16), red));
+                 TextAttributes(Font::systemFont(16), kRed));
     return title;
 }
 
@@ -188,24 +191,24 @@ TEST_F(ButtonTest, TitlesFollowTheStateWithSelectedAndNormalFallbacks) {
 
 TEST_F(ButtonTest, SnapshotShowsTheBackgroundOfTheStateAndTheImageInsideTheInsets) {
     auto button = add(std::make_shared<Button>(Rect{0, 0, 100, 40}));
-    button->setBackgroundImage(Image::filled(10, 10, red));
-    button->setBackgroundImage(Image::filled(10, 10, blue), ui::StateHighlighted);
-    button->setImage(Image::filled(10, 10, green));
+    button->setBackgroundImage(Image::filled(10, 10, kRed));
+    button->setBackgroundImage(Image::filled(10, 10, kBlue), ui::StateHighlighted);
+    button->setImage(Image::filled(10, 10, kGreen));
     button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     button->setContentEdgeInsets({0, 20, 0, 0});
 
     auto shot = ui->screenshot();
-    controltest::expectColor(*shot, 5, 5, red);
-    controltest::expectColor(*shot, 24, 20, green);  // the image sits 20 points in
-    controltest::expectColor(*shot, 15, 20, red);
+    controltest::expectColor(*shot, 5, 5, kRed);
+    controltest::expectColor(*shot, 24, 20, kGreen);  // the image sits 20 points in
+    controltest::expectColor(*shot, 15, 20, kRed);
     EXPECT_EQ(button->imageRect(), (Rect{20, 15, 10, 10}));
 
     auto touch = ui->touchDown({50, 20});
     shot = ui->screenshot();
-    controltest::expectColor(*shot, 5, 5, blue);
+    controltest::expectColor(*shot, 5, 5, kBlue);
     ui->touchUp(touch);
     shot = ui->screenshot();
-    controltest::expectColor(*shot, 5, 5, red);
+    controltest::expectColor(*shot, 5, 5, kRed);
 }
 
 // A template image draws its alpha in the tint: the opaque red column turns
@@ -224,21 +227,21 @@ TEST_F(ButtonTest, TemplateImageIsDrawnAsItsAlphaInTheTintColour) {
 
     auto tinted = add(std::make_shared<Button>(Rect{0, 0, 30, 10}));
     tinted->setImage(marked);
-    tinted->setTintColor(green);
+    tinted->setTintColor(kGreen);
     auto plain = add(std::make_shared<Button>(Rect{0, 20, 30, 10}));
     plain->setImage(pixels);
-    plain->setTintColor(green);
+    plain->setTintColor(kGreen);
 
     auto shot = ui->screenshot();
     const Color halfGreen = Color::rgba(127.0 / 255, 1, 127.0 / 255);
     struct Case { int x, y; Color want; };
-    for (const Case& c : {Case{5, 5, green}, Case{15, 5, halfGreen}, Case{25, 5, Color::whiteColor()},
-                          Case{5, 25, red}, Case{25, 25, Color::whiteColor()}})
+    for (const Case& c : {Case{5, 5, kGreen}, Case{15, 5, halfGreen}, Case{25, 5, Color::whiteColor()},
+                          Case{5, 25, kRed}, Case{25, 25, Color::whiteColor()}})
         controltest::expectColor(*shot, c.x, c.y, c.want, 4.0 / 255);
 
-    tinted->setTintColor(blue);
+    tinted->setTintColor(kBlue);
     shot = ui->screenshot();
-    controltest::expectColor(*shot, 5, 5, blue);
+    controltest::expectColor(*shot, 5, 5, kBlue);
 }
 
 TEST_F(ButtonTest, TitleIsDrawnInTheColourOfItsState) {
@@ -246,8 +249,8 @@ TEST_F(ButtonTest, TitleIsDrawnInTheColourOfItsState) {
     button->setBackgroundColor(Color::whiteColor());
     button->setTitle("WWWWWW");
     button->setTitleFont(graphics::Font::boldSystemFont(30));
-    button->setTitleColor(red);
-    button->setTitleColor(blue, ui::StateSelected);
+    button->setTitleColor(kRed);
+    button->setTitleColor(kBlue, ui::StateSelected);
     auto count = [&](Color want) {
         auto shot = ui->screenshot();
         Rect t = button->titleRect();
@@ -256,11 +259,11 @@ TEST_F(ButtonTest, TitleIsDrawnInTheColourOfItsState) {
             for (int x = int(t.minX()); x < int(t.maxX()); ++x) n += controltest::near(shot->colorAt(x, y), want, 0.1);
         return n;
     };
-    EXPECT_GT(count(red), 50);
-    EXPECT_EQ(count(blue), 0);
+    EXPECT_GT(count(kRed), 50);
+    EXPECT_EQ(count(kBlue), 0);
     button->setSelected(true);
-    EXPECT_GT(count(blue), 50);
-    EXPECT_EQ(count(red), 0);
+    EXPECT_GT(count(kBlue), 50);
+    EXPECT_EQ(count(kRed), 0);
     Rect t = button->titleRect();
     EXPECT_NEAR(t.midX(), 100, 1);  // centred
     EXPECT_NEAR(t.midY(), 30, 1);
@@ -286,7 +289,7 @@ TEST_F(ButtonTest, LongTitleWrapsWithinTheContentUnlessItKeepsToOneLine) {
 
     // Two lines: the heading and the empty line after it.
     button.setTitleNumberOfLines(2);
-    AttributedString heading("Open Settings\n", TextAttributes(Font::boldSystemFont(32), red));
+    AttributedString heading("Open Settings\n", TextAttributes(Font::boldSystemFont(32), kRed));
     EXPECT_NEAR(button.titleRect().height(), graphics::TextLayout::measure(heading).height, 0.5);
 
     button.setTitleNumberOfLines(1);
@@ -335,7 +338,7 @@ TEST_F(ButtonTest, SizeThatFitsWrapsAtTheGivenWidthAndTheButtonDrawsTheSameLines
 
 TEST_F(ButtonTest, WrapWidthLeavesRoomForTheImageAndTheInsets) {
     Button button(Rect{0, 0, 260, 200});
-    button.setImage(Image::filled(40, 40, green));
+    button.setImage(Image::filled(40, 40, kGreen));
     button.setTitleEdgeInsets({0, 8, 0, 0});
     button.setTitle("A title long enough to need several lines in this button");
     button.setTitleNumberOfLines(0);
@@ -348,7 +351,7 @@ TEST_F(ButtonTest, WrapWidthLeavesRoomForTheImageAndTheInsets) {
 TEST_F(ButtonTest, WrappedLinesSitAsThePlainAlignmentOrTheAttributedParagraphSays) {
     auto button = add(std::make_shared<Button>(Rect{20, 100, 280, 200}));
     button->setBackgroundColor(Color::whiteColor());
-    button->setTitleColor(red);
+    button->setTitleColor(kRed);
     button->setTitleFont(Font::systemFont(20));
     button->setTitleNumberOfLines(0);
     // A paragraph that wraps, then a short one.
@@ -371,7 +374,7 @@ TEST_F(ButtonTest, WrappedLinesSitAsThePlainAlignmentOrTheAttributedParagraphSay
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         button->setTitleTextAlignment(c.plain);
-        AttributedString attributed(text, TextAttributes(Font::systemFont(20), red), rightAligned);
+        AttributedString attributed(text, TextAttributes(Font::systemFont(20), kRed), rightAligned);
         button->setAttributedTitle(c.attributedRight ? std::optional(attributed) : std::nullopt);
         Rect title = button->convertRectTo(button->titleRect(), nullptr);
         auto shot = ui->screenshot();

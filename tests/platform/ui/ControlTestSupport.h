@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the control tests: a fixture with a shown window and a
-// plain root screen, and pixel checks on snapshots.
+// plain root screen, plain coloured views and pixel checks on snapshots.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,13 @@ inline void expectColor(const graphics::Image& image, int x, int y, graphics::Co
         EXPECT_NEAR(got.g, want.g, 2 * tol);
         EXPECT_NEAR(got.b, want.b, 2 * tol);
     }
+}
+
+// A plain view of one colour.
+inline std::shared_ptr<ui::View> colored(foundation::Rect frame, graphics::Color c) {
+    auto v = std::make_shared<ui::View>(frame);
+    v->setBackgroundColor(c);
+    return v;
 }
 
 inline bool near(graphics::Color a, graphics::Color b, double tol = 6.0 / 255) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/CropAspectPresets.h"
+#include "tests/platform/ui/ExpectRect.h"
 
 using foundation::Point;
 using foundation::Rect;
@@ -18,14 +19,7 @@ namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-void expectRect(const Rect& got, const Rect& want, double tol = 1e-6) {
-    SCOPED_TRACE(testing::Message() << "got {" << got.origin.x << ", " << got.origin.y << ", " << got.size.width
-                                    << ", " << got.size.height << "}");
-    EXPECT_NEAR(got.origin.x, want.origin.x, tol);
-    EXPECT_NEAR(got.origin.y, want.origin.y, tol);
-    EXPECT_NEAR(got.size.width, want.size.width, tol);
-    EXPECT_NEAR(got.size.height, want.size.height, tol);
-}
+using controltest::expectRect;
 
 }  // namespace
 

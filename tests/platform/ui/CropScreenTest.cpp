@@ -11,6 +11,7 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TestDriver.h"
 #include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/platform/ui/ExpectRect.h"
 #include "tests/support/AppTest.h"
 
 using foundation::Point;
@@ -46,14 +47,7 @@ ImagePtr picture() {
     return img;
 }
 
-void expectRect(const Rect& got, const Rect& want, double tol) {
-    SCOPED_TRACE(testing::Message() << "got {" << got.origin.x << ", " << got.origin.y << ", " << got.size.width
-                                    << ", " << got.size.height << "}");
-    EXPECT_NEAR(got.origin.x, want.origin.x, tol);
-    EXPECT_NEAR(got.origin.y, want.origin.y, tol);
-    EXPECT_NEAR(got.size.width, want.size.width, tol);
-    EXPECT_NEAR(got.size.height, want.size.height, tol);
-}
+using controltest::expectRect;
 
 class CropScreenTest : public testsupport::AppTest {
 protected:

@@ -24,7 +24,7 @@ using ui::GestureState;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // Records the raw touch phases a view hears.
 class TouchLog : public ui::View {

@@ -8,6 +8,7 @@
 #include "platform/graphics/Context.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/TestColors.h"
 #include "tests/support/TestHttpServer.h"
 
 using foundation::Rect;
@@ -19,15 +20,17 @@ using ui::ImageView;
 
 namespace {
 
-const Color red = Color::rgba(1, 0, 0), blue = Color::rgba(0, 0, 1), green = Color::rgba(0, 1, 0),
-            grey = Color::white(0.5);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kGrey;
+using testsupport::kRed;
 
 // 20 x 10 points: the left half red, the right half blue.
 ImagePtr halves() {
     auto ctx = graphics::Context::create({20, 10}, 1);
-    ctx->setFillColor(red);
+    ctx->setFillColor(kRed);
     ctx->fillRect({0, 0, 10, 10});
-    ctx->setFillColor(blue);
+    ctx->setFillColor(kBlue);
     ctx->fillRect({10, 0, 10, 10});
     return ctx->image();
 }
@@ -36,7 +39,7 @@ class ImageViewTest : public controltest::ScreenTest {
 protected:
     std::shared_ptr<ImageView> placed(ImagePtr image) {
         auto view = add(std::make_shared<ImageView>(Rect{0, 0, 100, 100}));
-        view->setBackgroundColor(grey);
+        view->setBackgroundColor(kGrey);
         view->setClipsToBounds(true);
         view->setImage(std::move(image));
         return view;
@@ -56,14 +59,14 @@ TEST_F(ImageViewTest, ContentModesPlaceThePictureAsSampledOnScreen) {
         Rect rect;
         std::vector<Sample> samples;
     } cases[] = {
-        {ContentMode::ScaleToFill, {0, 0, 100, 100}, {{10, 5, red}, {90, 95, blue}}},
-        {ContentMode::ScaleAspectFit, {0, 25, 100, 50}, {{10, 10, grey}, {25, 50, red}, {75, 50, blue}, {50, 90, grey}}},
-        {ContentMode::ScaleAspectFill, {-50, 0, 200, 100}, {{10, 5, red}, {25, 95, red}, {75, 50, blue}}},
-        {ContentMode::Center, {40, 45, 20, 10}, {{45, 50, red}, {55, 50, blue}, {30, 50, grey}, {50, 40, grey}}},
-        {ContentMode::TopLeft, {0, 0, 20, 10}, {{5, 5, red}, {15, 5, blue}, {30, 5, grey}}},
-        {ContentMode::BottomRight, {80, 90, 20, 10}, {{85, 95, red}, {95, 95, blue}, {85, 85, grey}}},
-        {ContentMode::Top, {40, 0, 20, 10}, {{45, 5, red}, {55, 5, blue}, {50, 50, grey}}},
-        {ContentMode::Left, {0, 45, 20, 10}, {{5, 50, red}, {15, 50, blue}, {5, 40, grey}}},
+        {ContentMode::ScaleToFill, {0, 0, 100, 100}, {{10, 5, kRed}, {90, 95, kBlue}}},
+        {ContentMode::ScaleAspectFit, {0, 25, 100, 50}, {{10, 10, kGrey}, {25, 50, kRed}, {75, 50, kBlue}, {50, 90, kGrey}}},
+        {ContentMode::ScaleAspectFill, {-50, 0, 200, 100}, {{10, 5, kRed}, {25, 95, kRed}, {75, 50, kBlue}}},
+        {ContentMode::Center, {40, 45, 20, 10}, {{45, 50, kRed}, {55, 50, kBlue}, {30, 50, kGrey}, {50, 40, kGrey}}},
+        {ContentMode::TopLeft, {0, 0, 20, 10}, {{5, 5, kRed}, {15, 5, kBlue}, {30, 5, kGrey}}},
+        {ContentMode::BottomRight, {80, 90, 20, 10}, {{85, 95, kRed}, {95, 95, kBlue}, {85, 85, kGrey}}},
+        {ContentMode::Top, {40, 0, 20, 10}, {{45, 5, kRed}, {55, 5, kBlue}, {50, 50, kGrey}}},
+        {ContentMode::Left, {0, 45, 20, 10}, {{5, 50, kRed}, {15, 50, kBlue}, {5, 40, kGrey}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -77,60 +80,60 @@ TEST_F(ImageViewTest, ContentModesPlaceThePictureAsSampledOnScreen) {
 TEST_F(ImageViewTest, TemplatePicturesAreFilledWithTheTint) {
     auto view = placed(halves());
     view->setRenderingMode(ui::ImageRenderingMode::Template);
-    view->setTintColor(green);
+    view->setTintColor(kGreen);
     auto shot = ui->screenshot();
-    controltest::expectColor(*shot, 10, 50, green);
-    controltest::expectColor(*shot, 90, 50, green);
+    controltest::expectColor(*shot, 10, 50, kGreen);
+    controltest::expectColor(*shot, 90, 50, kGreen);
     view->setRenderingMode(ui::ImageRenderingMode::Original);
     shot = ui->screenshot();
-    controltest::expectColor(*shot, 10, 50, red);
+    controltest::expectColor(*shot, 10, 50, kRed);
 }
 
 TEST_F(ImageViewTest, PictureMarkedAsTemplateIsTintedInTheOriginalMode) {
     auto view = placed(halves()->withTemplateRendering());
-    view->setTintColor(green);
+    view->setTintColor(kGreen);
     auto shot = ui->screenshot();
-    controltest::expectColor(*shot, 10, 50, green);
-    controltest::expectColor(*shot, 90, 50, green);
+    controltest::expectColor(*shot, 10, 50, kGreen);
+    controltest::expectColor(*shot, 90, 50, kGreen);
 }
 
 // A photo far larger than its view is drawn from a reduced copy; a change
 // to its pixels shows on the next frame, however it was made.
 TEST_F(ImageViewTest, LargePictureShownSmallShowsEachChangeOnTheNextFrame) {
-    ImagePtr photo = Image::filled(2400, 1800, red);
+    ImagePtr photo = Image::filled(2400, 1800, kRed);
     auto view = placed(photo);
     auto shot = ui->screenshot(2);
-    controltest::expectColor(*shot, 40, 100, red);
-    controltest::expectColor(*shot, 160, 100, red);
+    controltest::expectColor(*shot, 40, 100, kRed);
+    controltest::expectColor(*shot, 160, 100, kRed);
 
     {
         graphics::Context ctx(photo);
-        ctx.setFillColor(blue);
+        ctx.setFillColor(kBlue);
         ctx.fillRect({1200, 0, 1200, 1800});
     }
     view->setNeedsDisplay();
     shot = ui->screenshot(2);
-    controltest::expectColor(*shot, 40, 100, red);
-    controltest::expectColor(*shot, 160, 100, blue);
+    controltest::expectColor(*shot, 40, 100, kRed);
+    controltest::expectColor(*shot, 160, 100, kBlue);
 
-    const uint32_t greenPixel = green.premultipliedPixel();
+    const uint32_t greenPixel = kGreen.premultipliedPixel();
     for (int y = 0; y < photo->pixelHeight(); ++y) std::fill_n(photo->row(y), 1200, greenPixel);
     photo->markDirty();
     view->setNeedsDisplay();
     shot = ui->screenshot(2);
-    controltest::expectColor(*shot, 40, 100, green);
-    controltest::expectColor(*shot, 160, 100, blue);
+    controltest::expectColor(*shot, 40, 100, kGreen);
+    controltest::expectColor(*shot, 160, 100, kBlue);
 }
 
 TEST_F(ImageViewTest, AnimatedPictureFramesAdvanceWithTheClock) {
-    auto frames = std::vector<ImagePtr>{Image::filled(4, 4, red), Image::filled(4, 4, green), Image::filled(4, 4, blue)};
+    auto frames = std::vector<ImagePtr>{Image::filled(4, 4, kRed), Image::filled(4, 4, kGreen), Image::filled(4, 4, kBlue)};
     auto view = placed(Image::animated(frames, {0.1, 0.2, 0.1}));
     EXPECT_TRUE(view->isAnimating());
     struct Step {
         double advance;
         size_t frame;
         Color color;
-    } steps[] = {{0, 0, red}, {0.05, 0, red}, {0.1, 1, green}, {0.1, 1, green}, {0.1, 2, blue}, {0.1, 0, red}};
+    } steps[] = {{0, 0, kRed}, {0.05, 0, kRed}, {0.1, 1, kGreen}, {0.1, 1, kGreen}, {0.1, 2, kBlue}, {0.1, 0, kRed}};
     double t = 0;
     for (const Step& s : steps) {
         ui->advance(s.advance);
@@ -140,34 +143,34 @@ TEST_F(ImageViewTest, AnimatedPictureFramesAdvanceWithTheClock) {
         controltest::expectColor(*ui->screenshot(), 50, 50, s.color);
     }
     view->stopAnimating();
-    controltest::expectColor(*ui->screenshot(), 50, 50, red);  // the still picture is the first frame
+    controltest::expectColor(*ui->screenshot(), 50, 50, kRed);  // the still picture is the first frame
 }
 
 TEST_F(ImageViewTest, FrameListPlaysItsCountOfTimesThenShowsTheStillPicture) {
-    auto view = placed(Image::filled(4, 4, grey));
-    view->setAnimationImages({Image::filled(4, 4, red), Image::filled(4, 4, blue)});
+    auto view = placed(Image::filled(4, 4, kGrey));
+    view->setAnimationImages({Image::filled(4, 4, kRed), Image::filled(4, 4, kBlue)});
     view->setAnimationDuration(0.4);
     view->setAnimationRepeatCount(2);
     view->startAnimating();
     ui->advance(0.25);
-    controltest::expectColor(*ui->screenshot(), 50, 50, blue);
+    controltest::expectColor(*ui->screenshot(), 50, 50, kBlue);
     ui->advance(0.2);
-    controltest::expectColor(*ui->screenshot(), 50, 50, red);  // the second round
+    controltest::expectColor(*ui->screenshot(), 50, 50, kRed);  // the second round
     ui->advance(0.5);
     EXPECT_FALSE(view->isAnimating());
-    controltest::expectColor(*ui->screenshot(), 50, 50, grey);
+    controltest::expectColor(*ui->screenshot(), 50, 50, kGrey);
 }
 
 TEST_F(ImageViewTest, AddressLoadingShowsThePlaceholderThenThePictureOnTheMainThread) {
     testsupport::TestHttpServer server;
-    auto png = graphics::ImageCodec::encodePNG(*Image::filled(8, 8, blue));
+    auto png = graphics::ImageCodec::encodePNG(*Image::filled(8, 8, kBlue));
     ASSERT_TRUE(png);
     server.setFile("pic.png", std::string(png.bytes.begin(), png.bytes.end()));
     server.setFile("junk.png", "not a picture");
 
     auto view = placed(nullptr);
     view->setContentMode(ContentMode::ScaleToFill);
-    auto placeholder = Image::filled(4, 4, red);
+    auto placeholder = Image::filled(4, 4, kRed);
     struct Case {
         std::string path;
         bool loads;
@@ -184,38 +187,38 @@ TEST_F(ImageViewTest, AddressLoadingShowsThePlaceholderThenThePictureOnTheMainTh
             error = e;
         });
         EXPECT_EQ(view->image(), placeholder);
-        controltest::expectColor(*ui->screenshot(), 50, 50, red);
+        controltest::expectColor(*ui->screenshot(), 50, 50, kRed);
         ASSERT_TRUE(loop().runUntil([&] { return done; }, 10));
         EXPECT_TRUE(onMain);
         EXPECT_EQ(bool(delivered), c.loads);
         EXPECT_EQ(error.empty(), c.loads);
-        controltest::expectColor(*ui->screenshot(), 50, 50, c.loads ? blue : red);
+        controltest::expectColor(*ui->screenshot(), 50, 50, c.loads ? kBlue : kRed);
     }
 }
 
 TEST_F(ImageViewTest, ALaterPictureSupersedesAnAddressStillLoading) {
     testsupport::TestHttpServer server;
-    auto png = graphics::ImageCodec::encodePNG(*Image::filled(8, 8, blue));
+    auto png = graphics::ImageCodec::encodePNG(*Image::filled(8, 8, kBlue));
     server.setFile("pic.png", std::string(png.bytes.begin(), png.bytes.end()));
     auto view = placed(nullptr);
     bool done = false;
     view->setImageWithURL(server.url("/files/pic.png?delayMs=100"), nullptr,
                           [&](const ImagePtr&, const std::string&) { done = true; });
-    auto chosen = Image::filled(4, 4, green);
+    auto chosen = Image::filled(4, 4, kGreen);
     view->setImage(chosen);
     ASSERT_TRUE(loop().runUntil([&] { return done; }, 10));
     EXPECT_EQ(view->image(), chosen);
-    controltest::expectColor(*ui->screenshot(), 50, 50, green);
+    controltest::expectColor(*ui->screenshot(), 50, 50, kGreen);
 }
 
 TEST_F(ImageViewTest, PictureChangeCrossDissolvesOnTheClock) {
-    auto view = placed(Image::filled(10, 10, red));
-    view->setImage(Image::filled(10, 10, blue), 1.0);
+    auto view = placed(Image::filled(10, 10, kRed));
+    view->setImage(Image::filled(10, 10, kBlue), 1.0);
     EXPECT_TRUE(view->isCrossDissolving());
     // Old at 1 - p plus new at p, over the grey background only where neither covers.
     struct Step { double after; Color want; };
-    const Step steps[] = {{0, red}, {0.25, Color::rgba(0.75, 0, 0.25)}, {0.5, Color::rgba(0.25, 0, 0.75)},
-                          {0.5, blue}};
+    const Step steps[] = {{0, kRed}, {0.25, Color::rgba(0.75, 0, 0.25)}, {0.5, Color::rgba(0.25, 0, 0.75)},
+                          {0.5, kBlue}};
     for (const auto& s : steps) {
         SCOPED_TRACE(loop().now() + s.after);
         ui->advance(s.after);
@@ -225,24 +228,24 @@ TEST_F(ImageViewTest, PictureChangeCrossDissolvesOnTheClock) {
 
     // A plain change ends a running fade at once; no duration or nothing to
     // fade from is a plain change.
-    view->setImage(Image::filled(10, 10, red), 1.0);
+    view->setImage(Image::filled(10, 10, kRed), 1.0);
     ui->advance(0.5);
-    view->setImage(Image::filled(10, 10, green));
+    view->setImage(Image::filled(10, 10, kGreen));
     EXPECT_FALSE(view->isCrossDissolving());
-    controltest::expectColor(*ui->screenshot(), 50, 50, green);
-    view->setImage(Image::filled(10, 10, blue), 0);
+    controltest::expectColor(*ui->screenshot(), 50, 50, kGreen);
+    view->setImage(Image::filled(10, 10, kBlue), 0);
     EXPECT_FALSE(view->isCrossDissolving());
     view->setImage(nullptr);
-    view->setImage(Image::filled(10, 10, red), 1.0);
+    view->setImage(Image::filled(10, 10, kRed), 1.0);
     EXPECT_FALSE(view->isCrossDissolving());
-    controltest::expectColor(*ui->screenshot(), 50, 50, red);
+    controltest::expectColor(*ui->screenshot(), 50, 50, kRed);
 }
 
 TEST_F(ImageViewTest, CrossDissolveToNothingFadesToTheBackground) {
-    auto view = placed(Image::filled(10, 10, red));
+    auto view = placed(Image::filled(10, 10, kRed));
     view->setImage(nullptr, 1.0);
     ui->advance(0.5);
     controltest::expectColor(*ui->screenshot(), 50, 50, Color::rgba(0.75, 0.25, 0.25), 6.0 / 255);
     ui->advance(0.6);
-    controltest::expectColor(*ui->screenshot(), 50, 50, grey);
+    controltest::expectColor(*ui->screenshot(), 50, 50, kGrey);
 }

@@ -7,6 +7,7 @@
 #include "platform/media/SampleMovie.h"
 #include "platform/ui/PlayerViewController.h"
 #include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/TestColors.h"
 
 using foundation::Rect;
 using graphics::Color;
@@ -14,8 +15,11 @@ using media::VideoGravity;
 
 namespace {
 
-const Color white = Color::white(1), red = Color::rgba(1, 0, 0), green = Color::rgba(0, 1, 0),
-            blue = Color::rgba(0, 0, 1), yellow = Color::rgba(1, 1, 0);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
+using testsupport::kWhite;
+using testsupport::kYellow;
 
 // Colours after H.264 and back are close, not exact.
 bool looksLike(Color got, Color want) { return controltest::near(got, want, 0.12); }
@@ -51,7 +55,7 @@ protected:
         return loop().runUntil([&] { return landed; });
     }
     std::shared_ptr<ui::PlayerView> placed(media::PlayerPtr player, Rect frame) {
-        root()->setBackgroundColor(white);
+        root()->setBackgroundColor(kWhite);
         auto view = add(std::make_shared<ui::PlayerView>(frame));
         view->setPlayer(std::move(player));
         ui->advance(ui::PlayerView::tickInterval);
@@ -65,14 +69,14 @@ TEST_F(PlayerViewTest, ShowsTheFrameOnShowAfterEachSeek) {
     auto player = readyPlayer();
     auto view = placed(player, {20, 40, 160, 90});
     // The first frame shows before anything is played.
-    EXPECT_TRUE(pixelIs(*ui->screenshot(), 100, 85, red));
+    EXPECT_TRUE(pixelIs(*ui->screenshot(), 100, 85, kRed));
     for (double t : {0.7, 1.2, 1.9, 0.1}) {
         SCOPED_TRACE(t);
         ASSERT_TRUE(seek(*player, t));
         ui->advance(ui::PlayerView::tickInterval);
         auto shot = ui->screenshot();
         EXPECT_TRUE(pixelIs(*shot, 100, 85, movie.colorAt(t)));
-        EXPECT_TRUE(pixelIs(*shot, 10, 85, white));  // nothing drawn outside the view
+        EXPECT_TRUE(pixelIs(*shot, 10, 85, kWhite));  // nothing drawn outside the view
     }
 }
 
@@ -85,10 +89,10 @@ TEST_F(PlayerViewTest, GravityPlacesTheFrameInTheBounds) {
     };
     const Case cases[] = {
         {VideoGravity::ResizeAspect, {0, 43.75, 200, 112.5},
-         {{{200, 200}, red}, {{200, 110}, white}, {{200, 290}, white}, {{105, 150}, red}}},
+         {{{200, 200}, kRed}, {{200, 110}, kWhite}, {{200, 290}, kWhite}, {{105, 150}, kRed}}},
         {VideoGravity::ResizeAspectFill, {-77.78, 0, 355.56, 200},
-         {{{200, 200}, red}, {{200, 105}, red}, {{105, 295}, red}, {{95, 200}, white}, {{305, 200}, white}}},
-        {VideoGravity::Resize, {0, 0, 200, 200}, {{{105, 105}, red}, {{295, 295}, red}, {{95, 200}, white}}},
+         {{{200, 200}, kRed}, {{200, 105}, kRed}, {{105, 295}, kRed}, {{95, 200}, kWhite}, {{305, 200}, kWhite}}},
+        {VideoGravity::Resize, {0, 0, 200, 200}, {{{105, 105}, kRed}, {{295, 295}, kRed}, {{95, 200}, kWhite}}},
     };
     auto view = placed(readyPlayer(), {100, 100, 200, 200});
     for (const auto& c : cases) {
@@ -108,7 +112,7 @@ TEST_F(PlayerViewTest, KeepsDrawingWhilePlayingAndWithoutAPlayerDrawsNothing) {
     auto view = placed(nullptr, {0, 0, 160, 90});
     EXPECT_FALSE(view->isReadyForDisplay());
     EXPECT_EQ(view->videoRect(), Rect{});
-    EXPECT_TRUE(pixelIs(*ui->screenshot(), 80, 45, white));
+    EXPECT_TRUE(pixelIs(*ui->screenshot(), 80, 45, kWhite));
 
     auto player = readyPlayer();
     view->setPlayer(player);
@@ -153,7 +157,7 @@ TEST_F(PlayerScreenTest, PlayAndPauseFollowTheButtonAndTheEnd) {
     ASSERT_TRUE(ui->findByTitle("Pause"));
     ui->advance(1.1);
     EXPECT_EQ(timeText(), "0:01 / 0:02");
-    EXPECT_TRUE(looksLike(centre(), blue));
+    EXPECT_TRUE(looksLike(centre(), kBlue));
 
     ui->tap(ui->findByTitle("Pause"));
     EXPECT_FALSE(playing());
@@ -172,7 +176,7 @@ TEST_F(PlayerScreenTest, PlayAndPauseFollowTheButtonAndTheEnd) {
     ASSERT_TRUE(loop().runUntil([&] { return player->currentTime().seconds() < 0.5; }));
     EXPECT_TRUE(playing());
     ui->advance(0.2);
-    EXPECT_TRUE(looksLike(centre(), red));
+    EXPECT_TRUE(looksLike(centre(), kRed));
 }
 
 TEST_F(PlayerScreenTest, ScrubbingSeeksAndPlaysOnOnlyWhenItWasPlaying) {
@@ -194,7 +198,7 @@ TEST_F(PlayerScreenTest, ScrubbingSeeksAndPlaysOnOnlyWhenItWasPlaying) {
         player->pause();
         ASSERT_TRUE(loop().runUntil([&] {
             ui->advance(ui::PlayerView::tickInterval);
-            return looksLike(centre(), yellow);
+            return looksLike(centre(), kYellow);
         }));
         EXPECT_NEAR(player->currentTime().seconds(), 1.7, 0.05);
     }

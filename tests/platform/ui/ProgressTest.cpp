@@ -6,13 +6,15 @@
 #include "platform/ui/CircularProgressView.h"
 #include "platform/ui/ProgressView.h"
 #include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/TestColors.h"
 
 using foundation::Rect;
 using graphics::Color;
 
 namespace {
 
-const Color red = Color::rgba(1, 0, 0), grey = Color::white(0.5);
+using testsupport::kGrey;
+using testsupport::kRed;
 
 class ProgressTest : public controltest::ScreenTest {};
 
@@ -20,12 +22,12 @@ class ProgressTest : public controltest::ScreenTest {};
 
 TEST_F(ProgressTest, BarAnimatesOnTheClockAndClampsItsProgress) {
     auto bar = add(std::make_shared<ui::ProgressView>(Rect{0, 0, 200, 10}));
-    bar->progressTintColor = red;
-    bar->trackTintColor = grey;
+    bar->progressTintColor = kRed;
+    bar->trackTintColor = kGrey;
     bar->setProgress(0.25);
     auto shot = ui->screenshot();
-    controltest::expectColor(*shot, 45, 5, red);
-    controltest::expectColor(*shot, 55, 5, grey);
+    controltest::expectColor(*shot, 45, 5, kRed);
+    controltest::expectColor(*shot, 55, 5, kGrey);
 
     bar->setProgress(0.75, true);
     EXPECT_EQ(bar->progress(), 0.75);
@@ -37,8 +39,8 @@ TEST_F(ProgressTest, BarAnimatesOnTheClockAndClampsItsProgress) {
     ui->advance(ui::ProgressView::kAnimationDuration);
     EXPECT_EQ(bar->presentationProgress(), 0.75);
     shot = ui->screenshot();
-    controltest::expectColor(*shot, 145, 5, red);
-    controltest::expectColor(*shot, 155, 5, grey);
+    controltest::expectColor(*shot, 145, 5, kRed);
+    controltest::expectColor(*shot, 155, 5, kGrey);
 
     for (double bad : {-1.0, 3.0, std::nan("")}) {
         bar->setProgress(bad);
@@ -50,19 +52,19 @@ TEST_F(ProgressTest, BarAnimatesOnTheClockAndClampsItsProgress) {
 TEST_F(ProgressTest, RingCoversItsProgressClockwiseFromTwelve) {
     auto ring = add(std::make_shared<ui::CircularProgressView>(Rect{0, 0, 100, 100}));
     ring->lineWidth = 10;
-    ring->progressColor = red;
-    ring->trackColor = grey;
+    ring->progressColor = kRed;
+    ring->trackColor = kGrey;
     ring->setProgress(0.25);
     auto shot = ui->screenshot();
     // The ring's middle runs 45 points from the centre.
-    controltest::expectColor(*shot, 50 + 32, 50 - 32, red);   // half past one: covered
-    controltest::expectColor(*shot, 92, 65, grey);            // twenty degrees past three: not yet
-    controltest::expectColor(*shot, 5, 50, grey);             // nine o'clock
+    controltest::expectColor(*shot, 50 + 32, 50 - 32, kRed);   // half past one: covered
+    controltest::expectColor(*shot, 92, 65, kGrey);            // twenty degrees past three: not yet
+    controltest::expectColor(*shot, 5, 50, kGrey);             // nine o'clock
     ring->setProgress(0.8, true);
     ui->advance(1);
     shot = ui->screenshot();
-    controltest::expectColor(*shot, 5, 50, red);
-    controltest::expectColor(*shot, 50 - 32, 50 - 32, grey);  // half past ten lies beyond 0.8
+    controltest::expectColor(*shot, 5, 50, kRed);
+    controltest::expectColor(*shot, 50 - 32, 50 - 32, kGrey);  // half past ten lies beyond 0.8
 }
 
 TEST_F(ProgressTest, SpinnerTurnsWithTheClockAndHidesWhenStopped) {
@@ -84,16 +86,16 @@ TEST_F(ProgressTest, SpinnerTurnsWithTheClockAndHidesWhenStopped) {
 TEST_F(ProgressTest, RingStartsWhereTurnedTakesPercentValuesAndLabelsThem) {
     auto ring = add(std::make_shared<ui::CircularProgressView>(Rect{0, 0, 100, 100}));
     ring->lineWidth = 10;
-    ring->progressColor = red;
-    ring->trackColor = grey;
+    ring->progressColor = kRed;
+    ring->trackColor = kGrey;
     ring->startRotation = 0.5;  // starts at six o'clock
     ring->setValue(25);
     EXPECT_DOUBLE_EQ(ring->progress(), 0.25);
     EXPECT_DOUBLE_EQ(ring->value(), 25);
     auto shot = ui->screenshot();
-    controltest::expectColor(*shot, 50 - 32, 50 + 32, red);  // half past seven: covered from six
-    controltest::expectColor(*shot, 50 + 32, 50 - 32, grey); // half past one: not
-    controltest::expectColor(*shot, 95, 50, grey);          // three o'clock: not
+    controltest::expectColor(*shot, 50 - 32, 50 + 32, kRed);  // half past seven: covered from six
+    controltest::expectColor(*shot, 50 + 32, 50 - 32, kGrey); // half past one: not
+    controltest::expectColor(*shot, 95, 50, kGrey);          // three o'clock: not
 
     // No track when its width is 0; a thinner track than the arc.
     ring->trackLineWidth = 0;
@@ -103,7 +105,7 @@ TEST_F(ProgressTest, RingStartsWhereTurnedTakesPercentValuesAndLabelsThem) {
     ring->trackLineWidth = 2;
     ring->setNeedsDisplay();
     shot = ui->screenshot();
-    controltest::expectColor(*shot, 95, 50, grey);           // the ring's middle line
+    controltest::expectColor(*shot, 95, 50, kGrey);           // the ring's middle line
     controltest::expectColor(*shot, 98, 50, Color::whiteColor());  // outside the thin track
 
     struct Row {
@@ -131,14 +133,14 @@ TEST_F(ProgressTest, RingValueTextIsDrawnAtItsSizeAndColour) {
     auto ring = add(std::make_shared<ui::CircularProgressView>(Rect{0, 0, 100, 100}));
     ring->setValue(88);
     ring->showsText = true;
-    ring->textColor = red;
+    ring->textColor = kRed;
     ring->trackLineWidth = 0;
     ring->progressColor = Color::whiteColor();
     auto redPixels = [&] {
         auto shot = ui->screenshot();
         int n = 0;
         for (int y = 20; y < 80; ++y)
-            for (int x = 20; x < 80; ++x) n += controltest::near(shot->colorAt(x, y), red, 0.15);
+            for (int x = 20; x < 80; ++x) n += controltest::near(shot->colorAt(x, y), kRed, 0.15);
         return n;
     };
     ring->valueFontSize = 10;

@@ -5,7 +5,9 @@
 #include "platform/graphics/Context.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/TestColors.h"
 
 using foundation::AffineTransform;
 using foundation::Rect;
@@ -28,11 +30,7 @@ void expectColor(const graphics::Image& image, int x, int y, Color want) {
     }
 }
 
-std::shared_ptr<View> colored(Rect frame, Color c) {
-    auto v = std::make_shared<View>(frame);
-    v->setBackgroundColor(c);
-    return v;
-}
+using controltest::colored;
 
 // Draws a filled circle across its bounds.
 class DotView : public View {
@@ -47,18 +45,20 @@ public:
 
 class RenderTest : public testsupport::AppTest {};
 
-const Color red = Color::rgba(1, 0, 0), green = Color::rgba(0, 1, 0), white = Color::whiteColor();
+using testsupport::kGreen;
+using testsupport::kRed;
+using testsupport::kWhite;
 
 }  // namespace
 
 TEST_F(RenderTest, SnapshotShowsBackgroundsSubviewsAlphaAndHidden) {
-    auto root = colored({0, 0, 100, 100}, white);
-    auto a = colored({10, 10, 30, 30}, red);
-    auto half = colored({50, 10, 30, 30}, green);
+    auto root = colored({0, 0, 100, 100}, kWhite);
+    auto a = colored({10, 10, 30, 30}, kRed);
+    auto half = colored({50, 10, 30, 30}, kGreen);
     half->setAlpha(0.5);
-    auto hidden = colored({10, 50, 30, 30}, red);
+    auto hidden = colored({10, 50, 30, 30}, kRed);
     hidden->setHidden(true);
-    auto moved = colored({0, 0, 10, 10}, red);
+    auto moved = colored({0, 0, 10, 10}, kRed);
     moved->setTransform(AffineTransform::scale(2, 2));
     moved->setCenter({75, 75});  // covers 65..85
     root->addSubview(a);
@@ -72,51 +72,51 @@ TEST_F(RenderTest, SnapshotShowsBackgroundsSubviewsAlphaAndHidden) {
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelWidth(), int(100 * scale));
         auto at = [&](double x, double y, Color c) { expectColor(*image, int(x * scale), int(y * scale), c); };
-        at(20, 20, red);
-        at(5, 5, white);
+        at(20, 20, kRed);
+        at(5, 5, kWhite);
         at(60, 20, Color::rgba(0.5, 1, 0.5));  // green at half over white
-        at(20, 60, white);                     // hidden draws nothing
-        at(67, 67, red);
-        at(84, 84, red);
-        at(63, 63, white);
+        at(20, 60, kWhite);                     // hidden draws nothing
+        at(67, 67, kRed);
+        at(84, 84, kRed);
+        at(63, 63, kWhite);
     }
 }
 
 TEST_F(RenderTest, CornerRadiusClipsContentOnlyWhenClipping) {
-    auto root = colored({0, 0, 100, 100}, white);
-    auto card = colored({0, 0, 100, 100}, red);
+    auto root = colored({0, 0, 100, 100}, kWhite);
+    auto card = colored({0, 0, 100, 100}, kRed);
     card->setCornerRadius(40);
-    auto inner = colored({0, 0, 100, 100}, green);
+    auto inner = colored({0, 0, 100, 100}, kGreen);
     card->addSubview(inner);
     root->addSubview(card);
 
     auto unclipped = ui::snapshot(*root, 1);
-    expectColor(*unclipped, 2, 2, green);  // the subview spills over the rounded corner
+    expectColor(*unclipped, 2, 2, kGreen);  // the subview spills over the rounded corner
 
     card->setClipsToBounds(true);
     auto clipped = ui::snapshot(*root, 1);
-    expectColor(*clipped, 2, 2, white);
-    expectColor(*clipped, 97, 97, white);
-    expectColor(*clipped, 50, 50, green);
-    expectColor(*clipped, 50, 1, green);  // the straight edge stays
+    expectColor(*clipped, 2, 2, kWhite);
+    expectColor(*clipped, 97, 97, kWhite);
+    expectColor(*clipped, 50, 50, kGreen);
+    expectColor(*clipped, 50, 1, kGreen);  // the straight edge stays
 
     // Without subviews the background itself is rounded.
     inner->removeFromSuperview();
     card->setClipsToBounds(false);
     auto bg = ui::snapshot(*root, 1);
-    expectColor(*bg, 2, 2, white);
-    expectColor(*bg, 50, 50, red);
+    expectColor(*bg, 2, 2, kWhite);
+    expectColor(*bg, 50, 50, kRed);
 }
 
 TEST_F(RenderTest, BorderShadowAndMasks) {
-    auto root = colored({0, 0, 120, 120}, white);
-    auto box = colored({20, 20, 60, 60}, green);
+    auto root = colored({0, 0, 120, 120}, kWhite);
+    auto box = colored({20, 20, 60, 60}, kGreen);
     box->setBorderWidth(4);
-    box->setBorderColor(red);
+    box->setBorderColor(kRed);
     root->addSubview(box);
     auto image = ui::snapshot(*root, 1);
-    expectColor(*image, 21, 50, red);
-    expectColor(*image, 26, 50, green);
+    expectColor(*image, 21, 50, kRed);
+    expectColor(*image, 26, 50, kGreen);
 
     box->setBorderWidth(0);
     ui::Shadow shadow;
@@ -127,16 +127,16 @@ TEST_F(RenderTest, BorderShadowAndMasks) {
     box->setShadow(shadow);
     image = ui::snapshot(*root, 1);
     expectColor(*image, 85, 85, Color::black());  // shadow below and right
-    expectColor(*image, 15, 15, white);
-    expectColor(*image, 50, 50, green);
+    expectColor(*image, 15, 15, kWhite);
+    expectColor(*image, 50, 50, kGreen);
 
     // A path mask rounding only the top-left corner.
     box->setShadow({});
     box->setMask(ui::ViewMask::roundedRect({0, 0, 60, 60}, 30, ui::CornerTopLeft));
     image = ui::snapshot(*root, 1);
-    expectColor(*image, 22, 22, white);
-    expectColor(*image, 78, 22, green);
-    expectColor(*image, 78, 78, green);
+    expectColor(*image, 22, 22, kWhite);
+    expectColor(*image, 78, 22, kGreen);
+    expectColor(*image, 78, 78, kGreen);
 
     // A picture mask: only the left half of the picture is opaque.
     auto maskPicture = graphics::Image::create(60, 60);
@@ -145,17 +145,17 @@ TEST_F(RenderTest, BorderShadowAndMasks) {
     maskPicture->markDirty();
     box->setMask(ui::ViewMask::fromPicture(maskPicture, {0, 0, 60, 60}));
     image = ui::snapshot(*root, 1);
-    expectColor(*image, 30, 50, green);
-    expectColor(*image, 70, 50, white);
+    expectColor(*image, 30, 50, kGreen);
+    expectColor(*image, 70, 50, kWhite);
 }
 
 TEST_F(RenderTest, DrawOverrideAndPatternBackground) {
-    auto root = colored({0, 0, 100, 100}, white);
+    auto root = colored({0, 0, 100, 100}, kWhite);
     auto dot = std::make_shared<DotView>(Rect{0, 0, 100, 100});
     root->addSubview(dot);
     auto image = ui::snapshot(*root, 2);
     expectColor(*image, 100, 100, Color::rgba(0, 0, 1));
-    expectColor(*image, 4, 4, white);
+    expectColor(*image, 4, 4, kWhite);
 
     auto tile = graphics::Image::create(2, 2);
     tile->row(0)[0] = 0xffff0000;
@@ -166,14 +166,14 @@ TEST_F(RenderTest, DrawOverrideAndPatternBackground) {
     dot->removeFromSuperview();
     root->setBackgroundPattern(tile);
     image = ui::snapshot(*root, 1);
-    expectColor(*image, 0, 0, red);
-    expectColor(*image, 1, 0, green);
-    expectColor(*image, 11, 10, green);
+    expectColor(*image, 0, 0, kRed);
+    expectColor(*image, 1, 0, kGreen);
+    expectColor(*image, 11, 10, kGreen);
 }
 
 TEST_F(RenderTest, WindowRenderMatchesSnapshotOfTheSameTree) {
     auto window = std::make_shared<ui::Window>(Rect{0, 0, 60, 40});
-    auto a = colored({5, 5, 20, 20}, red);
+    auto a = colored({5, 5, 20, 20}, kRed);
     a->setCornerRadius(6);
     a->setAlpha(0.7);
     window->addSubview(a);
@@ -186,7 +186,7 @@ TEST_F(RenderTest, WindowRenderMatchesSnapshotOfTheSameTree) {
 }
 
 TEST_F(RenderTest, AlphaThresholdHitTestsOnlyWhereTheViewDraws) {
-    auto root = colored({0, 0, 100, 100}, white);
+    auto root = colored({0, 0, 100, 100}, kWhite);
     auto dot = std::make_shared<DotView>(Rect{0, 0, 100, 100});
     dot->setTag(9);
     root->addSubview(dot);
@@ -199,7 +199,7 @@ TEST_F(RenderTest, AlphaThresholdHitTestsOnlyWhereTheViewDraws) {
 namespace {
 
 // Fills its bounds with a colour it is told (and says so with setNeedsDisplay).
-class Swatch : public View {
+class PaintedSwatch : public View {
 public:
     using View::View;
     bool drawsContent() const override { return true; }
@@ -219,31 +219,31 @@ private:
 }  // namespace
 
 TEST_F(RenderTest, KeptDrawingsFollowChangesToContentAndSubviews) {
-    auto root = colored({0, 0, 120, 60}, white);
+    auto root = colored({0, 0, 120, 60}, kWhite);
     auto holder = std::make_shared<View>(Rect{0, 0, 120, 60});
     ui::Shadow shadow;
     shadow.opacity = 1;
     shadow.offset = {0, 20};
     shadow.radius = 0;
     holder->setShadow(shadow);
-    auto swatch = std::make_shared<Swatch>(Rect{0, 0, 20, 20});
+    auto swatch = std::make_shared<PaintedSwatch>(Rect{0, 0, 20, 20});
     holder->addSubview(swatch);
     root->addSubview(holder);
 
     auto first = ui::snapshot(*root, 2);
-    expectColor(*first, 20, 20, red);
+    expectColor(*first, 20, 20, kRed);
     expectColor(*first, 20, 60, Color::black());  // the shadow under the swatch
 
     swatch->setCenter({70, 10});  // moves right: the holder's shadow must follow
-    swatch->setColor(green);
+    swatch->setColor(kGreen);
     auto second = ui::snapshot(*root, 2);
-    expectColor(*second, 20, 20, white);
-    expectColor(*second, 20, 60, white);
-    expectColor(*second, 140, 20, green);
+    expectColor(*second, 20, 20, kWhite);
+    expectColor(*second, 20, 60, kWhite);
+    expectColor(*second, 140, 20, kGreen);
     expectColor(*second, 140, 60, Color::black());
 
     // Drawn at another scale, the kept drawings are made again at that scale.
     auto third = ui::snapshot(*root, 1);
-    expectColor(*third, 70, 10, green);
+    expectColor(*third, 70, 10, kGreen);
     expectColor(*third, 70, 30, Color::black());
 }

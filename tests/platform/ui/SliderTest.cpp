@@ -17,7 +17,7 @@ using ui::ValueTrackingSlider;
 
 namespace {
 
-struct Change {
+struct ValueChange {
     double value;
     TouchPhase phase;
 };
@@ -49,7 +49,7 @@ protected:
         for (auto& c : changes) p.push_back(c.phase);
         return p;
     }
-    std::vector<Change> changes;
+    std::vector<ValueChange> changes;
 };
 
 }  // namespace
@@ -82,7 +82,7 @@ TEST_F(SliderTest, ValuesAreClampedAndStepped) {
 
 TEST_F(SliderTest, EveryValueChangeCarriesItsTouchPhase) {
     auto s = slider();
-    std::vector<Change> heard;
+    std::vector<ValueChange> heard;
     s->onValueChange = [&](double v, TouchPhase p) { heard.push_back({v, p}); };
     ui->drag({34, 120}, {134, 120}, 0.3, 5);
     ASSERT_GE(changes.size(), 3u);

@@ -9,7 +9,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/TestColors.h"
 
 using foundation::Rect;
 using graphics::Color;
@@ -17,14 +19,14 @@ using ui::View;
 
 namespace {
 
-const Color white = Color::whiteColor(), red = Color::rgba(1, 0, 0), green = Color::rgba(0, 1, 0),
-            blue = Color::rgba(0, 0, 1), yellow = Color::rgba(1, 1, 0), magenta = Color::rgba(1, 0, 1);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kMagenta;
+using testsupport::kRed;
+using testsupport::kWhite;
+using testsupport::kYellow;
 
-std::shared_ptr<View> colored(Rect frame, Color c) {
-    auto v = std::make_shared<View>(frame);
-    v->setBackgroundColor(c);
-    return v;
-}
+using controltest::colored;
 
 // A picture with something different in every pixel: a region drawn from
 // the wrong place or at the wrong size shows.
@@ -66,7 +68,7 @@ TEST_F(SnapshotTest, RegionEqualsThatPartOfTheFullSnapshot) {
         auto view = std::make_shared<ui::ImageView>(photo(640, 480));
         view->setFrame({0, 0, 160, 120});
         view->setContentMode(ui::ContentMode::ScaleAspectFill);
-        auto card = colored({30, 40, 50, 30}, blue);
+        auto card = colored({30, 40, 50, 30}, kBlue);
         card->setCornerRadius(8);
         ui::Shadow s;
         s.opacity = 0.8;
@@ -74,7 +76,7 @@ TEST_F(SnapshotTest, RegionEqualsThatPartOfTheFullSnapshot) {
         s.offset = {3, 3};
         card->setShadow(s);
         view->addSubview(card);
-        view->addSubview(colored({140, 90, 40, 10}, yellow));
+        view->addSubview(colored({140, 90, 40, 10}, kYellow));
         return view;
     };
     const Rect rects[] = {
@@ -113,7 +115,7 @@ TEST_F(SnapshotTest, RegionEqualsThatPartOfTheFullSnapshot) {
 }
 
 TEST_F(SnapshotTest, RegionOfAnEmptyRectOrScaleIsNothing) {
-    auto view = colored({0, 0, 50, 50}, red);
+    auto view = colored({0, 0, 50, 50}, kRed);
     EXPECT_FALSE(ui::snapshot(*view, Rect{10, 10, 0, 20}, 2));
     EXPECT_FALSE(ui::snapshot(*view, Rect{10, 10, 20, 20}, 0));
     auto outside = ui::snapshot(*view, Rect{60, 60, 10, 10}, 1);  // nothing of the view: all clear
@@ -130,17 +132,17 @@ TEST_F(SnapshotTest, PictureBeneathLeavesOutTheViewAndWhatLiesAboveIt) {
     //     late (yellow)       drawn after: above
     //   above (red)           drawn after the holder: above
     auto window = std::make_shared<ui::Window>(Rect{0, 0, 200, 100});
-    auto root = colored({0, 0, 200, 100}, white);
+    auto root = colored({0, 0, 200, 100}, kWhite);
     window->addSubview(root);
-    auto below = colored({0, 0, 60, 100}, red);
-    auto holder = colored({40, 10, 120, 80}, green);
+    auto below = colored({0, 0, 60, 100}, kRed);
+    auto holder = colored({40, 10, 120, 80}, kGreen);
     holder->setBorderWidth(4);
-    holder->setBorderColor(yellow);
-    auto early = colored({20, 10, 30, 30}, magenta);
-    auto view = colored({0, 0, 120, 80}, blue);  // covers the holder
-    view->addSubview(colored({0, 0, 120, 80}, yellow));
-    auto late = colored({70, 40, 30, 30}, yellow);
-    auto above = colored({140, 0, 60, 100}, red);
+    holder->setBorderColor(kYellow);
+    auto early = colored({20, 10, 30, 30}, kMagenta);
+    auto view = colored({0, 0, 120, 80}, kBlue);  // covers the holder
+    view->addSubview(colored({0, 0, 120, 80}, kYellow));
+    auto late = colored({70, 40, 30, 30}, kYellow);
+    auto above = colored({140, 0, 60, 100}, kRed);
     root->addSubview(below);
     root->addSubview(holder);
     holder->addSubview(early);
@@ -158,11 +160,11 @@ TEST_F(SnapshotTest, PictureBeneathLeavesOutTheViewAndWhatLiesAboveIt) {
         Color want;
         const char* what;
     } points[] = {
-        {30, 20, magenta, "an earlier sibling"},
-        {10, 60, green, "the superview's background (the view and its subview left out)"},
-        {1, 40, green, "under the superview's border (drawn above its subviews)"},
-        {80, 50, green, "under a later sibling"},
-        {110, 50, green, "under a later sibling of the superview"},
+        {30, 20, kMagenta, "an earlier sibling"},
+        {10, 60, kGreen, "the superview's background (the view and its subview left out)"},
+        {1, 40, kGreen, "under the superview's border (drawn above its subviews)"},
+        {80, 50, kGreen, "under a later sibling"},
+        {110, 50, kGreen, "under a later sibling of the superview"},
     };
     for (const auto& p : points) expectColor(*picture, int(p.x * 2), int(p.y * 2), p.want, p.what);
 
@@ -184,7 +186,7 @@ TEST_F(SnapshotTest, PictureBeneathLeavesOutTheViewAndWhatLiesAboveIt) {
     EXPECT_FALSE(late->isHidden());
 
     // A view with nothing around it has nothing beneath it.
-    auto alone = colored({0, 0, 20, 20}, blue);
+    auto alone = colored({0, 0, 20, 20}, kBlue);
     auto nothing = ui::snapshotBeneath(*alone, 1);
     ASSERT_TRUE(nothing);
     expectColor(*nothing, 10, 10, Color::clear(), "a view without a superview");

@@ -19,7 +19,7 @@ using ui::ViewPtr;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 ViewPtr make(Rect frame, int tag = 0) {
     auto v = std::make_shared<View>(frame);
