@@ -15,6 +15,17 @@ if(VELTA_UNITY)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
 
+# Sources built for one instruction set (a target pragma around shared
+# headers, named *Avx2.cpp) keep a compiler run of their own: in a batch the
+# shared headers would already be in, compiled for the baseline.
+function(velta_unity_exclusions)
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "Avx2\\.cpp$")
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # Linking: lld where it is installed. Every test program links the screen
 # libraries whole, and GNU ld spends most of a link on their symbols.
 find_program(VELTA_LLD ld.lld)
@@ -68,6 +79,7 @@ function(velta_library name)
   if(NOT sources)
     return()  # the folder has no code yet
   endif()
+  velta_unity_exclusions(${sources})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

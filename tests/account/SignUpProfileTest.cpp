@@ -17,7 +17,7 @@ namespace {
 
 using foundation::Json;
 
-constexpr const char* kPassword = "Correct-Horse-42";
+constexpr const char* kNewPassword = "Correct-Horse-42";
 
 // The part names of a recorded form, "name" or "name=filename".
 std::vector<std::string> partNames(const Json& recorded) {
@@ -43,7 +43,7 @@ protected:
         screen->tfName->setText(name);
         screen->tfEmail->setText(email);
         screen->tfPhone->setText("5550100");
-        screen->tfPassword->setText(kPassword);
+        screen->tfPassword->setText(kNewPassword);
         screen->tfReferalCode->setText("");
         return screen;
     }
@@ -109,10 +109,10 @@ TEST_F(SignUpProfileTest, SignUpWithACroppedPhotoSendsTheFieldsInOrderThenASquar
     auto texts = tableTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[3].rfind("$argon2id$", 0), 0u) << "a salted Argon2 hash";
-    for (const auto& text : texts) EXPECT_EQ(text.find(kPassword), std::string::npos) << text;
+    for (const auto& text : texts) EXPECT_EQ(text.find(kNewPassword), std::string::npos) << text;
     EXPECT_NE(log_.find("UploadProfileImage"), std::string::npos);
-    EXPECT_EQ(log_.find(kPassword), std::string::npos);
-    EXPECT_EQ(defaultsFileBytes().find(kPassword), std::string::npos);
+    EXPECT_EQ(log_.find(kNewPassword), std::string::npos);
+    EXPECT_EQ(defaultsFileBytes().find(kNewPassword), std::string::npos);
 }
 
 TEST_F(SignUpProfileTest, WithoutAFinishedCropNoPhotoPartIsSent) {
@@ -165,7 +165,7 @@ TEST_F(SignUpProfileTest, SignInTakesOnlyTheRightPasswordAndTheResetRequestIsAns
     auto right = open<SigninViewController>("SigninViewController");
     ASSERT_NE(right, nullptr);
     right->tfEmail->setText("Asha@Example.com");
-    right->tfPassword->setText(kPassword);
+    right->tfPassword->setText(kNewPassword);
     ASSERT_TRUE(submitAndWait(*right));
     ASSERT_NE(AppDelegate::shared()->appUser(), nullptr) << ui::Toast::text();
     EXPECT_EQ(AppDelegate::shared()->appUser()->userId, id);

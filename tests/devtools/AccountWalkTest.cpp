@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPassword = "Walk-Secret-8842";
+constexpr const char* kWalkPassword = "Walk-Secret-8842";
 
 std::string fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,7 +54,7 @@ TEST_F(AccountWalkTest, SignUpWithAPhotoSignOutAndSignInAgain) {
     ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*graphics::Image::filled(400, 300, graphics::Color::rgba(0.9, 0.4, 0.1)),
                                                 photo, 0.9));
     const std::string settings = foundation::Json{{"backEnd", backend.origin()}}.dump();
-    const std::string pw = kPassword;
+    const std::string pw = kWalkPassword;
     auto run = walk({}, walktest::kStartUp +
                             "push User/SignUpViewController\n"
                             "wait-for User/SignUpViewController\n"
@@ -92,13 +92,13 @@ TEST_F(AccountWalkTest, SignUpWithAPhotoSignOutAndSignInAgain) {
     EXPECT_EQ(user->name, "Walker");
     EXPECT_FALSE(user->profilePicture.value_or("").empty());
 
-    EXPECT_EQ(fileBytes(preferences(runs_)).find(kPassword), std::string::npos);
-    EXPECT_EQ(run.errors.find(kPassword), std::string::npos) << "the program's log";
-    EXPECT_EQ(backend.log().find(kPassword), std::string::npos) << "the back end's log";
+    EXPECT_EQ(fileBytes(preferences(runs_)).find(kWalkPassword), std::string::npos);
+    EXPECT_EQ(run.errors.find(kWalkPassword), std::string::npos) << "the program's log";
+    EXPECT_EQ(backend.log().find(kWalkPassword), std::string::npos) << "the back end's log";
     auto texts = tableTexts(backend.accountsFile());
     ASSERT_EQ(texts.size(), 5u) << "one account";
     EXPECT_EQ(texts[3].rfind("$argon2id$", 0), 0u);
-    for (const auto& text : texts) EXPECT_EQ(text.find(kPassword), std::string::npos);
+    for (const auto& text : texts) EXPECT_EQ(text.find(kWalkPassword), std::string::npos);
 }
 
 }  // namespace

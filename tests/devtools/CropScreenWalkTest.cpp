@@ -16,7 +16,7 @@ namespace {
 
 using foundation::Rect;
 
-constexpr double kScale = 3;  // the default screen's
+using walktest::kScale;
 
 bool isBlack(uint32_t pixel) { return (pixel & 0xffffff) == 0; }
 

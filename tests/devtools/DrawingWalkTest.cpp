@@ -20,7 +20,7 @@ using testsupport::meanDifference;
 
 // The drawing area on the default screen (390 x 844 points at scale 3):
 // the photo lies between the title bar and the tool panel.
-constexpr double kScale = 3;
+using walktest::kScale;
 const foundation::Rect kPhotoArea{0, 200, 390, 280};
 
 class DrawingWalkTest : public walktest::WalkFixture {

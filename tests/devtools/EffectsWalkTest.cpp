@@ -36,7 +36,7 @@ protected:
     }
 };
 
-const std::string kToMoreTools = walktest::kStartUp + "tap \"More Tools\"\nwait-for Home/HomeViewController\nwait 2\n";
+using walktest::kToMoreTools;
 
 TEST_F(EffectsWalkTest, LeftMirrorFromTheMoreToolsScreenSavesTheMirroredPhoto) {
     const int w = 480, h = 320;

@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 // The canvas on the default screen (390 x 844 points at scale 3): the
 // whole width, 70 points from the top.
-constexpr double kCanvasTop = 70, kCanvasSide = 390, kScale = 3;
+constexpr double kCanvasTop = 70, kCanvasSide = 390;
+using walktest::kScale;
 
 class LayerCanvasWalkTest : public ::testing::Test {
 protected:

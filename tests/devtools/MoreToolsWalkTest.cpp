@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // The client identifier the local back end's sample service accepts.
 constexpr const char* kKey = "5a3c1e0f9b7d2468ace13579bdf02468ace13579bdf02468ace13579bdf0246a";
 
-const std::string kToMoreTools = walktest::kStartUp + "tap \"More Tools\"\nwait-for Home/HomeViewController\nwait 2\n";
+using walktest::kToMoreTools;
 
 // A tile tap: the one-time sheet first when it has one, then the picker
 // (closed again) or nothing; either way the screen is back on top.

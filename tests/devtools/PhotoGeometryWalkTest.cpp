@@ -13,15 +13,18 @@
 
 #include "platform/graphics/ImageCodec.h"
 #include "tests/devtools/WalkFixture.h"
+#include "tests/support/TestColors.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using graphics::Color;
 
-const Color kRed = Color::rgba(1, 0, 0), kGreen = Color::rgba(0, 1, 0), kBlue = Color::rgba(0, 0, 1),
-            kYellow = Color::rgba(1, 1, 0);
-constexpr double kScale = 3;  // the default screen's
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
+using testsupport::kYellow;
+using walktest::kScale;
 const std::string kStripSwipe = "drag 300 755 100 755\nwait 1\n";
 const std::string kShortStripSwipe = "drag 200 755 120 755\nwait 1\n";
 

@@ -29,8 +29,8 @@ using testsupport::meanDifference;
 
 namespace fs = std::filesystem;
 
-const graphics::Color kBlue = graphics::Color::rgba(40 / 255.0, 60 / 255.0, 160 / 255.0);
-const graphics::Color kOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 60 / 255.0);
+using walktest::kPhotoBlue;
+using walktest::kPhotoOrange;
 
 // The editor's panels on the default 390 x 844 screen: the tool strip runs
 // along y = 740, the blur slider along y = 730 (thumb at 148 for its start
@@ -52,7 +52,7 @@ protected:
         fs::create_directories(pictures());
         auto photo = graphics::Image::create(4000, 3000);
         for (int y = 0; y < 3000; ++y)
-            for (int x = 0; x < 4000; ++x) photo->row(y)[x] = (x < 2000 ? kBlue : kOrange).premultipliedPixel();
+            for (int x = 0; x < 4000; ++x) photo->row(y)[x] = (x < 2000 ? kPhotoBlue : kPhotoOrange).premultipliedPixel();
         photo->markDirty();
         auto path = pictures() / "halves.jpg";
         EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*photo, path, 0.95));

@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const graphics::Color kBlue = graphics::Color::rgba(40 / 255.0, 60 / 255.0, 160 / 255.0);
-const graphics::Color kOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 60 / 255.0);
+using walktest::kPhotoBlue;
+using walktest::kPhotoOrange;
 
 // Points of the editor's canvas (a square under the title bar on the
 // default 390 x 844 screen) in the left and right halves of the photo.
@@ -29,7 +29,7 @@ protected:
         // Stored rows: orange on top, blue below; orientation 6 turns the
         // top to the right.
         for (int y = 0; y < 3000; ++y) {
-            const uint32_t pixel = (y < 1500 ? kOrange : kBlue).premultipliedPixel();
+            const uint32_t pixel = (y < 1500 ? kPhotoOrange : kPhotoBlue).premultipliedPixel();
             std::fill(photo->row(y), photo->row(y) + 4000, pixel);
         }
         photo->setOrientation(graphics::Orientation(6));
@@ -125,9 +125,9 @@ TEST_F(PhotoRoadWalkTest, APickedSidewaysPhotoIsEditedSavedAndReopenedFromTheDra
     const auto editedLeft = shotColor(edited, kCanvasLeftX, kCanvasY);
     EXPECT_LE(distance(right, editedRight), 6);
     EXPECT_LE(distance(left, editedLeft), 6);
-    EXPECT_LE(distance(shotColor(opened, kCanvasRightX, kCanvasY), kOrange), 6) << "the editor opened unfiltered";
-    EXPECT_GT(distance(right, kOrange), 20) << "the filter and brightness changed the orange";
-    EXPECT_GT(distance(left, kBlue), 20) << "the filter and brightness changed the blue";
+    EXPECT_LE(distance(shotColor(opened, kCanvasRightX, kCanvasY), kPhotoOrange), 6) << "the editor opened unfiltered";
+    EXPECT_GT(distance(right, kPhotoOrange), 20) << "the filter and brightness changed the orange";
+    EXPECT_GT(distance(left, kPhotoBlue), 20) << "the filter and brightness changed the blue";
 
     // Check 2: one draft with its thumbnail, listed with it; reopened, it
     // shows the same edit, and its second render matches the first.

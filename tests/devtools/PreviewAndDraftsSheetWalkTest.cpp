@@ -12,14 +12,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const graphics::Color kOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 60 / 255.0);
+using walktest::kPhotoOrange;
 
 class PreviewAndDraftsSheetWalkTest : public walktest::WalkFixture {
 protected:
     fs::path writePhoto() {
         fs::create_directories(pictures());
         auto path = pictures() / "orange.jpg";
-        auto photo = graphics::Image::filled(1200, 900, kOrange);
+        auto photo = graphics::Image::filled(1200, 900, kPhotoOrange);
         EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*photo, path, 0.95));
         return path;
     }
@@ -58,7 +58,7 @@ TEST_F(PreviewAndDraftsSheetWalkTest, ThePreviewShowsTheSavedPictureAndTheDrafts
     ASSERT_EQ(run.status, 0) << run.errors;
 
     // The preview: the picture fitted across the middle on black.
-    EXPECT_LE(distance(shotColor("preview", 195, 422), kOrange), 8);
+    EXPECT_LE(distance(shotColor("preview", 195, 422), kPhotoOrange), 8);
     EXPECT_LE(distance(shotColor("preview", 195, 150), graphics::Color::black()), 8);
     EXPECT_LE(distance(shotColor("preview", 195, 700), graphics::Color::black()), 8);
 
@@ -67,9 +67,9 @@ TEST_F(PreviewAndDraftsSheetWalkTest, ThePreviewShowsTheSavedPictureAndTheDrafts
     bool thumbnailShown = false;
     for (double y = 120; y < 420 && !thumbnailShown; y += 10)
         for (double x = 20; x < 200 && !thumbnailShown; x += 10)
-            thumbnailShown = distance(shotColor("sheet", x, y), kOrange) <= 12;
+            thumbnailShown = distance(shotColor("sheet", x, y), kPhotoOrange) <= 12;
     EXPECT_TRUE(thumbnailShown) << "the draft's orange thumbnail is on the sheet";
-    EXPECT_LE(distance(shotColor("reopened", 195, 395), kOrange), 8);
+    EXPECT_LE(distance(shotColor("reopened", 195, 395), kPhotoOrange), 8);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ using testsupport::meanDifference;
 
 // On the default screen (390 x 844 points at scale 3) the retouch canvas
 // lies between the title bar and the tool strip; this is its middle.
-constexpr double kScale = 3;
 const foundation::Rect kCanvasMiddle{120, 320, 150, 150};
 
 class RetouchWalkTest : public WalkFixture {

@@ -21,7 +21,7 @@ namespace {
 // Prints one line per stored post ("post", class name, notificationId,
 // caption), per pending reminder with a uid ("reminder", uid, body) and per
 // hashtag group ("group", title, tags), tab-separated.
-const char* kReader = R"(import json, plistlib, sys
+const char* kStoredReader = R"(import json, plistlib, sys
 prefs = plistlib.load(open(sys.argv[1], 'rb'))
 if 'ScheduledPost' in prefs:
     archive = plistlib.loads(prefs['ScheduledPost'])
@@ -65,7 +65,7 @@ class SchedulerWalkTest : public WalkFixture {
 protected:
     Stored stored(int run) {
         auto script = dir_ / "reader.py";
-        std::ofstream(script) << kReader;
+        std::ofstream(script) << kStoredReader;
         auto notifications = container(run) / "Library" / "Notifications" / "Notifications.json";
         std::string command = "python3 " + script.string() + " '" + preferences(run).string() + "' '" +
                               notifications.string() + "' 2>&1";

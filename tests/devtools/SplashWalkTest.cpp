@@ -19,7 +19,6 @@ using testsupport::meanDifference;
 
 // On the default screen (390 x 844 points at scale 3) the canvas lies
 // between the title bar and the bottom panel; the stroke runs along y = 375.
-constexpr double kScale = 3;
 const foundation::Rect kAlongStroke{120, 372, 150, 6};
 const foundation::Rect kAwayFromStroke{120, 300, 150, 6};
 const char* const kStroke = "drag 60 375 330 375\nwait 1\n";

@@ -7,6 +7,7 @@
 
 #include "model/DraftArchive.h"
 #include "platform/graphics/ImageCodec.h"
+#include "tests/devtools/TemplateWalkSteps.h"
 #include "tests/devtools/WalkFixture.h"
 #include "tests/support/BackendProcess.h"
 
@@ -14,11 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDesignTab = "tap \"Templates\"\nwait-for Template/TemplatesViewController\nwait 3\n";
-const std::string kDownload = "tap \"Party Showcase\"\nwait 8\n";
-const std::string kOpen = "tap \"Party Showcase\"\nwait-for Template/TemplateEditorViewController\nwait 2\n";
-// The empty slot of the top box and the heart-masked slot on the canvas.
-const std::string kFillTop = "tap-at 195 304\nwait 2\n", kFillHeart = "tap-at 112 508\nwait 2\n";
+using walktest::kDesignTab;
+using walktest::kDownload;
+using walktest::kFillHeart;
+using walktest::kFillTop;
+using walktest::kOpen;
 
 class TemplateLayersWalkTest : public walktest::WalkFixture {
 protected:

@@ -18,6 +18,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageCodec.h"
+#include "tests/devtools/TemplateWalkSteps.h"
 #include "tests/devtools/WalkFixture.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/PictureDifference.h"
@@ -30,12 +31,13 @@ namespace fs = std::filesystem;
 // across 374 screen points. The empty slot's middle is at (195, 304), the
 // heart-masked slot's at (112, 508), the default picture's slot at (278, 508).
 constexpr double kCanvasLeft = 8, kCanvasTop = 161.75, kCanvasWidth = 374, kCanvasHeight = 467.5;
-const std::string kFillTop = "tap-at 195 304\nwait 2\n", kFillHeart = "tap-at 112 508\nwait 2\n";
+using walktest::kFillHeart;
+using walktest::kFillTop;
 const foundation::Rect kDefaultSlot{8 + 570 * 374.0 / 1080, 161.75 + 800 * 374.0 / 1080, 420 * 374.0 / 1080,
                                     400 * 374.0 / 1080};
 
-const graphics::Color kOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 60 / 255.0);
-const graphics::Color kGreen = graphics::Color::rgba(40 / 255.0, 170 / 255.0, 70 / 255.0);
+using walktest::kPhotoGreen;
+using walktest::kPhotoOrange;
 
 class TemplateWalkTest : public walktest::WalkFixture {
 protected:
@@ -80,10 +82,9 @@ protected:
     }
 };
 
-// Home, "Templates", then the template: the first tap downloads it.
-const std::string kDesignTab = "tap \"Templates\"\nwait-for Template/TemplatesViewController\nwait 3\n";
-const std::string kDownload = "tap \"Party Showcase\"\nwait 8\n";
-const std::string kOpen = "tap \"Party Showcase\"\nwait-for Template/TemplateEditorViewController\nwait 2\n";
+using walktest::kDesignTab;
+using walktest::kDownload;
+using walktest::kOpen;
 
 TEST_F(TemplateWalkTest, TheFirstTapDownloadsThePackageAndFontsAndTheSecondOpensTheEditor) {
     testsupport::BackendProcess backend;
@@ -127,7 +128,7 @@ TEST_F(TemplateWalkTest, TheFirstTapDownloadsThePackageAndFontsAndTheSecondOpens
 // offset and its pictures; reopened from the drafts it shows the same
 // canvas, default picture included, and a second Save keeps one draft.
 TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas) {
-    const auto green = writePhoto("green.jpg", kGreen), orange = writePhoto("orange.jpg", kOrange);
+    const auto green = writePhoto("green.jpg", kPhotoGreen), orange = writePhoto("orange.jpg", kPhotoOrange);
     testsupport::BackendProcess backend;
     const std::string script = walktest::kStartUp + kDesignTab + kDownload + kOpen + screenshot("opened") + kFillTop +
                                "pick " + green.string() + "\nwait 3\n" + kFillHeart + "pick " + orange.string() +

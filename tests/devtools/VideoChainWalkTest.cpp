@@ -12,6 +12,7 @@
 #include "platform/graphics/ImageCodec.h"
 #include "tests/devtools/WalkFixture.h"
 #include "tests/share/ChainMovies.h"
+#include "tests/support/TestColors.h"
 
 namespace {
 
@@ -20,8 +21,11 @@ using foundation::Json;
 using graphics::Color;
 using velta::chaintest::ClipSpec;
 
-const Color kRed = Color::rgba(1, 0, 0), kGreen = Color::rgba(0, 1, 0), kBlue = Color::rgba(0, 0, 1),
-            kWhite = Color::rgba(1, 1, 1), kYellow = Color::rgba(1, 1, 0);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
+using testsupport::kWhite;
+using testsupport::kYellow;
 
 class VideoChainWalkTest : public walktest::WalkFixture {
 protected:

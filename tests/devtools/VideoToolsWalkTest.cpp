@@ -10,6 +10,7 @@
 #include "platform/foundation/Json.h"
 #include "tests/devtools/WalkFixture.h"
 #include "tests/share/ChainMovies.h"
+#include "tests/support/TestColors.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ using foundation::Json;
 using graphics::Color;
 using velta::chaintest::ClipSpec;
 
-const Color kRed = Color::rgba(1, 0, 0), kBlue = Color::rgba(0, 0, 1);
+using testsupport::kBlue;
+using testsupport::kRed;
 
 class VideoToolsWalkTest : public walktest::WalkFixture {
 protected:

@@ -22,6 +22,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Color.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/support/TempDir.h"
 
@@ -167,6 +168,18 @@ inline const std::string kStartUp =
     "wait 8\n"
     "tap \"Skip For Now\"\n"
     "wait-for Home/HomeSelectionViewController\n";
+
+// From a fresh start to the "More Tools" screen.
+inline const std::string kToMoreTools = kStartUp + "tap \"More Tools\"\nwait-for Home/HomeViewController\nwait 2\n";
+
+// The default screen's scale (390 x 844 points at 3 pixels a point).
+inline constexpr double kScale = 3;
+
+// Colours of the photos the walks open: muted, so filters and adjustments
+// visibly move them.
+inline const graphics::Color kPhotoBlue = graphics::Color::rgba(40 / 255.0, 60 / 255.0, 160 / 255.0);
+inline const graphics::Color kPhotoOrange = graphics::Color::rgba(200 / 255.0, 120 / 255.0, 60 / 255.0);
+inline const graphics::Color kPhotoGreen = graphics::Color::rgba(40 / 255.0, 170 / 255.0, 70 / 255.0);
 
 // A fresh start, "Edit Photo" and `photo` picked: the photo editor open
 // on it.

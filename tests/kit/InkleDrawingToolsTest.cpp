@@ -22,6 +22,7 @@
 #include "kit/InkleDrawingRectangleTool.h"
 #include "kit/InkleDrawingToolState.h"
 #include "tests/kit/DrawingTestSupport.h"
+#include "tests/support/TestColors.h"
 
 namespace velta {
 namespace {
@@ -31,7 +32,7 @@ using drawtest::canvas;
 using foundation::Point;
 using graphics::Color;
 
-const Color kRed = Color::rgba(1, 0, 0, 1);
+using testsupport::kRed;
 
 // A horizontal freehand stroke at y = 50 from x = 10 to 90.
 template <class Tool>

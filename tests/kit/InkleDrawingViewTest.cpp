@@ -14,6 +14,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/kit/DrawingTestSupport.h"
+#include "tests/support/TestColors.h"
 
 namespace velta {
 namespace {
@@ -24,10 +25,10 @@ using drawtest::maxPixelDifference;
 using foundation::Point;
 using graphics::Color;
 
-const Color kRed = Color::rgba(1, 0, 0, 1);
-const Color kBlue = Color::rgba(0, 0, 1, 1);
+using testsupport::kBlue;
+using testsupport::kRed;
 
-class Recorder : public InkleDrawingViewDelegate {
+class ToolEventRecorder : public InkleDrawingViewDelegate {
 public:
     void drawingViewWillBeginDrawUsingTool(InkleDrawingView&, const InkleDrawingToolPtr&) override { log += "begin "; }
     void drawingViewDrawingUsingTool(InkleDrawingView&, const InkleDrawingToolPtr&) override { log += "move "; }
@@ -47,7 +48,7 @@ protected:
         facts.scale = 2;
         foundation::Device::set(facts);
         view = std::make_shared<InkleDrawingView>(foundation::Rect{0, 0, 200, 150});
-        recorder = std::make_shared<Recorder>();
+        recorder = std::make_shared<ToolEventRecorder>();
         view->setDelegate(recorder);
         finger = std::make_unique<Finger>(*view);
     }
@@ -60,7 +61,7 @@ protected:
     }
 
     std::shared_ptr<InkleDrawingView> view;
-    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<ToolEventRecorder> recorder;
     std::unique_ptr<Finger> finger;
 };
 

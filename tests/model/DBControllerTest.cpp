@@ -18,6 +18,7 @@
 #include "platform/storage/Database.h"
 #include "platform/storage/Statement.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace velta {
 namespace {
@@ -25,23 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-// Captures log lines for the life of the object.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = foundation::setLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { foundation::setLogSink(previous_); }
-    bool contains(std::string_view text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    foundation::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 // Points the bundle at another resources folder for the life of the object.
 class BundleOverride {

@@ -318,7 +318,7 @@ std::string archive(const std::shared_ptr<foundation::Archivable>& record) {
 }
 
 template <class T>
-std::shared_ptr<T> roundTrip(const std::shared_ptr<T>& record) {
+std::shared_ptr<T> archiveRoundTrip(const std::shared_ptr<T>& record) {
     std::string error;
     auto back = foundation::KeyedUnarchiver::unarchivedObjectOfClass<T>(archive(record), &error);
     EXPECT_TRUE(back) << error;
@@ -517,7 +517,7 @@ TEST_F(RecordArchiveTest, EveryRecordRoundTripsWithAllFieldsSet) {
 }
 
 TEST_F(RecordArchiveTest, DecodedFieldsEqualTheSavedOnes) {
-    auto draft = roundTrip(fullDraft());
+    auto draft = archiveRoundTrip(fullDraft());
     ASSERT_TRUE(draft);
     EXPECT_EQ(draft->draftName, "1700000000.123456");
     EXPECT_EQ(draft->draftDate, foundation::Date{721234567.123456789});
@@ -636,15 +636,15 @@ TEST_F(RecordArchiveTest, DoublesAreStoredAsThirtyTwoBitFloats) {
             EXPECT_EQ(entry(entries, key).realValue(), 0.10000000149011612) << record->className() << " " << key;
         }
     }
-    EXPECT_EQ(roundTrip(image)->valueBrightness, 0.10000000149011612);
-    EXPECT_EQ(roundTrip(text)->TextOpacity, 0.10000000149011612);
+    EXPECT_EQ(archiveRoundTrip(image)->valueBrightness, 0.10000000149011612);
+    EXPECT_EQ(archiveRoundTrip(text)->TextOpacity, 0.10000000149011612);
     auto opacity = std::make_shared<Text>();
     opacity->TextOpacity = 0.3;
-    EXPECT_EQ(roundTrip(opacity)->TextOpacity, 0.30000001192092896);
-    EXPECT_EQ(roundTrip(clip)->speed, 0.10000000149011612);
+    EXPECT_EQ(archiveRoundTrip(opacity)->TextOpacity, 0.30000001192092896);
+    EXPECT_EQ(archiveRoundTrip(clip)->speed, 0.10000000149011612);
     auto clip15 = std::make_shared<VideoObject>();
     clip15->speed = 1.5;
-    EXPECT_EQ(roundTrip(clip15)->speed, 1.5);
+    EXPECT_EQ(archiveRoundTrip(clip15)->speed, 1.5);
 }
 
 TEST_F(RecordArchiveTest, StoredFormsOfIntegersStringsAndGeometry) {
@@ -679,7 +679,7 @@ TEST_F(RecordArchiveTest, AClipsFilteredFileIsNeverArchivedButACopyCarriesIt) {
     copy->blurURL = "/elsewhere.mov";
     EXPECT_EQ(clip->blurURL, std::filesystem::path("/docs/tmp/blur.mov"));
 
-    auto back = roundTrip(clip);
+    auto back = archiveRoundTrip(clip);
     EXPECT_FALSE(back->filteredURL);
     EXPECT_EQ(back->blurURL, clip->blurURL);
 }
@@ -691,7 +691,7 @@ TEST_F(RecordArchiveTest, MusicFieldsAreWrittenOnlyWithMusic) {
     editor->videoVolume = 0.5;
     auto entries = rootEntries(editor);
     for (auto key : {"startTime", "musicVolume", "videoVolume"}) EXPECT_EQ(entries.count(key), 0u) << key;
-    auto back = roundTrip(editor);
+    auto back = archiveRoundTrip(editor);
     EXPECT_FALSE(back->audioURL);
     EXPECT_FALSE(back->audioItem);
     EXPECT_EQ(back->startTime, 0);
@@ -790,13 +790,13 @@ TEST_F(RecordArchiveTest, AFilledSlotFindsItsLibraryItemAgainWhileItIsThere) {
 
     auto element = fullComponent(4);
     element->assetIdentifier = items[0]->localIdentifier;
-    auto filled = roundTrip(element);
+    auto filled = archiveRoundTrip(element);
     ASSERT_TRUE(filled->asset);
     EXPECT_EQ(filled->asset->filePath, picture);
 
     std::filesystem::remove(picture);  // gone from the device's library
-    auto empty = roundTrip(element);
+    auto empty = archiveRoundTrip(element);
     EXPECT_EQ(empty->assetIdentifier, items[0]->localIdentifier);
     EXPECT_FALSE(empty->asset);
-    EXPECT_FALSE(roundTrip(fullComponent(5))->asset);  // an identifier the library never had
+    EXPECT_FALSE(archiveRoundTrip(fullComponent(5))->asset);  // an identifier the library never had
 }

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace velta {
@@ -57,17 +58,7 @@ private:
     static bool main() { return foundation::RunLoop::main().isMainThread(); }
 };
 
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = foundation::setLogSink([this](std::string_view line) { text += std::string(line) + "\n"; });
-    }
-    ~LogCapture() { foundation::setLogSink(previous_); }
-    std::string text;
-
-private:
-    foundation::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 class BackEndTest : public testsupport::AppTest {
 protected:
@@ -312,7 +303,7 @@ TEST_F(BackEndTest, ProfilePictureFormNamesTheOrganisationInItsFileName) {
     EXPECT_FALSE(delegate_->calls[1].failed);
     EXPECT_EQ(delegate_->calls[1].result, std::nullopt);
     EXPECT_EQ(server_.requestCount(), 1u);
-    EXPECT_EQ(log.text, "") << "this form logs nothing";
+    EXPECT_EQ(log.text(), "") << "this form logs nothing";
 }
 
 // ---- The JSON post and delivery
@@ -435,12 +426,12 @@ TEST_F(BackEndTest, LogsNeverShowPasswordsKeysOrQueries) {
          {"nested", {{"pushToken", "TOKEN9"}}}},
         delegate_, "login");
     ASSERT_TRUE(waitForCalls(1));
-    EXPECT_NE(log.text.find("a@b.com"), std::string::npos) << log.text;
-    EXPECT_NE(log.text.find("/post/login"), std::string::npos);
-    EXPECT_NE(log.text.find("\U0001F44D login"), std::string::npos);
-    EXPECT_NE(log.text.find("---------------------\n"), std::string::npos);
+    EXPECT_NE(log.text().find("a@b.com"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("/post/login"), std::string::npos);
+    EXPECT_NE(log.text().find("\U0001F44D login"), std::string::npos);
+    EXPECT_NE(log.text().find("---------------------\n"), std::string::npos);
     for (const char* secret : {"hunter2hunter2", "KEY123", "TOKEN9", "QUERYKEY"})
-        EXPECT_EQ(log.text.find(secret), std::string::npos) << secret << " logged:\n" << log.text;
+        EXPECT_EQ(log.text().find(secret), std::string::npos) << secret << " logged:\n" << log.text();
     EXPECT_EQ(Json::parse(server_.lastRequest().body)["userPassword"], "hunter2hunter2") << "sent as given";
 }
 

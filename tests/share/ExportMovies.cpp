@@ -9,6 +9,7 @@
 #include "platform/media/Asset.h"
 #include "platform/media/ImageGenerator.h"
 #include "platform/media/MovieWriter.h"
+#include "tests/support/TestColors.h"
 
 namespace velta::sharetest {
 
@@ -21,9 +22,11 @@ AffineTransform halfTurn(double w, double h) { return {-1, 0, 0, -1, w, h}; }
 
 namespace {
 
-const graphics::Color kRed = graphics::Color::rgba(1, 0, 0), kGreen = graphics::Color::rgba(0, 1, 0),
-                      kBlue = graphics::Color::rgba(0, 0, 1), kYellow = graphics::Color::rgba(1, 1, 0),
-                      kWhite = graphics::Color::rgba(1, 1, 1);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
+using testsupport::kWhite;
+using testsupport::kYellow;
 
 uint32_t packed(graphics::Color c) {
     auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };

@@ -15,6 +15,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/media/Time.h"
 
 namespace velta::sharetest {
 
@@ -47,5 +48,8 @@ graphics::ImagePtr uprightFrame(const std::filesystem::path& path, double second
 // The colour at a point given as fractions of the frame's width and height.
 graphics::Color colorAt(const graphics::Image& frame, double fx, double fy);
 bool near(graphics::Color c, graphics::Color expected, double tolerance = 0.2);
+
+// `s` seconds on a 600 timescale.
+inline media::Time seconds(double s) { return media::Time::makeWithSeconds(s, 600); }
 
 }  // namespace velta::sharetest

@@ -9,12 +9,14 @@
 #include "share/PhotoAlbumViewController.h"
 #include "share/SlideCollectionViewCell.h"
 #include "tests/share/ShareScreenTest.h"
+#include "tests/support/TestColors.h"
 
 namespace velta::sharetest {
 namespace {
 
-const graphics::Color kRed = graphics::Color::rgba(1, 0, 0), kGreen = graphics::Color::rgba(0, 1, 0),
-                      kBlue = graphics::Color::rgba(0, 0, 1);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
 
 class PhotoAlbumTest : public ShareScreenTest {
 protected:

@@ -13,8 +13,6 @@
 namespace velta::sharetest {
 namespace {
 
-media::Time seconds(double s) { return media::Time::makeWithSeconds(s, 600); }
-
 class ShareToolsTest : public ShareScreenTest {
 protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include "share/export/VideoOrientation.h"
 #include "tests/share/ExportMovies.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestColors.h"
 
 namespace velta::sharetest {
 namespace {
@@ -19,11 +20,11 @@ namespace fs = std::filesystem;
 using foundation::AffineTransform;
 using media::Time;
 
-const graphics::Color kRed = graphics::Color::rgba(1, 0, 0), kGreen = graphics::Color::rgba(0, 1, 0),
-                      kBlue = graphics::Color::rgba(0, 0, 1), kYellow = graphics::Color::rgba(1, 1, 0),
-                      kWhite = graphics::Color::rgba(1, 1, 1);
-
-Time seconds(double s) { return Time::makeWithSeconds(s, 600); }
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
+using testsupport::kWhite;
+using testsupport::kYellow;
 
 class SingleToolExportTest : public ::testing::Test {
 protected:

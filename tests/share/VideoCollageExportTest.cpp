@@ -14,6 +14,7 @@
 #include "share/export/VideoCollageGeometry.h"
 #include "tests/share/ExportMovies.h"
 #include "tests/share/ShareScreenTest.h"
+#include "tests/support/TestColors.h"
 
 namespace velta::sharetest {
 namespace {
@@ -23,10 +24,13 @@ using foundation::Point;
 using foundation::Rect;
 using foundation::Size;
 
-const graphics::Color kRed = graphics::Color::rgba(1, 0, 0), kGreen = graphics::Color::rgba(0, 1, 0),
-                      kBlue = graphics::Color::rgba(0, 0, 1), kYellow = graphics::Color::rgba(1, 1, 0),
-                      kWhite = graphics::Color::whiteColor(), kPurple = graphics::Color::rgba(0.5, 0, 0.5),
-                      kMagenta = graphics::Color::rgba(1, 0, 1);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kMagenta;
+using testsupport::kRed;
+using testsupport::kWhite;
+using testsupport::kYellow;
+const graphics::Color kPurple = graphics::Color::rgba(0.5, 0, 0.5);
 
 media::AssetTrack videoTrack(Size natural, AffineTransform transform) {
     media::AssetTrack track;

@@ -12,6 +12,7 @@
 #include "share/export/VideoTransition.h"
 #include "tests/share/ChainMovies.h"
 #include "tests/share/ShareScreenTest.h"
+#include "tests/support/TestColors.h"
 
 namespace velta::sharetest {
 namespace {
@@ -19,8 +20,11 @@ namespace {
 using chaintest::ClipSpec;
 using graphics::Color;
 
-const Color kRed = Color::rgba(1, 0, 0), kGreen = Color::rgba(0, 1, 0), kBlue = Color::rgba(0, 0, 1),
-            kWhite = Color::rgba(1, 1, 1), kYellow = Color::rgba(1, 1, 0);
+using testsupport::kBlue;
+using testsupport::kGreen;
+using testsupport::kRed;
+using testsupport::kWhite;
+using testsupport::kYellow;
 
 class VideoExportChainTest : public ShareScreenTest {
 protected:

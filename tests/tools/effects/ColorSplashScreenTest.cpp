@@ -11,14 +11,14 @@ namespace {
 
 using foundation::Point;
 
-constexpr int kW = 300, kH = 200;
+constexpr int kPhotoW = 300, kPhotoH = 200;
 
 class ColorSplashScreenTest : public SplashScreenTest {
 protected:
-    std::shared_ptr<ColorSplashCreatorViewController> openSplash(graphics::ImagePtr photo = twoColourPhoto(kW, kH)) {
+    std::shared_ptr<ColorSplashCreatorViewController> openSplash(graphics::ImagePtr photo = twoColourPhoto(kPhotoW, kPhotoH)) {
         return open<ColorSplashCreatorViewController>("ColorSplashCreatorViewController", std::move(photo));
     }
-    std::shared_ptr<ImageEraserViewController> openEraser(graphics::ImagePtr photo = twoColourPhoto(kW, kH)) {
+    std::shared_ptr<ImageEraserViewController> openEraser(graphics::ImagePtr photo = twoColourPhoto(kPhotoW, kPhotoH)) {
         return open<ImageEraserViewController>("ImageEraserViewController", std::move(photo));
     }
 };
@@ -33,14 +33,14 @@ TEST_F(ColorSplashScreenTest, AStrokeUncoversColourOnlyAlongItAndTheBrushPaintsT
     EXPECT_TRUE(closed());
     auto first = receiver->picture;
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->pixelWidth(), kW);
-    EXPECT_EQ(first->pixelHeight(), kH);
+    EXPECT_EQ(first->pixelWidth(), kPhotoW);
+    EXPECT_EQ(first->pixelHeight(), kPhotoH);
     EXPECT_DOUBLE_EQ(first->scale(), 1);
     // Colour along the stroke, on both halves; grey away from it.
     for (int x : {60, 140, 160, 240}) {
         const auto on = first->colorAt(x, 100);
         EXPECT_FALSE(isGrey(on)) << x;
-        EXPECT_LE(channelDifference(on, twoColourPhoto(kW, kH)->colorAt(x, 100)), 2) << x;
+        EXPECT_LE(channelDifference(on, twoColourPhoto(kPhotoW, kPhotoH)->colorAt(x, 100)), 2) << x;
         EXPECT_TRUE(isGrey(first->colorAt(x, 30))) << x;
         EXPECT_TRUE(isGrey(first->colorAt(x, 170))) << x;
     }
@@ -74,11 +74,11 @@ TEST_F(ColorSplashScreenTest, TheEraserWipesToTransparencyAndAnswersWithItself) 
     EXPECT_TRUE(closed());
     const auto& picture = receiver->picture;
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixelWidth(), kW);
+    EXPECT_EQ(picture->pixelWidth(), kPhotoW);
     for (int x : {60, 150, 240}) {
         EXPECT_EQ(picture->colorAt(x, 100).a, 0) << x;
         EXPECT_EQ(picture->colorAt(x, 30).a, 1) << x;
-        EXPECT_LE(channelDifference(picture->colorAt(x, 30), twoColourPhoto(kW, kH)->colorAt(x, 30)), 1) << x;
+        EXPECT_LE(channelDifference(picture->colorAt(x, 30), twoColourPhoto(kPhotoW, kPhotoH)->colorAt(x, 30)), 1) << x;
     }
 
     // The brush paints the picture back where it was wiped.
@@ -90,7 +90,7 @@ TEST_F(ColorSplashScreenTest, TheEraserWipesToTransparencyAndAnswersWithItself) 
     save();
     ASSERT_EQ(receiver->eraserCalls, 2);
     for (int x : {60, 150, 240})
-        EXPECT_LE(channelDifference(receiver->picture->colorAt(x, 100), twoColourPhoto(kW, kH)->colorAt(x, 100)), 2) << x;
+        EXPECT_LE(channelDifference(receiver->picture->colorAt(x, 100), twoColourPhoto(kPhotoW, kPhotoH)->colorAt(x, 100)), 2) << x;
 }
 
 TEST_F(ColorSplashScreenTest, SavingWithoutStrokesGivesTheGreyCopyOrThePictureItself) {
@@ -102,7 +102,7 @@ TEST_F(ColorSplashScreenTest, SavingWithoutStrokesGivesTheGreyCopyOrThePictureIt
     openEraser();
     save();
     ASSERT_EQ(receiver->eraserCalls, 1);
-    EXPECT_LE(channelDifference(receiver->picture->colorAt(20, 100), twoColourPhoto(kW, kH)->colorAt(20, 100)), 1);
+    EXPECT_LE(channelDifference(receiver->picture->colorAt(20, 100), twoColourPhoto(kPhotoW, kPhotoH)->colorAt(20, 100)), 1);
     EXPECT_EQ(receiver->picture->colorAt(280, 10).a, 1);
 }
 
@@ -222,14 +222,14 @@ TEST_F(ColorSplashScreenTest, ALargePhotoAtScreenScaleThreeWorksWithinThePixelBu
 TEST_F(ColorSplashScreenTest, TheInstructionShowsOnAllThreeScreensUntilItsButtonIsTapped) {
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setBool(SplashCanvasViewController::kInstructionKey, false);
-    auto splash = open<ColorSplashCreatorViewController>("ColorSplashCreatorViewController", twoColourPhoto(kW, kH), false);
+    auto splash = open<ColorSplashCreatorViewController>("ColorSplashCreatorViewController", twoColourPhoto(kPhotoW, kPhotoH), false);
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->viewInstruction->superview());
     EXPECT_EQ(splash->btn->title(), "Let me try !");
     splash->dismissController();  // left without tapping it: it shows again
     driver_->advance(1);
     ASSERT_TRUE(closed());
-    auto blur = open<BlurSplashCreatorViewController>("BlurSplashCreatorViewController", twoColourPhoto(kW, kH), false);
+    auto blur = open<BlurSplashCreatorViewController>("BlurSplashCreatorViewController", twoColourPhoto(kPhotoW, kPhotoH), false);
     ASSERT_TRUE(blur);
     EXPECT_TRUE(blur->viewInstruction->superview());
     tap(blur->btn);
@@ -237,7 +237,7 @@ TEST_F(ColorSplashScreenTest, TheInstructionShowsOnAllThreeScreensUntilItsButton
     EXPECT_FALSE(blur->viewInstruction->superview());
     tap(blur->btnBack);
     ASSERT_TRUE(closed());
-    auto eraser = open<ImageEraserViewController>("ImageEraserViewController", twoColourPhoto(kW, kH), false);
+    auto eraser = open<ImageEraserViewController>("ImageEraserViewController", twoColourPhoto(kPhotoW, kPhotoH), false);
     ASSERT_TRUE(eraser);
     EXPECT_FALSE(eraser->viewInstruction->superview());
 }
