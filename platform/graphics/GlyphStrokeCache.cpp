@@ -8,24 +8,26 @@
 
 namespace graphics {
 
-namespace {
-
-struct Key {
+// The cache's key and entry (shared with GlyphStrokeCacheState below, so not
+// file-local).
+struct GlyphStrokeKey {
     std::string font;  // the face and size Pango describes
     PangoGlyph glyph;
     long width64;      // stroke width in 1/64 device pixels
     long scale64;      // device pixels per user unit, in 1/64
     int phaseX, phaseY;  // quarter pixels
-    bool operator<(const Key& o) const {
+    bool operator<(const GlyphStrokeKey& o) const {
         return std::tie(font, glyph, width64, scale64, phaseX, phaseY) <
                std::tie(o.font, o.glyph, o.width64, o.scale64, o.phaseX, o.phaseY);
     }
 };
 
-struct Mask {
+struct GlyphStrokeMask {
     cairo_surface_t* surface = nullptr;  // A8, device pixels
     int left = 0, top = 0;               // its corner from the glyph origin's whole pixel
 };
+
+namespace {
 
 std::string describe(PangoFont* font) {
     PangoFontDescription* d = pango_font_describe_with_absolute_size(font);
@@ -36,13 +38,13 @@ std::string describe(PangoFont* font) {
     return s;
 }
 
-Mask makeMask(PangoFont* font, PangoGlyph glyph, double scale, double width, double phaseX, double phaseY) {
+GlyphStrokeMask makeMask(PangoFont* font, PangoGlyph glyph, double scale, double width, double phaseX, double phaseY) {
     PangoRectangle ink;
     pango_font_get_glyph_extents(font, glyph, &ink, nullptr);
     const double pad = width * scale / 2 + 2;
     const double x0 = ink.x / double(PANGO_SCALE) * scale, y0 = ink.y / double(PANGO_SCALE) * scale;
     const double x1 = x0 + ink.width / double(PANGO_SCALE) * scale, y1 = y0 + ink.height / double(PANGO_SCALE) * scale;
-    Mask mask;
+    GlyphStrokeMask mask;
     mask.left = static_cast<int>(std::floor(x0 + phaseX - pad));
     mask.top = static_cast<int>(std::floor(y0 + phaseY - pad));
     const int w = static_cast<int>(std::ceil(x1 + phaseX + pad)) - mask.left;
@@ -72,7 +74,7 @@ Mask makeMask(PangoFont* font, PangoGlyph glyph, double scale, double width, dou
 
 struct GlyphStrokeCacheState {
     std::mutex mutex;
-    std::map<Key, Mask> masks;
+    std::map<GlyphStrokeKey, GlyphStrokeMask> masks;
     size_t bytes = 0;
 
     ~GlyphStrokeCacheState() { clear(); }
@@ -111,7 +113,7 @@ bool GlyphStrokeCache::stroke(cairo_t* cr, PangoFont* font, PangoGlyph glyph, fo
     const double fx = std::floor(dx), fy = std::floor(dy);
     const int phaseX = static_cast<int>(std::floor((dx - fx) * 4 + 0.5)), phaseY = static_cast<int>(std::floor((dy - fy) * 4 + 0.5));
 
-    Key key{describe(font), glyph, std::lround(width * sx * 64), std::lround(sx * 64), phaseX, phaseY};
+    GlyphStrokeKey key{describe(font), glyph, std::lround(width * sx * 64), std::lround(sx * 64), phaseX, phaseY};
     cairo_surface_t* surface = nullptr;
     int left = 0, top = 0;
     {
@@ -119,7 +121,7 @@ bool GlyphStrokeCache::stroke(cairo_t* cr, PangoFont* font, PangoGlyph glyph, fo
         std::lock_guard lock(s.mutex);
         auto it = s.masks.find(key);
         if (it == s.masks.end()) {
-            Mask mask = makeMask(font, glyph, sx, width, phaseX / 4.0, phaseY / 4.0);
+            GlyphStrokeMask mask = makeMask(font, glyph, sx, width, phaseX / 4.0, phaseY / 4.0);
             const size_t size = static_cast<size_t>(cairo_image_surface_get_stride(mask.surface)) *
                                 cairo_image_surface_get_height(mask.surface);
             if (s.bytes + size > kBudgetBytes) s.clear();

@@ -16,6 +16,7 @@
 
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageOps.h"
+#include "tests/devtools/WalkFixture.h"
 #include "tests/support/PictureDifference.h"
 #include "tests/support/TempDir.h"
 

@@ -16,7 +16,7 @@ using testsupport::meanDifference;
 
 // On the default screen (390 x 844 points at scale 3) the retouch canvas
 // lies between the title bar and the tool strip; this is its middle.
-const foundation::Rect kCanvasMiddle{120, 320, 150, 150};
+const foundation::Rect kRetouchCanvasMiddle{120, 320, 150, 150};
 
 class RetouchWalkTest : public WalkFixture {
 protected:
@@ -25,7 +25,7 @@ protected:
         EXPECT_TRUE(picture) << shot << ": " << picture.error;
         if (!picture) return nullptr;
         picture.image->setScale(kScale);
-        return graphics::ImageOps::crop(*picture.image, kCanvasMiddle);
+        return graphics::ImageOps::crop(*picture.image, kRetouchCanvasMiddle);
     }
 };
 

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 // The editor's canvas on the 390 x 844 screen: the template's 1080 points
 // across 374 screen points. The empty slot's middle is at (195, 304), the
 // heart-masked slot's at (112, 508), the default picture's slot at (278, 508).
-constexpr double kCanvasLeft = 8, kCanvasTop = 161.75, kCanvasWidth = 374, kCanvasHeight = 467.5;
+const foundation::Rect kTemplateCanvas{8, 161.75, 374, 467.5};
 using walktest::kFillHeart;
 using walktest::kFillTop;
 const foundation::Rect kDefaultSlot{8 + 570 * 374.0 / 1080, 161.75 + 800 * 374.0 / 1080, 420 * 374.0 / 1080,
@@ -66,7 +66,7 @@ protected:
         if (!shot) return nullptr;
         const double scale = shot->pixelWidth() / foundation::Device::current().screenSize.width;
         shot->setScale(scale);
-        auto canvas = graphics::ImageOps::crop(*shot, {kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight});
+        auto canvas = graphics::ImageOps::crop(*shot, kTemplateCanvas);
         if (!canvas) return nullptr;
         canvas->setScale(1);
         return graphics::ImageOps::resize(*canvas, {double(width), double(height)}, graphics::ResizeMode::Stretch);

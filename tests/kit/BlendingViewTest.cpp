@@ -12,6 +12,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewRenderer.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/TestColors.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using graphics::Color;
 using graphics::ImagePtr;
 using velta::BlendingView;
 
-int level(double v) { return static_cast<int>(std::lround(v * 255)); }
+using testsupport::level;
 
 // A screen with a photo and a blend view over it, both at `frame`.
 class CanvasScreen : public ui::ViewController {

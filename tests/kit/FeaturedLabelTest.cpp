@@ -17,7 +17,7 @@ using foundation::Point;
 using foundation::Rect;
 using foundation::Size;
 using velta::FeaturedLabel;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class FeaturedLabelTest : public kittest::CanvasTest {};
 

@@ -15,6 +15,7 @@
 #include "platform/imaging/MovieSource.h"
 #include "platform/media/AssetWriter.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/TestColors.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using graphics::ImagePtr;
 using velta::CIFilterLUT;
 using velta::LookupIntensityFilter;
 
-int level(double v) { return static_cast<int>(std::lround(v * 255)); }
+using testsupport::level;
 
 // A 512 x 512 lookup picture: tile q holds blue level q, red across, green
 // down; `map` gives the stored colour for (r, g, b) in 0..1.

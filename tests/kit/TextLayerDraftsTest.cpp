@@ -21,7 +21,7 @@ using foundation::Point;
 using foundation::Rect;
 using velta::FeaturedLabel;
 using velta::TextLayerDrafts;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class TextLayerDraftsTest : public kittest::CanvasTest {
 protected:
