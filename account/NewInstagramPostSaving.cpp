@@ -3,7 +3,7 @@
 #include "account/NewInstagramPostViewController.h"
 #include "account/PostReminders.h"
 #include "account/ScheduledPostStore.h"
-#include "kit/BottomAction.h"
+#include "app/BottomAction.h"
 #include "kit/BottomAlertViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"

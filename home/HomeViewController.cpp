@@ -5,11 +5,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
-#include "home/BannerCollectionViewCell.h"
 #include "home/HomeEditorOpening.h"
 #include "home/TrendingTemplates.h"
 #include "home/WhatsNewSheet.h"
 #include "input/FreePhotoService.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/ColorPickerViewController.h"
 #include "platform/foundation/Device.h"

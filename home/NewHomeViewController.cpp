@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
-#include "home/BannerCollectionViewCell.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "home/HomeEditorOpening.h"
 #include "home/QuickImageToolsViewController.h"
 #include "home/TrendingTemplates.h"

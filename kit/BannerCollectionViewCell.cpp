@@ -1,4 +1,4 @@
-#include "home/BannerCollectionViewCell.h"
+#include "kit/BannerCollectionViewCell.h"
 
 namespace velta {
 

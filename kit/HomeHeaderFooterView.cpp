@@ -1,4 +1,4 @@
-#include "home/HomeHeaderFooterView.h"
+#include "kit/HomeHeaderFooterView.h"
 
 namespace velta {
 

@@ -1,4 +1,4 @@
-#include "home/HomeRowOutlets.h"
+#include "kit/HomeRowOutlets.h"
 
 #include "platform/ui/FlowLayout.h"
 

@@ -1,4 +1,4 @@
-#include "home/HomeTableViewCell.h"
+#include "kit/HomeTableViewCell.h"
 
 namespace velta {
 

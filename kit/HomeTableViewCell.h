@@ -3,7 +3,7 @@
 // tile collection (`cvSub`, tagged by its owner) on `viewBg`, inset by
 // the four margin constants.
 
-#include "home/HomeRowOutlets.h"
+#include "kit/HomeRowOutlets.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace velta {

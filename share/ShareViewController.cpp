@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/AppPictures.h"
-#include "kit/BottomAction.h"
+#include "app/BottomAction.h"
 #include "kit/BottomAlertViewController.h"
 #include "model/EditFeatures.h"
 #include "platform/foundation/Container.h"

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "home/HomeHeaderFooterView.h"
+#include "kit/HomeHeaderFooterView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"

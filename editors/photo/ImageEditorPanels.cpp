@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "editors/photo/AdjustPanelRows.h"
 #include "editors/photo/FocusCircleView.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoFilterCategories.h"
 #include "editors/photo/PhotoPackCells.h"
 #include "editors/photo/PhotoPackStrip.h"
+#include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "platform/foundation/Log.h"

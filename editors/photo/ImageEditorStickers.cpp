@@ -11,7 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "editors/photo/ImageEditorViewController.h"
-#include "editors/photo/GridView.h"
+#include "kit/GridView.h"
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "kit/LayerTools.h"
 #include "kit/ColorPickerViewController.h"

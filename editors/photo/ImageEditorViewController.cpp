@@ -5,8 +5,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
-#include "editors/photo/AdjustPanelRows.h"
-#include "editors/photo/GridView.h"
+#include "kit/AdjustPanelRows.h"
+#include "kit/GridView.h"
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "editors/photo/PhotoFilterCategories.h"
 #include "editors/photo/PhotoSplashAnswers.h"

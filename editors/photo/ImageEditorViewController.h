@@ -28,7 +28,7 @@
 #include <tuple>
 #include <vector>
 
-#include "editors/photo/PhotoAdjustments.h"
+#include "kit/PhotoAdjustments.h"
 #include "editors/photo/PhotoEditPipeline.h"
 #include "kit/ColorPickerDelegate.h"
 #include "kit/FeaturedLabelDelegate.h"

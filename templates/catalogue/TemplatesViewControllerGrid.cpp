@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/AppPictures.h"
-#include "home/HomeTableViewCell.h"
+#include "kit/HomeTableViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/ui/FlowLayout.h"

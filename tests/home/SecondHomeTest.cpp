@@ -13,7 +13,7 @@
 
 #include "account/ScheduledPostStore.h"
 #include "app/HomeInstructionViewController.h"
-#include "home/BannerCollectionViewCell.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "home/HomeViewController.h"
 #include "home/NewHomeViewController.h"
 #include "home/WhatsNewSheet.h"

@@ -5,9 +5,9 @@
 
 #include "editors/photo/PhotoFilterCategories.h"
 #include "input/VisionView.h"
-#include "editors/photo/AdjustPanelRows.h"
+#include "kit/AdjustPanelRows.h"
 #include "editors/photo/FocusCircleView.h"
-#include "editors/photo/GridView.h"
+#include "kit/GridView.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "model/DraftArchive.h"
 #include "model/StoragePaths.h"

@@ -1,4 +1,4 @@
-#include "editors/photo/PhotoAdjustments.h"
+#include "kit/PhotoAdjustments.h"
 
 namespace velta {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Pictures and comparisons shared by the photo editor's pipeline tests.
+// Pictures and comparisons shared by the picture tests: the kit's picture
+// effects and the photo editor's edit pipeline.
 
 #include <algorithm>
 #include <cmath>

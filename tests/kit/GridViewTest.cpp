@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "editors/photo/GridView.h"
+#include "kit/GridView.h"
 
 namespace {
 

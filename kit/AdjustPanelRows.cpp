@@ -1,4 +1,4 @@
-#include "editors/photo/AdjustPanelRows.h"
+#include "kit/AdjustPanelRows.h"
 
 #include <cmath>
 #include <cstdio>

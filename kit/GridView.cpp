@@ -1,4 +1,4 @@
-#include "editors/photo/GridView.h"
+#include "kit/GridView.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "editors/photo/PhotoEffects.h"
-#include "tests/editors/photo/PipelinePictures.h"
+#include "kit/PhotoEffects.h"
+#include "tests/kit/PipelinePictures.h"
 
 namespace {
 

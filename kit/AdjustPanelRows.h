@@ -27,7 +27,7 @@
 #include <cstddef>
 #include <string>
 
-#include "editors/photo/PhotoAdjustments.h"
+#include "kit/PhotoAdjustments.h"
 
 namespace velta {
 

@@ -1,4 +1,4 @@
-#include "editors/photo/PhotoEffects.h"
+#include "kit/PhotoEffects.h"
 
 #include <algorithm>
 #include <cmath>
