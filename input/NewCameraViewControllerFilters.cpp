@@ -9,7 +9,7 @@
 #include "input/SelfiePreviewScaleFilter.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "model/StoragePaths.h"
-#include "store/StoreItem.h"
+#include "kit/StoreItem.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PathComponent.h"

@@ -14,10 +14,10 @@
 #include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/Animation.h"
-#include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
 

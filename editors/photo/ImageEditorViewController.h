@@ -57,7 +57,7 @@
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
-#include "store/StoreMatirialDownloadDelegate.h"
+#include "kit/StoreMatirialDownloadDelegate.h"
 
 namespace imaging {
 class FastGaussianBlurFilter;

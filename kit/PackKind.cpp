@@ -1,4 +1,4 @@
-#include "store/PackKind.h"
+#include "kit/PackKind.h"
 
 #include "model/DBController.h"
 #include "model/StickerClass.h"

@@ -1,9 +1,9 @@
-#include "store/StoreItem.h"
+#include "kit/StoreItem.h"
 
+#include "kit/RecordListArchive.h"
 #include "platform/foundation/ArchiveClassRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-#include "store/RecordListArchive.h"
 
 namespace velta {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "store/PackInstaller.h"
+#include "kit/PackInstaller.h"
 
 namespace velta {
 

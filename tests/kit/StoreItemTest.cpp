@@ -1,4 +1,4 @@
-#include "store/StoreItem.h"
+#include "kit/StoreItem.h"
 
 #include <gtest/gtest.h>
 

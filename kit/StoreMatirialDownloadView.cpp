@@ -1,10 +1,10 @@
-#include "store/StoreMatirialDownloadView.h"
+#include "kit/StoreMatirialDownloadView.h"
 
 #include "app/AppPictures.h"
+#include "kit/PackKind.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/TextCase.h"
-#include "store/PackKind.h"
 
 namespace velta {
 

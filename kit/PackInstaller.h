@@ -61,10 +61,10 @@
 #include <utility>
 #include <vector>
 
+#include "kit/PackKind.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/SerialQueue.h"
 #include "platform/net/HttpClient.h"
-#include "store/PackKind.h"
 
 namespace velta {
 

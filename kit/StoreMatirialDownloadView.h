@@ -9,11 +9,11 @@
 
 #include <memory>
 
+#include "kit/StoreMatirialDownloadDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-#include "store/StoreMatirialDownloadDelegate.h"
 
 namespace velta {
 

@@ -1,10 +1,10 @@
-#include "store/PanelPackDownload.h"
+#include "kit/PanelPackDownload.h"
 
+#include "kit/PackKind.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Toast.h"
-#include "store/PackKind.h"
 
 namespace velta {
 
