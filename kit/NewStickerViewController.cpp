@@ -10,6 +10,8 @@
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/StickerCategoryList.h"
 #include "kit/StickerGridCell.h"
+#include "kit/StickerCreatorCallback.h"
+#include "kit/StickerCreatorStarting.h"
 #include "kit/StickerPageCell.h"
 #include "kit/StickerPictures.h"
 #include "kit/StoreItem.h"
@@ -28,8 +30,6 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/ViewMask.h"
 #include "platform/ui/Window.h"
-#include "tools/effects/StickerCreatorCallback.h"
-#include "tools/effects/StickerCreatorOpening.h"
 
 namespace velta {
 
@@ -663,8 +663,7 @@ void NewStickerViewController::openMediaPicker() {
         picker->collectionViewCategoryName->reloadData();
         picker->collectionViewCategory->reloadData();
     });
-    ui::ViewController* from = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
-    StickerCreatorOpening::start(*from, navigationController(), receiver);
+    StickerCreatorStarting::startFrom(*this, receiver);
 }
 
 }  // namespace velta

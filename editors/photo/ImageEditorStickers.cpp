@@ -25,7 +25,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-#include "tools/effects/StickerCreatorCallback.h"
+#include "kit/StickerCreatorCallback.h"
 #include "tools/effects/StickerCreatorOpening.h"
 #include "tools/effects/StickerCreatorViewController.h"
 

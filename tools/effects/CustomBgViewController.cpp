@@ -30,7 +30,7 @@
 #include "platform/ui/Window.h"
 #include "tools/effects/EffectCanvas.h"
 #include "tools/effects/EffectScreenParts.h"
-#include "tools/effects/StickerCreatorCallback.h"
+#include "kit/StickerCreatorCallback.h"
 #include "tools/effects/StickerCreatorOpening.h"
 #include "tools/effects/StickerCreatorViewController.h"
 #include "tools/effects/PatternStackView.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "tools/effects/StickerCreatorDelegate.h"
+#include "kit/StickerCreatorDelegate.h"
 
 namespace velta {
 
