@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "input/PickerDismissal.h"
 #include "kit/BannerCollectionViewCell.h"
 #include "home/HomeEditorOpening.h"
 #include "home/QuickImageToolsViewController.h"
@@ -99,7 +100,7 @@ void NewHomeViewController::viewDidLoad() {
             auto home = weak.lock();
             if (auto* navigation = home ? home->mainNavigation() : nullptr; navigation && screen)
                 navigation->pushViewController(screen, true);
-            HomeToolLauncher::dismissPicker(picker, nullptr);
+            dismissMediaPicker(picker, nullptr);
         });
     btnSetting->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
         auto home = weak.lock();

@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "home/StoreHeaerCollectionReusableView.h"
+#include "input/PickerDismissal.h"
 #include "kit/BannerCollectionViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Animation.h"
@@ -185,7 +186,7 @@ void QuickImageToolsViewController::handOver(const std::shared_ptr<ui::ViewContr
         if (delegate && screen) delegate->pushToViewController(screen);
         return dismissClicked();
     }
-    HomeToolLauncher::dismissPicker(picker, [me, screen] {
+    dismissMediaPicker(picker, [me, screen] {
         me->dismissClicked();
         if (me->delegate && screen) me->delegate->pushToViewController(screen);
     });

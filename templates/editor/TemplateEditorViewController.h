@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "home/DraftReopening.h"
+#include "kit/DraftReopening.h"
 #include "kit/FeaturedLabelDelegate.h"
 #include "kit/StickerViewDelegate.h"
 #include "kit/StoreMatirialDownloadDelegate.h"

@@ -19,7 +19,7 @@
 #include "home/BackgroundRemoval.h"
 #include "home/HomeViewController.h"
 #include "home/QuickImageToolsViewController.h"
-#include "home/ToolScreenInput.h"
+#include "kit/ToolScreenInput.h"
 #include "home/WhatsNewSheet.h"
 #include "input/NewCameraViewController.h"
 #include "input/TavorinMediaPickerController.h"

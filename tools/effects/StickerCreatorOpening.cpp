@@ -1,6 +1,7 @@
 #include "tools/effects/StickerCreatorOpening.h"
 
 #include "input/PickedPhoto.h"
+#include "input/PickerDismissal.h"
 #include "input/TavorinMediaPickerController.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
@@ -14,16 +15,6 @@ namespace {
 
 constexpr double kPictureSide = 1024;
 
-void dismissPicker(const TavorinMediaPickerDelegate::Picker& picker, std::function<void()> then) {
-    std::shared_ptr<ui::ViewController> presented = picker;
-    if (auto* navigation = picker ? picker->navigationController() : nullptr)
-        presented = std::static_pointer_cast<ui::ViewController>(navigation->shared_from_this());
-    if (!presented || !presented->presentingViewController()) {
-        if (then) then();
-        return;
-    }
-    presented->dismiss(true, std::move(then));
-}
 
 }  // namespace
 
@@ -78,16 +69,16 @@ void StickerCreatorOpening::imageSelectionDidFinishWithUIImage(const graphics::I
     take(image, picker);
 }
 
-void StickerCreatorOpening::imageSelectionDidCancelByController(const Picker& picker) { dismissPicker(picker, nullptr); }
+void StickerCreatorOpening::imageSelectionDidCancelByController(const Picker& picker) { dismissMediaPicker(picker, nullptr); }
 
 void StickerCreatorOpening::take(const graphics::ImagePtr& picture, const Picker& picker) {
     if (!picture || picture->pixelWidth() <= 0 || picture->pixelHeight() <= 0) {
-        dismissPicker(picker, nullptr);
+        dismissMediaPicker(picker, nullptr);
         ui::Toast::show(kError);
         return;
     }
     auto self = shared_from_this();
-    dismissPicker(picker, [self, picture] {
+    dismissMediaPicker(picker, [self, picture] {
         auto navigation = self->navigation_.lock();
         auto creator = self->creator_;
         if (creator) prepareCreator(*creator, picture, self->receiver_);

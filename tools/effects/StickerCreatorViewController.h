@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "home/ToolScreenInput.h"
 #include "kit/StickerCreatorDelegate.h"
 #include "kit/StickerCreatorStarting.h"
+#include "kit/ToolScreenInput.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"

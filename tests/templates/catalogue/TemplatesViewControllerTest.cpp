@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "home/DraftReopening.h"
+#include "kit/DraftReopening.h"
 #include "kit/HomeHeaderFooterView.h"
 #include "kit/HomeTableViewCell.h"
 #include "platform/graphics/PictureCatalogue.h"

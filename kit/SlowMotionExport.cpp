@@ -1,4 +1,4 @@
-#include "home/SlowMotionExport.h"
+#include "kit/SlowMotionExport.h"
 
 #include <string>
 #include <system_error>
