@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "account/ScheduledPostStore.h"
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "app/ScheduledPostStore.h"
 #include "home/StoreHeaerCollectionReusableView.h"
 #include "input/PickerDismissal.h"
 #include "kit/BannerCollectionViewCell.h"

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "account/ScheduledPostStore.h"
+#include "app/ScheduledPostStore.h"
 #include "app/HomeInstructionViewController.h"
 #include "kit/BannerCollectionViewCell.h"
 #include "home/HomeViewController.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "account/InstagramPost.h"
+#include "app/InstagramPost.h"
 
 namespace velta {
 

@@ -1,9 +1,9 @@
-#include "account/ScheduledPostStore.h"
+#include "app/ScheduledPostStore.h"
 
 #include <algorithm>
 #include <set>
 
-#include "account/PostReminders.h"
+#include "app/PostReminders.h"
 #include "platform/foundation/ArchivedDefaults.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"

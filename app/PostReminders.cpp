@@ -1,4 +1,4 @@
-#include "account/PostReminders.h"
+#include "app/PostReminders.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/system/NotificationScheduler.h"

@@ -1,4 +1,4 @@
-#include "account/InstagramPost.h"
+#include "app/InstagramPost.h"
 
 #include "platform/foundation/ArchiveClassRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
