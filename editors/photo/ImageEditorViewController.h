@@ -28,13 +28,14 @@
 #include <tuple>
 #include <vector>
 
-#include "kit/PhotoAdjustments.h"
 #include "editors/photo/PhotoEditPipeline.h"
 #include "input/PhotoEditorInput.h"
 #include "kit/ColorPickerDelegate.h"
 #include "kit/FeaturedLabelDelegate.h"
+#include "kit/PhotoAdjustments.h"
 #include "kit/StickerViewControllerDelegate.h"
 #include "kit/StickerViewDelegate.h"
+#include "kit/StoreMatirialDownloadDelegate.h"
 #include "kit/TextFavourites.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
@@ -58,7 +59,6 @@
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
-#include "kit/StoreMatirialDownloadDelegate.h"
 
 namespace imaging {
 class FastGaussianBlurFilter;

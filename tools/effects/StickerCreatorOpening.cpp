@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kPictureSide = 1024;
 
-
 }  // namespace
 
 bool StickerCreatorOpening::start(ui::ViewController& presenter, ui::NavigationController* navigation,
