@@ -92,6 +92,12 @@ std::weak_ptr<ShareViewController> ShareViewController::weakSelf() {
 
 ui::NavigationController* ShareViewController::navigation() const { return navigationController(); }
 
+void ShareViewController::setSelfieImage(const graphics::ImagePtr& image) {
+    videoThumbImage = image;
+    isSelfieImage = true;
+    isImage = true;
+}
+
 // ---- Layout
 
 void ShareViewController::loadView() {
