@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "account/HashTagGroups.h"
-#include "kit/BottomAction.h"
+#include "app/BottomAction.h"
 #include "kit/BottomAlertViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"

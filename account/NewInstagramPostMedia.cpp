@@ -1,8 +1,8 @@
 // The post editor's item: its picture, its player, and its file.
 
 #include "account/NewInstagramPostViewController.h"
-#include "home/SlowMotionExport.h"
 #include "input/PickedPhoto.h"
+#include "kit/SlowMotionExport.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/photos/ImageManager.h"

@@ -1,9 +1,9 @@
 // The post editor's saving, posting and deleting.
 
 #include "account/NewInstagramPostViewController.h"
-#include "account/PostReminders.h"
-#include "account/ScheduledPostStore.h"
-#include "kit/BottomAction.h"
+#include "app/BottomAction.h"
+#include "app/PostReminders.h"
+#include "app/ScheduledPostStore.h"
 #include "kit/BottomAlertViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"

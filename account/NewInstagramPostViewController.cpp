@@ -1,7 +1,7 @@
 #include "account/NewInstagramPostViewController.h"
 
 #include "account/PostPickerAnswers.h"
-#include "account/ScheduledPostStore.h"
+#include "app/ScheduledPostStore.h"
 #include "input/TavorinMediaPickerController.h"
 #include "input/VideoCollectionViewCell.h"
 #include "platform/foundation/DateFormat.h"

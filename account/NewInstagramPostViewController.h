@@ -26,7 +26,7 @@
 #include <variant>
 #include <vector>
 
-#include "account/InstagramPost.h"
+#include "app/InstagramPost.h"
 #include "app/ScheduledPostOpening.h"
 #include "input/TavorinMediaPickerDelegate.h"
 #include "platform/foundation/Date.h"

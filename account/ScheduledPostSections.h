@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "account/ScheduledPostStore.h"
+#include "app/ScheduledPostStore.h"
 
 namespace velta {
 

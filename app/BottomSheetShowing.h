@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/BottomAction.h"
+#include "app/BottomAction.h"
 #include "platform/ui/ViewController.h"
 
 namespace velta {

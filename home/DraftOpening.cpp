@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
-#include "home/DraftReopening.h"
+#include "kit/DraftReopening.h"
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
 #include "model/VideoObject.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
+#include "app/BottomAction.h"
 #include "home/DraftGrid.h"
 #include "home/DraftOpening.h"
-#include "kit/BottomAction.h"
 #include "kit/BottomAlertViewController.h"
 #include "model/DraftArchive.h"
 #include "platform/foundation/Log.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The collection-cell twin of HomeTableViewCell, with the same six outlets.
 
-#include "home/HomeRowOutlets.h"
+#include "kit/HomeRowOutlets.h"
 #include "platform/ui/CollectionViewCell.h"
 
 namespace velta {

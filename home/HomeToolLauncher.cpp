@@ -1,12 +1,13 @@
 #include "home/HomeToolLauncher.h"
 
 #include "editors/photo/ImageEditorViewController.h"
-#include "home/SlowMotionExport.h"
-#include "home/ToolScreenInput.h"
 #include "home/VideoLayoutChoosing.h"
 #include "input/NewCameraViewController.h"
 #include "input/PickedPhoto.h"
+#include "input/PickerDismissal.h"
 #include "input/TavorinMediaPickerController.h"
+#include "kit/SlowMotionExport.h"
+#include "kit/ToolScreenInput.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -147,14 +148,14 @@ void HomeToolLauncher::imageSelectionDidFinishWithUIImage(const graphics::ImageP
 
 void HomeToolLauncher::imageSelectionDidCancelByController(const Picker& picker) {
     route_.reset();
-    dismissPicker(picker, nullptr);
+    dismissMediaPicker(picker, nullptr);
 }
 
 void HomeToolLauncher::takePicture(const graphics::ImagePtr& picture, bool freePhoto, const Picker& picker) {
     const ToolTakes takes = route_->takes;
     if (takes == ToolTakes::BackgroundRemoval) {
         removal_->start(picture, false);
-        return dismissPicker(picker, nullptr);
+        return dismissMediaPicker(picker, nullptr);
     }
     auto screen = makeScreen(*route_);
     if (auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(screen)) {
@@ -187,7 +188,7 @@ void HomeToolLauncher::takeVideo(const PickedMedia& media, const Picker& picker)
         auto input = std::dynamic_pointer_cast<ToolScreenInput>(screen);
         if (!input) {
             logNotBuilt(HomeToolRoutes::screenName(route));
-            return dismissPicker(picker, nullptr);
+            return dismissMediaPicker(picker, nullptr);
         }
         input->setMainURL(*file, route.takes == ToolTakes::VideoTool);
         if (me->handOver_) me->handOver_(picker, screen);
@@ -225,20 +226,20 @@ void HomeToolLauncher::takeVideoList(const std::vector<PickedMedia>& list, const
 
 void HomeToolLauncher::openVideoList(const std::vector<fs::path>& files, const Picker& picker) {
     ui::ProgressHUD::dismiss();
-    if (!route_) return dismissPicker(picker, nullptr);
+    if (!route_) return dismissMediaPicker(picker, nullptr);
     auto screen = makeScreen(*route_);
     if (route_->takes == ToolTakes::VideoEditorList) {
         auto editor = std::dynamic_pointer_cast<ToolScreenInput>(screen);
         if (!editor) {
             logNotBuilt(HomeToolRoutes::screenName(*route_));
-            return dismissPicker(picker, nullptr);
+            return dismissMediaPicker(picker, nullptr);
         }
         editor->setArrayVideo(files, kSquareRatioRow);
     } else if (auto chooser = std::dynamic_pointer_cast<VideoLayoutChoosing>(screen)) {
         chooser->setArrayVideo(files);
     } else {
         logNotBuilt(HomeToolRoutes::screenName(*route_));
-        return dismissPicker(picker, nullptr);
+        return dismissMediaPicker(picker, nullptr);
     }
     if (handOver_) handOver_(picker, screen);
 }
@@ -249,7 +250,7 @@ void HomeToolLauncher::gatherPictures(const std::vector<PickedMedia>& list, cons
     std::vector<photos::AssetPtr> assets;
     for (const auto& media : list) assets.push_back(pickedAsset(media));
     ui::ProgressHUD::show(kProcessing, true);
-    dismissPicker(picker, nullptr);
+    dismissMediaPicker(picker, nullptr);
     std::weak_ptr<HomeToolLauncher> weak = shared_from_this();
     foundation::RunLoop::main().after(kGatherDelay, [weak, assets, route = *route_] {
         auto me = weak.lock();
@@ -288,24 +289,7 @@ void HomeToolLauncher::openPictures(const HomeToolRoute& route, const std::vecto
 void HomeToolLauncher::failVideo(const Picker& picker) {
     ui::ProgressHUD::dismiss();
     ui::Toast::show(kError);
-    dismissPicker(picker, nullptr);
-}
-
-void HomeToolLauncher::dismissPicker(const std::shared_ptr<ui::ViewController>& picker, std::function<void()> then) {
-    if (!picker) {
-        if (then) then();
-        return;
-    }
-    std::shared_ptr<ui::ViewController> presented = picker;
-    if (auto* navigation = picker->navigationController())
-        presented = std::static_pointer_cast<ui::ViewController>(navigation->shared_from_this());
-    if (!presented->presentingViewController()) {
-        if (then) then();
-        return;
-    }
-    presented->dismiss(true, [then] {
-        if (then) then();
-    });
+    dismissMediaPicker(picker, nullptr);
 }
 
 }  // namespace velta

@@ -68,9 +68,6 @@ public:
     void imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& image, const Picker& picker) override;
     void imageSelectionDidCancelByController(const Picker& picker) override;
 
-    // Dismisses the picker (animated), then runs `then`.
-    static void dismissPicker(const std::shared_ptr<ui::ViewController>& picker, std::function<void()> then);
-
 private:
     HomeToolLauncher(Navigation navigation, HandOver handOver);
     bool presentPicker(const HomeToolRoute& route);

@@ -6,11 +6,12 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/DeviceInterfaceIdiom.h"
-#include "home/BannerCollectionViewCell.h"
 #include "home/HomeEditorOpening.h"
 #include "home/TrendingTemplates.h"
 #include "home/WhatsNewSheet.h"
 #include "input/FreePhotoService.h"
+#include "input/PickerDismissal.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/ColorPickerViewController.h"
 #include "platform/foundation/Device.h"
@@ -115,7 +116,7 @@ void HomeViewController::viewDidLoad() {
             return screen ? screen->mainNavigation() : nullptr;
         },
         [weak](const std::shared_ptr<ui::ViewController>& picker, const std::shared_ptr<ui::ViewController>& screen) {
-            HomeToolLauncher::dismissPicker(picker, [weak, screen] {
+            dismissMediaPicker(picker, [weak, screen] {
                 auto home = weak.lock();
                 auto* navigation = home ? home->mainNavigation() : nullptr;
                 if (navigation && screen) navigation->pushViewController(screen, true);

@@ -33,10 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "home/HomeHeaderFooterView.h"
-#include "home/HomeTableViewCell.h"
 #include "home/HomeToolLauncher.h"
 #include "kit/ColorPickerDelegate.h"
+#include "kit/HomeHeaderFooterView.h"
+#include "kit/HomeTableViewCell.h"
 #include "model/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewDataSource.h"

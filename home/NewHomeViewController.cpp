@@ -3,18 +3,19 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/DeviceInterfaceIdiom.h"
-#include "home/BannerCollectionViewCell.h"
 #include "home/HomeEditorOpening.h"
 #include "home/QuickImageToolsViewController.h"
 #include "home/TrendingTemplates.h"
 #include "home/WhatsNewSheet.h"
+#include "input/PickerDismissal.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "kit/ColorPickerViewController.h"
 #include "platform/foundation/Device.h"
-#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/TextCase.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -98,7 +99,7 @@ void NewHomeViewController::viewDidLoad() {
             auto home = weak.lock();
             if (auto* navigation = home ? home->mainNavigation() : nullptr; navigation && screen)
                 navigation->pushViewController(screen, true);
-            HomeToolLauncher::dismissPicker(picker, nullptr);
+            dismissMediaPicker(picker, nullptr);
         });
     btnSetting->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
         auto home = weak.lock();

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "home/HomeHeaderFooterView.h"
-#include "home/HomeTableViewCell.h"
 #include "home/HomeToolLauncher.h"
 #include "home/QuickImageToolsDelegate.h"
 #include "kit/ColorPickerDelegate.h"
+#include "kit/HomeHeaderFooterView.h"
+#include "kit/HomeTableViewCell.h"
 #include "model/Template.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "home/BannerCollectionViewCell.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "platform/ui/IndexPath.h"
 
 namespace velta {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "account/ScheduledPostStore.h"
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/DeviceInterfaceIdiom.h"
-#include "home/BannerCollectionViewCell.h"
+#include "app/ScheduledPostStore.h"
 #include "home/StoreHeaerCollectionReusableView.h"
+#include "input/PickerDismissal.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/FlowLayout.h"
@@ -184,7 +185,7 @@ void QuickImageToolsViewController::handOver(const std::shared_ptr<ui::ViewContr
         if (delegate && screen) delegate->pushToViewController(screen);
         return dismissClicked();
     }
-    HomeToolLauncher::dismissPicker(picker, [me, screen] {
+    dismissMediaPicker(picker, [me, screen] {
         me->dismissClicked();
         if (me->delegate && screen) me->delegate->pushToViewController(screen);
     });

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "input/PickerDraftsShowing.h"
 #include "model/Draft.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -31,15 +32,16 @@ class TavorinMediaPickerDelegate;
 class TavorinDraftViewController : public ui::ViewController,
                                    public ui::CollectionViewDataSource,
                                    public ui::CollectionViewDelegate,
-                                   public ui::WaterfallLayoutDelegate {
+                                   public ui::WaterfallLayoutDelegate,
+                                   public PickerDraftsShowing {
 public:
     const char* className() const override { return "TavorinDraftViewController"; }
 
     // Set before showing.
     std::vector<std::shared_ptr<Draft>> arrayDraft;
     std::weak_ptr<TavorinMediaPickerDelegate> deletage;
-    void setArrayDraft(std::vector<std::shared_ptr<Draft>> drafts) { arrayDraft = std::move(drafts); }
-    void setDeletage(std::weak_ptr<TavorinMediaPickerDelegate> d) { deletage = std::move(d); }
+    void setArrayDraft(std::vector<std::shared_ptr<Draft>> drafts) override { arrayDraft = std::move(drafts); }
+    void setDeletage(std::weak_ptr<TavorinMediaPickerDelegate> d) override { deletage = std::move(d); }
 
     bool isEditing = false;
 

@@ -2,11 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
-#include "editors/photo/GridView.h"
 #include "input/SelfieCamInstructionViewController.h"
 #include "input/SelfieLayouts.h"
 #include "input/SelfieStickerCatalogue.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/GridView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NotificationNames.h"

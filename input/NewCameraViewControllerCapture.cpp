@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "input/NewCameraViewController.h"
+#include "input/SelfieImageSharing.h"
 #include "input/SelfieLayouts.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenFactory.h"
-#include "share/ShareViewController.h"
 
 namespace velta {
 
@@ -169,16 +169,15 @@ void NewCameraViewController::processAndShareImage(const graphics::ImagePtr& ima
 }
 
 void NewCameraViewController::shareImage(const graphics::ImagePtr& image) {
-    auto share = std::dynamic_pointer_cast<ShareViewController>(ui::ScreenFactory::instantiate("Comman", "ShareViewController"));
+    auto screen = ui::ScreenFactory::instantiate("Comman", "ShareViewController");
+    auto share = std::dynamic_pointer_cast<SelfieImageSharing>(screen);
     auto* nav = navigationController();
     if (!share || !nav) {
         setComplete_ = false;
         return;
     }
-    share->videoThumbImage = image;
-    share->isSelfieImage = true;
-    share->isImage = true;
-    nav->pushViewController(share, true);
+    share->setSelfieImage(image);
+    nav->pushViewController(screen, true);
 }
 
 // ---- Layouts

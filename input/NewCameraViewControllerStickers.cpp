@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
-#include "editors/photo/GridView.h"
 #include "input/NewCameraViewController.h"
 #include "input/SelfiePreviewScaleFilter.h"
 #include "input/SelfieStickerCatalogue.h"
 #include "input/SelfieStickerPlacement.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/GridView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"

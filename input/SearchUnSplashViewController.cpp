@@ -1,7 +1,7 @@
 #include "input/SearchUnSplashViewController.h"
 
 #include "app/AppPictures.h"
-#include "editors/photo/ImageEditorViewController.h"
+#include "input/PhotoEditorInput.h"
 #include "input/UnsplashCollectionViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -229,16 +229,15 @@ void SearchUnSplashViewController::pick(const foundation::Json& record) {
 void SearchUnSplashViewController::imageSelected(const graphics::ImagePtr& picture) {
     if (delegate && delegate->respondsToSearchingDidComplete())
         return delegate->searchingDidCompleteWithImage(picture, *this);
-    auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
-        ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
+    auto screen = ui::ScreenFactory::instantiate("Image", "ImageEditorViewController");
+    auto editor = std::dynamic_pointer_cast<PhotoEditorInput>(screen);
     auto* navigation = navigationController();
     if (!editor || !navigation) {
         foundation::logLine("Free photos: there is no photo editor to open the photo in");
         return;
     }
-    editor->isFreePhotoEditing = true;
-    editor->image = picture;
-    navigation->pushViewController(editor, true);
+    editor->setImage(picture, true);
+    navigation->pushViewController(screen, true);
 }
 
 void SearchUnSplashViewController::backClicked() {

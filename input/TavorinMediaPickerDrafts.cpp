@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "input/PickerDraftsShowing.h"
 #include "input/TavorinMediaPickerController.h"
-#include "home/TavorinDraftViewController.h"
 #include "kit/BottomAlertViewController.h"
 #include "model/DraftArchive.h"
 #include "platform/foundation/Device.h"
@@ -122,8 +122,8 @@ void TavorinMediaPickerController::deleteDraftAt(size_t index) {
 }
 
 void TavorinMediaPickerController::gotoDraftViewController() {
-    auto sheet = std::dynamic_pointer_cast<TavorinDraftViewController>(
-        ui::ScreenFactory::instantiate(kStoryboard, "TavorinDraftViewController"));
+    auto screen = ui::ScreenFactory::instantiate(kStoryboard, "TavorinDraftViewController");
+    auto sheet = std::dynamic_pointer_cast<PickerDraftsShowing>(screen);
     auto* nav = navigationController();
     if (!sheet || !nav) {
         foundation::logLine("Media picker: the drafts sheet is not available");
@@ -131,7 +131,7 @@ void TavorinMediaPickerController::gotoDraftViewController() {
     }
     sheet->setArrayDraft(arrayDraft);  // its own copy
     sheet->setDeletage(deletage);
-    nav->pushViewController(sheet, true);
+    nav->pushViewController(screen, true);
 }
 
 void TavorinMediaPickerController::resumeEditingWithLastSavedDraft() {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "app/BottomAction.h"
 #include "app/BottomSheetShowing.h"
-#include "kit/BottomAction.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizerDelegate.h"

@@ -7,12 +7,12 @@
 #include "kit/ProcessingOverlay.h"
 
 #include "app/AppDelegate.h"
+#include "kit/PackInstaller.h"
+#include "kit/PanelPackDownload.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Toast.h"
-#include "store/PackInstaller.h"
-#include "store/PanelPackDownload.h"
-#include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
 

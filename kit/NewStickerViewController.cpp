@@ -5,12 +5,17 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "app/StoreSectionChoosing.h"
 #include "kit/DownloadRing.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/StickerCategoryList.h"
+#include "kit/StickerCreatorCallback.h"
+#include "kit/StickerCreatorStarting.h"
 #include "kit/StickerGridCell.h"
 #include "kit/StickerPageCell.h"
 #include "kit/StickerPictures.h"
+#include "kit/StoreItem.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/DBController.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Device.h"
@@ -25,11 +30,6 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/ViewMask.h"
 #include "platform/ui/Window.h"
-#include "store/StoreItem.h"
-#include "store/StoreListViewController.h"
-#include "store/StoreMatirialDownloadView.h"
-#include "tools/effects/StickerCreatorCallback.h"
-#include "tools/effects/StickerCreatorOpening.h"
 
 namespace velta {
 
@@ -645,15 +645,8 @@ void NewStickerViewController::storeClick() {
         app->storeListViewController = ui::ScreenFactory::instantiate("Store", "StoreListViewController");
     auto* nav = navigationController();
     if (!app->storeListViewController || !nav) return;
-    if (auto list = std::dynamic_pointer_cast<StoreListViewController>(app->storeListViewController)) {
-        std::shared_ptr<StoreItem> section;
-        for (const auto& candidate : app->arrayStore.value_or(std::vector<std::shared_ptr<StoreItem>>{}))
-            if (candidate && candidate->sectionType == 1) {
-                section = candidate;
-                break;
-            }
-        list->item = section;
-    }
+    if (auto list = std::dynamic_pointer_cast<StoreSectionChoosing>(app->storeListViewController))
+        list->setItem(app->arrayStore ? StoreItem::sectionOfType(*app->arrayStore, 1) : nullptr);
     nav->pushViewController(app->storeListViewController, true);
 }
 
@@ -670,8 +663,7 @@ void NewStickerViewController::openMediaPicker() {
         picker->collectionViewCategoryName->reloadData();
         picker->collectionViewCategory->reloadData();
     });
-    ui::ViewController* from = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
-    StickerCreatorOpening::start(*from, navigationController(), receiver);
+    StickerCreatorStarting::startFrom(*this, receiver);
 }
 
 }  // namespace velta

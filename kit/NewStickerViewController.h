@@ -22,6 +22,7 @@
 
 #include "kit/StickerPickerFiles.h"
 #include "kit/StickerViewControllerDelegate.h"
+#include "kit/StoreMatirialDownloadDelegate.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularProgressView.h"
@@ -35,7 +36,6 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
-#include "store/StoreMatirialDownloadDelegate.h"
 
 namespace velta {
 

@@ -17,6 +17,10 @@ stage() {
 
 stage "install" "$root/scripts/install-deps.sh"
 
+# The app's folders depend one way; an include against the order fails the
+# run before anything is built.
+python3 "$root/scripts/check-layers.py"
+
 stage "sanitised build" "$root/scripts/build.sh" test
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}

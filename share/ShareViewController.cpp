@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/AppPictures.h"
-#include "kit/BottomAction.h"
+#include "app/BottomAction.h"
 #include "kit/BottomAlertViewController.h"
 #include "model/EditFeatures.h"
 #include "platform/foundation/Container.h"
@@ -91,6 +91,12 @@ std::weak_ptr<ShareViewController> ShareViewController::weakSelf() {
 }
 
 ui::NavigationController* ShareViewController::navigation() const { return navigationController(); }
+
+void ShareViewController::setSelfieImage(const graphics::ImagePtr& image) {
+    videoThumbImage = image;
+    isSelfieImage = true;
+    isImage = true;
+}
 
 // ---- Layout
 

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "input/SelfieImageSharing.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -73,7 +74,8 @@ class VideoObject;
 class ShareViewController : public ui::ViewController,
                             public ui::CollectionViewDataSource,
                             public ui::CollectionViewDelegate,
-                            public ui::TextViewDelegate {
+                            public ui::TextViewDelegate,
+                            public SelfieImageSharing {
 public:
     using Path = std::filesystem::path;
 
@@ -96,6 +98,8 @@ public:
     bool isImage = false;
     graphics::ImagePtr videoThumbImage;
     bool isSelfieImage = false;
+    // The selfie camera's picture: isImage and isSelfieImage with it.
+    void setSelfieImage(const graphics::ImagePtr& image) override;
     bool shouldStopAutoSave = false;
     std::optional<Path> finalVideoURL;  // also the output of an export
     std::optional<Path> libraryURL;     // also filled by every save

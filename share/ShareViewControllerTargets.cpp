@@ -7,7 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
-#include "editors/photo/ImageEditorViewController.h"
+#include "input/PhotoEditorInput.h"
 #include "model/EditFeatures.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Device.h"
@@ -344,11 +344,11 @@ void ShareViewController::moreClick() {
 
 void ShareViewController::editCicked() {
     auto screen = ui::ScreenFactory::instantiate("Image", "ImageEditorViewController");
-    auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(screen);
+    auto editor = std::dynamic_pointer_cast<PhotoEditorInput>(screen);
     auto* nav = navigation();
     if (!editor || !nav || !videoThumbImage) return;
-    editor->image = resizeImageIfNeeded(videoThumbImage);
-    nav->pushViewController(editor, true);
+    editor->setImage(resizeImageIfNeeded(videoThumbImage), false);
+    nav->pushViewController(screen, true);
 }
 
 void ShareViewController::playVideoClick() {

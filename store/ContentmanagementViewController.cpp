@@ -6,6 +6,7 @@
 #include "app/AppPictures.h"
 #include "app/SettingTableViewCell.h"
 #include "kit/BottomAlertViewController.h"
+#include "kit/PackKind.h"
 #include "kit/PageBar.h"
 #include "model/DBController.h"
 #include "model/StickerClass.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Window.h"
-#include "store/PackKind.h"
 #include "store/PackRemoval.h"
 
 namespace velta {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/SettingsActions.h"
-#include "home/BannerCollectionViewCell.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "kit/FilterCategoryCollectionViewCell.h"
 #include "model/BackEndRequest.h"
 #include "model/StickerClass.h"

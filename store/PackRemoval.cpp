@@ -4,12 +4,12 @@
 #include <system_error>
 
 #include "app/AppDelegate.h"
+#include "kit/PackKind.h"
+#include "kit/StoreItem.h"
 #include "model/DBController.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "store/PackKind.h"
-#include "store/StoreItem.h"
 #include "store/StorePackLists.h"
 
 namespace velta {

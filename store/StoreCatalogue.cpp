@@ -1,11 +1,11 @@
 #include "store/StoreCatalogue.h"
 
 #include "app/AppDelegate.h"
+#include "kit/PackKind.h"
 #include "model/BackEndRequest.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/UserDefaults.h"
-#include "store/PackKind.h"
 
 namespace velta {
 

@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/StoreItem.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpClient.h"
-#include "store/StoreItem.h"
 
 namespace velta {
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/AppPictures.h"
+#include "kit/PackKind.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/ViewMask.h"
 #include "platform/ui/Window.h"
-#include "store/PackKind.h"
 
 namespace velta {
 

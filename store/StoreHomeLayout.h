@@ -19,9 +19,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/StoreItem.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Geometry.h"
-#include "store/StoreItem.h"
 
 namespace velta {
 

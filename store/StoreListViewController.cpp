@@ -5,6 +5,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "kit/PackInstaller.h"
+#include "kit/PackKind.h"
+#include "kit/StickerCreatorCallback.h"
+#include "kit/StickerCreatorStarting.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -19,11 +23,7 @@
 #include "platform/ui/Window.h"
 #include "store/StoreDetailViewController.h"
 #include "store/StoreListTableViewCell.h"
-#include "store/PackInstaller.h"
-#include "store/PackKind.h"
 #include "store/StorePackLists.h"
-#include "tools/effects/StickerCreatorCallback.h"
-#include "tools/effects/StickerCreatorOpening.h"
 
 namespace velta {
 
@@ -365,8 +365,7 @@ void StoreListViewController::tableHeaderClicked() {
         if (auto list = weak.lock())
             if (auto* nav = list->navigationController()) nav->popToViewController(list.get(), true);
     });
-    ui::ViewController* from = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
-    StickerCreatorOpening::start(*from, navigationController(), receiver);
+    StickerCreatorStarting::startFrom(*this, receiver);
 }
 
 void StoreListViewController::goToCategoryWithId(const std::string& packId, int64_t storeType) {

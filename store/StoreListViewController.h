@@ -21,6 +21,7 @@
 
 #include "app/StorePrefetching.h"
 #include "app/StoreSectionChoosing.h"
+#include "kit/StoreItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "store/StoreDetailDelegate.h"
-#include "store/StoreItem.h"
 
 namespace velta {
 
@@ -51,6 +51,7 @@ public:
     // The section shown; set before the screen is shown.
     std::shared_ptr<StoreItem> item;
     void chooseStickerSectionIfUnset() override;
+    void setItem(const std::shared_ptr<StoreItem>& section) override { item = section; }
     std::vector<Pack> arrayData;    // the rows while the search field is empty
     std::vector<Pack> arraySearch;  // the rows while it holds text
     Pack stickerToDownload;         // the pack last tapped

@@ -1,6 +1,8 @@
 #include "store/StoreListingViewController.h"
 
 #include "app/AppPictures.h"
+#include "kit/PackInstaller.h"
+#include "kit/PackKind.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NumberParsing.h"
@@ -10,8 +12,6 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Window.h"
-#include "store/PackInstaller.h"
-#include "store/PackKind.h"
 #include "store/StoreCollectionViewCell.h"
 #include "store/StoreDetailViewController.h"
 #include "store/StorePackLists.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
+#include "kit/PackKind.h"
+#include "kit/RecordListArchive.h"
 #include "model/BackEndRequest.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "store/PackKind.h"
-#include "store/RecordListArchive.h"
 
 namespace velta {
 

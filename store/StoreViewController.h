@@ -19,7 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "home/HomeHeaderFooterView.h"
+#include "kit/HomeHeaderFooterView.h"
+#include "kit/StoreItem.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "store/StoreDetailDelegate.h"
-#include "store/StoreItem.h"
 
 namespace velta {
 

@@ -24,11 +24,11 @@
 #include <thread>
 
 #include "bench/support/BenchContainer.h"
+#include "kit/PackInstaller.h"
 #include "model/DBController.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
-#include "store/PackInstaller.h"
 #include "store/StorePackLists.h"
 
 extern char** environ;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "editors/photo/AdjustPanelRows.h"
 #include "editors/photo/BeautyViewController.h"
 #include "editors/photo/RetouchPictures.h"
+#include "kit/AdjustPanelRows.h"
 #include "kit/InkleDrawingView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animation.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/InstructionViewController.h"
-#include "editors/photo/AdjustPanelRows.h"
+#include "kit/AdjustPanelRows.h"
 #include "kit/BlendCanvasViewController.h"
 #include "kit/PageBar.h"
 #include "platform/foundation/Device.h"

@@ -20,6 +20,7 @@
 #include "input/TavorinMediaPickerController.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/ImageEditor.h"
 #include "model/StoragePaths.h"
 #include "platform/foundation/Log.h"
@@ -29,7 +30,6 @@
 #include "platform/imaging/StillFilter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-#include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
 

@@ -14,10 +14,10 @@
 #include "editors/photo/PhotoPackCells.h"
 #include "kit/FilterCategoryCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/ImageEditor.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/TextLayout.h"
-#include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
 

@@ -6,18 +6,18 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "editors/photo/AdjustPanelRows.h"
 #include "editors/photo/FocusCircleView.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoFilterCategories.h"
 #include "editors/photo/PhotoPackCells.h"
 #include "editors/photo/PhotoPackStrip.h"
+#include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/Animation.h"
-#include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
 

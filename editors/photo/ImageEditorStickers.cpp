@@ -11,7 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "editors/photo/ImageEditorViewController.h"
-#include "editors/photo/GridView.h"
+#include "kit/GridView.h"
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "kit/LayerTools.h"
 #include "kit/ColorPickerViewController.h"
@@ -25,7 +25,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-#include "tools/effects/StickerCreatorCallback.h"
+#include "kit/StickerCreatorCallback.h"
 #include "tools/effects/StickerCreatorOpening.h"
 #include "tools/effects/StickerCreatorViewController.h"
 

@@ -28,12 +28,14 @@
 #include <tuple>
 #include <vector>
 
-#include "editors/photo/PhotoAdjustments.h"
 #include "editors/photo/PhotoEditPipeline.h"
+#include "input/PhotoEditorInput.h"
 #include "kit/ColorPickerDelegate.h"
 #include "kit/FeaturedLabelDelegate.h"
+#include "kit/PhotoAdjustments.h"
 #include "kit/StickerViewControllerDelegate.h"
 #include "kit/StickerViewDelegate.h"
+#include "kit/StoreMatirialDownloadDelegate.h"
 #include "kit/TextFavourites.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
@@ -57,7 +59,6 @@
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
-#include "store/StoreMatirialDownloadDelegate.h"
 
 namespace imaging {
 class FastGaussianBlurFilter;
@@ -84,7 +85,8 @@ class ImageEditorViewController : public ui::ViewController,
                                   public FeaturedLabelDelegate,
                                   public StickerViewDelegate,
                                   public ui::TextFieldDelegate,
-                                  public ColorPickerDelegate {
+                                  public ColorPickerDelegate,
+                                  public PhotoEditorInput {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDissolve = 0.2;
@@ -106,6 +108,10 @@ public:
     bool isForEditImage = false;       // start at the photo's own ratio; "Change" edits
     bool isForSqaureImage = false;     // start at 1:1
     std::optional<graphics::Color> backgroundColor;  // solid canvas colour at the start
+    void setImage(const graphics::ImagePtr& photo, bool freePhoto) override {
+        image = photo;
+        isFreePhotoEditing = freePhoto;
+    }
 
     // ---- Working state
     graphics::ImagePtr mainImage;  // the photo as loaded or last replaced

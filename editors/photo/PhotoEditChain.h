@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "editors/photo/PhotoAdjustments.h"
+#include "kit/PhotoAdjustments.h"
 #include "platform/graphics/Image.h"
 #include "platform/imaging/BlendFilter.h"
 #include "platform/imaging/Filter.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/AppPictures.h"
-#include "editors/photo/PhotoEffects.h"
 #include "editors/photo/PhotoFrame.h"
+#include "kit/PhotoEffects.h"
 #include "platform/foundation/Log.h"
 
 namespace velta {

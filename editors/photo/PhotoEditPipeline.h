@@ -27,9 +27,9 @@
 #include <memory>
 #include <string>
 
-#include "editors/photo/PhotoAdjustments.h"
 #include "editors/photo/PhotoEditChain.h"
 #include "editors/photo/PhotoFrame.h"
+#include "kit/PhotoAdjustments.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/imaging/BlendFilter.h"

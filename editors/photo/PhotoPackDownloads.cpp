@@ -17,15 +17,15 @@
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackInstaller.h"
+#include "kit/PanelPackDownload.h"
+#include "kit/StoreItem.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/StickerClass.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Toast.h"
-#include "store/PackInstaller.h"
-#include "store/PanelPackDownload.h"
-#include "store/StoreItem.h"
 #include "store/StoreListViewController.h"
-#include "store/StoreMatirialDownloadView.h"
 
 namespace velta {
 

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/FontLoader.h"
 #include "app/PackUnpacker.h"
+#include "kit/PackInstaller.h"
 #include "model/StickerClass.h"
 #include "model/TemplateComponent.h"
 #include "platform/foundation/FileUtil.h"
@@ -13,7 +14,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/storage/ZipExtractor.h"
-#include "store/PackInstaller.h"
 #include "templates/catalogue/TemplateFolders.h"
 
 namespace velta {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
-#include "home/DraftReopening.h"
+#include "kit/DraftReopening.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ScreenFactory.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "home/SlowMotionExport.h"
 #include "input/TavorinMediaPickerController.h"
+#include "kit/SlowMotionExport.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"

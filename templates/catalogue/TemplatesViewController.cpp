@@ -2,7 +2,7 @@
 #include "templates/catalogue/TemplatesViewController.h"
 
 #include "app/AppDelegate.h"
-#include "home/HomeTableViewCell.h"
+#include "kit/HomeTableViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/photos/Authorization.h"
 #include "platform/system/Application.h"

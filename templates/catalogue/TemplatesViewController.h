@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/CatalogueLoading.h"
-#include "home/HomeHeaderFooterView.h"
+#include "kit/HomeHeaderFooterView.h"
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
 #include "platform/ui/Button.h"

@@ -4,7 +4,7 @@
 
 #include "app/AppPictures.h"
 #include "app/DeviceInterfaceIdiom.h"
-#include "home/HomeTableViewCell.h"
+#include "kit/HomeTableViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/ui/FlowLayout.h"

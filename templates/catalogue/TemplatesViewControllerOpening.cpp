@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
-#include "home/DraftReopening.h"
+#include "kit/DraftReopening.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScreenFactory.h"

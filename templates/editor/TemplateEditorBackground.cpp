@@ -26,9 +26,9 @@
 #include "kit/ColorPickerDelegate.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/TemplateEditor.h"
 #include "platform/foundation/Log.h"
-#include "store/StoreMatirialDownloadView.h"
 #include "templates/editor/TemplateEditorViewController.h"
 
 namespace velta {

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "app/AppDelegate.h"
-#include "kit/BottomAction.h"
+#include "app/BottomAction.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/CanvasLayerDrafts.h"
 #include "kit/FeaturedLabel.h"

@@ -28,10 +28,10 @@
 #include "editors/photo/PhotoPackStrip.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/LookupIntensityFilter.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/TemplateEditor.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/FlowLayout.h"
-#include "store/StoreMatirialDownloadView.h"
 #include "templates/editor/TemplateEditorViewController.h"
 
 namespace velta {

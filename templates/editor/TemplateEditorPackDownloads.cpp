@@ -9,11 +9,11 @@
 // A pack of a kind the installer does not know is refused before anything
 // is requested or written.
 
+#include "kit/PackInstaller.h"
+#include "kit/PanelPackDownload.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/StickerClass.h"
 #include "platform/ui/Toast.h"
-#include "store/PackInstaller.h"
-#include "store/PanelPackDownload.h"
-#include "store/StoreMatirialDownloadView.h"
 #include "templates/editor/TemplateEditorViewController.h"
 
 namespace velta {

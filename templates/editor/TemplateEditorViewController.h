@@ -35,9 +35,10 @@
 #include <string>
 #include <vector>
 
-#include "home/DraftReopening.h"
+#include "kit/DraftReopening.h"
 #include "kit/FeaturedLabelDelegate.h"
 #include "kit/StickerViewDelegate.h"
+#include "kit/StoreMatirialDownloadDelegate.h"
 #include "kit/TextFavourites.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
@@ -65,7 +66,6 @@
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
-#include "store/StoreMatirialDownloadDelegate.h"
 
 namespace velta {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "account/InstagramPost.h"
-#include "account/ScheduledPostStore.h"
 #include "app/AppDelegate.h"
+#include "app/InstagramPost.h"
+#include "app/ScheduledPostStore.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Settings.h"

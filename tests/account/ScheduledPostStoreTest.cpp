@@ -2,7 +2,7 @@
 // another reader sees it, unreadable data kept aside, identities drawn
 // again while taken, and cancelling every reminder of a uid.
 
-#include "account/PostReminders.h"
+#include "app/PostReminders.h"
 #include "platform/foundation/ArchivedDefaults.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/PropertyList.h"

@@ -5,9 +5,9 @@
 
 #include "editors/photo/ImageEditorViewController.h"
 #include "home/DraftGrid.h"
-#include "home/DraftReopening.h"
 #include "home/DraftViewController.h"
 #include "home/ProjectsViewController.h"
+#include "kit/DraftReopening.h"
 #include "model/ImageEditor.h"
 #include "model/Template.h"
 #include "model/TemplateCategory.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "home/HomeHeaderFooterView.h"
-#include "home/HomeTableViewCell.h"
 #include "home/ProBannerCollectionViewCell.h"
+#include "kit/HomeHeaderFooterView.h"
+#include "kit/HomeTableViewCell.h"
 #include "platform/ui/Control.h"
 
 namespace velta {

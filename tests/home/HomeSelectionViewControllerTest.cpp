@@ -6,9 +6,9 @@
 
 #include "editors/photo/ImageEditorViewController.h"
 #include "home/ProjectsViewController.h"
-#include "home/SlowMotionExport.h"
 #include "home/VideoLayoutChoosing.h"
 #include "input/TavorinMediaPickerController.h"
+#include "kit/SlowMotionExport.h"
 #include "model/VideoObject.h"
 #include "platform/foundation/Random.h"
 #include "platform/media/Composition.h"

@@ -11,9 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "account/ScheduledPostStore.h"
 #include "app/HomeInstructionViewController.h"
-#include "home/BannerCollectionViewCell.h"
+#include "app/ScheduledPostStore.h"
 #include "home/HomeViewController.h"
 #include "home/NewHomeViewController.h"
 #include "home/WhatsNewSheet.h"
@@ -21,6 +20,7 @@
 #include "home/QuickImageToolsViewController.h"
 #include "home/TrendingTemplates.h"
 #include "input/TavorinMediaPickerController.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/Reachability.h"

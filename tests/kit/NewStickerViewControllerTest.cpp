@@ -6,8 +6,8 @@
 #include "kit/StickerCategoryList.h"
 #include "kit/StickerPageCell.h"
 #include "kit/StickerPictures.h"
+#include "kit/StoreItem.h"
 #include "platform/graphics/ImageCodec.h"
-#include "store/StoreItem.h"
 #include "store/StoreListViewController.h"
 #include "tests/kit/StickerPickerFixture.h"
 

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
+#include "kit/StoreMatirialDownloadView.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Toast.h"
-#include "store/StoreMatirialDownloadView.h"
 #include "tests/kit/StickerPickerFixture.h"
 #include "tests/platform/storage/ZipFixture.h"
 #include "tests/support/BackendProcess.h"

@@ -7,8 +7,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "kit/RecordListArchive.h"
 #include "platform/foundation/UserDefaults.h"
-#include "store/RecordListArchive.h"
 #include "store/StorePackLists.h"
 #include "tests/store/StoreTest.h"
 #include "tests/support/BackendProcess.h"

@@ -1,4 +1,4 @@
-#include "store/PackInstaller.h"
+#include "kit/PackInstaller.h"
 
 #include "app/PackUnpacker.h"
 #include "platform/graphics/FontRegistry.h"

@@ -1,4 +1,4 @@
-#include "store/StoreMatirialDownloadView.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "tests/store/StoreScreenTest.h"
 
 namespace velta::storetest {

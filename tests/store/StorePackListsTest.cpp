@@ -2,9 +2,9 @@
 
 #include "app/AppDelegate.h"
 #include "app/StorePrefetching.h"
+#include "kit/RecordListArchive.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/ui/ScreenFactory.h"
-#include "store/RecordListArchive.h"
 #include "tests/store/StoreTest.h"
 
 namespace velta::storetest {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "kit/StoreItem.h"
 #include "model/StickerClass.h"
 #include "platform/graphics/PictureCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TestDriver.h"
-#include "store/StoreItem.h"
 #include "store/StoreListTableViewCell.h"
 #include "store/StoreListViewController.h"
 #include "tests/store/StoreTest.h"

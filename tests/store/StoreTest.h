@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/PackInstaller.h"
+#include "kit/PackKind.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Settings.h"
-#include "store/PackInstaller.h"
-#include "store/PackKind.h"
 #include "tests/app/ShellTest.h"
 #include "tests/support/TestHttpServer.h"
 

@@ -5,9 +5,9 @@
 #include "store/StoreViewController.h"
 
 #include "app/AppDelegate.h"
-#include "home/BannerCollectionViewCell.h"
 #include "home/HomeSelectionViewController.h"
-#include "home/HomeTableViewCell.h"
+#include "kit/BannerCollectionViewCell.h"
+#include "kit/HomeTableViewCell.h"
 #include "platform/system/EventRecorder.h"
 #include "store/PagingCollectionViewLayout.h"
 #include "store/StoreCatalogue.h"

@@ -9,12 +9,13 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/CustomBackgroundImageView.h"
-#include "home/HomeToolLauncher.h"
-#include "home/ToolScreenInput.h"
 #include "input/PickedPhoto.h"
+#include "input/PickerDismissal.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/NewStickerViewController.h"
+#include "kit/StickerCreatorCallback.h"
+#include "kit/ToolScreenInput.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/Window.h"
 #include "tools/effects/EffectCanvas.h"
 #include "tools/effects/EffectScreenParts.h"
-#include "tools/effects/StickerCreatorCallback.h"
 #include "tools/effects/StickerCreatorOpening.h"
 #include "tools/effects/StickerCreatorViewController.h"
 #include "tools/effects/PatternStackView.h"
@@ -264,7 +264,7 @@ void CustomBgViewController::stickerViewControllerDidFinishPickingSticker(const 
 }
 
 void CustomBgViewController::failPick(const Picker& picker) {
-    HomeToolLauncher::dismissPicker(picker, [] { ui::Toast::show(kErrorText); });
+    dismissMediaPicker(picker, [] { ui::Toast::show(kErrorText); });
 }
 
 void CustomBgViewController::imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& controller) {
@@ -281,7 +281,7 @@ void CustomBgViewController::imageSelectionDidFinishWithUIImage(const graphics::
 }
 
 void CustomBgViewController::imageSelectionDidCancelByController(const Picker& controller) {
-    HomeToolLauncher::dismissPicker(controller, nullptr);
+    dismissMediaPicker(controller, nullptr);
 }
 
 // The creator is pushed on this screen's stack, then the picker goes. A pick
@@ -297,10 +297,10 @@ void CustomBgViewController::openStickerCreator(const graphics::ImagePtr& photo,
     auto* nav = navigationController();
     if (!creator || !nav) {
         foundation::logLine("pattern maker: the sticker creator is not available");
-        return HomeToolLauncher::dismissPicker(picker, nullptr);
+        return dismissMediaPicker(picker, nullptr);
     }
     nav->pushViewController(creator, true);
-    HomeToolLauncher::dismissPicker(picker, nullptr);
+    dismissMediaPicker(picker, nullptr);
 }
 
 void CustomBgViewController::stickerCreatedFromImage(const graphics::ImagePtr& image, ui::ViewController& controller) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
-#include "kit/BottomAction.h"
+#include "app/BottomAction.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/PageBar.h"
 #include "platform/foundation/Log.h"

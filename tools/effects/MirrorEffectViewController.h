@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "home/ToolScreenInput.h"
+#include "kit/ToolScreenInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/MaskLabel.h"
-#include "home/ToolScreenInput.h"
+#include "kit/ToolScreenInput.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editors/photo/PhotoEffects.h"
+#include "kit/PhotoEffects.h"
 #include "platform/imaging/NamedFilter.h"
 
 namespace velta {

@@ -1,6 +1,7 @@
 #include "tools/effects/StickerCreatorOpening.h"
 
 #include "input/PickedPhoto.h"
+#include "input/PickerDismissal.h"
 #include "input/TavorinMediaPickerController.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
@@ -14,21 +15,11 @@ namespace {
 
 constexpr double kPictureSide = 1024;
 
-void dismissPicker(const TavorinMediaPickerDelegate::Picker& picker, std::function<void()> then) {
-    std::shared_ptr<ui::ViewController> presented = picker;
-    if (auto* navigation = picker ? picker->navigationController() : nullptr)
-        presented = std::static_pointer_cast<ui::ViewController>(navigation->shared_from_this());
-    if (!presented || !presented->presentingViewController()) {
-        if (then) then();
-        return;
-    }
-    presented->dismiss(true, std::move(then));
-}
-
 }  // namespace
 
 bool StickerCreatorOpening::start(ui::ViewController& presenter, ui::NavigationController* navigation,
-                                  std::shared_ptr<StickerCreatorDelegate> receiver) {
+                                  std::shared_ptr<StickerCreatorDelegate> receiver,
+                                  std::shared_ptr<StickerCreatorViewController> creator) {
     auto pickerNavigation = std::dynamic_pointer_cast<ui::NavigationController>(
         ui::ScreenFactory::instantiateInitial("TavorinMediaPicker"));
     auto picker = pickerNavigation
@@ -42,6 +33,7 @@ bool StickerCreatorOpening::start(ui::ViewController& presenter, ui::NavigationC
     if (navigation)
         opening->navigation_ = std::static_pointer_cast<ui::NavigationController>(navigation->shared_from_this());
     opening->receiver_ = std::move(receiver);
+    opening->creator_ = std::move(creator);
     picker->mediaType = 1;
     picker->minimumNoOfImages = 1;
     picker->maximumNoOfImages = 0;
@@ -57,10 +49,14 @@ std::shared_ptr<StickerCreatorViewController> StickerCreatorOpening::makeCreator
     const graphics::ImagePtr& picture, std::shared_ptr<StickerCreatorDelegate> receiver) {
     auto creator = std::dynamic_pointer_cast<StickerCreatorViewController>(
         ui::ScreenFactory::instantiate("Image", "StickerCreatorViewController"));
-    if (!creator) return nullptr;
-    creator->setOriginalImage(picture, false);
-    creator->delegate = std::move(receiver);
+    if (creator) prepareCreator(*creator, picture, std::move(receiver));
     return creator;
+}
+
+void StickerCreatorOpening::prepareCreator(StickerCreatorViewController& creator, const graphics::ImagePtr& picture,
+                                           std::shared_ptr<StickerCreatorDelegate> receiver) {
+    creator.setOriginalImage(picture, false);
+    creator.delegate = std::move(receiver);
 }
 
 void StickerCreatorOpening::imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& picker) {
@@ -72,18 +68,20 @@ void StickerCreatorOpening::imageSelectionDidFinishWithUIImage(const graphics::I
     take(image, picker);
 }
 
-void StickerCreatorOpening::imageSelectionDidCancelByController(const Picker& picker) { dismissPicker(picker, nullptr); }
+void StickerCreatorOpening::imageSelectionDidCancelByController(const Picker& picker) { dismissMediaPicker(picker, nullptr); }
 
 void StickerCreatorOpening::take(const graphics::ImagePtr& picture, const Picker& picker) {
     if (!picture || picture->pixelWidth() <= 0 || picture->pixelHeight() <= 0) {
-        dismissPicker(picker, nullptr);
+        dismissMediaPicker(picker, nullptr);
         ui::Toast::show(kError);
         return;
     }
     auto self = shared_from_this();
-    dismissPicker(picker, [self, picture] {
+    dismissMediaPicker(picker, [self, picture] {
         auto navigation = self->navigation_.lock();
-        auto creator = makeCreator(picture, self->receiver_);
+        auto creator = self->creator_;
+        if (creator) prepareCreator(*creator, picture, self->receiver_);
+        else creator = makeCreator(picture, self->receiver_);
         if (!navigation) return foundation::logLine("sticker creator: no navigation stack to open the creator on");
         if (creator) navigation->pushViewController(creator, true);
     });

@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "tools/effects/EffectCanvas.h"
 #include "tools/effects/EffectScreenParts.h"
+#include "tools/effects/StickerCreatorOpening.h"
 #include "tools/effects/StickerCropCell.h"
 #include "tools/effects/StickerDisplayViewController.h"
 #include "tools/effects/StickerShapeCrop.h"
@@ -51,6 +52,11 @@ std::shared_ptr<StickerCreatorViewController> StickerCreatorViewController::self
 
 void StickerCreatorViewController::setOriginalImage(const graphics::ImagePtr& image, bool) {
     originalImage = uprightEffectInput(image);
+}
+
+bool StickerCreatorViewController::startWithPickedPhoto(ui::ViewController& presenter, ui::NavigationController* navigation,
+                                                        std::shared_ptr<StickerCreatorDelegate> receiver) {
+    return StickerCreatorOpening::start(presenter, navigation, std::move(receiver), self());
 }
 
 // ---- Layout

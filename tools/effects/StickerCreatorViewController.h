@@ -8,7 +8,8 @@
 // Made from the factory as ("Image", "StickerCreatorViewController"); the
 // presenter sets `originalImage` (made upright at scale 1 on entry) and,
 // optionally, `delegate` and `saveAutomatically` (accepted, not read).
-// Opened from the home tiles through ToolScreenInput, without a receiver.
+// Opened from the home tiles through ToolScreenInput, without a receiver;
+// from the screens below the effect tools through StickerCreatorStarting.
 //
 // Large photos: the lasso canvas has the photo's point size times the
 // screen scale, capped by the effect pixel budget (a lower scale beyond
@@ -19,7 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "home/ToolScreenInput.h"
+#include "kit/StickerCreatorDelegate.h"
+#include "kit/StickerCreatorStarting.h"
+#include "kit/ToolScreenInput.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -33,7 +36,6 @@
 #include "platform/ui/TouchForwardingView.h"
 #include "platform/ui/ViewController.h"
 #include "tools/effects/MaskVeilView.h"
-#include "tools/effects/StickerCreatorDelegate.h"
 #include "tools/effects/StickerCropPath.h"
 
 namespace ui {
@@ -47,6 +49,7 @@ class DrawingScrollView;
 
 class StickerCreatorViewController : public ui::ViewController,
                                      public ToolScreenInput,
+                                     public StickerCreatorStarting,
                                      public ui::FreeHandCropViewDelegate,
                                      public ui::CollectionViewDataSource,
                                      public ui::CollectionViewDelegate,  // also the free-hand scroll view's delegate
@@ -71,6 +74,8 @@ public:
     std::shared_ptr<StickerCreatorDelegate> delegate;
     bool saveAutomatically = false;
     void setOriginalImage(const graphics::ImagePtr& image, bool isSeprateComponent) override;
+    bool startWithPickedPhoto(ui::ViewController& presenter, ui::NavigationController* navigation,
+                              std::shared_ptr<StickerCreatorDelegate> receiver) override;
 
     // ---- Strip
     std::vector<StickerCropPath> array;

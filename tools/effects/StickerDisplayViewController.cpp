@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "editors/photo/AdjustPanelRows.h"
+#include "kit/AdjustPanelRows.h"
 #include "kit/PageBar.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/FlowLayout.h"

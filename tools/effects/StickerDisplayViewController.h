@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/StickerCreatorDelegate.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/Button.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "tools/effects/AHStrokedImageView.h"
-#include "tools/effects/StickerCreatorDelegate.h"
 
 namespace velta {
 

@@ -5,10 +5,10 @@
 
 #include "editors/photo/PhotoFilterCategories.h"
 #include "input/VisionView.h"
-#include "editors/photo/AdjustPanelRows.h"
 #include "editors/photo/FocusCircleView.h"
-#include "editors/photo/GridView.h"
+#include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
+#include "kit/GridView.h"
 #include "model/DraftArchive.h"
 #include "model/StoragePaths.h"
 #include "platform/graphics/ImageCodec.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editors/photo/PhotoEditPipeline.h"
-#include "tests/editors/photo/PipelinePictures.h"
+#include "tests/kit/PipelinePictures.h"
 
 namespace {
 

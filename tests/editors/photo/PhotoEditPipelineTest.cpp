@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "editors/photo/PhotoEditPipeline.h"
-#include "editors/photo/PhotoEffects.h"
-#include "tests/editors/photo/PipelinePictures.h"
+#include "kit/PhotoEffects.h"
+#include "tests/kit/PipelinePictures.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "editors/photo/AdjustPanelRows.h"
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "editors/photo/PhotoFilterCategories.h"
+#include "kit/AdjustPanelRows.h"
 #include "model/StoragePaths.h"
 #include "tests/support/AppTest.h"
 

@@ -6,7 +6,7 @@
 
 #include "editors/photo/PhotoFrame.h"
 #include "platform/graphics/Context.h"
-#include "tests/editors/photo/PipelinePictures.h"
+#include "tests/kit/PipelinePictures.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackInstaller.h"
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/DBController.h"
 #include "model/StoragePaths.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/net/Reachability.h"
-#include "store/PackInstaller.h"
-#include "store/StoreMatirialDownloadView.h"
 #include "tests/editors/photo/PhotoEditorFixture.h"
 #include "tests/platform/storage/ZipFixture.h"
 #include "tests/support/TestHttpServer.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
-#include "home/DraftReopening.h"
+#include "kit/DraftReopening.h"
 #include "platform/graphics/PictureCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"

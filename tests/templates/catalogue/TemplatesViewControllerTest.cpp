@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "home/DraftReopening.h"
-#include "home/HomeHeaderFooterView.h"
-#include "home/HomeTableViewCell.h"
+#include "kit/DraftReopening.h"
+#include "kit/HomeHeaderFooterView.h"
+#include "kit/HomeTableViewCell.h"
 #include "platform/graphics/PictureCatalogue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "kit/StoreMatirialDownloadView.h"
 #include "model/DBController.h"
 #include "platform/net/Reachability.h"
-#include "store/StoreMatirialDownloadView.h"
 #include "tests/platform/storage/ZipFixture.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/templates/editor/TemplateToolsFixture.h"
