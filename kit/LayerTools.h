@@ -131,7 +131,7 @@ std::shared_ptr<ui::CollectionViewCell> stickerStripCell(Editor& e, ui::Collecti
     return cell;
 }
 
-// The item size of a text or sticker strip; nothing for other strips.
+// The item size of a text strip; nothing for other strips.
 template <class Editor>
 std::optional<foundation::Size> stripItemSize(const Editor& e, ui::CollectionView& view, ui::IndexPath path) {
     using foundation::Size;
@@ -149,16 +149,8 @@ std::optional<foundation::Size> stripItemSize(const Editor& e, ui::CollectionVie
         double ratio = thumb && thumb->size().height > 0 ? thumb->size().width / thumb->size().height : 1;
         return Size{height * ratio, height};
     }
-    if (&view == e.collectionVwShadowOutlineBgColor.get() || &view == e.collectionVwSticker.get()) return Size{50, 70};
-    if (&view == e.collectionVwStickerCategory.get()) return Size{90, 50};
+    if (&view == e.collectionVwShadowOutlineBgColor.get()) return Size{50, 70};
     return std::nullopt;
-}
-
-// The size slider follows a pinch of the selected sticker.
-template <class Editor>
-void followStickerPinch(Editor& e, ui::View& sticker, double canvasWidth) {
-    if (e.selectedSticker.get() != &sticker || canvasWidth <= 0) return;
-    e.sliderStickerSize->setValue(sticker.bounds().width() / canvasWidth);
 }
 
 }  // namespace velta::layertools

@@ -78,7 +78,9 @@ graphics::ImagePtr samplePhoto() {
 
 }  // namespace
 
-ImageEditorViewController::ImageEditorViewController() : pipeline_(std::make_unique<PhotoEditPipeline>()) {}
+ImageEditorViewController::ImageEditorViewController() : pipeline_(std::make_unique<PhotoEditPipeline>()) {
+    adoptLayerPolicy();
+}
 ImageEditorViewController::~ImageEditorViewController() = default;
 
 std::shared_ptr<ImageEditorViewController> ImageEditorViewController::self() {

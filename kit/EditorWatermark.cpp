@@ -1,0 +1,235 @@
+#include "kit/EditorWatermark.h"
+
+#include <algorithm>
+
+#include "app/AppDelegate.h"
+#include "app/AppPictures.h"
+#include "kit/FilterCollectionViewCell.h"
+#include "kit/PageBar.h"
+#include "kit/WatermarkPictures.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+
+namespace velta {
+
+namespace {
+
+using foundation::Rect;
+using foundation::Size;
+using graphics::Color;
+
+constexpr double kPanelHeight = 150;
+constexpr double kMargin = 8;
+constexpr const char* kEditKey = "WatermarkPhotoIndex";
+
+double screenScale() { return foundation::Device::current().scale; }
+
+}  // namespace
+
+// ---- Building: Cancel and Done over the strip
+
+void EditorWatermark::buildWatermarkPanel() {
+    auto& host = layers();
+    viewWatermark = host.newLayerPanel(kPanelHeight, "Watermark");
+    double width = viewWatermark->bounds().width();
+    btnCancelWatermark = makeBarTitleButton("Cancel", {8, 0, 80, 40});
+    btnDoneWatermark = makeBarTitleButton("Done", {width - 88, 0, 80, 40});
+    btnDoneWatermark->setTag(host.layerPolicy.panelDoneTag);
+    collectionVwWatermark = host.makeLayerStrip({0, 48, width, 95}, {58, 95});
+    collectionVwWatermark->registerCellClass<FilterCollectionViewCell>("watermarkCell");
+    for (const ui::ViewPtr& v : {ui::ViewPtr(btnCancelWatermark), ui::ViewPtr(btnDoneWatermark),
+                                 ui::ViewPtr(collectionVwWatermark)})
+        viewWatermark->addSubview(v);
+    std::weak_ptr<EditorWatermark> weak = host.sharedOf(this);
+    for (const auto& button : {btnCancelWatermark, btnDoneWatermark})
+        button->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
+            if (auto me = weak.lock()) me->doneWatermarkClick();
+        });
+    addLongPress();
+}
+
+// One recogniser for the whole strip: cells with recognisers of their own
+// would no longer take the taps that choose them.
+void EditorWatermark::addLongPress() {
+    std::weak_ptr<EditorWatermark> weak = layers().sharedOf(this);
+    auto press = std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& g) {
+        auto me = weak.lock();
+        if (!me || g.state() != ui::GestureState::Began) return;
+        auto path = me->collectionVwWatermark->indexPathForItemAtPoint(g.locationIn(me->collectionVwWatermark.get()));
+        if (path && WatermarkPictures::isCustomRow(size_t(path->item))) me->editWatermarkForIndexPath(size_t(path->item));
+    });
+    press->setMinimumPressDuration(0.2);
+    collectionVwWatermark->addGestureRecognizer(press);
+}
+
+void EditorWatermark::viewWatermarkSetup() {
+    waterMarkColor = Color::whiteColor();
+    auto book = graphics::Font("CircularStd-Book", 17);
+    btnDoneWatermark->setTitleFont(book);
+    btnCancelWatermark->setTitleFont(book);
+    layers().parkLayerPanel(viewWatermark);
+    selectedIndexWatermark = 0;
+    arrayWatermark = WatermarkPictures::rowNames();
+    collectionVwWatermark->reloadData();
+    if (layers().layerPolicy.watermarkSetupTick) AppDelegate::shared()->haptikFeedback();
+    selectWatermark(0);
+}
+
+// ---- The panel
+
+void EditorWatermark::watermarkClick() {
+    auto& host = layers();
+    if (const auto& seen = host.layerPolicy.watermarkSeenKey; !seen.empty()) {
+        auto& defaults = foundation::UserDefaults::standard();
+        defaults.setBool(seen, true);
+        defaults.synchronize();
+    }
+    if (host.isLayerPanelOpen(viewWatermark)) return;
+    host.hideAllOption();
+    host.setLayerBarHidden(true);
+    host.showToolTitle("Watermark");
+    host.showOptionViewWithAnimation(viewWatermark, host.layerToolMenu());
+}
+
+void EditorWatermark::doneWatermarkClick() {
+    auto& host = layers();
+    if (!host.isLayerPanelOpen(viewWatermark)) return;
+    host.setLayerBarHidden(false);
+    host.showToolTitle("Edit");
+    host.hideOptionViewWithAnimation(host.layerToolMenu(), viewWatermark);
+}
+
+void EditorWatermark::rememberRow(const std::string& key, size_t row) {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setInteger(key, int64_t(row));
+    defaults.synchronize();
+}
+
+void EditorWatermark::selectWatermark(size_t row) {
+    if (row >= arrayWatermark.size()) return;
+    if (row == selectedIndexWatermark)
+        waterMarkColor = waterMarkColor == Color::whiteColor() ? Color::black() : Color::whiteColor();
+    selectedIndexWatermark = row;
+    const auto& key = layers().layerPolicy.watermarkRowKey;
+    if (row == 0) {
+        rememberRow(key, 0);
+        placeWatermark(nullptr);
+    } else if (WatermarkPictures::isCustomRow(row)) {
+        if (auto stored = WatermarkPictures::storedCustomWatermark(row)) {
+            rememberRow(key, row);
+            placeWatermark(imageWithTint(waterMarkColor, stored));
+        } else {
+            editWatermarkForIndexPath(row);
+        }
+    } else {
+        rememberRow(key, row);
+        placeWatermark(imageWithTint(waterMarkColor, AppPictures::named(arrayWatermark[row], screenScale())));
+    }
+    collectionVwWatermark->reloadData();
+}
+
+// The policy's height (the width following the picture) or the picture's
+// own size, never wider than half the canvas.
+Size EditorWatermark::watermarkSize(Size picture, double canvasWidth) {
+    auto height = layers().layerPolicy.watermarkHeight;
+    Size size = height ? Size{*height * picture.width / picture.height, *height} : picture;
+    if (size.width <= canvasWidth / 2) return size;
+    if (height) return {canvasWidth / 2, size.height};
+    return {canvasWidth / 2, size.height * canvasWidth / 2 / size.width};
+}
+
+void EditorWatermark::placeWatermark(const graphics::ImagePtr& picture) {
+    btnWaterMark->setImage(picture);
+    btnWaterMark->setHidden(!picture);
+    if (!picture || picture->size().width <= 0 || picture->size().height <= 0) return;
+    Rect canvas = layers().layerCanvas().bounds();
+    Size size = watermarkSize(picture->size(), canvas.width());
+    btnWaterMark->setFrame({canvas.width() - size.width - kMargin, canvas.height() - size.height - kMargin, size.width,
+                            size.height});
+    // It keeps to the corner when the canvas changes its shape.
+    btnWaterMark->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleTopMargin);
+    layers().raiseFrontViews();
+}
+
+// ---- The name alert
+
+void EditorWatermark::editWatermarkForIndexPath(size_t row) {
+    auto stored = WatermarkPictures::storedName();
+    auto alert = ui::AlertController::make("Custom Watermark", "Enter your name for custom watermark.");
+    alert->addAction(ui::AlertAction::make("Cancel", ui::AlertActionStyle::Destructive));
+    std::weak_ptr<EditorWatermark> weak = layers().sharedOf(this);
+    std::weak_ptr<ui::AlertController> weakAlert = alert;
+    auto done = ui::AlertAction::make("Done", ui::AlertActionStyle::Default, [weak, weakAlert, row](ui::AlertAction&) {
+        auto me = weak.lock();
+        auto sheet = weakAlert.lock();
+        if (!me || !sheet || sheet->texts().empty() || sheet->texts().front().empty()) return;
+        WatermarkPictures::storeCustomWatermarks(sheet->texts().front());
+        me->showEditedName(row);
+        me->rememberRow(kEditKey, row);
+        me->collectionVwWatermark->reloadData();
+    });
+    done->setEnabled(stored && !stored->empty());
+    done->enabledWhen = [](const std::vector<std::string>& texts) { return !texts.empty() && !texts.back().empty(); };
+    alert->addAction(done);
+    alert->addTextField([stored](ui::TextField& field) {
+        field.setText(stored.value_or(""));
+        field.setPlaceholder("Enter text for watermark");
+    });
+    layers().layerController()->present(alert, true);
+}
+
+// The canvas shows the new name picture at once: painted in the ink and
+// placed again, or unpainted where the button is.
+void EditorWatermark::showEditedName(size_t row) {
+    auto picture = WatermarkPictures::storedCustomWatermark(row);
+    if (!picture) return;
+    if (layers().layerPolicy.paintEditedWatermark) {
+        placeWatermark(imageWithTint(WatermarkPictures::ink(), picture));
+        return;
+    }
+    btnWaterMark->setImage(picture);
+    btnWaterMark->setHidden(false);
+}
+
+// ---- Pictures and cells
+
+graphics::ImagePtr EditorWatermark::generateWatermarkFromText(const std::string& text) {
+    return WatermarkPictures::generateWatermarkFromText(text);
+}
+
+graphics::ImagePtr EditorWatermark::imageWithTint(Color color, const graphics::ImagePtr& picture) {
+    return WatermarkPictures::imageWithTint(color, picture);
+}
+
+std::shared_ptr<ui::CollectionViewCell> EditorWatermark::watermarkCell(ui::CollectionView& view, ui::IndexPath path) {
+    auto cell = std::dynamic_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("watermarkCell", path));
+    size_t row = size_t(std::max(0, path.item));
+    if (!cell) return cell;
+    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
+    cell->lblTitle->setTextColor(Color::whiteColor());
+    if (row >= arrayWatermark.size()) return cell;
+    cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFit);
+    if (WatermarkPictures::isCustomRow(row)) {
+        cell->lblTitle->setText("Long press to edit");
+        auto shown = WatermarkPictures::storedCustomWatermark(row);
+        if (!shown) shown = generateWatermarkFromText(WatermarkPictures::customText(row, "Your Name"));
+        cell->imageVw->setImage(shown ? shown->withTemplateRendering() : nullptr);
+        cell->imageVw->setTintColor(Color::whiteColor());
+        cell->setAccessibilityLabel("Custom Watermark " + std::to_string(row));
+    } else {
+        cell->lblTitle->setText("");
+        cell->imageVw->setImage(AppPictures::named(arrayWatermark[row], screenScale()));
+        cell->setAccessibilityLabel(arrayWatermark[row]);
+    }
+    cell->viewImageSelected->setHidden(false);
+    cell->viewImageSelected->setBorderWidth(2);
+    bool chosen = row == selectedIndexWatermark;
+    cell->viewImageSelected->setBorderColor(chosen ? Color::whiteColor() : layers().layerPolicy.dimmed);
+    cell->viewImageSelected->setCornerRadius(cell->bounds().width() / 2);
+    cell->viewImageSelected->setClipsToBounds(true);
+    return cell;
+}
+
+}  // namespace velta
