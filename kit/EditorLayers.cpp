@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/PageBar.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -32,7 +33,18 @@ ui::ViewPtr EditorLayers::newLayerPanel(double height, const std::string& title)
 }
 
 bool EditorLayers::anyLayerPanelOpen() const {
-    return std::any_of(layerPanels_.begin(), layerPanels_.end(), [this](const ui::ViewPtr& p) { return isLayerPanelOpen(p); });
+    return std::any_of(layerPanels_.begin(), layerPanels_.end(),
+                       [this](const ui::ViewPtr& p) { return isLayerPanelOpen(p); });
+}
+
+ui::ButtonPtr EditorLayers::addPanelButton(const ui::ViewPtr& panel, const std::string& title,
+                                           std::function<void()> action) {
+    bool leading = title == "Cancel";
+    auto button = makeBarTitleButton(title, {leading ? 8 : panel->bounds().width() - 88, 0, 80, 40});
+    if (!leading) button->setTag(layerPolicy.panelDoneTag);
+    button->addTarget(ui::TouchUpInside, [action = std::move(action)](ui::Control&, ui::ControlEvent) { action(); });
+    panel->addSubview(button);
+    return button;
 }
 
 void EditorLayers::raiseLayer(const ui::ViewPtr& layer) {
@@ -75,13 +87,20 @@ void EditorLayers::showAlignmentLine(const ui::ViewPtr& line, bool shown) {
     line->setHidden(false);
 }
 
+void EditorLayers::showGuide(bool vertical, bool shown) {
+    auto guides = layerGuides();
+    showAlignmentLine(vertical ? guides.vertical : guides.horizontal, shown);
+}
+
 bool EditorLayers::isTablet() const { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet; }
 
 std::weak_ptr<ui::ValueTrackingSliderDataSource> EditorLayers::sliderSource() {
     return std::dynamic_pointer_cast<ui::ValueTrackingSliderDataSource>(layerController());
 }
 
-void EditorLayers::logLayerLine(const std::string& text) const { foundation::logLine(layerPolicy.logName + ": " + text); }
+void EditorLayers::logLayerLine(const std::string& text) const {
+    foundation::logLine(layerPolicy.logName + ": " + text);
+}
 
 void EditorLayers::afterKeyboardDelay(std::function<void()> step) const {
     if (layerPolicy.keyboardDelay <= 0) step();

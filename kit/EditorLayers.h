@@ -22,6 +22,7 @@
 
 #include "kit/EditorLayerPolicy.h"
 #include "platform/foundation/Geometry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/View.h"
@@ -78,12 +79,16 @@ public:
     // A bottom panel of a layer tool (made by addLayerPanel).
     ui::ViewPtr newLayerPanel(double height, const std::string& title);
     bool anyLayerPanelOpen() const;
+    // A title button on a layer panel's top row, sending `action`: "Cancel"
+    // at the left, any other (tagged as the policy says) at the right.
+    ui::ButtonPtr addPanelButton(const ui::ViewPtr& panel, const std::string& title, std::function<void()> action);
     void raiseLayer(const ui::ViewPtr& layer);
     void removeLayer(const ui::ViewPtr& layer);
     void addDuplicateLayer(const ui::ViewPtr& copy);
     void layerMovementStarted();
     void layerMovementEnded();
     void showAlignmentLine(const ui::ViewPtr& line, bool shown);
+    void showGuide(bool vertical, bool shown);
     bool isTablet() const;
     // `part` (a tool of this editor) sharing the editor's lifetime.
     template <class T>

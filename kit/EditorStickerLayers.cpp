@@ -7,7 +7,6 @@
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/LayerTools.h"
 #include "kit/NewStickerViewController.h"
-#include "kit/PageBar.h"
 #include "kit/StickerPlacement.h"
 #include "kit/StickerView.h"
 #include "model/StickerClass.h"
@@ -17,10 +16,6 @@
 namespace velta {
 
 namespace {
-
-using foundation::Rect;
-using foundation::Size;
-using graphics::Color;
 
 constexpr double kFullColourPanelHeight = 150;
 constexpr double kOneColourPanelHeight = 216;
@@ -51,7 +46,7 @@ private:
 class StickerTint : public ColorPickerDelegate {
 public:
     explicit StickerTint(std::weak_ptr<EditorLayers> layers) : layers_(std::move(layers)) {}
-    void colorPicked(const Color& color, ColorPickerViewController& sheet) override {
+    void colorPicked(const graphics::Color& color, ColorPickerViewController& sheet) override {
         auto layers = layers_.lock();
         auto sticker = layers && sheet.usedFor == 1 ? layers->selectedStickerView() : nullptr;
         if (sticker) sticker->setStickerTinitColor(color);
@@ -61,15 +56,6 @@ private:
     std::weak_ptr<EditorLayers> layers_;
 };
 
-std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(Rect frame, const std::string& name, double low, double high) {
-    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
-    slider->setAccessibilityLabel(name);
-    slider->setContinuous(true);
-    slider->setMinimumValue(low);
-    slider->setMaximumValue(high);
-    return slider;
-}
-
 }  // namespace
 
 // ---- Panel
@@ -78,27 +64,26 @@ void EditorStickerLayers::buildStickerPanel() {
     auto& host = layers();
     viewSticker = host.newLayerPanel(kOneColourPanelHeight, "Sticker");
     double width = viewSticker->bounds().width();
-    btnCancelSticker = makeBarTitleButton("Cancel", {8, 0, 80, 40});
-    btnDoneSticker = makeBarTitleButton("Done", {width - 88, 0, 80, 40});
-    btnDoneSticker->setTag(host.layerPolicy.panelDoneTag);
-    lblStickerOpacity = std::make_shared<ui::Label>(Rect{16, 44, width - 32, 24});
-    lblStickerOpacity->setTextColor(Color::whiteColor());
+    std::weak_ptr<EditorStickerLayers> weak = host.sharedOf(this);
+    auto done = [weak] {
+        if (auto me = weak.lock()) me->doneStickerClick();
+    };
+    btnCancelSticker = host.addPanelButton(viewSticker, "Cancel", done);
+    btnDoneSticker = host.addPanelButton(viewSticker, "Done", done);
+    lblStickerOpacity = std::make_shared<ui::Label>(foundation::Rect{16, 44, width - 32, 24});
+    lblStickerOpacity->setTextColor(graphics::Color::whiteColor());
     lblStickerOpacity->setText("Sticker Opacity");
-    sliderStickerOpacity = rangeSlider({30, 70, width / 2 - 40, 36}, "Sticker Opacity", 0, 1);
-    sliderStickerSize = rangeSlider({width / 2 + 10, 70, width / 2 - 40, 36}, "Sticker Size", kSizeMinimum, kSizeMaximum);
+    sliderStickerOpacity = layertools::rangeSlider({30, 70, width / 2 - 40, 36}, "Sticker Opacity", 0, 1);
+    sliderStickerSize =
+        layertools::rangeSlider({width / 2 + 10, 70, width / 2 - 40, 36}, "Sticker Size", kSizeMinimum, kSizeMaximum);
     collectionVwStickerCategory = host.makeLayerStrip({0, 112, 100, 50}, {90, 50});
     collectionVwStickerCategory->registerCellClass<FilterCollectionViewCell>("filterCategoryCell");
     collectionVwSticker = host.makeLayerStrip({100, 106, width - 100, 70}, {50, 70});
     collectionVwSticker->registerCellClass<FilterCollectionViewCell>("filterCell");
-    for (const ui::ViewPtr& v : {ui::ViewPtr(btnCancelSticker), ui::ViewPtr(btnDoneSticker), ui::ViewPtr(lblStickerOpacity),
-                                 ui::ViewPtr(sliderStickerOpacity), ui::ViewPtr(sliderStickerSize),
-                                 ui::ViewPtr(collectionVwStickerCategory), ui::ViewPtr(collectionVwSticker)})
+    for (const ui::ViewPtr& v : {ui::ViewPtr(lblStickerOpacity), ui::ViewPtr(sliderStickerOpacity),
+                                 ui::ViewPtr(sliderStickerSize), ui::ViewPtr(collectionVwStickerCategory),
+                                 ui::ViewPtr(collectionVwSticker)})
         viewSticker->addSubview(v);
-    std::weak_ptr<EditorStickerLayers> weak = host.sharedOf(this);
-    for (const auto& button : {btnCancelSticker, btnDoneSticker})
-        button->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
-            if (auto me = weak.lock()) me->doneStickerClick();
-        });
     sliderStickerOpacity->onValueChange = [weak](double, ui::TouchPhase) {
         if (auto me = weak.lock()) me->sliderStickerOpacityChanged();
     };
@@ -173,7 +158,7 @@ void EditorStickerLayers::showStickerPicker() {
     picker->isSingleSelection = false;
     picker->isGifSupported = host.layerPolicy.animatedStickers;
     auto nav = std::make_shared<ui::NavigationController>(picker);
-    nav->view()->setBackgroundColor(Color::clear());
+    nav->view()->setBackgroundColor(graphics::Color::clear());
     nav->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
     nav->setModalTransitionStyle(ui::ModalTransitionStyle::CrossDissolve);
     presentPicker(nav);
@@ -226,12 +211,12 @@ std::shared_ptr<StickerView> EditorStickerLayers::placePickedSticker(const Stick
     std::filesystem::path file = *item.strUrl;
     bool isColour = item.strColor.value_or("1") == "1";
     auto sticker = StickerView::initWithStickerPath(file, isColour, {0, 0, side, side});
-    auto frame = pickedStickerFrame(sticker->hasPicture() ? sticker->stickerImage()->size() : Size{}, side);
+    auto frame = pickedStickerFrame(sticker->hasPicture() ? sticker->stickerImage()->size() : foundation::Size{}, side);
     if (!frame) {
         host.logLayerLine("skipped a sticker whose picture cannot be read: " + file.string());
         return nullptr;
     }
-    Rect canvas = host.layerCanvas().bounds();
+    foundation::Rect canvas = host.layerCanvas().bounds();
     sticker->setFrame(*frame);
     sticker->setStickerPath(stickerPathForPickedFile(file));
     sticker->setDelegate(host.sharedOf<StickerViewDelegate>(this));
@@ -247,7 +232,8 @@ std::shared_ptr<StickerView> EditorStickerLayers::placePickedSticker(const Stick
 // ---- Sliders
 
 void EditorStickerLayers::sliderStickerOpacityChanged() {
-    if (auto sticker = layers().selectedStickerView()) sticker->stickerImageView->setAlpha(sliderStickerOpacity->value());
+    if (auto sticker = layers().selectedStickerView())
+        sticker->stickerImageView->setAlpha(sliderStickerOpacity->value());
 }
 
 void EditorStickerLayers::sliderStickerSizeChanged() {
@@ -270,7 +256,8 @@ std::optional<int> EditorStickerLayers::stickerStripCount(const ui::CollectionVi
     return std::nullopt;
 }
 
-std::shared_ptr<ui::CollectionViewCell> EditorStickerLayers::stickerStripCell(ui::CollectionView& view, ui::IndexPath path) {
+std::shared_ptr<ui::CollectionViewCell> EditorStickerLayers::stickerStripCell(ui::CollectionView& view,
+                                                                              ui::IndexPath path) {
     if (!stickerStripCount(view)) return nullptr;
     return layertools::stickerStripCell(*this, view, path);
 }
@@ -283,8 +270,8 @@ bool EditorStickerLayers::stickerStripSelect(const ui::CollectionView& view, siz
 }
 
 std::optional<Size> EditorStickerLayers::stickerStripItemSize(const ui::CollectionView& view) const {
-    if (&view == collectionVwSticker.get()) return Size{50, 70};
-    if (&view == collectionVwStickerCategory.get()) return Size{90, 50};
+    if (&view == collectionVwSticker.get()) return foundation::Size{50, 70};
+    if (&view == collectionVwStickerCategory.get()) return foundation::Size{90, 50};
     return std::nullopt;
 }
 
@@ -348,11 +335,6 @@ void EditorStickerLayers::stickerDuplicating(StickerView&) {
     host.selectedSticker = copy;
     copy->showStickerOption();
     host.addDuplicateLayer(copy);
-}
-
-void EditorStickerLayers::guide(bool vertical, bool shown) {
-    auto guides = layers().layerGuides();
-    layers().showAlignmentLine(vertical ? guides.vertical : guides.horizontal, shown);
 }
 
 }  // namespace velta

@@ -44,7 +44,8 @@ public:
     void buildStickerPanel();
     void viewStickerSetup();
     void showStickerPicker();
-    void stickerViewControllerDidFinishPickingStickersWithArray(const std::vector<std::shared_ptr<StickerClass>>& items);
+    void stickerViewControllerDidFinishPickingStickersWithArray(
+        const std::vector<std::shared_ptr<StickerClass>>& items);
     void stickerViewControllerDidFinishPickingSticker(const std::shared_ptr<StickerClass>& item);
     // The picker closed without placing anything.
     void stickerPickerClosedWithoutPick();
@@ -68,16 +69,15 @@ public:
     void stickerDuplicating(StickerView& sticker) override;
     void stickerStartMovement(StickerView&) override { layers().layerMovementStarted(); }
     void stickerEndMovement(StickerView&) override { layers().layerMovementEnded(); }
-    void stickerAlignedVertically(StickerView&) override { guide(true, true); }
-    void stickerNotAlignedVertically(StickerView&) override { guide(true, false); }
-    void stickerAlignedHorizontally(StickerView&) override { guide(false, true); }
-    void stickerNotAlignedHorizontally(StickerView&) override { guide(false, false); }
+    void stickerAlignedVertically(StickerView&) override { layers().showGuide(true, true); }
+    void stickerNotAlignedVertically(StickerView&) override { layers().showGuide(true, false); }
+    void stickerAlignedHorizontally(StickerView&) override { layers().showGuide(false, true); }
+    void stickerNotAlignedHorizontally(StickerView&) override { layers().showGuide(false, false); }
 
 protected:
     virtual EditorLayers& layers() = 0;
 
 private:
-    void guide(bool vertical, bool shown);
     std::shared_ptr<StickerView> placePickedSticker(const StickerClass& item, double side);
     void openStickerPanel(double height);
     void presentPicker(const ui::ViewControllerPtr& nav);

@@ -66,8 +66,8 @@ void EditorTextLayers::addTextAndShowTextOption() {
 void EditorTextLayers::selectFavourite(size_t row) {
     auto& host = layers();
     if (row >= arrayFavourite.size() || !arrayFavourite[row]) return;
-    auto label = TextFavourites::apply(*arrayFavourite[row], host.layerCanvas(), host.sharedOf<FeaturedLabelDelegate>(this),
-                                       accessoryBar(), true);
+    auto label = TextFavourites::apply(*arrayFavourite[row], host.layerCanvas(),
+                                       host.sharedOf<FeaturedLabelDelegate>(this), accessoryBar(), true);
     host.raiseFrontViews();
     host.arrayStickers.push_back(label);
     featuredLabelTapped(*label);
@@ -103,8 +103,10 @@ void EditorTextLayers::doneKeyboardMenuClick() {
     endTextSelection();
     host.setLayerBarHidden(false);
     host.showToolTitle("Edit");
-    if (host.layerPolicy.menuDoneParksToolPanel && host.isLayerPanelOpen(viewKeyboard)) host.parkLayerPanel(viewKeyboard);
-    if (host.isLayerPanelOpen(viewKeyboardMenu)) host.hideOptionViewWithAnimation(host.layerToolMenu(), viewKeyboardMenu);
+    if (host.layerPolicy.menuDoneParksToolPanel && host.isLayerPanelOpen(viewKeyboard))
+        host.parkLayerPanel(viewKeyboard);
+    if (host.isLayerPanelOpen(viewKeyboardMenu))
+        host.hideOptionViewWithAnimation(host.layerToolMenu(), viewKeyboardMenu);
 }
 
 // ---- Keyboard toolbar
@@ -152,8 +154,8 @@ void EditorTextLayers::featuredLabelDidBeginEditing(FeaturedLabel& label) {
 }
 
 void EditorTextLayers::featuredLabelDidEndEditing(FeaturedLabel& label) {
-    layertools::settleAfterTyping(std::static_pointer_cast<FeaturedLabel>(label.shared_from_this()), selectedTextTransfrom,
-                                  selectedTextCenter);
+    layertools::settleAfterTyping(std::static_pointer_cast<FeaturedLabel>(label.shared_from_this()),
+                                  selectedTextTransfrom, selectedTextCenter);
 }
 
 void EditorTextLayers::featuredLabelTapped(FeaturedLabel& tapped) {
@@ -192,7 +194,8 @@ void EditorTextLayers::closeMenuAfterDelete() {
     host.setLayerBarHidden(false);
     host.parkLayerPanel(viewKeyboard);
     host.showToolTitle("Edit");
-    if (host.isLayerPanelOpen(viewKeyboardMenu)) host.hideOptionViewWithAnimation(host.layerToolMenu(), viewKeyboardMenu);
+    if (host.isLayerPanelOpen(viewKeyboardMenu))
+        host.hideOptionViewWithAnimation(host.layerToolMenu(), viewKeyboardMenu);
 }
 
 void EditorTextLayers::featuredLabelDuplicating(FeaturedLabel& source) {
@@ -213,9 +216,11 @@ void EditorTextLayers::featuredLabelFavourite(FeaturedLabel& label) {
     lblNoFavouriteText->setHidden(!arrayFavourite.empty());
 }
 
-void EditorTextLayers::guide(bool vertical, bool shown) {
-    auto guides = layers().layerGuides();
-    layers().showAlignmentLine(vertical ? guides.vertical : guides.horizontal, shown);
-}
+void EditorTextLayers::stickerStartMovement(FeaturedLabel&) { layers().layerMovementStarted(); }
+void EditorTextLayers::stickerEndMovement(FeaturedLabel&) { layers().layerMovementEnded(); }
+void EditorTextLayers::stickerAlignedVertically(FeaturedLabel&) { layers().showGuide(true, true); }
+void EditorTextLayers::stickerNotAlignedVertically(FeaturedLabel&) { layers().showGuide(true, false); }
+void EditorTextLayers::stickerAlignedHorizontally(FeaturedLabel&) { layers().showGuide(false, true); }
+void EditorTextLayers::stickerNotAlignedHorizontally(FeaturedLabel&) { layers().showGuide(false, false); }
 
 }  // namespace velta

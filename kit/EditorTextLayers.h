@@ -41,12 +41,13 @@ public:
     void featuredLabelDuplicating(FeaturedLabel& label) override;
     void featuredLabelFavourite(FeaturedLabel& label) override;
     void featuredLabelFontChanged(FeaturedLabel& label) override;
-    void stickerStartMovement(FeaturedLabel&) override { layers().layerMovementStarted(); }
-    void stickerEndMovement(FeaturedLabel&) override { layers().layerMovementEnded(); }
-    void stickerAlignedVertically(FeaturedLabel&) override { guide(true, true); }
-    void stickerNotAlignedVertically(FeaturedLabel&) override { guide(true, false); }
-    void stickerAlignedHorizontally(FeaturedLabel&) override { guide(false, true); }
-    void stickerNotAlignedHorizontally(FeaturedLabel&) override { guide(false, false); }
+    // Guides while a text moves, as for a sticker.
+    void stickerStartMovement(FeaturedLabel&) override;
+    void stickerEndMovement(FeaturedLabel&) override;
+    void stickerAlignedVertically(FeaturedLabel&) override;
+    void stickerNotAlignedVertically(FeaturedLabel&) override;
+    void stickerAlignedHorizontally(FeaturedLabel&) override;
+    void stickerNotAlignedHorizontally(FeaturedLabel&) override;
 
 protected:
     // A text layer answering to the editor, with the keyboard's toolbar
@@ -56,7 +57,6 @@ protected:
     void endTextSelection();
 
 private:
-    void guide(bool vertical, bool shown);
     bool isCaption(const FeaturedLabel& label);
     bool isBlank(const FeaturedLabel& label);
     void closeMenuAfterDelete();

@@ -38,15 +38,6 @@ ui::LabelPtr smallLabel(Rect frame, const std::string& text) {
     return label;
 }
 
-std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(Rect frame, const std::string& name, double low, double high) {
-    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
-    slider->setAccessibilityLabel(name);
-    slider->setContinuous(true);
-    slider->setMinimumValue(low);
-    slider->setMaximumValue(high);
-    return slider;
-}
-
 void addAll(ui::View& parent, std::initializer_list<ui::ViewPtr> views) {
     for (const auto& v : views) parent.addSubview(v);
 }
@@ -73,20 +64,17 @@ void EditorTextPanel::buildTextPanels() {
 }
 
 ui::ButtonPtr EditorTextPanel::panelDone(const ui::ViewPtr& panel, void (EditorTextPanel::*action)()) {
-    auto done = makeBarTitleButton("Done", {panel->bounds().width() - 88, 0, 80, 40});
-    done->setTag(layers().layerPolicy.panelDoneTag);
     std::weak_ptr<EditorTextPanel> weak = layers().sharedOf(this);
-    done->addTarget(ui::TouchUpInside, [weak, action](ui::Control&, ui::ControlEvent) {
+    return layers().addPanelButton(panel, "Done", [weak, action] {
         if (auto me = weak.lock()) ((*me).*action)();
     });
-    panel->addSubview(done);
-    return done;
 }
 
 void EditorTextPanel::buildMenuPanel() {
     viewKeyboardMenu = layers().newLayerPanel(kKeyboardMenuHeight, "Text");
     btnDoneKeyboardMenu = panelDone(viewKeyboardMenu, &EditorTextPanel::doneKeyboardMenuClick);
-    collectionVwKeyboardMenu = layers().makeLayerStrip({0, kDoneRow + 4, viewKeyboardMenu->bounds().width(), 95}, {58, 95});
+    collectionVwKeyboardMenu =
+        layers().makeLayerStrip({0, kDoneRow + 4, viewKeyboardMenu->bounds().width(), 95}, {58, 95});
     collectionVwKeyboardMenu->registerCellClass<EditItemsCollectionViewCell>("cell");
     viewKeyboardMenu->addSubview(collectionVwKeyboardMenu);
 }
@@ -98,7 +86,7 @@ void EditorTextPanel::buildFontView(Rect content) {
     collectionViewFontCategory->registerCellClass<KeyboardTopCollectionViewCell>("cell");
     collectionVwfont = layers().makeLayerStrip({0, 46, width, 56}, {60, 56});
     collectionVwfont->registerCellClass<KeyboardTopCollectionViewCell>("fontCell");
-    sliderFontSize = rangeSlider({30, 110, width - 60, 40}, "Font Size", 10, 120);
+    sliderFontSize = layertools::rangeSlider({30, 110, width - 60, 40}, "Font Size", 10, 120);
     addAll(*viewKeyboardFont, {collectionViewFontCategory, collectionVwfont, sliderFontSize});
 }
 
@@ -110,9 +98,9 @@ void EditorTextPanel::buildAlignmentView(Rect content) {
     btnTextCenter = makeBarTitleButton("Centre", {176, 0, 70, 30});
     btnTextRight = makeBarTitleButton("Right", {252, 0, 60, 30});
     lblTextSpaching = smallLabel({16, 36, 90, 30}, "Spacing");
-    slideTextSpacing = rangeSlider({110, 36, width - 130, 30}, "Text Spacing", 0, 20);
-    slideLineSpacing = rangeSlider({110, 72, width - 130, 30}, "Line Spacing", 0, 40);
-    sliderTextOpacity = rangeSlider({110, 108, width - 130, 30}, "Text Opacity", 0, 1);
+    slideTextSpacing = layertools::rangeSlider({110, 36, width - 130, 30}, "Text Spacing", 0, 20);
+    slideLineSpacing = layertools::rangeSlider({110, 72, width - 130, 30}, "Line Spacing", 0, 40);
+    sliderTextOpacity = layertools::rangeSlider({110, 108, width - 130, 30}, "Text Opacity", 0, 1);
     addAll(*viewKeyboardColor, {lblTextAlignment, btnTextLeft, btnTextCenter, btnTextRight, lblTextSpaching,
                                 slideTextSpacing, slideLineSpacing, sliderTextOpacity});
     std::weak_ptr<EditorTextPanel> weak = layers().sharedOf(this);
@@ -129,7 +117,7 @@ void EditorTextPanel::buildColourViews(double width) {
     collectionVwShadowOutlineBgColor->registerCellClass<FilterCollectionViewCell>("filterCell");
     viewKeyboardShadow->addSubview(collectionVwShadowOutlineBgColor);
     viewKeyboardSlider = plainView({0, kDoneRow + 76, width, 40});
-    slideShadowOutlineBg = rangeSlider({30, 0, width - 120, 40}, "Text Style Value", 0, 1);
+    slideShadowOutlineBg = layertools::rangeSlider({30, 0, width - 120, 40}, "Text Style Value", 0, 1);
     btnFeather = makeBarTitleButton("Feather", {width - 84, 0, 76, 40});
     addAll(*viewKeyboardSlider, {slideShadowOutlineBg, btnFeather});
     std::weak_ptr<EditorTextPanel> weak = layers().sharedOf(this);
@@ -216,7 +204,8 @@ void EditorTextPanel::viewTextSetup() {
 }
 
 void EditorTextPanel::reloadFontLists() {
-    std::string chosen = selectedIndexFontCategory < arrayFontCategory.size() ? arrayFontCategory[selectedIndexFontCategory] : "";
+    std::string chosen =
+        selectedIndexFontCategory < arrayFontCategory.size() ? arrayFontCategory[selectedIndexFontCategory] : "";
     arrayFontCategory = DBController::getCategoryFonts();
     arrayFontCategory.push_back("STORE");
     auto found = std::find(arrayFontCategory.begin(), arrayFontCategory.end() - 1, chosen);

@@ -5,7 +5,6 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "kit/FilterCollectionViewCell.h"
-#include "kit/PageBar.h"
 #include "kit/WatermarkPictures.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UserDefaults.h"
@@ -15,10 +14,6 @@
 namespace velta {
 
 namespace {
-
-using foundation::Rect;
-using foundation::Size;
-using graphics::Color;
 
 constexpr double kPanelHeight = 150;
 constexpr double kMargin = 8;
@@ -34,19 +29,15 @@ void EditorWatermark::buildWatermarkPanel() {
     auto& host = layers();
     viewWatermark = host.newLayerPanel(kPanelHeight, "Watermark");
     double width = viewWatermark->bounds().width();
-    btnCancelWatermark = makeBarTitleButton("Cancel", {8, 0, 80, 40});
-    btnDoneWatermark = makeBarTitleButton("Done", {width - 88, 0, 80, 40});
-    btnDoneWatermark->setTag(host.layerPolicy.panelDoneTag);
+    std::weak_ptr<EditorWatermark> weak = host.sharedOf(this);
+    auto done = [weak] {
+        if (auto me = weak.lock()) me->doneWatermarkClick();
+    };
+    btnCancelWatermark = host.addPanelButton(viewWatermark, "Cancel", done);
+    btnDoneWatermark = host.addPanelButton(viewWatermark, "Done", done);
     collectionVwWatermark = host.makeLayerStrip({0, 48, width, 95}, {58, 95});
     collectionVwWatermark->registerCellClass<FilterCollectionViewCell>("watermarkCell");
-    for (const ui::ViewPtr& v : {ui::ViewPtr(btnCancelWatermark), ui::ViewPtr(btnDoneWatermark),
-                                 ui::ViewPtr(collectionVwWatermark)})
-        viewWatermark->addSubview(v);
-    std::weak_ptr<EditorWatermark> weak = host.sharedOf(this);
-    for (const auto& button : {btnCancelWatermark, btnDoneWatermark})
-        button->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
-            if (auto me = weak.lock()) me->doneWatermarkClick();
-        });
+    viewWatermark->addSubview(collectionVwWatermark);
     addLongPress();
 }
 
@@ -58,14 +49,15 @@ void EditorWatermark::addLongPress() {
         auto me = weak.lock();
         if (!me || g.state() != ui::GestureState::Began) return;
         auto path = me->collectionVwWatermark->indexPathForItemAtPoint(g.locationIn(me->collectionVwWatermark.get()));
-        if (path && WatermarkPictures::isCustomRow(size_t(path->item))) me->editWatermarkForIndexPath(size_t(path->item));
+        if (path && WatermarkPictures::isCustomRow(size_t(path->item)))
+            me->editWatermarkForIndexPath(size_t(path->item));
     });
     press->setMinimumPressDuration(0.2);
     collectionVwWatermark->addGestureRecognizer(press);
 }
 
 void EditorWatermark::viewWatermarkSetup() {
-    waterMarkColor = Color::whiteColor();
+    waterMarkColor = graphics::Color::whiteColor();
     auto book = graphics::Font("CircularStd-Book", 17);
     btnDoneWatermark->setTitleFont(book);
     btnCancelWatermark->setTitleFont(book);
@@ -110,7 +102,8 @@ void EditorWatermark::rememberRow(const std::string& key, size_t row) {
 void EditorWatermark::selectWatermark(size_t row) {
     if (row >= arrayWatermark.size()) return;
     if (row == selectedIndexWatermark)
-        waterMarkColor = waterMarkColor == Color::whiteColor() ? Color::black() : Color::whiteColor();
+        waterMarkColor =
+            waterMarkColor == graphics::Color::whiteColor() ? graphics::Color::black() : graphics::Color::whiteColor();
     selectedIndexWatermark = row;
     const auto& key = layers().layerPolicy.watermarkRowKey;
     if (row == 0) {
@@ -132,9 +125,9 @@ void EditorWatermark::selectWatermark(size_t row) {
 
 // The policy's height (the width following the picture) or the picture's
 // own size, never wider than half the canvas.
-Size EditorWatermark::watermarkSize(Size picture, double canvasWidth) {
+foundation::Size EditorWatermark::watermarkSize(foundation::Size picture, double canvasWidth) {
     auto height = layers().layerPolicy.watermarkHeight;
-    Size size = height ? Size{*height * picture.width / picture.height, *height} : picture;
+    foundation::Size size = height ? foundation::Size{*height * picture.width / picture.height, *height} : picture;
     if (size.width <= canvasWidth / 2) return size;
     if (height) return {canvasWidth / 2, size.height};
     return {canvasWidth / 2, size.height * canvasWidth / 2 / size.width};
@@ -144,8 +137,8 @@ void EditorWatermark::placeWatermark(const graphics::ImagePtr& picture) {
     btnWaterMark->setImage(picture);
     btnWaterMark->setHidden(!picture);
     if (!picture || picture->size().width <= 0 || picture->size().height <= 0) return;
-    Rect canvas = layers().layerCanvas().bounds();
-    Size size = watermarkSize(picture->size(), canvas.width());
+    foundation::Rect canvas = layers().layerCanvas().bounds();
+    foundation::Size size = watermarkSize(picture->size(), canvas.width());
     btnWaterMark->setFrame({canvas.width() - size.width - kMargin, canvas.height() - size.height - kMargin, size.width,
                             size.height});
     // It keeps to the corner when the canvas changes its shape.
@@ -199,7 +192,7 @@ graphics::ImagePtr EditorWatermark::generateWatermarkFromText(const std::string&
     return WatermarkPictures::generateWatermarkFromText(text);
 }
 
-graphics::ImagePtr EditorWatermark::imageWithTint(Color color, const graphics::ImagePtr& picture) {
+graphics::ImagePtr EditorWatermark::imageWithTint(graphics::Color color, const graphics::ImagePtr& picture) {
     return WatermarkPictures::imageWithTint(color, picture);
 }
 
@@ -208,7 +201,7 @@ std::shared_ptr<ui::CollectionViewCell> EditorWatermark::watermarkCell(ui::Colle
     size_t row = size_t(std::max(0, path.item));
     if (!cell) return cell;
     cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
-    cell->lblTitle->setTextColor(Color::whiteColor());
+    cell->lblTitle->setTextColor(graphics::Color::whiteColor());
     if (row >= arrayWatermark.size()) return cell;
     cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFit);
     if (WatermarkPictures::isCustomRow(row)) {
@@ -216,7 +209,7 @@ std::shared_ptr<ui::CollectionViewCell> EditorWatermark::watermarkCell(ui::Colle
         auto shown = WatermarkPictures::storedCustomWatermark(row);
         if (!shown) shown = generateWatermarkFromText(WatermarkPictures::customText(row, "Your Name"));
         cell->imageVw->setImage(shown ? shown->withTemplateRendering() : nullptr);
-        cell->imageVw->setTintColor(Color::whiteColor());
+        cell->imageVw->setTintColor(graphics::Color::whiteColor());
         cell->setAccessibilityLabel("Custom Watermark " + std::to_string(row));
     } else {
         cell->lblTitle->setText("");
@@ -226,7 +219,7 @@ std::shared_ptr<ui::CollectionViewCell> EditorWatermark::watermarkCell(ui::Colle
     cell->viewImageSelected->setHidden(false);
     cell->viewImageSelected->setBorderWidth(2);
     bool chosen = row == selectedIndexWatermark;
-    cell->viewImageSelected->setBorderColor(chosen ? Color::whiteColor() : layers().layerPolicy.dimmed);
+    cell->viewImageSelected->setBorderColor(chosen ? graphics::Color::whiteColor() : layers().layerPolicy.dimmed);
     cell->viewImageSelected->setCornerRadius(cell->bounds().width() / 2);
     cell->viewImageSelected->setClipsToBounds(true);
     return cell;

@@ -29,6 +29,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ValueTrackingSlider.h"
 
 namespace velta::layertools {
 
@@ -44,6 +45,9 @@ std::optional<int64_t> favouriteIndex(const TextFavourites::List& list, int64_t 
 
 // ---- Stickers and texts
 
+// A continuous slider from `low` to `high`, named for the walk program.
+std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(foundation::Rect frame, const std::string& name, double low,
+                                                     double high);
 // Sets a sticker's side about its centre, keeping its rotation and scale.
 void resizeSticker(ui::View& sticker, double side);
 // The removal animation; `removed` comes once the layer left its canvas.

@@ -14,32 +14,23 @@ namespace velta {
 
 namespace {
 
-EditorLayerPolicy photoLayerPolicy() {
-    EditorLayerPolicy policy;
-    policy.logName = "photo editor";
-    policy.fontMenuIcon = "Font";
-    policy.fallbackFontName = "Helvetica";
-    policy.newTextUnderFrontViews = true;
-    policy.keyboardDelay = 0.2;
-    policy.placeholderCountsAsBlank = true;
-    policy.memeCaptions = true;
-    policy.textToolPanelHeight = 200;
-    policy.dimmed = graphics::Color::white(1, 0.2);
-    policy.watermarkRowKey = "WatermarkPhotoIndex";
-    policy.watermarkSeenKey = "WatermarkImageEditor";
-    policy.watermarkHeight = 30;
-    policy.paintEditedWatermark = true;
-    policy.watermarkSetupTick = true;
-    return policy;
-}
+// Texts: a placeholder counts as blank, meme captions take the keyboard,
+// the keyboard opens 0.2 s after its menu item. The watermark is 30 points
+// high, tracked under "WatermarkPhotoIndex", its tool marked seen.
+const EditorLayerPolicy kPhotoLayers{.logName = "photo editor", .fallbackFontName = "Helvetica",
+    .newTextUnderFrontViews = true, .keyboardDelay = 0.2, .placeholderCountsAsBlank = true, .memeCaptions = true,
+    .watermarkSeenKey = "WatermarkImageEditor", .watermarkHeight = 30, .paintEditedWatermark = true,
+    .watermarkSetupTick = true};
 
 }  // namespace
 
-void ImageEditorViewController::adoptLayerPolicy() { layerPolicy = photoLayerPolicy(); }
+void ImageEditorViewController::adoptLayerPolicy() { layerPolicy = kPhotoLayers; }
 
 std::shared_ptr<ui::ViewController> ImageEditorViewController::layerController() { return self(); }
 
-EditorLayers::Guides ImageEditorViewController::layerGuides() { return {gridView, viewAlignVerticle, viewAlignHorizontal}; }
+EditorLayers::Guides ImageEditorViewController::layerGuides() {
+    return {gridView, viewAlignVerticle, viewAlignHorizontal};
+}
 
 std::shared_ptr<ui::CollectionView> ImageEditorViewController::makeLayerStrip(foundation::Rect frame,
                                                                               foundation::Size itemSize) {

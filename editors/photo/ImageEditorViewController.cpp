@@ -16,6 +16,7 @@
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/LayerTools.h"
 #include "kit/ManageOrderEntry.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
@@ -231,12 +232,7 @@ void ImageEditorViewController::onTap(const ui::ButtonPtr& button, void (ImageEd
 
 std::shared_ptr<ui::ValueTrackingSlider> ImageEditorViewController::rangeSlider(Rect frame, const std::string& label,
                                                                                double low, double high) {
-    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
-    slider->setAccessibilityLabel(label);
-    slider->setContinuous(true);
-    slider->setMinimumValue(low);
-    slider->setMaximumValue(high);
-    return slider;
+    return layertools::rangeSlider(frame, label, low, high);
 }
 
 ui::ButtonPtr ImageEditorViewController::makeTitleButton(const std::string& title, Rect frame) {

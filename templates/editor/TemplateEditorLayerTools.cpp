@@ -15,25 +15,17 @@ namespace velta {
 
 namespace {
 
-EditorLayerPolicy templateLayerPolicy() {
-    EditorLayerPolicy policy;
-    policy.logName = "template editor";
-    policy.fontMenuIcon = "Text";
-    policy.menuDoneParksToolPanel = true;
-    policy.textToolPanelHeight = 210;
-    policy.dimmed = graphics::Color::white(0.2);
-    policy.animatedStickers = true;
-    policy.barHiddenWhilePicking = true;
-    policy.pickerFromNavigation = true;
-    policy.reloadAfterColourSheet = true;
-    policy.panelDoneTag = TemplateEditorViewController::kPanelDoneTag;
-    policy.watermarkRowKey = "WatermarkIndex";
-    return policy;
-}
+// Stickers may be animated; the picker hides Save and Back. The text tool
+// panel is 210 high and its menu's Done parks it; dimmed means grey.
+const EditorLayerPolicy kTemplateLayers{.logName = "template editor", .fontMenuIcon = "Text",
+    .menuDoneParksToolPanel = true, .textToolPanelHeight = 210, .dimmed = graphics::Color::white(0.2),
+    .animatedStickers = true, .barHiddenWhilePicking = true, .pickerFromNavigation = true,
+    .reloadAfterColourSheet = true, .panelDoneTag = TemplateEditorViewController::kPanelDoneTag,
+    .watermarkRowKey = "WatermarkIndex"};
 
 }  // namespace
 
-void TemplateEditorViewController::adoptLayerPolicy() { layerPolicy = templateLayerPolicy(); }
+void TemplateEditorViewController::adoptLayerPolicy() { layerPolicy = kTemplateLayers; }
 
 std::shared_ptr<ui::ViewController> TemplateEditorViewController::layerController() { return self(); }
 

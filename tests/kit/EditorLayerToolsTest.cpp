@@ -69,8 +69,12 @@ public:
         auto found = open.find(panel.get());
         return found != open.end() && found->second;
     }
-    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr&) override { open[panel.get()] = true; }
-    void hideOptionViewWithAnimation(const ui::ViewPtr&, const ui::ViewPtr& panel) override { open[panel.get()] = false; }
+    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr&) override {
+        open[panel.get()] = true;
+    }
+    void hideOptionViewWithAnimation(const ui::ViewPtr&, const ui::ViewPtr& panel) override {
+        open[panel.get()] = false;
+    }
     void parkLayerPanel(const ui::ViewPtr& panel) override { open[panel.get()] = false; }
     void resizeLayerPanel(const ui::ViewPtr& panel, double height) override {
         panel->setFrame({0, 0, 300, height});
