@@ -14,13 +14,13 @@ namespace velta {
 
 struct EditorLayerPolicy {
     // Prefix of the editor's log lines ("photo editor").
-    std::string logName;
+    std::string logName{};
 
     // ---- Text
     // Icon of the text menu's "Font" item.
     std::string fontMenuIcon = "Font";
     // Font of a new text when no font is registered; none: the system font.
-    std::optional<std::string> fallbackFontName;
+    std::optional<std::string> fallbackFontName{};
     // A new text goes under the canvas's fixed front views (watermark, guides).
     bool newTextUnderFrontViews = false;
     // Delay before the keyboard opens for the "Keyboard" item or a favourite.
@@ -57,9 +57,9 @@ struct EditorLayerPolicy {
     // Defaults key of the row chosen by a tap.
     std::string watermarkRowKey = "WatermarkPhotoIndex";
     // Defaults flag set when the panel opens (empty: none).
-    std::string watermarkSeenKey;
+    std::string watermarkSeenKey{};
     // Height of the canvas button; none: the picture's own size.
-    std::optional<double> watermarkHeight;
+    std::optional<double> watermarkHeight{};
     // After the name alert the button shows the new picture in the ink
     // colour, placed again; otherwise unpainted, where it was.
     bool paintEditedWatermark = false;

@@ -269,7 +269,7 @@ bool EditorStickerLayers::stickerStripSelect(const ui::CollectionView& view, siz
     return true;
 }
 
-std::optional<Size> EditorStickerLayers::stickerStripItemSize(const ui::CollectionView& view) const {
+std::optional<foundation::Size> EditorStickerLayers::stickerStripItemSize(const ui::CollectionView& view) const {
     if (&view == collectionVwSticker.get()) return foundation::Size{50, 70};
     if (&view == collectionVwStickerCategory.get()) return foundation::Size{90, 50};
     return std::nullopt;
