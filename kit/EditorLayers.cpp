@@ -47,6 +47,11 @@ ui::ButtonPtr EditorLayers::addPanelButton(const ui::ViewPtr& panel, const std::
     return button;
 }
 
+std::pair<ui::ButtonPtr, ui::ButtonPtr> EditorLayers::addCancelAndDone(const ui::ViewPtr& panel,
+                                                                       const std::function<void()>& close) {
+    return {addPanelButton(panel, "Cancel", close), addPanelButton(panel, "Done", close)};
+}
+
 void EditorLayers::raiseLayer(const ui::ViewPtr& layer) {
     layerCanvas().bringSubviewToFront(layer.get());
     raiseFrontViews();

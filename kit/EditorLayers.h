@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/EditorLayerPolicy.h"
@@ -82,6 +83,9 @@ public:
     // A title button on a layer panel's top row, sending `action`: "Cancel"
     // at the left, any other (tagged as the policy says) at the right.
     ui::ButtonPtr addPanelButton(const ui::ViewPtr& panel, const std::string& title, std::function<void()> action);
+    // Cancel and Done, both sending `close`.
+    std::pair<ui::ButtonPtr, ui::ButtonPtr> addCancelAndDone(const ui::ViewPtr& panel,
+                                                             const std::function<void()>& close);
     void raiseLayer(const ui::ViewPtr& layer);
     void removeLayer(const ui::ViewPtr& layer);
     void addDuplicateLayer(const ui::ViewPtr& copy);

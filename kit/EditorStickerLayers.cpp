@@ -1,6 +1,7 @@
 #include "kit/EditorStickerLayers.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/AppDelegate.h"
 #include "kit/ColorPickerViewController.h"
@@ -65,11 +66,9 @@ void EditorStickerLayers::buildStickerPanel() {
     viewSticker = host.newLayerPanel(kOneColourPanelHeight, "Sticker");
     double width = viewSticker->bounds().width();
     std::weak_ptr<EditorStickerLayers> weak = host.sharedOf(this);
-    auto done = [weak] {
+    std::tie(btnCancelSticker, btnDoneSticker) = host.addCancelAndDone(viewSticker, [weak] {
         if (auto me = weak.lock()) me->doneStickerClick();
-    };
-    btnCancelSticker = host.addPanelButton(viewSticker, "Cancel", done);
-    btnDoneSticker = host.addPanelButton(viewSticker, "Done", done);
+    });
     lblStickerOpacity = std::make_shared<ui::Label>(foundation::Rect{16, 44, width - 32, 24});
     lblStickerOpacity->setTextColor(graphics::Color::whiteColor());
     lblStickerOpacity->setText("Sticker Opacity");

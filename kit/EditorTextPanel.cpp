@@ -17,24 +17,20 @@ namespace velta {
 
 namespace {
 
-using foundation::Rect;
-using foundation::Size;
-using graphics::Color;
-
 constexpr double kKeyboardMenuHeight = 150;
 constexpr double kDoneRow = 44;
 constexpr double kFavouriteReloadDelay = 0.3;
 
-ui::ViewPtr plainView(Rect frame) {
+ui::ViewPtr plainView(foundation::Rect frame) {
     auto view = std::make_shared<ui::View>(frame);
-    view->setBackgroundColor(Color::clear());
+    view->setBackgroundColor(graphics::Color::clear());
     return view;
 }
 
-ui::LabelPtr smallLabel(Rect frame, const std::string& text) {
+ui::LabelPtr smallLabel(foundation::Rect frame, const std::string& text) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setText(text);
-    label->setTextColor(Color::whiteColor());
+    label->setTextColor(graphics::Color::whiteColor());
     return label;
 }
 
@@ -52,7 +48,7 @@ void EditorTextPanel::buildTextPanels() {
     viewKeyboard = layers().newLayerPanel(height, "Text Style");
     btnDoneTextOption = panelDone(viewKeyboard, &EditorTextPanel::doneTextOptionClick);
     double width = viewKeyboard->bounds().width();
-    Rect content{0, kDoneRow, width, height - kDoneRow};
+    foundation::Rect content{0, kDoneRow, width, height - kDoneRow};
     buildFontView(content);
     buildAlignmentView(content);
     buildColourViews(width);
@@ -79,7 +75,7 @@ void EditorTextPanel::buildMenuPanel() {
     viewKeyboardMenu->addSubview(collectionVwKeyboardMenu);
 }
 
-void EditorTextPanel::buildFontView(Rect content) {
+void EditorTextPanel::buildFontView(foundation::Rect content) {
     double width = content.width();
     viewKeyboardFont = plainView(content);
     collectionViewFontCategory = layers().makeLayerStrip({0, 0, width, 40}, {60, 40});
@@ -90,7 +86,7 @@ void EditorTextPanel::buildFontView(Rect content) {
     addAll(*viewKeyboardFont, {collectionViewFontCategory, collectionVwfont, sliderFontSize});
 }
 
-void EditorTextPanel::buildAlignmentView(Rect content) {
+void EditorTextPanel::buildAlignmentView(foundation::Rect content) {
     double width = content.width();
     viewKeyboardColor = plainView(content);
     lblTextAlignment = smallLabel({16, 0, 90, 30}, "Alignment");
@@ -126,7 +122,7 @@ void EditorTextPanel::buildColourViews(double width) {
     });
 }
 
-void EditorTextPanel::buildFavouriteView(Rect content) {
+void EditorTextPanel::buildFavouriteView(foundation::Rect content) {
     viewKeyboardFavourite = plainView(content);
     collectionVwFavourite = layers().makeLayerStrip({0, 8, content.width(), 100}, {100, 100});
     collectionVwFavourite->registerCellClass<FilterCollectionViewCell>("cell");
@@ -158,9 +154,9 @@ void EditorTextPanel::wireSliders() {
 // Paste, smaller, the point size, larger, (the favourites button, third
 // while favourites exist) and done.
 void EditorTextPanel::buildToolBar(double width) {
-    toolBar = std::make_shared<ui::Toolbar>(Rect{0, 0, width, ui::Toolbar::height});
-    toolBar->setBackgroundColor(Color::rgba(0.12, 0.12, 0.13, 1));
-    toolBar->setTintColor(Color::whiteColor());
+    toolBar = std::make_shared<ui::Toolbar>(foundation::Rect{0, 0, width, ui::Toolbar::height});
+    toolBar->setBackgroundColor(graphics::Color::rgba(0.12, 0.12, 0.13, 1));
+    toolBar->setTintColor(graphics::Color::whiteColor());
     std::weak_ptr<EditorTextPanel> weak = layers().sharedOf(this);
     auto item = [weak](const std::string& title, void (EditorTextPanel::*action)()) {
         return ui::BarButtonItem::withTitle(title, [weak, action](ui::BarButtonItem&) {
@@ -183,7 +179,7 @@ void EditorTextPanel::viewTextSetup() {
     auto book = graphics::Font("CircularStd-Book", 12);
     for (const auto& label : {lblTextSpaching, lblTextAlignment, lblNoFavouriteText}) label->setFont(book);
     arrayColors = AppDelegate::shared()->getAllColor();
-    arrayColors.insert(arrayColors.begin(), Color::clear());
+    arrayColors.insert(arrayColors.begin(), graphics::Color::clear());
     selectedIndexTextColor = 0;
     selectedIndexTextShadow = selectedIndexTextOutline = selectedIndexBackground = 1;
     selectedIndexFontCategory = 0;
@@ -282,7 +278,7 @@ void EditorTextPanel::tintAlignmentButtons() {
     int64_t chosen = label ? label->TextAlignment() : 1;
     int64_t index = 0;
     for (const auto& button : {btnTextLeft, btnTextCenter, btnTextRight})
-        button->setTintColor(index++ == chosen ? Color::whiteColor() : layers().layerPolicy.dimmed);
+        button->setTintColor(index++ == chosen ? graphics::Color::whiteColor() : layers().layerPolicy.dimmed);
 }
 
 void EditorTextPanel::featherClicked() {
@@ -361,7 +357,7 @@ bool EditorTextPanel::textStripSelect(const ui::CollectionView& view, size_t row
     return true;
 }
 
-std::optional<Size> EditorTextPanel::textStripItemSize(ui::CollectionView& view, ui::IndexPath path) const {
+std::optional<foundation::Size> EditorTextPanel::textStripItemSize(ui::CollectionView& view, ui::IndexPath path) const {
     if (!textStripCount(view)) return std::nullopt;
     return layertools::stripItemSize(*this, view, path);
 }

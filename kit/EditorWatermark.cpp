@@ -1,6 +1,7 @@
 #include "kit/EditorWatermark.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
@@ -26,18 +27,14 @@ double screenScale() { return foundation::Device::current().scale; }
 // ---- Building: Cancel and Done over the strip
 
 void EditorWatermark::buildWatermarkPanel() {
-    auto& host = layers();
-    viewWatermark = host.newLayerPanel(kPanelHeight, "Watermark");
-    double width = viewWatermark->bounds().width();
-    std::weak_ptr<EditorWatermark> weak = host.sharedOf(this);
-    auto done = [weak] {
-        if (auto me = weak.lock()) me->doneWatermarkClick();
-    };
-    btnCancelWatermark = host.addPanelButton(viewWatermark, "Cancel", done);
-    btnDoneWatermark = host.addPanelButton(viewWatermark, "Done", done);
-    collectionVwWatermark = host.makeLayerStrip({0, 48, width, 95}, {58, 95});
+    viewWatermark = layers().newLayerPanel(kPanelHeight, "Watermark");
+    collectionVwWatermark = layers().makeLayerStrip({0, 48, viewWatermark->bounds().width(), 95}, {58, 95});
     collectionVwWatermark->registerCellClass<FilterCollectionViewCell>("watermarkCell");
     viewWatermark->addSubview(collectionVwWatermark);
+    std::weak_ptr<EditorWatermark> weak = layers().sharedOf(this);
+    std::tie(btnCancelWatermark, btnDoneWatermark) = layers().addCancelAndDone(viewWatermark, [weak] {
+        if (auto me = weak.lock()) me->doneWatermarkClick();
+    });
     addLongPress();
 }
 

@@ -81,10 +81,8 @@ class ImageEditorViewController : public ui::ViewController,
                                   public ui::ValueTrackingSliderDataSource,
                                   public StoreMatirialDownloadDelegate,
                                   public ui::TextFieldDelegate,
-                                  public EditorLayers,
-                                  public EditorStickerLayers,
-                                  public EditorTextLayers,
-                                  public EditorWatermark {
+                                  public EditorLayers,  // and the layer tools on it:
+                                  public EditorStickerLayers, public EditorTextLayers, public EditorWatermark {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDissolve = 0.2;
