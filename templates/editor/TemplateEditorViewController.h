@@ -259,9 +259,9 @@ public:
     void doneClick();
     graphics::ImagePtr getImageFromLabel(FeaturedLabel& label);
     static graphics::ImagePtr createSnapShotImagesFromView(ui::View& view);
-    // ---- Filters, background, watermark and pack downloads
-    // (TemplateEditorFilters.cpp, TemplateEditorBackground.cpp,
-    // TemplateEditorWatermark.cpp, TemplateEditorPackDownloads.cpp)
+    // ---- Filters, background and pack downloads (TemplateEditorFilters.cpp,
+    // TemplateEditorBackground.cpp, TemplateEditorPackDownloads.cpp); the
+    // watermark is the kit's (EditorWatermark)
     using PackList = std::vector<std::shared_ptr<StickerClass>>;
     static constexpr const char* kNoConnectionText = "Internet connection is unavailable.";
     static constexpr const char* kDownloadFailedText = "Fail to download.";
