@@ -41,6 +41,16 @@ std::optional<int64_t> favouriteIndex(const TextFavourites::List& list, int64_t 
     return int64_t(found - list.begin());
 }
 
+std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(foundation::Rect frame, const std::string& name, double low,
+                                                     double high) {
+    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
+    slider->setAccessibilityLabel(name);
+    slider->setContinuous(true);
+    slider->setMinimumValue(low);
+    slider->setMaximumValue(high);
+    return slider;
+}
+
 void resizeSticker(ui::View& sticker, double side) {
     auto transform = sticker.transform();
     auto center = sticker.center();

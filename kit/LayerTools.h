@@ -29,6 +29,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ValueTrackingSlider.h"
 
 namespace velta::layertools {
 
@@ -44,6 +45,9 @@ std::optional<int64_t> favouriteIndex(const TextFavourites::List& list, int64_t 
 
 // ---- Stickers and texts
 
+// A continuous slider from `low` to `high`, named for the walk program.
+std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(foundation::Rect frame, const std::string& name, double low,
+                                                     double high);
 // Sets a sticker's side about its centre, keeping its rotation and scale.
 void resizeSticker(ui::View& sticker, double side);
 // The removal animation; `removed` comes once the layer left its canvas.
@@ -131,7 +135,7 @@ std::shared_ptr<ui::CollectionViewCell> stickerStripCell(Editor& e, ui::Collecti
     return cell;
 }
 
-// The item size of a text or sticker strip; nothing for other strips.
+// The item size of a text strip; nothing for other strips.
 template <class Editor>
 std::optional<foundation::Size> stripItemSize(const Editor& e, ui::CollectionView& view, ui::IndexPath path) {
     using foundation::Size;
@@ -149,16 +153,8 @@ std::optional<foundation::Size> stripItemSize(const Editor& e, ui::CollectionVie
         double ratio = thumb && thumb->size().height > 0 ? thumb->size().width / thumb->size().height : 1;
         return Size{height * ratio, height};
     }
-    if (&view == e.collectionVwShadowOutlineBgColor.get() || &view == e.collectionVwSticker.get()) return Size{50, 70};
-    if (&view == e.collectionVwStickerCategory.get()) return Size{90, 50};
+    if (&view == e.collectionVwShadowOutlineBgColor.get()) return Size{50, 70};
     return std::nullopt;
-}
-
-// The size slider follows a pinch of the selected sticker.
-template <class Editor>
-void followStickerPinch(Editor& e, ui::View& sticker, double canvasWidth) {
-    if (e.selectedSticker.get() != &sticker || canvasWidth <= 0) return;
-    e.sliderStickerSize->setValue(sticker.bounds().width() / canvasWidth);
 }
 
 }  // namespace velta::layertools

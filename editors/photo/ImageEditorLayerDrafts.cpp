@@ -9,7 +9,6 @@
 #include "kit/FeaturedLabel.h"
 #include "kit/StickerView.h"
 #include "model/ImageEditor.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 
 namespace velta {
@@ -28,10 +27,8 @@ bool ImageEditorViewController::saveLayersToDraft(const std::filesystem::path& f
 
 void ImageEditorViewController::restoreLayersFromDraft() {
     const auto& editor = *draft->draftImage;
-    bool tablet = foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet;
     CanvasLayerDrafts::Delegates delegates{std::static_pointer_cast<StickerViewDelegate>(self()),
-                                           std::static_pointer_cast<FeaturedLabelDelegate>(self()),
-                                           tablet ? nullptr : ui::ViewPtr(toolBar)};
+                                           std::static_pointer_cast<FeaturedLabelDelegate>(self()), accessoryBar()};
     auto rebuilt = CanvasLayerDrafts::rebuildLayers(editor.arraySticker, editor.arrayText, draft->draftName.value_or(""),
                                                     *viewMain, delegates);
     arrayStickers = std::move(rebuilt.layers);

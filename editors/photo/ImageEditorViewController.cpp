@@ -16,6 +16,7 @@
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/LayerTools.h"
 #include "kit/ManageOrderEntry.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
@@ -78,7 +79,9 @@ graphics::ImagePtr samplePhoto() {
 
 }  // namespace
 
-ImageEditorViewController::ImageEditorViewController() : pipeline_(std::make_unique<PhotoEditPipeline>()) {}
+ImageEditorViewController::ImageEditorViewController() : pipeline_(std::make_unique<PhotoEditPipeline>()) {
+    adoptLayerPolicy();
+}
 ImageEditorViewController::~ImageEditorViewController() = default;
 
 std::shared_ptr<ImageEditorViewController> ImageEditorViewController::self() {
@@ -229,12 +232,7 @@ void ImageEditorViewController::onTap(const ui::ButtonPtr& button, void (ImageEd
 
 std::shared_ptr<ui::ValueTrackingSlider> ImageEditorViewController::rangeSlider(Rect frame, const std::string& label,
                                                                                double low, double high) {
-    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
-    slider->setAccessibilityLabel(label);
-    slider->setContinuous(true);
-    slider->setMinimumValue(low);
-    slider->setMaximumValue(high);
-    return slider;
+    return layertools::rangeSlider(frame, label, low, high);
 }
 
 ui::ButtonPtr ImageEditorViewController::makeTitleButton(const std::string& title, Rect frame) {

@@ -30,13 +30,12 @@
 
 #include "editors/photo/PhotoEditPipeline.h"
 #include "input/PhotoEditorInput.h"
-#include "kit/ColorPickerDelegate.h"
-#include "kit/FeaturedLabelDelegate.h"
+#include "kit/EditorLayers.h"
+#include "kit/EditorStickerLayers.h"
+#include "kit/EditorTextLayers.h"
+#include "kit/EditorWatermark.h"
 #include "kit/PhotoAdjustments.h"
-#include "kit/StickerViewControllerDelegate.h"
-#include "kit/StickerViewDelegate.h"
 #include "kit/StoreMatirialDownloadDelegate.h"
-#include "kit/TextFavourites.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
 #include "model/StickerClass.h"
@@ -82,11 +81,10 @@ class ImageEditorViewController : public ui::ViewController,
                                   public ui::GestureRecognizerDelegate,
                                   public ui::ValueTrackingSliderDataSource,
                                   public StoreMatirialDownloadDelegate,
-                                  public FeaturedLabelDelegate,
-                                  public StickerViewDelegate,
                                   public ui::TextFieldDelegate,
-                                  public ColorPickerDelegate,
-                                  public PhotoEditorInput {
+                                  public PhotoEditorInput,
+                                  public EditorLayers,  // and the layer tools on it:
+                                  public EditorStickerLayers, public EditorTextLayers, public EditorWatermark {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDissolve = 0.2;
@@ -117,8 +115,6 @@ public:
     graphics::ImagePtr mainImage;  // the photo as loaded or last replaced
     graphics::ImagePtr subImage;   // the working copy the pipeline reads
     foundation::Size mainImageSize;
-    std::vector<ui::ViewPtr> arrayStickers;  // text and sticker layers, in stacking order
-    ui::ViewPtr selectedText, selectedSticker;
     EditFeatures::List arrayEditFeatures;
     size_t selectedRatio = 1;
     foundation::Rect tempImageBound;
@@ -202,7 +198,6 @@ public:
     ui::ImageViewPtr mainImageView;
     std::shared_ptr<GridView> gridView;
     ui::ViewPtr viewAlignVerticle, viewAlignHorizontal;
-    ui::ButtonPtr btnWaterMark;
     ui::LabelPtr lblTitle, lblInsturctionForMenuInterchange;
     ui::ButtonPtr btnSave, btnBack, btnHelp, btnResizeMainView, btnOriginal;
     ui::ViewPtr viewBottom;
@@ -220,31 +215,10 @@ public:
     ui::ViewPtr processingView;
     std::shared_ptr<ui::CircularProgressView> circleProgress;  // inside processingView
 
-    // ---- Text, stickers and watermark
-    // (ImageEditorTextLayers.cpp, ImageEditorTextPanel.cpp, ImageEditorMemes.cpp,
-    //  ImageEditorStickers.cpp, ImageEditorWatermark.cpp)
-    // Text layers: the keyboard menu, its option panel and the typing toolbar.
-    EditFeatures::List arrayKeyboardMenu;
-    int selectedIndexKeyboardMenu = -1;
-    std::vector<graphics::Color> arrayColors;  // the palette with the clear colour first
-    size_t selectedIndexTextColor = 0, selectedIndexTextShadow = 1, selectedIndexTextOutline = 1,
-           selectedIndexBackground = 1;
-    std::vector<std::string> arrayFontCategory, arrayFontName;  // categories end with "STORE"
-    size_t selectedIndexFontCategory = 0;
-    ui::IndexPath indexPathSelectedFont{0, 0};  // item: the font's row, section: its category
-    TextFavourites::List arrayFavourite;
-    foundation::Point selectedTextCenter;
-    foundation::AffineTransform selectedTextTransfrom;
-    ui::ViewPtr viewKeyboardMenu, viewKeyboard, viewKeyboardFont, viewKeyboardColor, viewKeyboardShadow,
-        viewKeyboardFavourite, viewKeyboardSlider;
-    std::shared_ptr<ui::CollectionView> collectionVwKeyboardMenu, collectionViewFontCategory, collectionVwfont,
-        collectionVwShadowOutlineBgColor, collectionVwFavourite;
-    std::shared_ptr<ui::ValueTrackingSlider> slideShadowOutlineBg, slideTextSpacing, slideLineSpacing,
-        sliderTextOpacity, sliderFontSize;
-    ui::ButtonPtr btnFeather, btnTextLeft, btnTextCenter, btnTextRight, btnDoneKeyboardMenu, btnDoneTextOption;
-    ui::LabelPtr lblNoFavouriteText, lblTextSpaching, lblTextAlignment;
-    std::shared_ptr<ui::Toolbar> toolBar;
-    ui::BarButtonItemPtr barButtonFontSize, barButtonFavourite;
+    // ---- Text, stickers and watermark: the kit's layer tools (EditorLayers
+    // and the tools above), set up here (ImageEditorLayerTools.cpp), with the
+    // meme captions (ImageEditorMemes.cpp) and the cut-out creator
+    // (ImageEditorStickers.cpp) of this editor's own.
     // Meme captions and the quick caption.
     static constexpr int kTopMemeTag = 896532, kBottomMemeTag = 896533;
     EditFeatures::List arrayMeme;
@@ -252,51 +226,6 @@ public:
     std::shared_ptr<ui::CollectionView> collectionVwMeme;
     ui::ButtonPtr btnCloseMeme;
     ui::TextFieldPtr textFieldMeme;
-    // Stickers.
-    std::vector<std::string> arrayStickerCategory;  // ["COLOR"] while a one-colour sticker is edited
-    size_t selectedStickerCategory = 0;
-    ui::IndexPath indexPathSelectedSticker{0, -1};  // section: the category row, item: the colour row
-    ui::ViewPtr viewSticker;
-    std::shared_ptr<ui::CollectionView> collectionVwStickerCategory, collectionVwSticker;
-    std::shared_ptr<ui::ValueTrackingSlider> sliderStickerOpacity, sliderStickerSize;
-    ui::LabelPtr lblStickerOpacity;
-    ui::ButtonPtr btnDoneSticker, btnCancelSticker;
-    // Watermark.
-    std::vector<std::string> arrayWatermark;  // each row's "imageBackground"
-    size_t selectedIndexWatermark = 0;
-    graphics::Color waterMarkColor = graphics::Color::whiteColor();
-    ui::ViewPtr viewWatermark;
-    std::shared_ptr<ui::CollectionView> collectionVwWatermark;
-    ui::ButtonPtr btnDoneWatermark, btnCancelWatermark;
-
-    // Text layers
-    void addTextAndShowTextOption();
-    void showKeyboardMenuOption();
-    void doneKeyboardMenuClick();
-    void selectKeyboardMenuRow(int row);
-    void doneTextOptionClick();
-    void doneTextEdititngClick();
-    void increseFontSizeClick();
-    void decreseFontSizeClick();
-    void pasterTextEdititngClick();
-    void showFavouriteText();
-    void textAlignLeft() { setTextAlignment(0); }
-    void textAlignCenter() { setTextAlignment(1); }
-    void textAlignRight() { setTextAlignment(2); }
-    void featherClicked();
-    void removeFavourite(int64_t index, const TextFavouritePtr& shown);
-    void selectFavourite(size_t row);
-    void selectTextColor(size_t index);
-    void selectFontCategory(size_t row);
-    void selectFont(size_t row);
-    void sliderShadowOutlineBgValueChanged(double value, ui::TouchPhase phase);
-    void featuredLabelTapped(FeaturedLabel& label) override;
-    void featuredLabelDidBeginEditing(FeaturedLabel& label) override;
-    void featuredLabelDidEndEditing(FeaturedLabel& label) override;
-    void featuredLabelWillDelete(FeaturedLabel& label) override;
-    void featuredLabelDuplicating(FeaturedLabel& label) override;
-    void featuredLabelFavourite(FeaturedLabel& label) override;
-    void featuredLabelFontChanged(FeaturedLabel& label) override;
     // Meme captions and the quick caption
     void showMemeOption();
     void hideMemeOption();
@@ -306,47 +235,16 @@ public:
     void addMemeToVideo();
     void memeMove(ui::GestureRecognizer& gesture);
     bool textFieldShouldReturn(ui::TextField& field) override;
-    // Stickers
-    void showStickerPicker();
-    void stickerViewControllerDidFinishPickingStickersWithArray(const std::vector<std::shared_ptr<StickerClass>>& items);
-    void showStickerOptionWithIsColor(bool isColor);
-    void sliderStickerOpacityChanged();
-    void sliderStickerSizeChanged();
-    void doneStickerClick();
-    void selectStickerColor(size_t row);
+    // Stickers: the cut-out creator; the photo cannot move while a sticker shows its handles.
     void showStickerCreator();
     void stickerCreatedFromImage(const graphics::ImagePtr& cutOut);
-    void stickerTapped(StickerView& sticker) override;
-    void stickerPinching(StickerView& sticker) override;
-    void stickerDeleting(StickerView& sticker) override;
-    void stickerDuplicating(StickerView& sticker) override;
     void stickerWillShowOption(StickerView&) override { enablePhotoGestures(false); }
     void stickerWillHideOption(StickerView&) override { enablePhotoGestures(true); }
-    void stickerStartMovement(StickerView&) override { layerMovementStarted(); }
-    void stickerEndMovement(StickerView&) override { layerMovementEnded(); }
-    void stickerAlignedVertically(StickerView&) override { showAlignmentLine(viewAlignVerticle, true); }
-    void stickerNotAlignedVertically(StickerView&) override { showAlignmentLine(viewAlignVerticle, false); }
-    void stickerAlignedHorizontally(StickerView&) override { showAlignmentLine(viewAlignHorizontal, true); }
-    void stickerNotAlignedHorizontally(StickerView&) override { showAlignmentLine(viewAlignHorizontal, false); }
-    void stickerStartMovement(FeaturedLabel&) override { layerMovementStarted(); }
-    void stickerEndMovement(FeaturedLabel&) override { layerMovementEnded(); }
-    void stickerAlignedVertically(FeaturedLabel&) override { showAlignmentLine(viewAlignVerticle, true); }
-    void stickerNotAlignedVertically(FeaturedLabel&) override { showAlignmentLine(viewAlignVerticle, false); }
-    void stickerAlignedHorizontally(FeaturedLabel&) override { showAlignmentLine(viewAlignHorizontal, true); }
-    void stickerNotAlignedHorizontally(FeaturedLabel&) override { showAlignmentLine(viewAlignHorizontal, false); }
-    void colorPicked(const graphics::Color& color, ColorPickerViewController& sheet) override;
-    // Watermark
-    void watermarkClick();
-    void doneWatermarkClick();
-    void selectWatermark(size_t row);
-    void editWatermarkForIndexPath(size_t row);
-    static graphics::ImagePtr generateWatermarkFromText(const std::string& text);
-    static graphics::ImagePtr imageWithTint(graphics::Color color, const graphics::ImagePtr& picture);
 
     // ---- Screen operations
     void tapOnBar();
     void showOptionsForFeatureAtIndexPath(ui::IndexPath path);
-    void hideAllOption();
+    void hideAllOption() override;
     void changeTitleTo(const std::string& title);
     void backClick();
     void manageFrontViewsOfMainView();
@@ -522,8 +420,8 @@ private:
     const Panel* panelFor(const ui::ViewPtr& view) const;
     void placePanel(Panel& panel);
     double hiddenBottom(const Panel& panel) const;
-    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over);
-    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel);
+    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) override;
+    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) override;
     void setTitleBarButtonsHidden(bool hidden);
     void titled(const std::string& title);
     void closePanel(const ui::ViewPtr& panel);
@@ -539,33 +437,14 @@ private:
     std::shared_ptr<ui::CollectionViewCell> filterCategoryCell(ui::CollectionView& view, ui::IndexPath path);
     std::shared_ptr<ui::CollectionViewCell> filterCell(ui::CollectionView& view, ui::IndexPath path);
     // Text, stickers and watermark
-    void buildTextPanels();
     void buildMemePanel();
-    void buildStickerPanel();
-    void buildWatermarkPanel();
-    void viewTextSetup();
     void memeSetup();
     void setupNewMeme();
-    void viewStickerSetup();
-    void viewWatermarkSetup();
     void restoreLayersFromDraft();
     bool saveLayersToDraft(const std::filesystem::path& folder, ImageEditor& editor);
-    void addTextLayer(const std::shared_ptr<FeaturedLabel>& label);
-    void raiseLayer(const ui::ViewPtr& layer);
-    // A layer's duplicate put on the canvas above the others, popping out
-    // (grown a little, 10 points down and right) and settling back to size.
-    void addDuplicateLayer(const ui::ViewPtr& copy);
-    void removeLayer(const ui::ViewPtr& layer);
-    void endTextSelection();
     void addNewMeme(int tag);
     void placeMeme(FeaturedLabel& caption);
     void resetMemeField();
-    void setTextAlignment(int64_t alignment);
-    void tintAlignmentButtons();
-    void reloadFontLists();
-    void layerMovementStarted();
-    void layerMovementEnded();
-    void showAlignmentLine(const ui::ViewPtr& line, bool shown);
     void setPanelHeight(const ui::ViewPtr& panel, double height);
     // The editor answers these strips' data source and delegate; with
     // `reload` the strips ask for their cells again.
@@ -574,14 +453,24 @@ private:
     bool layerStripSelect(ui::CollectionView& view, ui::IndexPath path);
     std::optional<int> layerStripCount(ui::CollectionView& view);
     std::optional<foundation::Size> layerStripItemSize(ui::CollectionView& view, ui::IndexPath path);
-    std::shared_ptr<ui::CollectionViewCell> textStripCell(ui::CollectionView& view, ui::IndexPath path);
-    std::shared_ptr<ui::CollectionViewCell> stickerStripCell(ui::CollectionView& view, ui::IndexPath path);
-    std::shared_ptr<ui::CollectionViewCell> watermarkCell(ui::CollectionView& view, ui::IndexPath path);
-    graphics::ImagePtr customWatermark(size_t row) const;
-    void showWatermarkPicture(const graphics::ImagePtr& picture);
     static double sliderPercentage(const ui::ValueTrackingSlider& slider, double value);
-    std::shared_ptr<FeaturedLabel> selectedLabel() const;
-    std::shared_ptr<StickerView> selectedStickerView() const;
+    // What the layer tools ask of this editor (ImageEditorLayerTools.cpp)
+    void adoptLayerPolicy();
+    EditorLayers& layers() override { return *this; }
+    std::shared_ptr<ui::ViewController> layerController() override;
+    ui::View& layerCanvas() override { return *viewMain; }
+    void raiseFrontViews() override { manageFrontViewsOfMainView(); }
+    Guides layerGuides() override;
+    std::shared_ptr<ui::CollectionView> makeLayerStrip(foundation::Rect frame, foundation::Size itemSize) override;
+    ui::ViewPtr addLayerPanel(double height, const std::string& title) override;
+    bool isLayerPanelOpen(const ui::ViewPtr& panel) const override { return isPanelShown(panel); }
+    void parkLayerPanel(const ui::ViewPtr& panel) override;
+    void resizeLayerPanel(const ui::ViewPtr& panel, double height) override { setPanelHeight(panel, height); }
+    ui::ViewPtr layerToolMenu() override { return viewBottom; }
+    void setLayerBarHidden(bool hidden) override { setTitleBarButtonsHidden(hidden); }
+    void showToolTitle(const std::string& title) override { changeTitleTo(title); }
+    void openFontStore() override;
+    void typingEnded(FeaturedLabel& label) override;
     // Drafts
     bool fillDraft(const std::filesystem::path& folder, Draft& record);
     bool restoreDraftPictures();

@@ -26,6 +26,7 @@
 #include "kit/ColorPickerDelegate.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/LayerTools.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "model/TemplateEditor.h"
 #include "platform/foundation/Log.h"
@@ -55,16 +56,6 @@ private:
     std::weak_ptr<TemplateEditorViewController> editor_;
 };
 
-std::shared_ptr<ui::ValueTrackingSlider> rangeSlider(Rect frame, const std::string& label, double minimum,
-                                                     double maximum) {
-    auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
-    slider->setAccessibilityLabel(label);
-    slider->setContinuous(true);
-    slider->setMinimumValue(minimum);
-    slider->setMaximumValue(maximum);
-    return slider;
-}
-
 }  // namespace
 
 // ---- Building: Cancel, the size slider and Done over the kind tabs and
@@ -78,12 +69,12 @@ void TemplateEditorViewController::buildBackgroundPanel() {
     btnCancelBackground->setTitleColor(Color::whiteColor());
     btnCancelBackground->setAccessibilityLabel("Cancel");
     viewBackgroundSize = std::make_shared<ui::View>(Rect{80, 2, width - 160, 40});
-    sliderBackgroundSize = rangeSlider({0, 0, width - 160, 40}, "Pattern Size", kSizeMin, kSizeMax);
+    sliderBackgroundSize = layertools::rangeSlider({0, 0, width - 160, 40}, "Pattern Size", kSizeMin, kSizeMax);
     sliderBackgroundSize->setValue(kSizeStart);
     viewBackgroundSize->addSubview(sliderBackgroundSize);
     viewBackgroundSize->setHidden(true);
     // No blurred backdrop is offered here: its slider stays hidden.
-    sliderBackgroundBlur = rangeSlider({80, 2, width - 160, 40}, "Background Blur", 0, 60);
+    sliderBackgroundBlur = layertools::rangeSlider({80, 2, width - 160, 40}, "Background Blur", 0, 60);
     sliderBackgroundBlur->setHidden(true);
     collectionVwBackgroundCategory = makeStrip({0, 46, width, 50}, {90, 50});
     collectionVwBackgroundCategory->registerCellClass<FilterCollectionViewCell>("backgroundCategoryCell");

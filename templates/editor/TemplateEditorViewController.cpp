@@ -46,7 +46,7 @@ const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 
 }  // namespace
 
-TemplateEditorViewController::TemplateEditorViewController() = default;
+TemplateEditorViewController::TemplateEditorViewController() { adoptLayerPolicy(); }
 TemplateEditorViewController::~TemplateEditorViewController() = default;
 
 std::shared_ptr<TemplateEditorViewController> TemplateEditorViewController::self() {
@@ -74,6 +74,7 @@ void TemplateEditorViewController::loadView() {
     buildAdjustPanel();
     buildToolPanels();
     buildTextPanels();
+    tb = EditorTextPanel::toolBar;
     buildStickerPanel();
     buildFilterPanel();
     buildBackgroundPanel();
@@ -282,9 +283,8 @@ void TemplateEditorViewController::buildAdjustPanel() {
     onTap(btnDoneAdjust, &TemplateEditorViewController::doneAdjustClick);
 }
 
-// The panels of the filter, text, sticker, background and watermark tools:
-// their frames and a Done that brings the menu back; their strips are added
-// with those tools.
+// The panels of the filter and background tools: their frames and a Done
+// that brings the menu back; their strips are added with those tools.
 void TemplateEditorViewController::buildToolPanels() {
     struct Entry {
         ui::ViewPtr TemplateEditorViewController::*view;
@@ -294,11 +294,7 @@ void TemplateEditorViewController::buildToolPanels() {
     static constexpr Entry kPanels[] = {
         {&TemplateEditorViewController::viewFilter, 216, "Filter"},
         {&TemplateEditorViewController::viewFilterIntensity, 60, "Filter Intensity"},
-        {&TemplateEditorViewController::viewKeyboardMenu, 110, "Text"},
-        {&TemplateEditorViewController::viewKeyboard, 250, "Text Style"},
-        {&TemplateEditorViewController::viewSticker, 180, "Sticker"},
         {&TemplateEditorViewController::viewBackground, 216, "Background"},
-        {&TemplateEditorViewController::viewWatermark, 150, "Watermark"},
     };
     for (const auto& entry : kPanels) {
         auto panel = addPanel(entry.height, entry.title);

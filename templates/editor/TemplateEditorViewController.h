@@ -16,11 +16,10 @@
 //   TemplateEditorSlots.cpp           photo slots, album strip, adjust menu
 //   TemplateEditorDrafts.cpp          save, render, draft write and restore
 //   TemplateEditorPanels.cpp          tool menu, panels, strips, store links
-//   TemplateEditorText*.cpp           text layers, the text menu and its panels
-//   TemplateEditorStickers.cpp        sticker layers, the picker, the sticker panel
+//   TemplateEditorLayerTools.cpp      what the kit's text, sticker and watermark tools ask
+//   TemplateEditorText.cpp            snapshots and missing fonts of texts
 //   TemplateEditorFilters.cpp         colour filter panel and the filter pass
 //   TemplateEditorBackground.cpp      canvas colour or pattern
-//   TemplateEditorWatermark.cpp       watermark panel and canvas button
 //   TemplateEditorPackDownloads.cpp   filter and background packs installed in place
 //
 // A template that cannot be shown (no size, a video template) is closed
@@ -36,10 +35,11 @@
 #include <vector>
 
 #include "kit/DraftReopening.h"
-#include "kit/FeaturedLabelDelegate.h"
-#include "kit/StickerViewDelegate.h"
+#include "kit/EditorLayers.h"
+#include "kit/EditorStickerLayers.h"
+#include "kit/EditorTextLayers.h"
+#include "kit/EditorWatermark.h"
 #include "kit/StoreMatirialDownloadDelegate.h"
-#include "kit/TextFavourites.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
 #include "model/Template.h"
@@ -85,9 +85,11 @@ class TemplateEditorViewController : public ui::ViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
                                      public ui::ValueTrackingSliderDataSource,
-                                     public FeaturedLabelDelegate,
-                                     public StickerViewDelegate,
-                                     public StoreMatirialDownloadDelegate {
+                                     public StoreMatirialDownloadDelegate,
+                                     public EditorLayers,
+                                     public EditorStickerLayers,
+                                     public EditorTextLayers,
+                                     public EditorWatermark {
 public:
     static constexpr int kPlaceholderTag = 98653;
     static constexpr int kPanelDoneTag = 98654;
@@ -126,13 +128,11 @@ public:
     std::shared_ptr<TemplateComponent> selectedComponent;
     std::shared_ptr<BlendingView> blendingView;
     uint64_t overlayType = 2;
-    std::vector<ui::ViewPtr> arrayStickers;  // text and sticker layers
-    ui::ViewPtr selectedText, selectedSticker;
     bool isSave = false;
     bool isSetUp() const { return setUp_; }
 
     // ---- Outlets
-    ui::ButtonPtr btnSave, btnBack, btnWaterMark;
+    ui::ButtonPtr btnSave, btnBack;
     ui::ViewPtr gridView, viewAlignVerticle, viewAlignHorizontal, tb;
     ui::ViewPtr viewBottom;
     std::shared_ptr<ui::CollectionView> collectionVw;
@@ -151,10 +151,8 @@ public:
     std::shared_ptr<ui::CollectionView> collectionVwAdjust;
     ui::ButtonPtr btnDoneAdjust;
     EditFeatures::List arrayAdjust;
-    // Panels whose contents the filter, text, sticker, background and
-    // watermark tools fill
-    ui::ViewPtr viewFilter, viewFilterIntensity, viewKeyboardMenu, viewKeyboard, viewSticker, viewBackground,
-        viewWatermark;
+    // Panels whose contents the filter and background tools fill
+    ui::ViewPtr viewFilter, viewFilterIntensity, viewBackground;
     // Tool menu
     EditFeatures::List arrayEditFeatures;
 
@@ -232,15 +230,12 @@ public:
     // ---- Tool menu and panels (TemplateEditorPanels.cpp)
     void viewBottomSetup();
     void showOptionsForFeatureAtIndexPath(ui::IndexPath path);
-    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over);
-    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel);
-    void hideAllOption();
+    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) override;
+    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) override;
+    void hideAllOption() override;
     void manageFrontViewsOfTemplate();
     void showFilterOption();
     void showBackgroundOption();
-    void watermarkClick();
-    void addTextAndShowTextOption();
-    void showStickerPicker();
     void goToStoreSticker();
     void goToStoreFilter();
     void goToStoreOverlay();
@@ -258,58 +253,15 @@ public:
                                                           int section) override;
     std::optional<std::string> sliderStringForValue(ui::ValueTrackingSlider& slider, double value) override;
 
-    // ---- Text tools (TemplateEditorText.cpp, TemplateEditorTextPanel.cpp)
-    EditFeatures::List arrayKeyboardMenu;
-    int selectedIndexKeyboardMenu = -1;
-    std::vector<std::string> arrayFontCategory, arrayFontName;  // packs end with "STORE"
-    size_t selectedIndexFontCategory = 0;
-    ui::IndexPath indexPathSelectedFont{0, 0};  // section: the pack, item: the font
-    std::vector<graphics::Color> arrayColors;   // clear, then the app palette
-    size_t selectedIndexTextColor = 0, selectedIndexTextShadow = 1, selectedIndexTextOutline = 1,
-           selectedIndexBackground = 1;
-    TextFavourites::List arrayFavourite;
-    foundation::Point selectedTextCenter;
-    foundation::AffineTransform selectedTextTransfrom;
-    ui::ViewPtr viewKeyboardFont, viewKeyboardColor, viewKeyboardShadow, viewKeyboardSlider, viewKeyboardFavourite;
-    std::shared_ptr<ui::CollectionView> collectionVwKeyboardMenu, collectionViewFontCategory, collectionVwfont,
-        collectionVwShadowOutlineBgColor, collectionVwFavourite;
-    std::shared_ptr<ui::ValueTrackingSlider> slideShadowOutlineBg, slideTextSpacing, slideLineSpacing,
-        sliderTextOpacity, sliderFontSize;
-    ui::ButtonPtr btnFeather, btnTextLeft, btnTextCenter, btnTextRight;
-    ui::LabelPtr lblNoFavouriteText, lblTextSpaching, lblTextAlignment;
-    ui::BarButtonItemPtr barButtonFontSize, barButtonFavourite;
+    // ---- Text tools: the kit's (EditorTextLayers), with this editor's own
+    // keyboard bar name, snapshots and missing fonts (TemplateEditorText.cpp)
     std::shared_ptr<ui::Toolbar> keyboardToolBar() const;  // `tb`
-    std::shared_ptr<FeaturedLabel> selectedLabel() const;
-    void viewTextSetup();
-    void reloadFontLists();
-    void showKeyboardMenuOption();
-    void doneKeyboardMenuClick();
-    void doneTextOptionClick();
-    void selectKeyboardMenuRow(int row);
-    void doneTextEdititngClick();
-    void increseFontSizeClick();
-    void decreseFontSizeClick();
-    void pasterTextEdititngClick();
-    void showFavouriteText();
     void doneClick();
-    void sliderShadowOutlineBgValueChanged(double value, ui::TouchPhase phase);
-    void textAlignLeft() { setTextAlignment(0); }
-    void textAlignCenter() { setTextAlignment(1); }
-    void textAlignRight() { setTextAlignment(2); }
-    void setTextAlignment(int64_t alignment);
-    void featherClicked();
-    void selectTextColor(size_t row);
-    void selectFontCategory(size_t row);
-    void selectFont(size_t row);
-    void selectFavourite(size_t row);
-    // Removes the favourite a delete button was made for: `index` when it
-    // still holds `shown`, else wherever `shown` now is; nothing when gone.
-    void removeFavourite(int64_t index, const TextFavouritePtr& shown);
     graphics::ImagePtr getImageFromLabel(FeaturedLabel& label);
     static graphics::ImagePtr createSnapShotImagesFromView(ui::View& view);
-    // ---- Filters, background, watermark and pack downloads
-    // (TemplateEditorFilters.cpp, TemplateEditorBackground.cpp,
-    // TemplateEditorWatermark.cpp, TemplateEditorPackDownloads.cpp)
+    // ---- Filters, background and pack downloads (TemplateEditorFilters.cpp,
+    // TemplateEditorBackground.cpp, TemplateEditorPackDownloads.cpp); the
+    // watermark is the kit's (EditorWatermark)
     using PackList = std::vector<std::shared_ptr<StickerClass>>;
     static constexpr const char* kNoConnectionText = "Internet connection is unavailable.";
     static constexpr const char* kDownloadFailedText = "Fail to download.";
@@ -331,11 +283,6 @@ public:
     ui::ViewPtr viewBackgroundSize;
     std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundSize, sliderBackgroundBlur;
     ui::ButtonPtr btnDoneBackground, btnCancelBackground;
-    std::vector<std::string> arrayWatermark;
-    size_t selectedIndexWatermark = 0;
-    graphics::Color waterMarkColor = graphics::Color::whiteColor();
-    std::shared_ptr<ui::CollectionView> collectionVwWatermark;
-    ui::ButtonPtr btnDoneWatermark, btnCancelWatermark;
     std::shared_ptr<StickerClass> downloadTask;  // the pack being installed, or none
     void buildFilterPanel();
     void viewFilterSetup();
@@ -359,12 +306,6 @@ public:
     void showPattern();
     void restoreDraftBackground();
     void fillBackgroundDraft(TemplateEditor& record) const;
-    void buildWatermarkPanel();
-    void viewWatermarkSetup();
-    void doneWatermarkClick();
-    void selectWatermark(size_t row);
-    void editWatermarkForIndexPath(size_t row);
-    void placeWatermark(const graphics::ImagePtr& picture);
     void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override;
     void downloadFilter();
     void downloadBackground();
@@ -379,53 +320,6 @@ public:
     std::optional<foundation::Size> packPanelItemSize(ui::CollectionView& view) const;
     size_t backgroundItemCount() const;
     std::shared_ptr<ui::CollectionViewCell> backgroundStripCell(ui::CollectionView& view, ui::IndexPath path);
-    std::shared_ptr<ui::CollectionViewCell> watermarkCell(ui::CollectionView& view, ui::IndexPath path);
-
-    // ---- Layer answers: a tapped text or sticker closes the panels and
-    // stays in front.
-    void featuredLabelTapped(FeaturedLabel& label) override;
-    void featuredLabelDidBeginEditing(FeaturedLabel& label) override;
-    void featuredLabelDidEndEditing(FeaturedLabel& label) override;
-    void featuredLabelWillDelete(FeaturedLabel& label) override;
-    void featuredLabelDuplicating(FeaturedLabel& label) override;
-    void featuredLabelFavourite(FeaturedLabel& label) override;
-    void featuredLabelFontChanged(FeaturedLabel& label) override;
-
-    // ---- Stickers (TemplateEditorStickers.cpp)
-    std::vector<std::string> arrayStickerCategory;  // ["COLOR"] while a one-colour sticker is edited
-    size_t selectedStickerCategory = 0;
-    ui::IndexPath indexPathSelectedSticker{0, -1};  // section: the kind, item: the colour cell
-    std::shared_ptr<ui::CollectionView> collectionVwStickerCategory, collectionVwSticker;
-    std::shared_ptr<ui::ValueTrackingSlider> sliderStickerOpacity, sliderStickerSize;
-    ui::LabelPtr lblStickerOpacity;
-    ui::ButtonPtr btnDoneSticker, btnCancelSticker;
-    std::shared_ptr<StickerView> selectedStickerView() const;
-    void viewStickerSetup();
-    void showStickerOptionWithIsColor(bool isColor);
-    void doneStickerClick();
-    void sliderStickerOpacityChanged();
-    void sliderStickerSizeChanged();
-    void selectStickerColor(size_t row);
-    void selectStickerCategory(size_t row);
-    void stickerViewControllerDidFinishPickingStickersWithArray(const std::vector<std::shared_ptr<StickerClass>>& items);
-    void stickerViewControllerDidFinishPickingSticker(const std::shared_ptr<StickerClass>& item);
-    void stickerPickerClosedWithoutPick();
-    void stickerTapped(StickerView& sticker) override;
-    void stickerPinching(StickerView& sticker) override;
-    void stickerDeleting(StickerView& sticker) override;
-    void stickerDuplicating(StickerView& sticker) override;
-    void stickerStartMovement(StickerView&) override { layerMovementStarted(); }
-    void stickerEndMovement(StickerView&) override { layerMovementEnded(); }
-    void stickerAlignedVertically(StickerView&) override { showAlignmentLine(viewAlignVerticle, true); }
-    void stickerNotAlignedVertically(StickerView&) override { showAlignmentLine(viewAlignVerticle, false); }
-    void stickerAlignedHorizontally(StickerView&) override { showAlignmentLine(viewAlignHorizontal, true); }
-    void stickerNotAlignedHorizontally(StickerView&) override { showAlignmentLine(viewAlignHorizontal, false); }
-    void stickerStartMovement(FeaturedLabel&) override { layerMovementStarted(); }
-    void stickerEndMovement(FeaturedLabel&) override { layerMovementEnded(); }
-    void stickerAlignedVertically(FeaturedLabel&) override { showAlignmentLine(viewAlignVerticle, true); }
-    void stickerNotAlignedVertically(FeaturedLabel&) override { showAlignmentLine(viewAlignVerticle, false); }
-    void stickerAlignedHorizontally(FeaturedLabel&) override { showAlignmentLine(viewAlignHorizontal, true); }
-    void stickerNotAlignedHorizontally(FeaturedLabel&) override { showAlignmentLine(viewAlignHorizontal, false); }
 
 private:
     struct Panel {
@@ -474,24 +368,28 @@ private:
     void chooseSlotForImages();
     void openStoreList(int sectionType);
     // Text and sticker layers and their strips
-    void buildTextPanels();
-    void buildKeyboardToolBar();
-    void buildStickerPanel();
-    void rewireDone(const ui::ViewPtr& panel, void (TemplateEditorViewController::*action)());
-    void raiseLayer(const ui::ViewPtr& layer);
-    void removeLayer(const ui::ViewPtr& layer);
-    void addDuplicateLayer(const ui::ViewPtr& copy);
     void fallBackMissingFonts();
-    void layerMovementStarted();
-    void layerMovementEnded();
-    void showAlignmentLine(const ui::ViewPtr& line, bool shown);
-    void tintAlignmentButtons();
     std::optional<int> layerStripCount(ui::CollectionView& view) const;
     std::shared_ptr<ui::CollectionViewCell> layerStripCell(ui::CollectionView& view, ui::IndexPath path);
     bool layerStripSelect(ui::CollectionView& view, ui::IndexPath path);
     std::optional<foundation::Size> layerStripItemSize(ui::CollectionView& view, ui::IndexPath path);
-    std::shared_ptr<ui::CollectionViewCell> textStripCell(ui::CollectionView& view, ui::IndexPath path);
-    std::shared_ptr<ui::CollectionViewCell> stickerStripCell(ui::CollectionView& view, ui::IndexPath path);
+    // What the layer tools ask of this editor (TemplateEditorLayerTools.cpp)
+    void adoptLayerPolicy();
+    EditorLayers& layers() override { return *this; }
+    std::shared_ptr<ui::ViewController> layerController() override;
+    ui::View& layerCanvas() override { return *viewTemplate; }
+    void raiseFrontViews() override { manageFrontViewsOfTemplate(); }
+    Guides layerGuides() override { return {gridView, viewAlignVerticle, viewAlignHorizontal}; }
+    std::shared_ptr<ui::CollectionView> makeLayerStrip(foundation::Rect frame, foundation::Size itemSize) override {
+        return makeStrip(frame, itemSize);
+    }
+    ui::ViewPtr addLayerPanel(double height, const std::string& title) override { return addPanel(height, title); }
+    bool isLayerPanelOpen(const ui::ViewPtr& panel) const override { return isPanelOpen(panel); }
+    void parkLayerPanel(const ui::ViewPtr& panel) override { parkPanel(panel); }
+    void resizeLayerPanel(const ui::ViewPtr& panel, double height) override;
+    ui::ViewPtr layerToolMenu() override { return viewBottom; }
+    void setLayerBarHidden(bool hidden) override { setTopButtonsHidden(hidden); }
+    void openFontStore() override { goToStoreFont(); }
 
     std::shared_ptr<TemplateEditorAnswers> answers_;  // the picker's and crop screen's delegate
     std::vector<Panel> panels_;
