@@ -32,6 +32,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/photos/Authorization.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/NavigationController.h"
@@ -142,6 +143,16 @@ void answerPhotoAccess(const Options& o, const std::shared_ptr<ui::Window>& wind
         velta::PhotoAccessPrompt::installFor(window);
 }
 
+// A walk may end while the app's requests are still on their way (the
+// start-up's pack lists, a failing step right after the start). Each ends
+// on its own (answered, refused or timed out); waiting for that means no
+// transfer, and no host-name lookup it started, outlives the teardown.
+void finishRequests(foundation::RunLoop& loop) {
+    constexpr double kLimit = 60;  // real seconds; the longest request timeout is well inside
+    if (!loop.runUntil([] { return net::HttpClient::shared().activeCount() == 0; }, kLimit))
+        std::fprintf(stderr, "velta-walk: requests were still running after %d s\n", int(kLimit));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +207,7 @@ int main(int argc, char** argv) {
     } else {
         play();
     }
+    finishRequests(loop);
     velta::AppDelegate::resetShared();
     foundation::Date::setClockForTesting(nullptr);
     return failure.empty() ? 0 : 1;

@@ -191,9 +191,18 @@ TEST_F(StorePackListsTest, TheStartUpsStoreListPrefetches) {
     auto prefetching = std::dynamic_pointer_cast<StorePrefetching>(screen);
     ASSERT_TRUE(prefetching);
     prefetching->prefetchData();
-    ASSERT_TRUE(loop().runUntil([&] { return server_.requestCount() == 5; }, 10));
-    ASSERT_TRUE(loop().runUntil([&] { return defaults().hasStoredValueForKey("TotalOverlay"); }, 10));
-    EXPECT_EQ(names(AppDelegate::shared()->arrFonts), (std::vector<std::string>{"Font0", "Font1"}));
+    // The five answers come back in any order; each handled one stores its count.
+    auto handled = [&] {
+        for (const auto& kind : PackKind::all())
+            if (!defaults().hasStoredValueForKey(kind.countKey)) return false;
+        return true;
+    };
+    ASSERT_TRUE(loop().runUntil(handled, 20));
+    EXPECT_EQ(server_.requestCount(), 5u);
+    for (const auto& kind : PackKind::all()) {
+        std::string w = kind.word;
+        EXPECT_EQ(names(*StorePackLists::appList(kind.itemType)), (std::vector<std::string>{w + "0", w + "1"}));
+    }
 }
 
 }  // namespace
