@@ -119,9 +119,17 @@ std::string WalkRunner::pick(const std::vector<std::string>& paths) {
 }
 
 std::string WalkRunner::waitFor(const std::string& name) {
-    for (double waited = 0;; waited += 0.1) {
+    // The limit counts the run loop's time while no background work runs:
+    // background work (a cut-out, an export) takes real time, however slow
+    // the machine, while each step lets only a moment of it pass. A cap in
+    // real time ends a walk whose background work never stops.
+    auto started = std::chrono::steady_clock::now();
+    for (double waited = 0;;) {
         if (topScreenName(*driver_.window()) == name) return {};
-        if (waited >= kWaitForLimit) break;
+        const bool busy = foundation::backgroundBusy();
+        if (waited >= kWaitForLimit && !busy) break;
+        if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kWaitForBusyLimit)) break;
+        if (!busy) waited += 0.1;
         pass(0.1);
     }
     return "wait-for: " + name + " did not come on top within " + std::to_string(int(kWaitForLimit)) +

@@ -17,6 +17,7 @@ class WalkRunner {
 public:
     static constexpr double kStepPause = 0.5;
     static constexpr double kWaitForLimit = 30;  // seconds a wait-for may take
+    static constexpr double kWaitForBusyLimit = 300;  // real seconds, background work included
     static constexpr double kWaitForTitleLimit = 600;  // real seconds a wait-for-title may take
 
     explicit WalkRunner(ui::TestDriver& driver) : driver_(driver) {}

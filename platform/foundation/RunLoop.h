@@ -111,6 +111,8 @@ enum class QueuePriority { Default, High };
 void dispatchBackground(Task task, QueuePriority priority = QueuePriority::Default);
 // Waits until every background task queued so far has finished (tests).
 void waitForBackgroundIdle();
+// True while a background task is queued or running.
+bool backgroundBusy();
 
 // Shorthand for RunLoop::main().async(task).
 inline void dispatchMain(Task task) { RunLoop::main().async(std::move(task)); }

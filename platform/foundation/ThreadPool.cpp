@@ -40,6 +40,11 @@ public:
         idle_.wait(lock, [this] { return high_.empty() && normal_.empty() && busy_ == 0; });
     }
 
+    bool busy() {
+        std::lock_guard lock(mutex_);
+        return !high_.empty() || !normal_.empty() || busy_ > 0;
+    }
+
 private:
     void work() {
         for (;;) {
@@ -79,5 +84,6 @@ ThreadPool& pool() {
 
 void dispatchBackground(Task task, QueuePriority priority) { pool().post(std::move(task), priority); }
 void waitForBackgroundIdle() { pool().waitIdle(); }
+bool backgroundBusy() { return pool().busy(); }
 
 }  // namespace foundation

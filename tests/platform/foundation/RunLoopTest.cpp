@@ -73,6 +73,22 @@ TEST_F(RunLoopTest, BackgroundWorkHandsBackToMain) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+TEST_F(RunLoopTest, BackgroundIsBusyFromQueuingUntilItsTaskEnds) {
+    foundation::waitForBackgroundIdle();
+    EXPECT_FALSE(foundation::backgroundBusy());
+    std::atomic<bool> release{false}, started{false};
+    foundation::dispatchBackground([&] {
+        started = true;
+        while (!release) std::this_thread::yield();
+    });
+    EXPECT_TRUE(foundation::backgroundBusy());  // queued or running, never idle in between
+    while (!started) std::this_thread::yield();
+    EXPECT_TRUE(foundation::backgroundBusy());
+    release = true;
+    foundation::waitForBackgroundIdle();
+    EXPECT_FALSE(foundation::backgroundBusy());
+}
+
 TEST_F(RunLoopTest, RunOnMainAndWaitBlocksTheCallerUntilDone) {
     std::atomic<int> value{0};
     std::atomic<bool> workerSaw{false};
