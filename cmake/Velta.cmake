@@ -10,9 +10,10 @@ endif()
 # run a batch, so the platform's, the standard library's and GoogleTest's
 # headers are parsed once a batch instead of once a file. Names in a file's
 # anonymous namespace must therefore be unique within its folder.
+set(VELTA_UNITY_BATCH 16 CACHE STRING "Sources per unity batch (0: a target's sources in one batch)")
 if(VELTA_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VELTA_UNITY_BATCH})
 endif()
 
 # Sources built for one instruction set (a target pragma around shared

@@ -16,7 +16,7 @@ namespace velta {
 
 namespace {
 
-constexpr double kPanelHeight = 150;
+constexpr double kWatermarkPanelHeight = 150;
 constexpr double kMargin = 8;
 constexpr const char* kEditKey = "WatermarkPhotoIndex";
 
@@ -27,7 +27,7 @@ double screenScale() { return foundation::Device::current().scale; }
 // ---- Building: Cancel and Done over the strip
 
 void EditorWatermark::buildWatermarkPanel() {
-    viewWatermark = layers().newLayerPanel(kPanelHeight, "Watermark");
+    viewWatermark = layers().newLayerPanel(kWatermarkPanelHeight, "Watermark");
     collectionVwWatermark = layers().makeLayerStrip({0, 48, viewWatermark->bounds().width(), 95}, {58, 95});
     collectionVwWatermark->registerCellClass<FilterCollectionViewCell>("watermarkCell");
     viewWatermark->addSubview(collectionVwWatermark);

@@ -32,7 +32,7 @@ VELTA_REGISTER_SCREEN("Store", "StoreListViewController", StoreListViewControlle
 namespace {
 
 constexpr const char* kCellIdentifier = "cell";
-constexpr double kBarHeight = 44, kSearchHeight = 40;
+constexpr double kListBarHeight = 44, kSearchHeight = 40;
 constexpr double kCategoryJumpDelay = 1.0;
 
 bool isKind(int64_t sectionType) { return sectionType >= 1 && sectionType <= 5; }
@@ -80,7 +80,7 @@ void StoreListViewController::loadView() {
     lblTitle = addPageTitle(*root, top);
 
     tfSearch = std::make_shared<ui::TextField>();
-    tfSearch->setFrameRule([top](Size s) { return Rect{15, top + kBarHeight + 6, s.width - 30, kSearchHeight}; });
+    tfSearch->setFrameRule([top](Size s) { return Rect{15, top + kListBarHeight + 6, s.width - 30, kSearchHeight}; });
     tfSearch->setBackgroundColor(graphics::Color::white(0.94));
     tfSearch->setCornerRadius(kSearchHeight / 2);
     tfSearch->setLeftView(std::make_shared<ui::View>(Rect{0, 0, 16, kSearchHeight}));
@@ -96,7 +96,7 @@ void StoreListViewController::loadView() {
     tblView = std::make_shared<ui::TableView>(Rect{});
     tblView->setRowHeight(StoreListTableViewCell::kRowHeight);
     tblView->registerCellClass<StoreListTableViewCell>(kCellIdentifier);
-    fillBelow(*root, tblView, top + kBarHeight + kSearchHeight + 12);
+    fillBelow(*root, tblView, top + kListBarHeight + kSearchHeight + 12);
 
     viewTableHeader = std::make_shared<ui::View>(Rect{0, 0, size.width, 0});
     btnTableHeader = std::make_shared<ui::Button>();

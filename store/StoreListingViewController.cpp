@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kCell = "CELLSTICKER";
 
-int columns() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet ? 4 : 2; }
+int listingColumns() { return foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet ? 4 : 2; }
 
 const char* fetchingText(int type) {
     static const char* const texts[] = {"Fetching Sticker..", "Fetching Filters..", "Fetching Background..",
@@ -112,7 +112,7 @@ std::optional<foundation::Size> StoreListingViewController::sizeForItem(ui::Coll
     auto* flow = dynamic_cast<ui::FlowLayout*>(&layout);
     if (!flow) return std::nullopt;
     auto inset = flow->sectionInset();
-    float width = cardWidth(grid.bounds().width(), inset.left, inset.right, flow->minimumInteritemSpacing(), columns());
+    float width = cardWidth(grid.bounds().width(), inset.left, inset.right, flow->minimumInteritemSpacing(), listingColumns());
     return foundation::Size{width, width + 30.0};
 }
 

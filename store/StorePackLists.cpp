@@ -14,9 +14,9 @@ namespace velta {
 
 namespace {
 
-net::HttpClient* session = nullptr;
+net::HttpClient* packSession = nullptr;
 
-net::HttpClient& currentSession() { return session ? *session : net::HttpClient::shared(); }
+net::HttpClient& currentSession() { return packSession ? *packSession : net::HttpClient::shared(); }
 
 // A JSON string as it is; a number as its text (ids may come as numbers).
 std::optional<std::string> packText(const foundation::Json& object, const char* key) {
@@ -74,7 +74,7 @@ void storeList(const PackKind& kind, const StorePackLists::PackList& packs) {
 
 }  // namespace
 
-void StorePackLists::setSession(net::HttpClient* client) { session = client; }
+void StorePackLists::setSession(net::HttpClient* client) { packSession = client; }
 
 void StorePackLists::prefetchData(const Done& done) {
     for (const auto& kind : PackKind::all()) fetch(kind.itemType, done);

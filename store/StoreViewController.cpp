@@ -36,7 +36,7 @@ namespace {
 
 constexpr double kStoreBarHeight = 44;
 constexpr double kInset = 15, kBannerSpacing = 15, kPackSpacing = 10;
-const graphics::Color kDarkGrey = graphics::Color::white(0.33);
+const graphics::Color kStoreDarkGrey = graphics::Color::white(0.33);
 const graphics::Color kLightGrey = graphics::Color::white(0.67);
 
 graphics::ImagePtr picture(const char* name) { return AppPictures::named(name, foundation::Device::current().scale); }
@@ -191,7 +191,7 @@ std::shared_ptr<ui::View> StoreViewController::viewForHeader(ui::TableView& tabl
     std::string more = foundation::capitalized(section->sectionMoreTitle.value_or(""));
     header->lblTitle->setText(name);
     header->lblTitle->setFont(graphics::Font("CircularStd-Black", isPad() ? 20 : 15));
-    header->lblTitle->setTextColor(kDarkGrey);
+    header->lblTitle->setTextColor(kStoreDarkGrey);
     header->btnSettings->setTitle(more);
     header->btnSettings->setTitleFont(graphics::Font("CircularStd-Book", isPad() ? 22 : 14));
     header->btnSettings->setTitleColor(kLightGrey);
@@ -301,7 +301,7 @@ void StoreViewController::fillTile(BannerCollectionViewCell& cell, const StoreIt
         cell.imageVwBg->setImageWithURL(foundation::percentEncodeQuery(pack->strImage.value_or("")), placeholder);
     }
     cell.lblTitle->setText(title);
-    cell.lblTitle->setTextColor(banner ? graphics::Color::whiteColor() : kDarkGrey);
+    cell.lblTitle->setTextColor(banner ? graphics::Color::whiteColor() : kStoreDarkGrey);
     cell.setAccessibilityLabel(title);
 }
 

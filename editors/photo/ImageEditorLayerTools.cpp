@@ -4,7 +4,7 @@
 // buttons that hide while a tool is open, and the end of typing in a meme
 // caption. The differences from the other editors are in `layerPolicy`.
 
-#include "editors/photo/GridView.h"
+#include "kit/GridView.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/FeaturedLabel.h"
 #include "platform/foundation/Log.h"

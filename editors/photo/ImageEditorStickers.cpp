@@ -6,7 +6,7 @@
 #include "editors/photo/PhotoCanvasRatio.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
-#include "tools/effects/StickerCreatorCallback.h"
+#include "kit/StickerCreatorCallback.h"
 #include "tools/effects/StickerCreatorOpening.h"
 #include "tools/effects/StickerCreatorViewController.h"
 

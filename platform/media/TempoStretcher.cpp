@@ -15,9 +15,12 @@ extern "C" {
 
 namespace media {
 
+// Frees the filter graph the stretcher state owns (named outside the file's
+// anonymous namespace, as the state that holds it is).
+struct TempoGraphFree { void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); } };
+
 namespace {
 
-struct GraphFree { void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); } };
 struct InOutFree { void operator()(AVFilterInOut* io) const { avfilter_inout_free(&io); } };
 
 // The stretch as a chain of atempo steps, each within the range the
@@ -42,7 +45,7 @@ constexpr int kFeedFrames = 2048;
 struct TempoStretcher::State {
     AudioFormat format;
     double tempo = 1;
-    std::unique_ptr<AVFilterGraph, GraphFree> graph;
+    std::unique_ptr<AVFilterGraph, TempoGraphFree> graph;
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
     ff::FramePtr frame = ff::makeFrame();
