@@ -16,7 +16,7 @@ VELTA_REGISTER_SCREEN("Comman", "NewHashTagViewController", NewHashTagViewContro
 
 namespace {
 
-constexpr const char* kCell = "cell";
+constexpr const char* kNewHashTagCell = "cell";
 constexpr double kRowHeight = 240;
 
 }  // namespace
@@ -62,7 +62,7 @@ void NewHashTagViewController::viewDidLoad() {
     btnDelete->setHidden(!dict);
     lblFooter->setText(footerForStoredTags(dict ? dict->tags : std::string()));
     auto self = std::static_pointer_cast<NewHashTagViewController>(shared_from_this());
-    tblSetting->registerCellClass<FAQTableViewCell>(kCell);
+    tblSetting->registerCellClass<FAQTableViewCell>(kNewHashTagCell);
     tblSetting->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tblSetting->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     std::weak_ptr<NewHashTagViewController> weak = self;
@@ -87,7 +87,7 @@ void NewHashTagViewController::viewDidAppear(bool) {
 }
 
 std::shared_ptr<ui::TableViewCell> NewHashTagViewController::cellForRow(ui::TableView& table, ui::IndexPath path) {
-    auto cell = std::dynamic_pointer_cast<FAQTableViewCell>(table.dequeueReusableCell(kCell, path));
+    auto cell = std::dynamic_pointer_cast<FAQTableViewCell>(table.dequeueReusableCell(kNewHashTagCell, path));
     if (!cell) return std::make_shared<ui::TableViewCell>();
     if (cell == row_) return cell;  // keeps what was typed
     row_ = cell;

@@ -17,7 +17,7 @@ VELTA_REGISTER_SCREEN("Extra", "TopUserInstructionViewController", TopUserInstru
 
 namespace {
 
-constexpr double kOpenSpring = 0.5, kDragSpring = 0.3, kDamping = 1.0, kVelocity = 0.2;
+constexpr double kOpenSpring = 0.5, kDragSpring = 0.3, kTopUserDamping = 1.0, kTopUserVelocity = 0.2;
 
 }  // namespace
 
@@ -128,7 +128,7 @@ void TopUserInstructionViewController::placeSheet(double top, double alpha) {
 void TopUserInstructionViewController::springTo(double duration, double top, double alpha, bool thenDismiss) {
     auto weak = weakSelf();
     ui::animateSpring(
-        duration, 0, kDamping, kVelocity, 0,
+        duration, 0, kTopUserDamping, kTopUserVelocity, 0,
         [weak, top, alpha] {
             if (auto sheet = weak.lock()) sheet->placeSheet(top, alpha);
         },

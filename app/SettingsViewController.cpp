@@ -22,7 +22,7 @@ namespace {
 using Accessory = SettingsRowAccessory;
 using Action = SettingsRowAction;
 
-constexpr double kBarHeight = 44;
+constexpr double kSettingsBarHeight = 44;
 constexpr double kProfileHeight = 150;
 constexpr double kPictureSide = 80;
 
@@ -74,12 +74,12 @@ void SettingsViewController::loadView() {
     root->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     root->setBackgroundColor(background());
 
-    backButton = std::make_shared<ui::Button>(foundation::Rect{8, top, 80, kBarHeight});
+    backButton = std::make_shared<ui::Button>(foundation::Rect{8, top, 80, kSettingsBarHeight});
     backButton->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     root->addSubview(backButton);
 
     double width = size.width - 2 * SettingTableViewCell::kInset;
-    profileVw = std::make_shared<ui::View>(foundation::Rect{SettingTableViewCell::kInset, top + kBarHeight, width, kProfileHeight});
+    profileVw = std::make_shared<ui::View>(foundation::Rect{SettingTableViewCell::kInset, top + kSettingsBarHeight, width, kProfileHeight});
     profileVw->setBackgroundColor(graphics::Color::whiteColor());
     root->addSubview(profileVw);
 
@@ -99,7 +99,7 @@ void SettingsViewController::loadView() {
     btnDeleteAccount = headerButton({textLeft + 88, 108, 126, 30}, graphics::Color::white(0.55));
     profileVw->addSubview(btnDeleteAccount);
 
-    double tableTop = top + kBarHeight + kProfileHeight + 8;
+    double tableTop = top + kSettingsBarHeight + kProfileHeight + 8;
     tblSetting = std::make_shared<ui::TableView>(
         foundation::Rect{0, tableTop, size.width, size.height - tableTop}, ui::TableViewStyle::Grouped);
     tblSetting->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);

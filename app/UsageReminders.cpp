@@ -10,7 +10,7 @@ namespace velta {
 
 namespace {
 
-std::string upper(std::string text) {
+std::string upperCased(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
@@ -20,7 +20,7 @@ std::string upper(std::string text) {
 const std::vector<UsageReminders::Reminder>& UsageReminders::reminders() {
     static const std::string appName = "Ridud Uvudar";
     static const std::vector<Reminder> list = {
-        {259200, "We missed You!! Come back and create some amazing memories with " + upper(appName) + "."},
+        {259200, "We missed You!! Come back and create some amazing memories with " + upperCased(appName) + "."},
         {518400, "It seems long since you used " + appName + ". Lets make beautiful photos using " + appName +
                      " again."},
         {777600, "Looks like you didn\u2019t share anything in a while !! Today\u2019s the day."},

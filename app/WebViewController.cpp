@@ -11,7 +11,7 @@ VELTA_REGISTER_SCREEN("Settings", "WebViewController", WebViewController);
 
 namespace {
 constexpr double kWebBarHeight = 44;
-constexpr double kTitleHeight = 48;
+constexpr double kWebTitleHeight = 48;
 }  // namespace
 
 void WebViewController::loadView() {
@@ -25,11 +25,11 @@ void WebViewController::loadView() {
     btnBack->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     root->addSubview(btnBack);
 
-    lblTitle = std::make_shared<ui::Label>(foundation::Rect{20, top + kWebBarHeight, size.width - 40, kTitleHeight});
+    lblTitle = std::make_shared<ui::Label>(foundation::Rect{20, top + kWebBarHeight, size.width - 40, kWebTitleHeight});
     lblTitle->setAutoresizingMask(ui::FlexibleWidth);
     root->addSubview(lblTitle);
 
-    double webTop = top + kWebBarHeight + kTitleHeight + 8;
+    double webTop = top + kWebBarHeight + kWebTitleHeight + 8;
     web = std::make_shared<ui::WebView>(foundation::Rect{0, webTop, size.width, size.height - webTop});
     web->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     root->addSubview(web);

@@ -17,7 +17,7 @@ namespace velta {
 namespace {
 
 constexpr double kWatermarkPanelHeight = 150;
-constexpr double kMargin = 8;
+constexpr double kWatermarkMargin = 8;
 constexpr const char* kEditKey = "WatermarkPhotoIndex";
 
 double screenScale() { return foundation::Device::current().scale; }
@@ -136,7 +136,7 @@ void EditorWatermark::placeWatermark(const graphics::ImagePtr& picture) {
     if (!picture || picture->size().width <= 0 || picture->size().height <= 0) return;
     foundation::Rect canvas = layers().layerCanvas().bounds();
     foundation::Size size = watermarkSize(picture->size(), canvas.width());
-    btnWaterMark->setFrame({canvas.width() - size.width - kMargin, canvas.height() - size.height - kMargin, size.width,
+    btnWaterMark->setFrame({canvas.width() - size.width - kWatermarkMargin, canvas.height() - size.height - kWatermarkMargin, size.width,
                             size.height});
     // It keeps to the corner when the canvas changes its shape.
     btnWaterMark->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleTopMargin);

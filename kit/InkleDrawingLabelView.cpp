@@ -28,7 +28,7 @@ std::shared_ptr<Recognizer> recognizerFor(const std::shared_ptr<InkleDrawingLabe
     return recognizer;
 }
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double labelDistance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
 
@@ -306,7 +306,7 @@ void InkleDrawingLabelView::rotateViewPanGesture(ui::PanGestureRecognizer& recog
         const auto t = transform();
         deltaAngle_ = angle - std::atan2(static_cast<float>(t.b), static_cast<float>(t.a));
         initialBounds_ = bounds();
-        initialDistance_ = distance(m, touch);
+        initialDistance_ = labelDistance(m, touch);
         send(&InkleDrawingLabelViewDelegate::labelViewDidBeginEditing);
         break;
     }
@@ -315,7 +315,7 @@ void InkleDrawingLabelView::rotateViewPanGesture(ui::PanGestureRecognizer& recog
         setNeedsDisplay();
         // A rotation that began on the centre itself has no distance to scale by.
         if (initialDistance_ > 0) {
-            const double s = std::sqrt(static_cast<float>(distance(m, touch) / initialDistance_));
+            const double s = std::sqrt(static_cast<float>(labelDistance(m, touch) / initialDistance_));
             const Rect scaled{initialBounds_.origin.x * s, initialBounds_.origin.y * s, initialBounds_.width() * s,
                               initialBounds_.height() * s};
             const double smallest = 2 * globalInset_ + 1 + kMinimumScaledMargin;

@@ -33,7 +33,7 @@ DrawingTextLabelFactory& defaultLabelFactory() {
     return factory;
 }
 
-double screenScale() {
+double drawingScreenScale() {
     const double scale = foundation::Device::current().scale;
     return scale > 0 && std::isfinite(scale) ? scale : 1;
 }
@@ -57,8 +57,8 @@ void InkleDrawingView::configure() {
     setBackgroundColor(graphics::Color::clear());
     brushImage_ = graphics::Image::empty();
     labelFactory_ = defaultLabelFactory();
-    draggableTextCloseImage_ = AppPictures::named("sticker_close", screenScale());
-    draggableTextRotateImage_ = AppPictures::named("sticker_resize", screenScale());
+    draggableTextCloseImage_ = AppPictures::named("sticker_close", drawingScreenScale());
+    draggableTextRotateImage_ = AppPictures::named("sticker_resize", drawingScreenScale());
 }
 
 void InkleDrawingView::setDefaultDraggableTextLabelFactory(DrawingTextLabelFactory factory) {
@@ -127,7 +127,7 @@ void InkleDrawingView::loadImage(ImagePtr image) {
 }
 
 void InkleDrawingView::loadImageData(const std::vector<uint8_t>& data) {
-    graphics::ImageResult decoded = graphics::ImageCodec::decode(data, screenScale());
+    graphics::ImageResult decoded = graphics::ImageCodec::decode(data, drawingScreenScale());
     if (!decoded.image) {
         foundation::logLine("InkleDrawingView: the picture data could not be decoded; nothing loaded");
         return;
@@ -156,7 +156,7 @@ void InkleDrawingView::commitAndDiscardToolStack() {
 // ---- Cache
 
 double InkleDrawingView::renderScale() const {
-    return renderScale_ > 0 && std::isfinite(renderScale_) ? renderScale_ : screenScale();
+    return renderScale_ > 0 && std::isfinite(renderScale_) ? renderScale_ : drawingScreenScale();
 }
 
 void InkleDrawingView::drawPicture(graphics::Context& context, const ImagePtr& picture) const {

@@ -33,7 +33,7 @@ using foundation::Size;
 using graphics::Color;
 
 constexpr const char* kPhotoFile = "mainImage.jpg";
-constexpr double kButtonHeight = 44;
+constexpr double kCanvasButtonHeight = 44;
 
 // A landscape of sky, sun and hills standing in for the user's photo.
 graphics::ImagePtr generatedPhoto(Size size, double scale) {
@@ -119,7 +119,7 @@ void LayerCanvasViewController::viewDidLoad() {
     double width = (view()->bounds().width() - 16) / std::size(titles);
     double y = canvas->frame().maxY() + 24;
     for (size_t i = 0; i < std::size(titles); ++i) {
-        auto button = std::make_shared<ui::Button>(Rect{8 + i * width + 4, y, width - 8, kButtonHeight});
+        auto button = std::make_shared<ui::Button>(Rect{8 + i * width + 4, y, width - 8, kCanvasButtonHeight});
         button->setTitle(titles[i]);
         button->setTitleColor(Color::whiteColor());
         button->setBackgroundColor(Color::rgba(0.25, 0.3, 0.45, 1));
@@ -143,9 +143,9 @@ void LayerCanvasViewController::viewDidLoad() {
 
 void LayerCanvasViewController::buildToolBar() {
     double width = view()->bounds().width();
-    toolBar = std::make_shared<ui::View>(Rect{0, 0, width, kButtonHeight});
+    toolBar = std::make_shared<ui::View>(Rect{0, 0, width, kCanvasButtonHeight});
     toolBar->setBackgroundColor(Color::rgba(0.93, 0.93, 0.95, 1));
-    auto done = std::make_shared<ui::Button>(Rect{width - 88, 0, 80, kButtonHeight});
+    auto done = std::make_shared<ui::Button>(Rect{width - 88, 0, 80, kCanvasButtonHeight});
     done->setTitle("Done");
     done->setTitleColor(Color::rgba(0, 0.48, 1, 1));
     std::weak_ptr<LayerCanvasViewController> weak = self();
@@ -182,9 +182,9 @@ StickerViewPtr LayerCanvasViewController::addPackSticker() {
 namespace {
 
 // Hands the picker's answer to the canvas, if it is still there.
-class PickedStickers : public StickerViewControllerDelegate {
+class CanvasPickedStickers : public StickerViewControllerDelegate {
 public:
-    explicit PickedStickers(std::weak_ptr<LayerCanvasViewController> canvas) : canvas_(std::move(canvas)) {}
+    explicit CanvasPickedStickers(std::weak_ptr<LayerCanvasViewController> canvas) : canvas_(std::move(canvas)) {}
     bool respondsToDidFinishPickingStickersWithArray() const override { return true; }
     void stickerViewControllerDidFinishPickingStickersWithArray(
         const std::vector<std::shared_ptr<StickerClass>>& stickers) override {
@@ -207,7 +207,7 @@ void LayerCanvasViewController::openStickerPicker() {
         status("The sticker picker is not available");
         return;
     }
-    picker->setDeletage(std::make_shared<PickedStickers>(self()));
+    picker->setDeletage(std::make_shared<CanvasPickedStickers>(self()));
     picker->isGifSupported = true;
     auto nav = std::make_shared<ui::NavigationController>(picker);
     nav->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);

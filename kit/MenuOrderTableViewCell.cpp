@@ -6,7 +6,7 @@ namespace velta {
 
 namespace {
 
-constexpr double kIcon = 28, kGap = 12;
+constexpr double kIcon = 28, kMenuCellGap = 12;
 
 }  // namespace
 
@@ -22,10 +22,10 @@ MenuOrderTableViewCell::MenuOrderTableViewCell(foundation::Rect frame) : ui::Tab
 // the reorder control.
 void MenuOrderTableViewCell::layoutSubviews() {
     auto size = bounds().size;
-    double left = editingControlWidth + kGap;
+    double left = editingControlWidth + kMenuCellGap;
     imgView->setFrame({left, (size.height - kIcon) / 2, kIcon, kIcon});
-    double titleLeft = left + kIcon + kGap;
-    lblTitle->setFrame({titleLeft, 0, std::max(0.0, size.width - titleLeft - reorderControlWidth - kGap), size.height});
+    double titleLeft = left + kIcon + kMenuCellGap;
+    lblTitle->setFrame({titleLeft, 0, std::max(0.0, size.width - titleLeft - reorderControlWidth - kMenuCellGap), size.height});
 }
 
 }  // namespace velta

@@ -42,7 +42,7 @@ using foundation::Rect;
 using foundation::Size;
 
 constexpr double kHeaderHeight = 70;
-constexpr double kStripHeight = 70;
+constexpr double kPickerStripHeight = 70;
 constexpr double kOfferHeight = 180;  // the download panel below a pack's preview
 const graphics::Color kSelectedFrame = graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0);
 const graphics::Color kPickerGroupedBackground = graphics::Color::rgba(242 / 255.0, 242 / 255.0, 247 / 255.0);
@@ -92,7 +92,7 @@ void NewStickerViewController::buildLayout(Size size) {
     stripLayout->setMinimumLineSpacing(6);
     stripLayout->setSectionInset({0, 12, 0, 12});
     collectionViewCategoryName =
-        std::make_shared<ui::CollectionView>(Rect{0, kHeaderHeight, size.width, kStripHeight}, stripLayout);
+        std::make_shared<ui::CollectionView>(Rect{0, kHeaderHeight, size.width, kPickerStripHeight}, stripLayout);
     collectionViewCategoryName->registerCell("cell", [] {
         // The strip's squares: the picture inset in its selection frame, no title.
         auto cell = std::make_shared<FilterCollectionViewCell>();
@@ -108,7 +108,7 @@ void NewStickerViewController::buildLayout(Size size) {
 
     // A pack that is not installed shows its preview above the download
     // panel; the pager, shown for installed categories, covers both.
-    Rect pageArea{0, kHeaderHeight + kStripHeight + 10, size.width, visible - kHeaderHeight - kStripHeight - 10};
+    Rect pageArea{0, kHeaderHeight + kPickerStripHeight + 10, size.width, visible - kHeaderHeight - kPickerStripHeight - 10};
     btnFilterDownload = std::make_shared<StoreMatirialDownloadView>(
         Rect{0, pageArea.maxY() - kOfferHeight, size.width, kOfferHeight});
     viewBg->addSubview(btnFilterDownload);

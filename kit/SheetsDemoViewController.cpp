@@ -12,7 +12,7 @@ VELTA_REGISTER_SCREEN("Kit", "SheetsDemo", SheetsDemoViewController);
 
 namespace {
 
-std::shared_ptr<ui::Button> demoButton(const std::string& title, foundation::Rect frame) {
+std::shared_ptr<ui::Button> sheetDemoButton(const std::string& title, foundation::Rect frame) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
     button->setTitleColor(graphics::Color::whiteColor());
@@ -31,7 +31,7 @@ protected:
         auto size = ui::Window::defaultScreenSize();
         auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
         root->setBackgroundColor(graphics::Color::rgba(0.1, 0.2, 0.35, 1));
-        auto back = demoButton("Back", {20, 60, 100, 44});
+        auto back = sheetDemoButton("Back", {20, 60, 100, 44});
         std::weak_ptr<ui::ViewController> weak = shared_from_this();
         back->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
             if (auto self = weak.lock()) self->dismiss(true);
@@ -48,9 +48,9 @@ void SheetsDemoViewController::loadView() {
     auto root = std::make_shared<ui::View>(foundation::Rect{{0, 0}, size});
     root->setBackgroundColor(graphics::Color::black());
     double width = size.width - 40;
-    btnSheet = demoButton("Open Sheet", {20, 140, width, 50});
-    btnSheetOver = demoButton("Sheet Over A Screen", {20, 210, width, 50});
-    btnColor = demoButton("Open Colour Picker", {20, 280, width, 50});
+    btnSheet = sheetDemoButton("Open Sheet", {20, 140, width, 50});
+    btnSheetOver = sheetDemoButton("Sheet Over A Screen", {20, 210, width, 50});
+    btnColor = sheetDemoButton("Open Colour Picker", {20, 280, width, 50});
     lblResult = std::make_shared<ui::Label>(foundation::Rect{20, 360, width, 30});
     lblResult->setTextColor(graphics::Color::whiteColor());
     lblResult->setTextAlignment(graphics::TextAlignment::Center);

@@ -24,7 +24,7 @@ using foundation::Rect;
 
 constexpr double kInset = StickerView::kHandleSize / 2;
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double stickerDistance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
 
@@ -380,7 +380,7 @@ void StickerView::cornerDragged(ui::PanGestureRecognizer& pan) {
         AffineTransform t = transform();
         deltaAngle = static_cast<float>(touchAngle - std::atan2(t.b, t.a));
         initialBounds = bounds();
-        initialDistance = distance(p, c);
+        initialDistance = stickerDistance(p, c);
         touchLocation = p;
         tell(&StickerViewDelegate::stickerStartMovement);
         return;
@@ -389,7 +389,7 @@ void StickerView::cornerDragged(ui::PanGestureRecognizer& pan) {
         float angle = static_cast<float>(deltaAngle - touchAngle);
         float snapped = static_cast<float>(manageRotationAngle(angle));
         setTransform(AffineTransform::rotation(-snapped));
-        double ratio = initialDistance > 0 ? distance(p, c) / initialDistance : 1;
+        double ratio = initialDistance > 0 ? stickerDistance(p, c) / initialDistance : 1;
         if (initialBounds.width() * ratio > minimumStickerSize_ || initialBounds.height() * ratio > minimumStickerSize_) {
             setBounds({initialBounds.origin.x * ratio, initialBounds.origin.y * ratio, initialBounds.width() * ratio,
                        initialBounds.height() * ratio});

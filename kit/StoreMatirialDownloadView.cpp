@@ -11,7 +11,7 @@ namespace velta {
 namespace {
 
 constexpr double kPicture = 60;
-constexpr double kButtonHeight = 40;
+constexpr double kDownloadButtonHeight = 40;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void StoreMatirialDownloadView::customInit() {
     contentView->setFrameRule([](Size s) { return Rect{0, 0, s.width, s.height}; });
     addSubview(contentView);
 
-    auto top = [](Size s) { return (s.height - (kPicture + 24 + 20 + 12 + kButtonHeight)) / 2; };
+    auto top = [](Size s) { return (s.height - (kPicture + 24 + 20 + 12 + kDownloadButtonHeight)) / 2; };
     imageView = std::make_shared<ui::ImageView>();
     imageView->setFrameRule([top](Size s) { return Rect{(s.width - kPicture) / 2, top(s), kPicture, kPicture}; });
     imageView->setContentMode(ui::ContentMode::ScaleAspectFit);
@@ -49,9 +49,9 @@ void StoreMatirialDownloadView::customInit() {
     viewDownload = std::make_shared<ui::View>();
     viewDownload->setFrameRule([top](Size s) {
         double w = std::min(160.0, s.width - 20);
-        return Rect{(s.width - w) / 2, top(s) + kPicture + 24 + 20 + 12, w, kButtonHeight};
+        return Rect{(s.width - w) / 2, top(s) + kPicture + 24 + 20 + 12, w, kDownloadButtonHeight};
     });
-    viewDownload->setCornerRadius(kButtonHeight / 2);
+    viewDownload->setCornerRadius(kDownloadButtonHeight / 2);
     viewDownload->setBackgroundColor(graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0));
     contentView->addSubview(viewDownload);
 

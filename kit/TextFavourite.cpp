@@ -7,7 +7,7 @@ namespace velta {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool textFavouriteRegistered = [] {
     foundation::ArchiveClassRegistry::registerClass<TextFavourite>(TextFavourite::kClassName);
     return true;
 }();

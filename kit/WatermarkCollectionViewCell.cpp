@@ -6,7 +6,7 @@ namespace velta {
 
 namespace {
 
-foundation::Rect whole(foundation::Size s) { return {0, 0, s.width, s.height}; }
+foundation::Rect wholeCell(foundation::Size s) { return {0, 0, s.width, s.height}; }
 
 ui::View::FrameRule line(double fromBottom) {
     return [fromBottom](foundation::Size s) {
@@ -18,10 +18,10 @@ ui::View::FrameRule line(double fromBottom) {
 }  // namespace
 
 WatermarkCollectionViewCell::WatermarkCollectionViewCell(foundation::Rect frame) : ui::CollectionViewCell(frame) {
-    viewContent = makeCellOutlet<ui::View>(*contentView(), whole);
+    viewContent = makeCellOutlet<ui::View>(*contentView(), wholeCell);
     viewContent->setClipsToBounds(true);
 
-    imageVwBg = makeCellOutlet<ui::ImageView>(*viewContent, whole);
+    imageVwBg = makeCellOutlet<ui::ImageView>(*viewContent, wholeCell);
     imageVwBg->setContentMode(ui::ContentMode::ScaleAspectFill);
 
     imageLogo = makeCellOutlet<ui::ImageView>(*viewContent, [](foundation::Size s) {

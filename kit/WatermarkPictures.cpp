@@ -21,7 +21,7 @@ using graphics::Color;
 
 constexpr const char* kCustomKeys[] = {"CustomWatermark", "CustomWatermark2", "CustomWatermark3"};
 
-double screenScale() { return foundation::Device::current().scale; }
+double watermarkScreenScale() { return foundation::Device::current().scale; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ graphics::ImagePtr WatermarkPictures::storedCustomWatermark(size_t row) {
     if (!key) return nullptr;
     auto data = foundation::UserDefaults::standard().dataForKey(key);
     if (!data) return nullptr;
-    auto decoded = graphics::ImageCodec::decode(*data, screenScale());
+    auto decoded = graphics::ImageCodec::decode(*data, watermarkScreenScale());
     if (!decoded) foundation::logLine(std::string("watermark: the stored ") + key + " cannot be read: " + decoded.error);
     return decoded.image;
 }
@@ -89,12 +89,12 @@ graphics::ImagePtr WatermarkPictures::generateWatermarkFromText(const std::strin
     label->sizeToFit();
     Rect fitted = label->frame();
     label->setFrame({fitted.origin.x, fitted.origin.y, fitted.width() + 2, fitted.height()});
-    return ui::snapshot(*label, screenScale());
+    return ui::snapshot(*label, watermarkScreenScale());
 }
 
 graphics::ImagePtr WatermarkPictures::imageWithTint(Color color, const graphics::ImagePtr& picture) {
     if (!picture || picture->size().width <= 0 || picture->size().height <= 0) return nullptr;
-    auto context = graphics::Context::create(picture->size(), screenScale(), false);
+    auto context = graphics::Context::create(picture->size(), watermarkScreenScale(), false);
     if (!context) return nullptr;
     Rect whole{0, 0, picture->size().width, picture->size().height};
     context->drawImage(*picture, whole);

@@ -29,14 +29,14 @@ using graphics::Color;
 constexpr double kEditPanelHeight = 200;
 constexpr double kFilterPanelHeight = 216;
 constexpr double kFilterIntensityStart = 0.75;
-const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
-const Color kDarkGrey = Color::white(0.2);
+const Color kPanelsPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
+const Color kPanelsDarkGrey = Color::white(0.2);
 
-graphics::ImagePtr picture(const std::string& name) { return PhotoPackCells::picture(name); }
+graphics::ImagePtr panelPicture(const std::string& name) { return PhotoPackCells::picture(name); }
 
 ui::ViewPtr makePanel(double width, double height) {
     auto panel = std::make_shared<ui::View>(Rect{0, 0, width, height});
-    panel->setBackgroundColor(kPanelColor);
+    panel->setBackgroundColor(kPanelsPanelColor);
     return panel;
 }
 
@@ -293,13 +293,13 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::editCell(ui::
     cell->lblTitle->setText(r.title);
     cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
     cell->lblTitle->setTextColor(Color::white(1, row == selectedIndexEdit ? 1 : 0.4));
-    auto icon = picture(r.icon);
+    auto icon = panelPicture(r.icon);
     cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
     cell->imageVw->setTintColor(Color::white(1, row == selectedIndexEdit ? 1 : 0.6));
     cell->viewImageSuper->setBackgroundColor(Color::clear());
     cell->viewImageSuper->setBorderWidth(2);
     cell->viewImageSuper->setBorderColor(AdjustPanelRows::differsFromDefault(adjustments, row) ? Color::whiteColor()
-                                                                                               : kDarkGrey);
+                                                                                               : kPanelsDarkGrey);
     cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
     cell->lblSubTile->setHidden(true);
     cell->dotNew->setHidden(true);
@@ -427,9 +427,9 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::filterCategor
     const auto& entry = *arrayFilterCategory[row];
     std::string name = entry.strName.value_or("");
     graphics::ImagePtr thumb;
-    if (name == PhotoFilterCategories::kStore) thumb = picture("StoreThumb");
-    else if (name == PhotoFilterCategories::kEffect) thumb = picture("EffectFilter");
-    else if (name == PhotoFilterCategories::kArtistic) thumb = picture("Artistic");
+    if (name == PhotoFilterCategories::kStore) thumb = panelPicture("StoreThumb");
+    else if (name == PhotoFilterCategories::kEffect) thumb = panelPicture("EffectFilter");
+    else if (name == PhotoFilterCategories::kArtistic) thumb = panelPicture("Artistic");
     else if (auto file = PhotoFilterCategories::lookupFile(entry, 1))
         thumb = PhotoPackCells::decoded(file->parent_path().parent_path() / (name + ".png"));
     PhotoPackCells::showCategory(*cell, entry, row == selectedFilterCategory, thumb);
@@ -446,8 +446,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::filterCell(ui
     std::string title = PhotoPackCells::itemTitle(name, row);
     PhotoPackCells::showItem(*cell, title);
     graphics::ImagePtr thumb;
-    if (row == 0) thumb = picture("None");
-    else if (name == PhotoFilterCategories::kEffect) thumb = picture("FilterEffect" + std::to_string(row));
+    if (row == 0) thumb = panelPicture("None");
+    else if (name == PhotoFilterCategories::kEffect) thumb = panelPicture("FilterEffect" + std::to_string(row));
     else thumb = PhotoPackCells::decoded(PhotoFilterCategories::thumbnailFile(category, row));
     if (PhotoFilterCategories::isPack(category)) cell->imageVw->setBackgroundColor(Color::white(0.2));
     cell->imageVw->setImage(thumb);

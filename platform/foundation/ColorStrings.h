@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/HexDigit.h"  // hexDigitValue, for readers of hex colours
+
 namespace foundation {
 
 struct ColorComponents {
@@ -21,9 +23,6 @@ std::string colorComponentsString(const ColorComponents& c);
 // Reads "r g b a" or "r g b" (alpha 1), optionally inside "[...]", numbers
 // separated by white space. Nothing when the text has another shape.
 std::optional<ColorComponents> parseColorComponentsString(std::string_view text);
-
-// The value of one hex digit (any case), or -1 for any other character.
-int hexDigitValue(char c);
 
 struct HexColorResult {
     ColorComponents color{0, 0, 0, 0};  // clear when invalid

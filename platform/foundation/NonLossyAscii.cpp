@@ -1,5 +1,7 @@
 #include "platform/foundation/NonLossyAscii.h"
 
+#include "platform/foundation/HexDigit.h"
+
 #include "platform/foundation/Utf8.h"
 
 namespace foundation {
@@ -11,13 +13,6 @@ void appendUnit(std::string& out, unsigned unit) {
     for (int shift = 12; shift >= 0; shift -= 4) out += hex[(unit >> shift) & 15];
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool isHighSurrogate(unsigned u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(unsigned u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -26,7 +21,7 @@ bool readHex4(std::string_view text, size_t& i, unsigned& unit) {
     if (i + 4 > text.size()) return false;
     unit = 0;
     for (size_t k = 0; k < 4; ++k) {
-        int v = hexValue(text[i + k]);
+        int v = hexDigitValue(text[i + k]);
         if (v < 0) return false;
         unit = unit * 16 + static_cast<unsigned>(v);
     }

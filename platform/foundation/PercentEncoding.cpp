@@ -1,5 +1,7 @@
 #include "platform/foundation/PercentEncoding.h"
 
+#include "platform/foundation/HexDigit.h"
+
 namespace foundation {
 namespace {
 
@@ -28,13 +30,6 @@ std::string encode(std::string_view text, Keep keep, bool spaceAsPlus = false) {
         }
     }
     return out;
-}
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace

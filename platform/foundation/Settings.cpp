@@ -10,7 +10,7 @@
 namespace foundation {
 namespace {
 
-std::mutex gMutex;
+std::mutex gSettingsMutex;
 std::optional<Json> gLoaded;
 Json gTesting;  // null unless a test set it
 
@@ -35,7 +35,7 @@ Json load() {
 }  // namespace
 
 Json Settings::all() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSettingsMutex);
     if (!gTesting.is_null()) return gTesting;
     if (!gLoaded) gLoaded = load();
     return *gLoaded;
@@ -54,12 +54,12 @@ std::optional<std::string> Settings::text(std::string_view key) {
 }
 
 void Settings::reload() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSettingsMutex);
     gLoaded.reset();
 }
 
 void Settings::setForTesting(Json settings) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gSettingsMutex);
     gTesting = std::move(settings);
 }
 

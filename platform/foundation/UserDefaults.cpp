@@ -44,7 +44,7 @@ const std::string* keyNotUtf8(const PropertyList& value) {
 }
 
 // A key for a log line, its invalid bytes shown as U+FFFD.
-std::string printable(std::string_view key) {
+std::string printableKey(std::string_view key) {
     std::string out;
     for (char32_t c : utf8ToCodePointsReplacingInvalid(key)) appendUtf8(out, c);
     return out;
@@ -212,11 +212,11 @@ PropertyList::Dictionary UserDefaults::dictionaryRepresentation() const {
 bool UserDefaults::setObject(std::string_view key, PropertyList value) {
     if (value.isNull()) return removeObjectForKey(key);
     if (!isValidUtf8(key)) {
-        logLine("User defaults: refusing the key \"" + printable(key) + "\": it is not UTF-8 text");
+        logLine("User defaults: refusing the key \"" + printableKey(key) + "\": it is not UTF-8 text");
         return false;
     }
     if (const auto* bad = keyNotUtf8(value)) {
-        logLine("User defaults: cannot store a value for \"" + std::string(key) + "\": its key \"" + printable(*bad) +
+        logLine("User defaults: cannot store a value for \"" + std::string(key) + "\": its key \"" + printableKey(*bad) +
                 "\" is not UTF-8 text");
         return false;
     }

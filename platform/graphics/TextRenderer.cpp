@@ -44,7 +44,7 @@ std::vector<GlyphRun> glyphRuns(const TextLayout& layout, Point origin) {
 
 double strokeWidthOf(const TextAttributes& a) { return std::fabs(a.outline.width) / 100.0 * a.font.pointSize(); }
 
-void setColor(cairo_t* cr, Color c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha); }
+void setTextColor(cairo_t* cr, Color c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha); }
 
 // Strokes the outline of each glyph of a run on its own: from the kept
 // masks when the drawing is upright, else as paths.
@@ -78,12 +78,12 @@ void drawRun(cairo_t* cr, const GlyphRun& g, bool useOwnColors) {
     const TextAttributes& a = *g.attributes;
     PangoFont* font = g.run->item->analysis.font;
     if (a.outline.fills()) {
-        if (useOwnColors) setColor(cr, a.color);
+        if (useOwnColors) setTextColor(cr, a.color);
         cairo_move_to(cr, g.origin.x, g.origin.y);
         pango_cairo_show_glyph_string(cr, font, g.run->glyphs);
     }
     if (a.outline.strokes() && strokeWidthOf(a) > 0) {
-        if (useOwnColors) setColor(cr, a.outline.color);
+        if (useOwnColors) setTextColor(cr, a.outline.color);
         cairo_set_line_width(cr, strokeWidthOf(a));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         // Cairo strokes many small paths far faster than one long one. Where
@@ -183,7 +183,7 @@ void drawShadow(cairo_t* cr, const TextLayout& layout, Point origin, const std::
                    sigma * std::sqrt(grid.scaleX * grid.scaleY));
     cairo_surface_mark_dirty(mask);
 
-    setColor(cr, shadow.color);
+    setTextColor(cr, shadow.color);
     double dx = std::isfinite(shadow.offset.width) ? shadow.offset.width : 0;
     double dy = std::isfinite(shadow.offset.height) ? shadow.offset.height : 0;
     cairo_mask_surface(cr, mask, area.origin.x + dx, area.origin.y + dy);
@@ -212,7 +212,7 @@ void drawContent(cairo_t* cr, const TextLayout& layout, Point origin, const Text
     if (options.knockOut) {
         cairo_push_group(cr);
         roundedRect(cr, box, background.cornerRadius);
-        setColor(cr, background.color);
+        setTextColor(cr, background.color);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         for (const GlyphRun& g : runs) drawRun(cr, g, false);
@@ -222,7 +222,7 @@ void drawContent(cairo_t* cr, const TextLayout& layout, Point origin, const Text
     }
     if (background.color.a > 0) {
         roundedRect(cr, box, background.cornerRadius);
-        setColor(cr, background.color);
+        setTextColor(cr, background.color);
         cairo_fill(cr);
     }
     std::vector<TextShadow> shadows;

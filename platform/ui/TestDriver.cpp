@@ -11,7 +11,7 @@ using foundation::Point;
 
 namespace {
 
-double now() { return foundation::RunLoop::main().now(); }
+double driverNow() { return foundation::RunLoop::main().now(); }
 
 bool shown(const View& v) {
     for (const View* p = &v; p; p = p->superview())
@@ -86,7 +86,7 @@ void TestDriver::send(const TouchSet& touches) { window_->sendTouches(touches); 
 
 TouchPtr TestDriver::touchDown(Point point) {
     settle();
-    auto t = std::make_shared<Touch>(nextTouchId_++, point, now());
+    auto t = std::make_shared<Touch>(nextTouchId_++, point, driverNow());
     send({t});
     return t;
 }
@@ -95,17 +95,17 @@ void TestDriver::touchMove(const TouchPtr& touch, Point point) { sendMoves({touc
 
 void TestDriver::sendMoves(const TouchSet& touches, const std::vector<Point>& points) {
     for (size_t i = 0; i < touches.size() && i < points.size(); ++i)
-        touches[i]->moveTo(points[i], now(), TouchPhase::Moved);
+        touches[i]->moveTo(points[i], driverNow(), TouchPhase::Moved);
     send(touches);
 }
 
 void TestDriver::touchUp(const TouchPtr& touch) {
-    touch->moveTo(touch->windowLocation(), now(), TouchPhase::Ended);
+    touch->moveTo(touch->windowLocation(), driverNow(), TouchPhase::Ended);
     send({touch});
 }
 
 void TestDriver::touchCancel(const TouchPtr& touch) {
-    touch->moveTo(touch->windowLocation(), now(), TouchPhase::Cancelled);
+    touch->moveTo(touch->windowLocation(), driverNow(), TouchPhase::Cancelled);
     send({touch});
 }
 
@@ -142,15 +142,15 @@ void TestDriver::drag(Point from, Point to, double seconds, int steps) {
 void TestDriver::pinch(Point c, double scale, double spread, double seconds, int steps) {
     steps = std::max(steps, 1);
     auto a = touchDown({c.x - spread / 2, c.y});
-    auto b = std::make_shared<Touch>(nextTouchId_++, Point{c.x + spread / 2, c.y}, now());
+    auto b = std::make_shared<Touch>(nextTouchId_++, Point{c.x + spread / 2, c.y}, driverNow());
     send({b});
     for (int i = 1; i <= steps; ++i) {
         advance(seconds / steps);
         double half = spread / 2 * (1 + (scale - 1) * double(i) / steps);
         sendMoves({a, b}, {{c.x - half, c.y}, {c.x + half, c.y}});
     }
-    a->moveTo(a->windowLocation(), now(), TouchPhase::Ended);
-    b->moveTo(b->windowLocation(), now(), TouchPhase::Ended);
+    a->moveTo(a->windowLocation(), driverNow(), TouchPhase::Ended);
+    b->moveTo(b->windowLocation(), driverNow(), TouchPhase::Ended);
     send({a, b});
     settle();
 }
@@ -159,7 +159,7 @@ void TestDriver::rotate(Point c, double radians, double spread, double seconds, 
     steps = std::max(steps, 1);
     double r = spread / 2;
     auto a = touchDown({c.x - r, c.y});
-    auto b = std::make_shared<Touch>(nextTouchId_++, Point{c.x + r, c.y}, now());
+    auto b = std::make_shared<Touch>(nextTouchId_++, Point{c.x + r, c.y}, driverNow());
     send({b});
     for (int i = 1; i <= steps; ++i) {
         advance(seconds / steps);
@@ -167,8 +167,8 @@ void TestDriver::rotate(Point c, double radians, double spread, double seconds, 
         double dx = r * std::cos(angle), dy = r * std::sin(angle);
         sendMoves({a, b}, {{c.x - dx, c.y - dy}, {c.x + dx, c.y + dy}});
     }
-    a->moveTo(a->windowLocation(), now(), TouchPhase::Ended);
-    b->moveTo(b->windowLocation(), now(), TouchPhase::Ended);
+    a->moveTo(a->windowLocation(), driverNow(), TouchPhase::Ended);
+    b->moveTo(b->windowLocation(), driverNow(), TouchPhase::Ended);
     send({a, b});
     settle();
 }

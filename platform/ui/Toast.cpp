@@ -10,18 +10,18 @@ namespace ui {
 
 namespace {
 
-struct State {
+struct ToastState {
     std::shared_ptr<Overlay> overlay;
     std::shared_ptr<foundation::Timer> timer;
 };
 
-State& state() {
-    static State s;
+ToastState& toastState() {
+    static ToastState s;
     return s;
 }
 
 void hideNow() {
-    auto& s = state();
+    auto& s = toastState();
     if (s.timer) s.timer->invalidate();
     s.timer.reset();
     if (s.overlay) s.overlay->hide();
@@ -33,7 +33,7 @@ void Toast::show(const std::string& text, double duration, bool blocksTouches) {
     foundation::performOnMain([text, duration, blocksTouches] {
         Window* window = Window::keyWindow();
         if (!window) return;
-        auto& s = state();
+        auto& s = toastState();
         hideNow();
         s.overlay = std::make_shared<Overlay>(OverlayPlacement::Bottom);
         s.overlay->setText(text);
@@ -41,7 +41,7 @@ void Toast::show(const std::string& text, double duration, bool blocksTouches) {
         s.overlay->showIn(*window);
         std::weak_ptr<Overlay> shown = s.overlay;
         s.timer = foundation::RunLoop::main().after(std::max(duration, 0.0), [shown] {
-            if (auto o = shown.lock(); o && o == state().overlay) hideNow();
+            if (auto o = shown.lock(); o && o == toastState().overlay) hideNow();
         });
     });
 }
@@ -49,10 +49,10 @@ void Toast::show(const std::string& text, double duration, bool blocksTouches) {
 void Toast::dismiss() { foundation::performOnMain(hideNow); }
 
 bool Toast::isVisible() {
-    auto& o = state().overlay;
+    auto& o = toastState().overlay;
     return o && o->superview() && !o->isLeaving();
 }
 
-std::string Toast::text() { return isVisible() ? state().overlay->text() : std::string(); }
+std::string Toast::text() { return isVisible() ? toastState().overlay->text() : std::string(); }
 
 }  // namespace ui

@@ -30,7 +30,7 @@ std::string number(double value) {
     return text;
 }
 
-std::vector<uint8_t> readAll(const std::filesystem::path& file) {
+std::vector<uint8_t> readAllBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) throw std::runtime_error("cannot read " + file.string());
@@ -116,7 +116,7 @@ void TemplateDesign::usePicture(int id, const char* key, const std::string& file
 
 void TemplateDesign::packFont(const std::string& postScriptName) {
     TemplateFont font = TemplateFonts::find(postScriptName);
-    package_.addFile(font.file.filename().string(), readAll(font.file));
+    package_.addFile(font.file.filename().string(), readAllBytes(font.file));
 }
 
 void TemplateDesign::addUncheckedEntry(std::string name, std::vector<uint8_t> bytes) {

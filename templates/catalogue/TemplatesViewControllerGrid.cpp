@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kInset = 15, kGap = 10, kStripShare = 3.2, kEmptyAspect = 0.5625;
 const graphics::Color kDarkGrey = graphics::Color::white(0.33);
-const graphics::Color kLightGrey = graphics::Color::white(0.67);
+const graphics::Color kGridLightGrey = graphics::Color::white(0.67);
 
 bool hasShape(const Template& t) { return t.size.width > 0 && t.size.height > 0; }
 
@@ -86,7 +86,7 @@ std::shared_ptr<ui::View> TemplatesViewController::viewForHeader(ui::TableView& 
     header->lblTitle->setTextColor(kDarkGrey);
     header->btnSettings->setTitle("See All");
     header->btnSettings->setTitleFont(graphics::Font("CircularStd-Book", isPad() ? 22 : 14));
-    header->btnSettings->setTitleColor(kLightGrey);
+    header->btnSettings->setTitleColor(kGridLightGrey);
     header->btnSettings->setBackgroundColor(graphics::Color::clear());
     header->btnSettings->setAccessibilityValue("SeeAll" + std::to_string(section));
     header->setBackgroundColor(graphics::Color::whiteColor());
@@ -155,7 +155,7 @@ std::shared_ptr<ui::CollectionViewCell> TemplatesViewController::cellForItem(ui:
     cell->setCornerRadius(10);
     cell->imgViewMain->setCornerRadius(4);
     cell->imgViewMain->setClipsToBounds(true);
-    cell->imgBackground->setShadow({kLightGrey, 0.5, {0, 0}, 3});
+    cell->imgBackground->setShadow({kGridLightGrey, 0.5, {0, 0}, 3});
     cell->imgBackground->setClipsToBounds(false);
     cell->btnGet->setTitleFont(graphics::Font("CircularStd-Bold", 8));
     return cell;

@@ -30,7 +30,7 @@ using foundation::Size;
 using graphics::Color;
 
 namespace {
-constexpr double kStripHeight = 70;
+constexpr double kPhotoTextStripHeight = 70;
 constexpr double kFieldHeight = 44;
 }  // namespace
 
@@ -114,7 +114,7 @@ void PhotoTextViewController::loadView() {
     layout->setMinimumLineSpacing(10);
     layout->setSectionInset({0, 10, 0, 10});
     cv = std::make_shared<ui::CollectionView>(
-        Rect{0, top + side + 20 + kFieldHeight + (kStripHeight - kColorCellSide) / 2, screen.width, kColorCellSide},
+        Rect{0, top + side + 20 + kFieldHeight + (kPhotoTextStripHeight - kColorCellSide) / 2, screen.width, kColorCellSide},
         layout);
     cv->setBackgroundColor(Color::clear());
     root->addSubview(cv);

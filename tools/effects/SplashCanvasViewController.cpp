@@ -29,7 +29,7 @@ namespace {
 constexpr double kOverlayFade = 0.3;
 constexpr double kPreviewFade = 0.25;
 constexpr double kPreviewHideDelay = 1;
-const char* const kInterfaceFont = "CircularStd-Book";
+const char* const kSplashCanvasFont = "CircularStd-Book";
 
 }  // namespace
 
@@ -52,8 +52,8 @@ void SplashCanvasViewController::viewDidLoad() {
     renderScale_ = canvas.scale > 0 ? canvas.scale : 1;
 
     lblTitle->setText("Splash");
-    lblTitle->setFont(graphics::Font(kInterfaceFont, 21));
-    btnSave->setTitleFont(graphics::Font(kInterfaceFont, 17));
+    lblTitle->setFont(graphics::Font(kSplashCanvasFont, 21));
+    btnSave->setTitleFont(graphics::Font(kSplashCanvasFont, 17));
     btn->setTitle("Let me try !");
 
     imagMagnify->setBorderColor(Color::black());
