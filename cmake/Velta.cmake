@@ -34,6 +34,12 @@ if(VELTA_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# A program records only the shared libraries it calls. The platform's
+# packages name many more (OpenCV's pkg-config entry lists every module, and
+# they bring Qt, VTK and GDAL); each one costs every process start a load
+# and its symbol lookups, and the tests start a few thousand processes.
+add_link_options(-Wl,--as-needed)
+
 # Fuzzing: every library gets libFuzzer's coverage hooks and the
 # sanitizers; the fuzz programs link libFuzzer itself (tests/fuzz).
 if(VELTA_FUZZ)
@@ -49,6 +55,11 @@ if(VELTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The undefined-behaviour checks keep a source location per check in
+  # writable data: millions of pointers that a position-independent program
+  # relocates at every start. The sanitised programs only run tests, so they
+  # are linked at a fixed address and start in a third of the time.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # Warnings apply to our own code only; third-party headers come in as SYSTEM.

@@ -37,15 +37,17 @@ public:
     }
     void waitIdle() {
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return high_.empty() && normal_.empty() && busy_ == 0; });
+        idle_.wait(lock, [this] { return idleLocked(); });
     }
 
     bool busy() {
         std::lock_guard lock(mutex_);
-        return !high_.empty() || !normal_.empty() || busy_ > 0;
+        return !idleLocked();
     }
 
 private:
+    bool idleLocked() const { return high_.empty() && normal_.empty() && busy_ == 0; }
+
     void work() {
         for (;;) {
             Task task;

@@ -133,7 +133,7 @@ void TemplateEditorViewController::restoreDraftFilter() {
     auto pack = item ? PhotoPackStrip::position(arrayFilterCategory, item->pack) : std::nullopt;
     auto file = PhotoPackStrip::draftFile(kFilterFolder, path);
     auto lookup = pack && item->number > 0 ? PhotoPackCells::decoded(file) : nullptr;
-    if (!lookup) {
+    if (!pack || !lookup) {
         // The pack was removed (or its lookup picture is unreadable): the
         // photos stay unfiltered and the panel starts on the first tab.
         foundation::logLine("template editor: the draft's filter " + path + " is not installed; no filter is applied");

@@ -31,8 +31,6 @@ protected:
 // 2024-02-29 13:05:09.25 UTC
 const Date kLeapAfternoon = Date::fromUnixTime(1709211909.25);
 
-}  // namespace
-
 TEST(DateTest, ReferenceDateAndUnixTime) {
     EXPECT_EQ(Date{}.unixTime(), 978307200.0);
     EXPECT_EQ(Date::fromUnixTime(0).timeIntervalSinceReferenceDate, -978307200.0);
@@ -144,3 +142,5 @@ TEST_F(DateFormatTest, FormatThenParseRoundTripsToTheMinute) {
         EXPECT_EQ(*back, d);
     }
 }
+
+}  // namespace

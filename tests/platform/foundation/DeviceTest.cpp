@@ -38,8 +38,6 @@ std::string unameMachine() {
     return u.machine;
 }
 
-}  // namespace
-
 TEST_F(DeviceTest, PhoneDefaultsWithoutSettings) {
     testsupport::LocaleEnvironment locale(testsupport::LocaleEnvironment::Values{});
     Settings::setForTesting(Json::object());
@@ -132,8 +130,6 @@ TEST(DeviceVersionTest, CompareVersionsTable) {
         EXPECT_EQ(Device::compareVersions(c.b, c.a), -c.order) << c.b << " vs " << c.a;
     }
 }
-
-namespace {
 
 TEST_F(DeviceTest, LanguagesComeFromTheLocaleEnvironment) {
     struct Case {

@@ -233,8 +233,6 @@ std::string run(const std::string& command) {
     return out;
 }
 
-}  // namespace
-
 TEST_F(KeyedArchiveTest, EveryValueFormRoundTripsAsRootAndInsideArrays) {
     const ArchiveValue cases[] = {
         "",
@@ -562,8 +560,6 @@ TEST_F(KeyedArchiveTest, CorruptArchivesFailWithAReason) {
     }
 }
 
-namespace {
-
 // Keys read back in any order, keys outside ASCII, "$" keys, and a key
 // encoded twice (the last value counts).
 struct Keys : Archivable {
@@ -591,8 +587,6 @@ struct Keys : Archivable {
     bool hasMissing = true, hasFirst = false;
 };
 
-}  // namespace
-
 TEST_F(KeyedArchiveTest, RecordKeysAreFoundInAnyOrderAndTheLastOfARepeatedKeyCounts) {
     ArchiveClassRegistry::registerClass<Keys>("Keys");
     auto back = roundTrip<Keys>(std::make_shared<Keys>());
@@ -617,8 +611,6 @@ TEST_F(KeyedArchiveTest, RecordKeysAreFoundInAnyOrderAndTheLastOfARepeatedKeyCou
     EXPECT_EQ(pair->texts[1]->text, "two");
 }
 
-namespace {
-
 // An archive whose root is an array holding the next array `fanOut` times,
 // `levels` arrays deep; the innermost array holds `leaves`.
 std::string nestedArrays(int levels, size_t fanOut, const PL::Array& leaves) {
@@ -640,8 +632,6 @@ std::string nestedArrays(int levels, size_t fanOut, const PL::Array& leaves) {
                                 {"$objects", std::move(objects)}};
     return archive.toBinary().value();
 }
-
-}  // namespace
 
 TEST_F(KeyedArchiveTest, ReferencesThatExpandWithoutBoundAreRefused) {
     // A few hundred bytes to a few kilobytes each, that would decode to
@@ -689,8 +679,6 @@ TEST_F(KeyedArchiveTest, ReferencesThatExpandWithoutBoundAreRefused) {
     EXPECT_EQ(inner->back(), ArchiveValue(7));
 }
 
-namespace {
-
 // Encodes records made on the spot and dropped right after their encode
 // call, so the next one is likely to be allocated where the last one was.
 struct Temporaries : Archivable {
@@ -712,8 +700,6 @@ struct Temporaries : Archivable {
         }
     }
 };
-
-}  // namespace
 
 TEST_F(KeyedArchiveTest, RecordsFreedWhileEncodingKeepTheirOwnContent) {
     ArchiveClassRegistry::registerClass<Temporaries>("Temporaries");
@@ -789,3 +775,5 @@ TEST_F(KeyedArchiveTest, ReadsAnArchiveWrittenByAnotherWriter) {
     EXPECT_EQ(draft->stickers[0]->imageName, "star");
     EXPECT_EQ(draft->stickers[0]->frame, Rect(10, 20, 30, 40));
 }
+
+}  // namespace

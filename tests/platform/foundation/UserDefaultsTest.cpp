@@ -49,8 +49,6 @@ protected:
     LogSink previousSink_;
 };
 
-}  // namespace
-
 TEST_F(UserDefaultsTest, EveryValueTypeIsStoredAndReadBackFromTheFile) {
     auto& d = UserDefaults::standard();
     EXPECT_EQ(d.file(), file());
@@ -283,3 +281,5 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAndReadersLoseNothing) {
     }
     EXPECT_EQ(onDisk().size(), static_cast<size_t>(kThreads * kKeys));
 }
+
+}  // namespace
