@@ -10,7 +10,7 @@ endif()
 # run a batch, so the platform's, the standard library's and GoogleTest's
 # headers are parsed once a batch instead of once a file. Names in a file's
 # anonymous namespace must therefore be unique within its folder.
-set(VELTA_UNITY_BATCH 16 CACHE STRING "Sources per unity batch (0: a target's sources in one batch)")
+set(VELTA_UNITY_BATCH 32 CACHE STRING "Sources per unity batch (0: a target's sources in one batch)")
 if(VELTA_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VELTA_UNITY_BATCH})
@@ -73,12 +73,16 @@ function(velta_warnings target)
   endif()
 endfunction()
 
-# Test programs are compiled without optimisation in the sanitised build:
-# GCC with AddressSanitizer at -O1 takes minutes on large table-driven test
-# functions, while the code under test keeps its own flags.
+# The tests' own sources get less optimisation than the code under test,
+# which keeps its build's flags: in the sanitised build none (GCC with
+# AddressSanitizer at -O1 takes minutes on large table-driven test
+# functions), in the optimised build -O1 (-O3 spends a third more compile
+# time on GoogleTest's expansions, which run once).
 function(velta_test_compile_options target)
   if(VELTA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
+  elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O1)
   endif()
 endfunction()
 

@@ -94,7 +94,7 @@ std::vector<Rect> cells(int row) {
     }
 }
 
-PictureSpec layout(int row) {
+PictureSpec layoutPicture(int row) {
     return {"layout_" + std::to_string(row - 1), kLayoutSize, [row](Context& c, Size s, int) {
                 beginIcon(c, s, 1.5);
                 for (const auto& r : cells(row)) roundedBox(c, r, 1, false);
@@ -112,7 +112,7 @@ std::vector<PictureSpec> cameraIcons() {
         out.push_back(option(std::string(name) + "_se", glyph, 1));
         out.push_back(option(std::string(name) + "_un", glyph, 0.45));
     }
-    for (int row = 1; row < 16; ++row) out.push_back(layout(row));
+    for (int row = 1; row < 16; ++row) out.push_back(layoutPicture(row));
     out.push_back({"SliderThumbDefault", {24, 24}, [](Context& c, Size s, int) {
                        c.setFillColor(graphics::Color::whiteColor());
                        c.fillEllipse({2, 2, s.width - 4, s.height - 4});

@@ -80,8 +80,6 @@ protected:
     Date now_{720000000.25};
 };
 
-}  // namespace
-
 TEST_F(DraftArchiveTest, ANewDraftGetsItsFolderFilesAndRecord) {
     auto draft = savePhoto(nullptr, "first");
     ASSERT_TRUE(draft);
@@ -435,3 +433,5 @@ TEST_F(DraftArchiveTest, AnIndependentPlistReaderSeesTheRecordClassNames) {
                       " 'VideoObject']\n") +
                   *draft->draftName + " True 1\n");
 }
+
+}  // namespace

@@ -35,8 +35,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // ---- Sticker pictures.
 
 TEST_F(LayerAndClipTest, AStickerPictureIsFoundInItsPackFirstThenInTheDraftFolder) {
@@ -136,8 +134,6 @@ TEST_F(LayerAndClipTest, AClipCoversTheFirstVideoTracksRange) {
 
 // ---- Templates.
 
-namespace {
-
 std::shared_ptr<Template> catalogueTemplate() {
     auto t = std::make_shared<Template>();
     t->templateId = 9;
@@ -159,8 +155,6 @@ std::shared_ptr<Template> catalogueTemplate() {
     }
     return t;
 }
-
-}  // namespace
 
 TEST_F(LayerAndClipTest, AnEditorsTemplateCopySharesNoElementsWithTheCatalogue) {
     auto original = catalogueTemplate();
@@ -246,3 +240,5 @@ TEST_F(LayerAndClipTest, ATemplateDraftReopensWithTheEditorsBackgroundAndCategor
         EXPECT_EQ(reopenedCategory->name, "Sale");
     }
 }
+
+}  // namespace

@@ -358,8 +358,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // ---- Keys: every record writes exactly the keys of its stored format.
 
 struct KeyCase {
@@ -701,7 +699,6 @@ TEST_F(RecordArchiveTest, MusicFieldsAreWrittenOnlyWithMusic) {
 
 // ---- Absent keys: a record archived with nothing in it reads back as zeros.
 
-namespace {
 // A record of the given class name with no keys at all.
 struct Empty : foundation::Archivable {
     std::string name;
@@ -717,7 +714,6 @@ std::shared_ptr<T> fromEmpty() {
         foundation::ArchiveValue(std::make_shared<Empty>(T::kClassName)));
     return foundation::KeyedUnarchiver::unarchivedObjectOfClass<T>(*bytes);
 }
-}  // namespace
 
 TEST_F(RecordArchiveTest, AbsentKeysDecodeAsZeroValues) {
     const AffineTransform zero{0, 0, 0, 0, 0, 0};
@@ -800,3 +796,5 @@ TEST_F(RecordArchiveTest, AFilledSlotFindsItsLibraryItemAgainWhileItIsThere) {
     EXPECT_FALSE(empty->asset);
     EXPECT_FALSE(archiveRoundTrip(fullComponent(5))->asset);  // an identifier the library never had
 }
+
+}  // namespace

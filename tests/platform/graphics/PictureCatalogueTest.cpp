@@ -39,8 +39,6 @@ protected:
     PictureCatalogue catalogue;
 };
 
-}  // namespace
-
 TEST(PictureCatalogue, PaintersDrawAtTheAskedScaleAndAreKept) {
     PictureCatalogue catalogue;
     int paints = 0;
@@ -96,3 +94,5 @@ TEST_F(PictureCatalogueFolder, PaintersComeBeforeFiles) {
     ASSERT_TRUE(img);
     EXPECT_EQ(img->pixelWidth(), 3);
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(AlertTest, ActionsEnabledByTextRunAfterTheAlertHasGone) {
     auto alert = AlertController::make("Rename", "Give the project a name");
     alert->addTextField([](ui::TextField& f) { f.setPlaceholder("Name"); });
@@ -91,3 +89,5 @@ TEST_F(AlertTest, ActionSheetListsActionsAboveCancelAndATapOutsideCancels) {
     ui->advance(1);
     EXPECT_EQ(handled, (std::vector<std::string>{"cancel"}));
 }
+
+}  // namespace

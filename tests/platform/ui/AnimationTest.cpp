@@ -32,8 +32,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(AnimationTest, PropertiesHoldTheEndAtOnceAndShowTheCurveOnTheClock) {
     ui::animate(1.0, 0, ui::CurveLinear, [&] {
         view->setFrame({100, 0, 100, 100});
@@ -297,3 +295,5 @@ TEST_F(AnimationTest, RepeatCountOutsideABlockOrInKeyframesChangesNothing) {
     EXPECT_EQ(completions, (std::vector<bool>{true, true}));
     EXPECT_FALSE(view->isAnimating());
 }
+
+}  // namespace

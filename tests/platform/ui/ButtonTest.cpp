@@ -92,8 +92,6 @@ void expectInside(const Rect& inner, const Rect& outer, double slack = 1.5) {
     EXPECT_LE(inner.maxY(), outer.maxY() + slack);
 }
 
-}  // namespace
-
 TEST_F(ButtonTest, TapSendsDownThenUpInsideAndHighlightsOnlyWhileTouched) {
     auto button = add(std::make_shared<Button>(Rect{50, 100, 120, 44}));
     EventLog log;
@@ -388,3 +386,5 @@ TEST_F(ButtonTest, WrappedLinesSitAsThePlainAlignmentOrTheAttributedParagraphSay
         EXPECT_NEAR(at, c.want, 0.08);
     }
 }
+
+}  // namespace

@@ -15,8 +15,6 @@ namespace {
 
 class ColorWheelTest : public controltest::ScreenTest {};
 
-}  // namespace
-
 TEST(HSBColorTest, ConvertsBothWays) {
     struct Case {
         HSBColor hsb;
@@ -77,3 +75,5 @@ TEST_F(ColorWheelTest, WheelIsDrawnWithTheColourOfEachPoint) {
         controltest::expectColor(*shot, s.x, s.y, HSBColor{s.hue, s.saturation, 1, 1}.toColor(), 0.03);
     }
 }
+
+}  // namespace

@@ -46,8 +46,6 @@ public:
     const char* className() const override { return "PlainScreen"; }
 };
 
-}  // namespace
-
 VELTA_REGISTER_SCREEN("Tests", "PlainScreen", PlainScreen);
 // The storyboard's initial controller: a navigation controller holding its
 // plain screen, made through the factory as a caller would.
@@ -55,8 +53,6 @@ VELTA_REGISTER_INITIAL_SCREEN("Tests", [] {
     return std::static_pointer_cast<ViewController>(
         std::make_shared<ui::NavigationController>(ui::ScreenFactory::instantiate("Tests", "PlainScreen")));
 });
-
-namespace {
 
 class ControllerTest : public testsupport::AppTest {
 protected:
@@ -69,8 +65,6 @@ protected:
     }
     Journal journal;
 };
-
-}  // namespace
 
 TEST_F(ControllerTest, RootAppearsWhenTheWindowShowsAndChildrenFollowTheirViews) {
     ui::TestDriver ui;
@@ -380,8 +374,6 @@ TEST_F(ControllerTest, FactoryMakesANewInitialControllerOfAStoryboardEachTime) {
     EXPECT_STREQ(made->className(), "PlainScreen");
 }
 
-namespace {
-
 // Takes typed text; "\b" in the driver deletes backwards.
 class TextSink : public ui::View {
 public:
@@ -393,8 +385,6 @@ public:
         if (!text.empty()) text.pop_back();
     }
 };
-
-}  // namespace
 
 TEST_F(ControllerTest, FirstResponderTakesTypingAndTheKeyboardAnnouncesItself) {
     ui::TestDriver ui;
@@ -474,3 +464,5 @@ TEST_F(ControllerTest, PopoverPresentsLikeFullScreenAndRecordsItsAnchor) {
     EXPECT_NE(logs[0].find("popover"), std::string::npos);
     foundation::setLogSink(previous);
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ protected:
     std::shared_ptr<Answers> answers;
 };
 
-}  // namespace
-
 // A finger on a corner, an edge or inside the box drags it; the box moves by
 // the finger's travel in picture pixels (points / points per pixel).
 TEST_F(CropScreenTest, FingerDragsCornersEdgesAndTheBox) {
@@ -303,3 +301,5 @@ TEST_F(CropScreenTest, NoPictureGivesAnEmptyAnswerAndNoCrash) {
     EXPECT_EQ(answers->images, 1);
     EXPECT_TRUE(driver->screenshot());
 }
+
+}  // namespace

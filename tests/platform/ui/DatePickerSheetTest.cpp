@@ -41,8 +41,6 @@ protected:
     int cancels = 0;
 };
 
-}  // namespace
-
 TEST_F(DatePickerSheetTest, DoneHandsOverThePickedDateAfterTheSheetHasGone) {
     auto s = sheet();
     ASSERT_TRUE(s->showFrom(anchor));
@@ -108,3 +106,5 @@ TEST_F(DatePickerSheetTest, AnAnchorThatIsNotShownOpensNothing) {
     ui->advance(1);
     EXPECT_GE(early->picker()->date().timeIntervalSinceReferenceDate, now.timeIntervalSinceReferenceDate);
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ protected:
     int changes = 0;
 };
 
-}  // namespace
-
 TEST(CalendarDateTest, FieldsRoundTripAcrossLeapDaysAndOffsets) {
     struct Case {
         CalendarDate c;
@@ -113,3 +111,5 @@ TEST_F(DatePickerTest, PlusAndMinusButtonsAreWhatAFingerTaps) {
     EXPECT_EQ(std::static_pointer_cast<ui::Label>(ui->findByTitle("hour"))->text(), "10");
     EXPECT_EQ(changes, 2);
 }
+
+}  // namespace

@@ -16,8 +16,6 @@ using testsupport::kRed;
 
 class EffectViewTest : public controltest::ScreenTest {};
 
-}  // namespace
-
 TEST_F(EffectViewTest, BlurViewBlursOnlyWhatLiesBeneathIt) {
     // Red left half and blue right half under the blur; a green square above it.
     auto left = add(std::make_shared<ui::View>(Rect{0, 0, 100, 200}));
@@ -85,3 +83,5 @@ TEST_F(EffectViewTest, GradientRunsBetweenItsPointsAndAnimatesItsColours) {
     gradient->setColors({kRed, kBlue, kGreen}, 1.0);  // another count of colours changes at once
     EXPECT_EQ(gradient->presentationColors().size(), 3u);
 }
+
+}  // namespace

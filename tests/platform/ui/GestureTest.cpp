@@ -89,8 +89,6 @@ using S = std::vector<GestureState>;
 const GestureState Began = GestureState::Began, Changed = GestureState::Changed, Ended = GestureState::Ended,
                    Cancelled = GestureState::Cancelled;
 
-}  // namespace
-
 TEST_F(GestureTest, TapRecognisesAndTakesTheTouchFromTheView) {
     StateLog log;
     attach<ui::TapGestureRecognizer>(log);
@@ -366,3 +364,5 @@ TEST_F(GestureTest, TouchesReachTheViewUnderTheTransformedPoint) {
     EXPECT_EQ(log.states.size(), 1u);
     EXPECT_EQ(target->phases.back(), "ended");
 }
+
+}  // namespace

@@ -39,8 +39,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(HostTest, HeadlessRunSettlesAndWritesTheScreenAtDeviceScale) {
     ui::HostOptions options;
     options.headless = true;
@@ -71,8 +69,6 @@ TEST_F(HostTest, AnUnwritableScreenshotFailsTheRun) {
     host.window()->setRootViewController(std::make_shared<Swatch>());
     EXPECT_EQ(host.run(), 1);
 }
-
-namespace {
 
 namespace names = foundation::notifications;
 
@@ -135,8 +131,6 @@ protected:
     }
     std::unique_ptr<ui::Host> host;
 };
-
-}  // namespace
 
 TEST_F(WindowHostTest, MinimisingOrHidingResignsActiveAndFocusAloneChangesNothing) {
     LifeCycleLog log;
@@ -268,3 +262,5 @@ TEST_F(HostTest, HeadlessRunWaitsForNetworkTransfersWithinItsLimit) {
         EXPECT_EQ(log.entries, std::vector<std::string>{std::string(names::kApplicationWillTerminate)});
     }
 }
+
+}  // namespace

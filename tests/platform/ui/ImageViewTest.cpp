@@ -46,8 +46,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ImageViewTest, ContentModesPlaceThePictureAsSampledOnScreen) {
     auto view = placed(halves());
     struct Sample {
@@ -249,3 +247,5 @@ TEST_F(ImageViewTest, CrossDissolveToNothingFadesToTheBackground) {
     ui->advance(0.6);
     controltest::expectColor(*ui->screenshot(), 50, 50, kGrey);
 }
+
+}  // namespace

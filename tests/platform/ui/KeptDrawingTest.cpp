@@ -103,8 +103,6 @@ struct Change {
     std::function<void(Screen&)> apply;
 };
 
-}  // namespace
-
 TEST_F(KeptDrawingTest, MovedFadedAndScaledViewsMatchDrawingAfresh) {
     // Moving and fading draw nothing again; scaling draws at the new size.
     struct Case : Change {
@@ -189,3 +187,5 @@ TEST_F(KeptDrawingTest, ChangesInsideAViewDrawItsLayerAndShadowAgain) {
         EXPECT_TRUE(samePixels(*kept, *afresh));
     }
 }
+
+}  // namespace

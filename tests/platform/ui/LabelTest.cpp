@@ -19,8 +19,6 @@ class LabelTest : public controltest::ScreenTest {};
 
 const std::string kLong = "The quick brown fox jumps over the lazy dog while the cat sleeps by the fire";
 
-}  // namespace
-
 TEST_F(LabelTest, SizeToFitIsStableAndMatchesTheTextLayout) {
     for (int lines : {1, 0}) {
         SCOPED_TRACE(lines);
@@ -139,3 +137,5 @@ TEST_F(LabelTest, DrawsItsTextCentredVerticallyInItsColourAndAlignment) {
     EXPECT_GT(right.maxX(), 290);
     EXPECT_NEAR(right.width(), left.width(), 1);
 }
+
+}  // namespace

@@ -55,8 +55,6 @@ int pixelsNear(const graphics::Image& shot, const Rect& area, Color color) {
     return n;
 }
 
-}  // namespace
-
 TEST_F(OverlayTest, ToastBlocksTouchesThenGoesAwayOnTheClock) {
     ui::Toast::show("Sticker Saved.", 2.0);
     ui->settle();
@@ -218,3 +216,5 @@ TEST_F(OverlayTest, AnErrorTakesThePlaceOfTheIndicatorUnblocksAndGoesByItself) {
     EXPECT_TRUE(ui::ProgressHUD::isVisible());  // the error's own timer went with it
     EXPECT_EQ(ui::ProgressHUD::text(), "Loading..");
 }
+
+}  // namespace

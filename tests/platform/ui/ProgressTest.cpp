@@ -18,8 +18,6 @@ using testsupport::kRed;
 
 class ProgressTest : public controltest::ScreenTest {};
 
-}  // namespace
-
 TEST_F(ProgressTest, BarAnimatesOnTheClockAndClampsItsProgress) {
     auto bar = add(std::make_shared<ui::ProgressView>(Rect{0, 0, 200, 10}));
     bar->progressTintColor = kRed;
@@ -155,3 +153,5 @@ TEST_F(ProgressTest, RingValueTextIsDrawnAtItsSizeAndColour) {
     ring->setNeedsDisplay();
     EXPECT_EQ(redPixels(), 0);
 }
+
+}  // namespace

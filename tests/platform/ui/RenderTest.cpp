@@ -49,8 +49,6 @@ using testsupport::kGreen;
 using testsupport::kRed;
 using testsupport::kWhite;
 
-}  // namespace
-
 TEST_F(RenderTest, SnapshotShowsBackgroundsSubviewsAlphaAndHidden) {
     auto root = colored({0, 0, 100, 100}, kWhite);
     auto a = colored({10, 10, 30, 30}, kRed);
@@ -196,8 +194,6 @@ TEST_F(RenderTest, AlphaThresholdHitTestsOnlyWhereTheViewDraws) {
     EXPECT_EQ(root->hitTest({50, 50})->tag(), 9);
 }
 
-namespace {
-
 // Fills its bounds with a colour it is told (and says so with setNeedsDisplay).
 class PaintedSwatch : public View {
 public:
@@ -215,8 +211,6 @@ public:
 private:
     Color color_ = Color::rgba(1, 0, 0);
 };
-
-}  // namespace
 
 TEST_F(RenderTest, KeptDrawingsFollowChangesToContentAndSubviews) {
     auto root = colored({0, 0, 120, 60}, kWhite);
@@ -247,3 +241,5 @@ TEST_F(RenderTest, KeptDrawingsFollowChangesToContentAndSubviews) {
     expectColor(*third, 70, 10, kGreen);
     expectColor(*third, 70, 30, Color::black());
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ protected:
     int changes = 0;
 };
 
-}  // namespace
-
 TEST_F(SelectionControlTest, SegmentTapsSelectAndReportOnlyChanges) {
     auto seg = counted(std::make_shared<SegmentedControl>(std::vector<std::string>{"One", "Two", "Three"},
                                                           Rect{0, 100, 300, 32}));
@@ -129,3 +127,5 @@ TEST_F(SelectionControlTest, StarRatingFollowsTheFingerInWholeHalfOrExactStars) 
     stars->setValue(-2);
     EXPECT_EQ(stars->value(), 1);
 }
+
+}  // namespace

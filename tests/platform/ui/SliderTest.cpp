@@ -52,8 +52,6 @@ protected:
     std::vector<ValueChange> changes;
 };
 
-}  // namespace
-
 TEST_F(SliderTest, ValuesAreClampedAndStepped) {
     Slider s;
     s.setMinimumValue(0);
@@ -170,8 +168,6 @@ TEST_F(SliderTest, DefaultValueIsClampedAndRestoredWithAnEndedChange) {
     EXPECT_EQ(changes[0].phase, TouchPhase::Ended);
 }
 
-namespace {
-
 // Leaves the shared slider appearance as it found it (empty).
 class SliderAppearanceTest : public SliderTest {
 protected:
@@ -180,8 +176,6 @@ protected:
         SliderTest::TearDown();
     }
 };
-
-}  // namespace
 
 TEST_F(SliderAppearanceTest, NewSlidersStartWithTheColoursSetThereAndOlderOnesKeepTheirs) {
     const graphics::Color orange = graphics::Color::rgba(1, 0.5, 0), purple = graphics::Color::rgba(0.5, 0, 0.5);
@@ -209,3 +203,5 @@ TEST_F(SliderAppearanceTest, NewSlidersStartWithTheColoursSetThereAndOlderOnesKe
     EXPECT_EQ(after.minimumTrackTintColor, before.minimumTrackTintColor);
     EXPECT_EQ(after.thumbTintColor, before.thumbTintColor);
 }
+
+}  // namespace

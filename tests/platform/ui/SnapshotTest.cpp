@@ -59,8 +59,6 @@ void expectColor(const graphics::Image& image, int x, int y, Color want, const c
 
 class SnapshotTest : public testsupport::AppTest {};
 
-}  // namespace
-
 TEST_F(SnapshotTest, RegionEqualsThatPartOfTheFullSnapshot) {
     // A photo filling the view, a shadowed rounded card and a label-sized
     // view spilling out past the right edge (cut off by the snapshot).
@@ -191,3 +189,5 @@ TEST_F(SnapshotTest, PictureBeneathLeavesOutTheViewAndWhatLiesAboveIt) {
     ASSERT_TRUE(nothing);
     expectColor(*nothing, 10, 10, Color::clear(), "a view without a superview");
 }
+
+}  // namespace

@@ -32,8 +32,6 @@ protected:
     std::vector<std::string> launched;
 };
 
-}  // namespace
-
 TEST_F(SystemSheetTest, ActivitySheetHandsItsItemsToTheSystemAndReportsTheAnswer) {
     auto sheet = std::make_shared<ui::ActivityViewController>(
         std::vector<sys::ShareItem>{{"Made with Velta", nullptr, ""}, {"", nullptr, "https://example.org/a"}});
@@ -84,3 +82,5 @@ TEST_F(SystemSheetTest, WebPageAsksTheSystemToOpenItsAddressOnceAndCloses) {
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(sys::EventRecorder::shared().eventsOfKind("openURL").size(), 1u);
 }
+
+}  // namespace

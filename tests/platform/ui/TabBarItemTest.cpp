@@ -24,8 +24,6 @@ const TextAttributes ownNormal(Font::systemFont(10), Color::rgba(0.5, 0.5, 0.5))
     sharedNormal(Font::systemFont(11), Color::black()),
     sharedSelected(Font::boldSystemFont(11), Color::rgba(1, 0.8, 0));
 
-}  // namespace
-
 TEST_F(TabBarItemTest, TitleAttributesComeFromTheItemThenTheAppearanceForTheSameStateOnly) {
     TabBarItem before("Edit", nullptr);  // made before the appearance is set, still sees it
     TabBarItem::appearance().setTitleTextAttributes(sharedNormal, ui::StateNormal);
@@ -89,3 +87,5 @@ TEST_F(TabBarItemTest, ControllerMakesItsItemOnceTitledAsItIsThen) {
     ui::ViewController untitled;
     EXPECT_EQ(untitled.tabBarItem()->title(), "");
 }
+
+}  // namespace

@@ -218,8 +218,6 @@ TEST_F(TableViewTest, GroupedUpdatesAndSelection) {
     EXPECT_EQ(rows->journal.size(), 1u);
 }
 
-}  // namespace
-
 TEST_F(TableViewTest, TableHeaderViewSitsAboveTheSectionsAndScrollsWithThem) {
     rows->data = {{"a", "b"}, {"c"}};
     rows->headers = {"First", ""};
@@ -270,3 +268,5 @@ TEST_F(TableViewTest, TableHeaderViewSitsAboveTheSectionsAndScrollsWithThem) {
     EXPECT_EQ(t->cellForRow({0, 0})->frame().origin.y, 30 + 28);
     expectRowsMatchData(*t);
 }
+
+}  // namespace

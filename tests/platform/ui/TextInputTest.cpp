@@ -64,8 +64,6 @@ protected:
     std::vector<std::string> events;  // outlives the fields that write to it
 };
 
-}  // namespace
-
 TEST_F(TextInputTest, FieldTakesTypingVettedByItsDelegateAndShowsTheKeyboard) {
     KeyboardLog keyboard;
     auto field = add(std::make_shared<TextField>(Rect{20, 100, 300, 40}));
@@ -258,3 +256,5 @@ TEST_F(TextInputTest, MalformedTypingIsRefusedByFieldsAndTextViews) {
     ui->typeText("\b");
     EXPECT_EQ(field->text(), "");
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ protected:
     TextRange account, caption;
 };
 
-}  // namespace
-
 TEST_F(TextViewLinkTest, HitTestFindsTheWholeLinkUnderAPointAndNothingBesideIt) {
     Rect area = linkArea("tag2://");
     ASSERT_GT(area.width(), 10);
@@ -160,3 +158,5 @@ TEST_F(TextViewLinkTest, LinksAreDrawnInTheLinkColourTheTintUnlessSet) {
     EXPECT_GT(count(plain, red), 10);
     EXPECT_EQ(view->attributedText().attributesAt(account.location).color, red);  // the text itself is unchanged
 }
+
+}  // namespace

@@ -47,8 +47,6 @@ std::vector<int> tags(const View& v) {
 
 class ViewTest : public testsupport::AppTest {};
 
-}  // namespace
-
 TEST_F(ViewTest, FrameFollowsCentreBoundsAndTransform) {
     auto v = make({10, 20, 100, 50});
     EXPECT_EQ(v->center(), (Point{60, 45}));
@@ -272,8 +270,6 @@ TEST_F(ViewTest, FrameRulesAndLayoutConstantsDriveLayout) {
     EXPECT_EQ(panel->frame(), (Rect{0, 650, 200, 50}));
 }
 
-namespace {
-
 class CountingView : public View {
 public:
     using View::View;
@@ -283,8 +279,6 @@ public:
 protected:
     void layoutSubviews() override { ++layouts; }
 };
-
-}  // namespace
 
 TEST_F(ViewTest, LayoutRunsOnceWhenNeededAndSizeToFitUsesSizeThatFits) {
     auto v = std::make_shared<CountingView>(Rect{5, 5, 10, 10});
@@ -335,3 +329,5 @@ TEST_F(ViewTest, ViewsScaledToNothingAreNeitherDrawnNorHit) {
         EXPECT_EQ(ui::snapshot(*root, 1)->colorAt(5, 5), graphics::Color::rgba(1, 0, 0));
     }
 }
+
+}  // namespace

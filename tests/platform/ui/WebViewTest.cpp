@@ -43,8 +43,6 @@ protected:
     bool opens = true;
 };
 
-}  // namespace
-
 TEST_F(WebViewTest, AWebAddressIsHandedToTheSystemOncePerLoadAndShown) {
     web->loadRequest("https://example.org/whatsnew");
     EXPECT_TRUE(web->isLoading());
@@ -125,3 +123,5 @@ TEST_F(WebViewTest, ALaterLoadTakesOverFromOneStillWaiting) {
     EXPECT_EQ(web->url(), "https://example.org/second");
     EXPECT_EQ(finished, (std::vector<bool>{true}));  // the superseded load tells no one
 }
+
+}  // namespace
