@@ -76,11 +76,12 @@ endfunction()
 # The tests' own sources get less optimisation than the code under test,
 # which keeps its build's flags: in the sanitised build none (GCC with
 # AddressSanitizer at -O1 takes minutes on large table-driven test
-# functions), in the optimised build -O1 (-O3 spends a third more compile
-# time on GoogleTest's expansions, which run once).
+# functions) and no debug lines (a failing check names its file and line
+# itself), in the optimised build -O1 (-O3 spends a third more compile time
+# on GoogleTest's expansions, which run once).
 function(velta_test_compile_options target)
   if(VELTA_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -g0)
   elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${target} PRIVATE -O1)
   endif()
