@@ -74,14 +74,16 @@ function(velta_warnings target)
 endfunction()
 
 # The tests' own sources get less optimisation than the code under test,
-# which keeps its build's flags: in the sanitised build none (GCC with
-# AddressSanitizer at -O1 takes minutes on large table-driven test
-# functions) and no debug lines (a failing check names its file and line
-# itself), in the optimised build -O1 (-O3 spends a third more compile time
-# on GoogleTest's expansions, which run once).
+# which keeps its build's flags. In the sanitised build: no optimisation
+# (GCC with AddressSanitizer at -O1 takes minutes on large table-driven test
+# functions), no debug lines (a failing check names its file and line
+# itself), and AddressSanitizer without the undefined-behaviour checks,
+# which are there for the code under test and cost a fifth of a test
+# file's compile time. In the optimised build -O1 (-O3 spends a third more
+# compile time on GoogleTest's expansions, which run once).
 function(velta_test_compile_options target)
   if(VELTA_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0 -g0)
+    target_compile_options(${target} PRIVATE -O0 -g0 -fno-sanitize=undefined)
   elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${target} PRIVATE -O1)
   endif()

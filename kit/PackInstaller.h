@@ -92,6 +92,11 @@ public:
     PackInstaller(const PackInstaller&) = delete;
     PackInstaller& operator=(const PackInstaller&) = delete;
 
+    // Lets the unpacking already handed over finish. The app calls it before
+    // it quits: the installer is never destroyed, so an unpacking still
+    // running would otherwise outlive the container it writes into.
+    void waitForUnpacking() { queue_.waitIdle(); }
+
     // Downloads and installs `pack`. See the sequence above. These and the
     // observer calls below belong to the main thread.
     PackInstallStart install(const std::shared_ptr<StickerClass>& pack, PackInstallCallbacks callbacks = {});

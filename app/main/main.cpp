@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppLaunch.h"
 #include "app/PhotoAccessPrompt.h"
+#include "kit/PackInstaller.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/photos/Authorization.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     int status = host.run();
     if (!options.screenshot.empty() && status == 0) std::printf("Screenshot written to %s\n", options.screenshot.c_str());
     std::fflush(stdout);
+    velta::PackInstaller::shared().waitForUnpacking();
     velta::AppDelegate::resetShared();
     return status;
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/FilePickingScreen.h"
 #include "platform/system/Pasteboard.h"
@@ -14,6 +15,15 @@
 #include "platform/ui/ScreenFactory.h"
 
 namespace walk {
+
+namespace {
+
+// Work that answers in real time, whatever the virtual clock says.
+bool backgroundWorking() {
+    return foundation::backgroundBusy() || net::HttpClient::shared().activeCount() > 0;
+}
+
+}  // namespace
 
 using foundation::Point;
 
@@ -126,7 +136,7 @@ std::string WalkRunner::waitFor(const std::string& name) {
     auto started = std::chrono::steady_clock::now();
     for (double waited = 0;;) {
         if (topScreenName(*driver_.window()) == name) return {};
-        const bool busy = foundation::backgroundBusy();
+        const bool busy = backgroundWorking();
         if (waited >= kWaitForLimit && !busy) break;
         if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kWaitForBusyLimit)) break;
         if (!busy) waited += 0.1;
@@ -214,8 +224,12 @@ void WalkRunner::pass(double seconds) {
         driver_.advance(seconds);
         return;
     }
+    // Work on other threads (a pool task, a request on its way, a player
+    // composing) answers in real time: while any is under way, each tenth
+    // of a virtual second waits up to 10 ms for it, so the clock does not
+    // race ahead of answers; with nothing under way it moves on at once.
     for (double left = seconds; left > 1e-9; left -= 0.1) {
-        loop.runUntil([] { return false; }, 0.01);  // background answers come back
+        loop.runUntil([] { return !backgroundWorking(); }, 0.01);
         driver_.advance(std::min(0.1, left));
     }
     driver_.settle();

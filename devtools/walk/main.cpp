@@ -26,6 +26,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppLaunch.h"
 #include "app/PhotoAccessPrompt.h"
+#include "kit/PackInstaller.h"
 #include "devtools/walk/WalkRunner.h"
 #include "devtools/walk/WalkScript.h"
 #include "platform/foundation/Container.h"
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
         play();
     }
     finishRequests(loop);
+    velta::PackInstaller::shared().waitForUnpacking();
     velta::AppDelegate::resetShared();
     foundation::Date::setClockForTesting(nullptr);
     return failure.empty() ? 0 : 1;

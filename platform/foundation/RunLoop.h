@@ -111,8 +111,20 @@ enum class QueuePriority { Default, High };
 void dispatchBackground(Task task, QueuePriority priority = QueuePriority::Default);
 // Waits until every background task queued so far has finished (tests).
 void waitForBackgroundIdle();
-// True while a background task is queued or running.
+// True while a background task is queued or running, or a layer's own
+// thread is inside a BackgroundWork scope.
 bool backgroundBusy();
+
+// Marks work that a layer runs on a thread of its own (outside the shared
+// pool) as background work for as long as the scope lives, so whoever waits
+// for the background to settle (the walk program's clock) waits for it too.
+class BackgroundWork {
+public:
+    BackgroundWork();
+    ~BackgroundWork();
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+};
 
 // Shorthand for RunLoop::main().async(task).
 inline void dispatchMain(Task task) { RunLoop::main().async(std::move(task)); }

@@ -1,5 +1,7 @@
 #include "platform/foundation/SerialQueue.h"
 
+#include <memory>
+
 namespace foundation {
 
 SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), thread_([this] { work(); }) {}
@@ -16,7 +18,8 @@ SerialQueue::~SerialQueue() {
 void SerialQueue::async(Task task) {
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
+        // Queued or running, the task is background work.
+        tasks_.push_back([work = std::make_shared<BackgroundWork>(), task = std::move(task)] { task(); });
     }
     wake_.notify_one();
 }

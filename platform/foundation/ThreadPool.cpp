@@ -2,6 +2,7 @@
 // first), as many workers as the process may use cores, at least two.
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -82,10 +83,15 @@ ThreadPool& pool() {
     return instance;
 }
 
+std::atomic<int> ownThreadsWorking{0};
+
 }  // namespace
+
+BackgroundWork::BackgroundWork() { ++ownThreadsWorking; }
+BackgroundWork::~BackgroundWork() { --ownThreadsWorking; }
 
 void dispatchBackground(Task task, QueuePriority priority) { pool().post(std::move(task), priority); }
 void waitForBackgroundIdle() { pool().waitIdle(); }
-bool backgroundBusy() { return pool().busy(); }
+bool backgroundBusy() { return ownThreadsWorking > 0 || pool().busy(); }
 
 }  // namespace foundation

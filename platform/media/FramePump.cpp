@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/media/FrameCompositor.h"
 
 namespace media {
@@ -102,6 +103,7 @@ void FramePump::run() {
             return stop_ || (!failed_ && queue_.size() < capacity_ && (next_ < end_ || !announced_));
         });
         if (stop_) return;
+        foundation::BackgroundWork working;  // until this frame is queued
         uint64_t generation = generation_;
         // The very end shows the last frame.
         Time at = next_ < end_ ? next_ : end_ - Time(1, 1000);

@@ -89,6 +89,21 @@ TEST_F(RunLoopTest, BackgroundIsBusyFromQueuingUntilItsTaskEnds) {
     EXPECT_FALSE(foundation::backgroundBusy());
 }
 
+TEST_F(RunLoopTest, AThreadOfItsOwnIsBackgroundWorkWhileItsScopeLives) {
+    foundation::waitForBackgroundIdle();
+    std::atomic<bool> entered{false}, release{false};
+    std::thread own([&] {
+        foundation::BackgroundWork working;
+        entered = true;
+        while (!release) std::this_thread::yield();
+    });
+    while (!entered) std::this_thread::yield();
+    EXPECT_TRUE(foundation::backgroundBusy());
+    release = true;
+    own.join();
+    EXPECT_FALSE(foundation::backgroundBusy());
+}
+
 TEST_F(RunLoopTest, RunOnMainAndWaitBlocksTheCallerUntilDone) {
     std::atomic<int> value{0};
     std::atomic<bool> workerSaw{false};
