@@ -224,12 +224,8 @@ void WalkRunner::pass(double seconds) {
         driver_.advance(seconds);
         return;
     }
-    // Work on other threads (a pool task, a request on its way, a player
-    // composing) answers in real time: while any is under way, each tenth
-    // of a virtual second waits up to 10 ms for it, so the clock does not
-    // race ahead of answers; with nothing under way it moves on at once.
     for (double left = seconds; left > 1e-9; left -= 0.1) {
-        loop.runUntil([] { return !backgroundWorking(); }, 0.01);
+        loop.runUntil([] { return false; }, 0.01);  // background answers come back
         driver_.advance(std::min(0.1, left));
     }
     driver_.settle();
