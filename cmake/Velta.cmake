@@ -79,11 +79,15 @@ endfunction()
 # functions), no debug lines (a failing check names its file and line
 # itself), and AddressSanitizer without the undefined-behaviour checks,
 # which are there for the code under test and cost a fifth of a test
-# file's compile time. In the optimised build -O1 (-O3 spends a third more
-# compile time on GoogleTest's expansions, which run once).
+# file's compile time; AddressSanitizer checks their heap and global
+# accesses but not their own stack frames (GoogleTest's expansions make
+# thousands of temporaries, whose guards cost another fifth). In the
+# optimised build -O1 (-O3 spends a third more compile time on GoogleTest's
+# expansions, which run once).
 function(velta_test_compile_options target)
   if(VELTA_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0 -g0 -fno-sanitize=undefined)
+    target_compile_options(${target} PRIVATE -O0 -g0 -fno-sanitize=undefined
+                           --param=asan-stack=0 -fno-sanitize-address-use-after-scope)
   elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${target} PRIVATE -O1)
   endif()
@@ -105,20 +109,51 @@ function(velta_library name)
   velta_warnings(${name})
 endfunction()
 
-# velta_test(<name> DIR <folder> [DEPS <targets...>])
-# One GoogleTest program of every .cpp under <folder>; each of its suites is
-# registered with CTest as one test (cmake/VeltaSuites.cmake).
+# velta_test(<name> DIR <folders...> [DEPS <targets...>])
+# One GoogleTest program of every .cpp under the folders; each of its suites
+# is registered with CTest as one test (cmake/VeltaSuites.cmake). Sources of
+# several folders share unity batches only with their own folder's, so a
+# file-local name needs to be unique within its folder alone.
 function(velta_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DIR;DEPS" ${ARGN})
+  set(sources)
+  list(LENGTH ARG_DIR folder_count)
+  foreach(folder IN LISTS ARG_DIR)
+    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    if(folder_count GREATER 1)
+      velta_unity_groups(${folder} ${folder_sources})
+    endif()
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
+  if(folder_count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velta_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   velta_warnings(${name})
   velta_test_compile_options(${name})
   velta_register_suites(${name})
+endfunction()
+
+# velta_unity_groups(<folder> <sources...>)
+# Names the unity batches of one folder's sources: the folder's path and a
+# batch number, VELTA_UNITY_BATCH sources a batch (all in one at 0).
+function(velta_unity_groups folder)
+  cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE group)
+  string(MAKE_C_IDENTIFIER "${group}" group)
+  set(index 0)
+  foreach(source IN LISTS ARGN)
+    if(VELTA_UNITY_BATCH GREATER 0)
+      math(EXPR batch "${index} / ${VELTA_UNITY_BATCH}")
+    else()
+      set(batch 0)
+    endif()
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${group}_${batch}")
+    math(EXPR index "${index} + 1")
+  endforeach()
 endfunction()
 
 # velta_register_suites(<test program target>)
@@ -127,7 +162,7 @@ function(velta_register_suites name)
   set(environment "VELTA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELTA_BINARY_DIR=${CMAKE_BINARY_DIR}")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "include(\"${CMAKE_SOURCE_DIR}/cmake/VeltaSuites.cmake\")
-velta_add_suites(\"$<TARGET_FILE:${name}>\" \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt\" \"${environment}\")
+velta_add_suites(\"$<TARGET_FILE:${name}>\" \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt\" \"${environment}\" \"${CMAKE_SOURCE_DIR}/tests/suite-costs.txt\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
