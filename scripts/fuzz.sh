@@ -52,6 +52,9 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 fi
 cmake --build "$dir" --parallel "${VELTA_JOBS:-$(nproc)}" --target velta_fuzzers
 
+# Leaks are checked as in the tests: fontconfig's own lasting state is not one.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 # Runs one target; its status is libFuzzer's (0: nothing found).
 run() {
   local name=$1
