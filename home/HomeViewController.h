@@ -102,6 +102,8 @@ public:
     void colorPicked(const graphics::Color& color, ColorPickerViewController& picker) override;
 
     // ---- Table
+    // The row collections' overload of the same name stays callable.
+    using ui::CollectionViewDataSource::numberOfSections;
     int numberOfSections(ui::TableView&) override { return kSectionCount; }
     int numberOfRows(ui::TableView&, int) override { return 1; }
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath path) override;

@@ -82,6 +82,8 @@ public:
     void sectionHeaderView(HomeHeaderFooterView& header, long section) override;
     void colorPicked(const graphics::Color& color, ColorPickerViewController& picker) override;
 
+    // The row collections' overload of the same name stays callable.
+    using ui::CollectionViewDataSource::numberOfSections;
     int numberOfSections(ui::TableView&) override { return kSectionCount; }
     int numberOfRows(ui::TableView&, int) override { return 1; }
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath path) override;

@@ -79,6 +79,9 @@ public:
     bool isBannerTimerRunning() const { return timer && timer->isValid(); }
 
     // ---- Table
+    // The row collections' overloads of the same names stay callable.
+    using ui::CollectionViewDataSource::numberOfSections;
+    using ui::CollectionViewDelegate::willDisplayCell;
     int numberOfSections(ui::TableView&) override;
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath path) override;

@@ -105,8 +105,8 @@ ui::ViewPtr BeautyViewController::makePanel(ui::View& root, const std::string& n
     std::weak_ptr<BeautyViewController> weak = self();
     auto cancelButton = makeBarTitleButton("Cancel", {8, kPanelHeight - 48, 90, 40});
     auto doneButton = makeBarTitleButton("Done", {bounds.width() - 98, kPanelHeight - 48, 90, 40});
-    for (auto [button, action] : {std::pair{cancelButton, cancel}, std::pair{doneButton, done}}) {
-        button->addTarget(ui::TouchUpInside, [weak, action](ui::Control&, ui::ControlEvent) {
+    for (const auto& [button, buttonAction] : {std::pair{cancelButton, cancel}, std::pair{doneButton, done}}) {
+        button->addTarget(ui::TouchUpInside, [weak, action = buttonAction](ui::Control&, ui::ControlEvent) {
             if (auto screen = weak.lock()) ((*screen).*action)();
         });
         panel->addSubview(button);

@@ -238,6 +238,9 @@ public:
     // Stickers: the cut-out creator; the photo cannot move while a sticker shows its handles.
     void showStickerCreator();
     void stickerCreatedFromImage(const graphics::ImagePtr& cutOut);
+    // The text labels' overloads of the same names stay callable.
+    using FeaturedLabelDelegate::stickerWillShowOption;
+    using FeaturedLabelDelegate::stickerWillHideOption;
     void stickerWillShowOption(StickerView&) override { enablePhotoGestures(false); }
     void stickerWillHideOption(StickerView&) override { enablePhotoGestures(true); }
 

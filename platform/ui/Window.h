@@ -46,8 +46,8 @@ public:
     static constexpr double keyboardHeight = 336;
     static constexpr double keyboardAnimationDuration = 0.25;
     void setFirstResponder(const ViewPtr& view);
-    void insertText(const std::string& text);
-    void deleteBackward();
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
 
     // ---- Display
     bool needsDisplay() const { return needsDisplay_; }

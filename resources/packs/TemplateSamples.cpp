@@ -54,7 +54,7 @@ int halfHeight(const TemplateDesign& d) { return int(d.size().height / 2); }
 
 // Every component type, with parents and children.
 TemplateDesign partyShowcase() {
-    TemplateDesign d(101, "Party Showcase", Size(1080, 1350));
+    TemplateDesign d(101, "Party Showcase", Size{1080, 1350});
     d.setBackground(sampleRgb(253, 244, 230));
     const int backdrop = d.add(Part::Backdrop, Rect(0, 0, 1080, 1350));
     setColor(d, backdrop, "backgroundColor", sampleRgb(250, 225, 210));
@@ -79,14 +79,14 @@ TemplateDesign partyShowcase() {
     overlay(d, Part::Overlay, "confetti.png", TemplatePictures::confetti(halfWidth(d), halfHeight(d), 7));
     overlay(d, Part::Blend, "glow.png", TemplatePictures::light(halfWidth(d), halfHeight(d)));
     TemplateText title("Happy Birthday!", "STIXGeneral-Bold", 96, kPink);
-    title.shadow = Size(3, 3);
+    title.shadow = Size{3, 3};
     title.outline = -3;
     d.addText(title, Rect(100, 1190, 880, 130));
     return d;
 }
 
 TemplateDesign balloonCard() {
-    TemplateDesign d(102, "Balloon Card", Size(1080, 1080));
+    TemplateDesign d(102, "Balloon Card", Size{1080, 1080});
     d.setBackground(sampleRgb(255, 236, 240));
     d.add(Part::Photo, Rect(80, 80, 920, 760));
     const int band = d.add(Part::Box, Rect(80, 840, 920, 160));
@@ -97,7 +97,7 @@ TemplateDesign balloonCard() {
 }
 
 TemplateDesign confettiStory() {
-    TemplateDesign d(103, "Confetti Story", Size(1080, 1920));
+    TemplateDesign d(103, "Confetti Story", Size{1080, 1920});
     d.setVideo();
     const int backdrop = d.add(Part::Backdrop, Rect(0, 0, 1080, 1920));
     setColor(d, backdrop, "backgroundColor", sampleRgb(40, 30, 70));
@@ -109,7 +109,7 @@ TemplateDesign confettiStory() {
 }
 
 TemplateDesign postcard() {
-    TemplateDesign d(201, "Postcard", Size(1200, 800));
+    TemplateDesign d(201, "Postcard", Size{1200, 800});
     d.setBackground(sampleRgb(245, 240, 228));
     d.add(Part::Photo, Rect(40, 40, 700, 720));
     const int side = d.add(Part::Box, Rect(780, 40, 380, 720));
@@ -127,7 +127,7 @@ TemplateDesign postcard() {
 
 // Boxes and texts only: the template needs its fonts, not a package.
 TemplateDesign quoteCard() {
-    TemplateDesign d(202, "Quote Card", Size(1080, 1080));
+    TemplateDesign d(202, "Quote Card", Size{1080, 1080});
     d.setFontsOnly();
     d.setBackground(sampleRgb(20, 110, 120));
     const int inner = d.add(Part::Box, Rect(80, 80, 920, 920));
@@ -142,19 +142,19 @@ TemplateDesign quoteCard() {
 }
 
 TemplateDesign starFrame() {
-    TemplateDesign d(203, "Star Frame", Size(1080, 1080));
+    TemplateDesign d(203, "Star Frame", Size{1080, 1080});
     const int backdrop = d.add(Part::Backdrop, Rect(0, 0, 1080, 1080));
     setColor(d, backdrop, "backgroundColor", sampleRgb(20, 24, 60));
     maskedSlot(d, Rect(140, 100, 800, 800), Mask::Star, "star_mask.png");
     overlay(d, Part::Blend, "glow.png", TemplatePictures::light(halfWidth(d), halfHeight(d)));
     TemplateText title("Starry Nights", "ComicNeue-Bold", 72, kWhite);
-    title.shadow = Size(2, 2);
+    title.shadow = Size{2, 2};
     d.addText(title, Rect(90, 930, 900, 110));
     return d;
 }
 
 TemplateDesign heartDuo() {
-    TemplateDesign d(301, "Heart Duo", Size(1080, 1080));
+    TemplateDesign d(301, "Heart Duo", Size{1080, 1080});
     d.setBackground(sampleRgb(255, 228, 236));
     maskedSlot(d, Rect(60, 220, 460, 440), Mask::Heart, "heart_mask.png");
     maskedSlot(d, Rect(560, 220, 460, 440), Mask::Heart, "heart_mask.png");
@@ -167,7 +167,7 @@ TemplateDesign heartDuo() {
 
 // Its package carries the font its text names.
 TemplateDesign packageFont() {
-    TemplateDesign d(302, "Package Font", Size(1080, 1350));
+    TemplateDesign d(302, "Package Font", Size{1080, 1350});
     d.setBackground(sampleRgb(250, 246, 240));
     maskedSlot(d, Rect(240, 100, 600, 600), Mask::Circle, "circle_mask.png");
     const int fixed = d.add(Part::Photo, Rect(140, 760, 800, 320));
@@ -179,12 +179,12 @@ TemplateDesign packageFont() {
 }
 
 TemplateDesign loveStory() {
-    TemplateDesign d(303, "Love Story", Size(1080, 1920));
+    TemplateDesign d(303, "Love Story", Size{1080, 1920});
     d.setVideo();
     d.add(Part::Photo, Rect(0, 0, 1080, 1920));
     overlay(d, Part::Overlay, "frame.png", TemplatePictures::frame(540, 960, 30, kWhite));
     TemplateText title("Love Story", "Comfortaa-Bold", 110, kWhite);
-    title.shadow = Size(3, 3);
+    title.shadow = Size{3, 3};
     d.addText(title, Rect(90, 1640, 900, 180));
     return d;
 }
@@ -192,7 +192,7 @@ TemplateDesign loveStory() {
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 TemplateDesign framedSlot(int id, const std::string& name) {
-    TemplateDesign d(id, name, Size(1080, 1080));
+    TemplateDesign d(id, name, Size{1080, 1080});
     d.add(Part::Photo, Rect(60, 60, 960, 960));
     overlay(d, Part::Overlay, "frame.png", TemplatePictures::frame(540, 540, 30, kWhite));
     return d;
@@ -200,7 +200,7 @@ TemplateDesign framedSlot(int id, const std::string& name) {
 
 // Every name a path: the template's own, its pictures' and its font's.
 TemplateDesign climber(int id, const std::string& name) {
-    TemplateDesign d(id, name, Size(1080, 1080));
+    TemplateDesign d(id, name, Size{1080, 1080});
     set(d, d.add(Part::Overlay, Rect(0, 0, 1080, 1080)), "overlayImage", "../../../etc/passwd");
     const int mask = d.add(Part::Mask, Rect(100, 100, 400, 400));
     set(d, mask, "maskImage", "../mask.png");

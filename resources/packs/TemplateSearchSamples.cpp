@@ -13,7 +13,7 @@ using graphics::Color;
 TemplateCategorySample TemplateSearchSamples::bday() {
     TemplateCategorySample category{14, "Bday", 4, {}};
     for (int i = 0; i < kCount; ++i) {
-        TemplateDesign d(kFirstId + i, "Bday Card " + std::to_string(i + 1), Size(1080, i % 3 == 0 ? 1350 : 1080));
+        TemplateDesign d(kFirstId + i, "Bday Card " + std::to_string(i + 1), Size{1080, i % 3 == 0 ? 1350.0 : 1080.0});
         const double hue = double(i) / kCount;
         d.setBackground(Color::rgba(0.95, 0.75 + 0.2 * hue, 0.8 - 0.3 * hue));
         d.add(Part::Photo, Rect(90, 90, 900, 700));

@@ -124,6 +124,9 @@ public:
     void backAction();
 
     // ---- Table
+    // The row collections' overloads of the same names stay callable.
+    using ui::CollectionViewDataSource::numberOfSections;
+    using ui::CollectionViewDelegate::willDisplayCell;
     int numberOfSections(ui::TableView&) override;
     int numberOfRows(ui::TableView&, int) override { return 1; }
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath path) override;

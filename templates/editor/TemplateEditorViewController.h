@@ -120,7 +120,7 @@ public:
     void setTemplete(const std::shared_ptr<Template>& value) override { templete = value; }
     void setCategory(const std::shared_ptr<TemplateCategory>& value) override { category = value; }
     void setDraft(const std::shared_ptr<Draft>& value) override { draft = value; }
-    void setArrayImages(std::vector<photos::AssetPtr> images) { arrayImages = std::move(images); }
+    void setArrayImages(std::vector<photos::AssetPtr> images) override { arrayImages = std::move(images); }
 
     // ---- Canvas state
     ui::ViewPtr viewTemplate;

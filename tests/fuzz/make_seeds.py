@@ -154,3 +154,96 @@ for name, text in [("rect", "{{1, 2}, {3.5, -4}}"), ("point", "{1e3, 2}"), ("tra
                    ("frame", "7_7_306_306|7_163_150_150|163_163_150_150"), ("hex", "#80FF8800"),
                    ("components", "[1 0.5 0 1]"), ("cell-fractions", "7.25_7.5_305.75_0.1")]:
     put("text_forms", name, text)
+
+
+# ---- Answers nested about as deep as answers get (readers must refuse far
+# deeper ones); -max_len in scripts/fuzz.sh lets fuzzing grow them further.
+def nested(levels, inner):
+    return "[" * levels + inner + "]" * levels
+
+
+# ---- Store answers: a pack list and the "getStore" catalogue.
+def pack(name, **extra):
+    return {"id": "1", "categoryName": name, "displayName": name.title(), "description": "Pack " + name,
+            "count": "12", "date": "2024-05-01 12:00:00", "isColor": "1", "isGIF": "0", **extra}
+
+
+put("store_answer", "pack-list", json.dumps({"Status": 1, "Url": "https://cdn.invalid/stickers/", "Result": [
+    pack("hearts"), pack("stars", isGIF="1", date="not a date"), pack("../outside"), 7, None]}))
+put("store_answer", "catalogue", json.dumps({"Url": "https://cdn.invalid/", "Category": [
+    {"id": 1, "name": "Featured", "moreTitle": "See all", "type": "102", "items": [
+        {"id": "5", "categoryId": "2", "categoryName": "Summer", "categoryDetail": "x", "categoryImage": "summer",
+         "suburl": "banners", "categoryType": "101", "categoryUrl": "https://cdn.invalid/summer", "count": 3}]},
+    {"id": "2", "name": "Stickers", "type": 1, "items": [
+        {"id": 9, "categoryName": "hearts", "suburl": "stickers", "isGIF": "1", "type": "1"},
+        {"categoryName": "a/b", "type": "1"}, "tile"]},
+    {"id": "x", "type": "-3", "items": {}}]}))
+put("store_answer", "nested", '{"Url": "u", "Result": [' + nested(200, '{"categoryName": "deep"}') + ']}')
+
+# ---- Template answers: a catalogue, one category's list, the trending list.
+component = {"type": 2, "frame": "{{10, 20}, {300, 100}}", "indexOfComponent": "1", "textDefault": "Hello",
+             "textFontName": "Roboto-Bold", "textFontFileName": "Roboto-Bold.ttf", "textFontSize": "44.5",
+             "textColor": "1 0 0 1", "textAlignment": "center", "textKeyboardType": "phone", "textLimit": 20,
+             "shadowColor": "-2", "textShadowSize": "{2, 2}", "cornerRadius": 4, "userInteraction": "1"}
+template = {"templateId": 11, "name": "party-one", "categoryName": "Party", "categoryId": "3", "size": "{1080, 1350}",
+            "backgroundColor": "0.2 0.3 0.4 1", "needToDownload": "1", "value": 2, "components": [component, None]}
+put("template_answer", "catalogue", json.dumps({"Url": "https://cdn.invalid/templates/",
+                                                "FontUrl": "https://cdn.invalid/f/",
+                                                "Result": [{"id": 3, "categoryName": "Party", "value": "1",
+                                                            "Template": [template, "x"]},
+                                                           {"id": "4", "categoryName": "Cards"}]}))
+put("template_answer", "category-list", json.dumps({"Url": "https://cdn.invalid/", "Result": [template, None, 2.5]}))
+put("template_answer", "trending", json.dumps({"Url": "https://cdn.invalid/t/", "Result": [
+    {"categoryId": "3", "categoryName": "Party", "name": "party one", "size": "{1080, 1350}"},
+    {"categoryId": "x", "size": "{0, 5}"}, []]}))
+put("template_answer", "nested", '{"Result": [{"id": 1, "Template": ' + nested(200, "{}") + '}]}')
+
+# ---- Free-photo lists and the update lookup.
+photo = {"id": "Ab-3_x", "urls": {"thumb": "https://img.invalid/t.jpg", "regular": "https://img.invalid/r.jpg"}}
+put("service_answer", "latest", json.dumps([photo, {"id": "../up", "urls": {}}, {"id": 5}, "x"]))
+put("service_answer", "search", json.dumps({"total": 2, "results": [photo, {"id": ".", "urls": None}]}))
+put("service_answer", "update", json.dumps({"resultCount": 1,
+                                           "results": [{"version": "3.4.0", "releaseNotes": "New"}]}))
+put("service_answer", "nested", '{"results": ' + nested(200, "") + "}")
+
+# ---- Addresses: request addresses, a pack's name and address, notification media.
+for name, text in [("request", "https://user:secret@cdn.invalid:8443/a/b%20c?key=secret#part"),
+                   ("loopback", "http://[::1]:8080/velta/api/login"),
+                   ("pack", "hearts & stars\nhttps://cdn.invalid/stickers/hearts & stars.zip"),
+                   ("pack-elsewhere", "hearts\nhttp://cdn.invalid/get?name=hearts#x"),
+                   ("media", "https://img.invalid/a/..%2Fphoto%20one.JPG?x=1"),
+                   ("payload", json.dumps({"aps": {"alert": "Hi"},
+                                           "fcm_options": {"image": "https://img.invalid/x.png"}})),
+                   ("payload-video", json.dumps({"video": "http://v.invalid/clip.mp4", "fcm_options": {}}))]:
+    put("address", name, text)
+
+# ---- Cached records: the store catalogue cache, a pack-list cache, a JSON
+# answer kept as a property list.
+sticker = {"$class": UID(3), "strId": UID(4), "strName": UID(5), "strUrl": UID(6), "progress": 1.0, "itemType": 1,
+           "dateAdded": UID(7)}
+put("cached_record", "store-cache", archive([
+    {"$class": UID(2), "NS.objects": [UID(9)]}, cls("NSArray"), cls("StickerClass"), "1", "hearts",
+    "https://cdn.invalid/hearts.zip", {"$class": UID(8), "NS.time": 700000000.0}, cls("NSDate"),
+    {"$class": UID(10), "sectionId": 2, "sectionName": UID(11), "sectionType": 1, "arrayItems": UID(12)},
+    cls("StoreItem"), "Stickers", {"$class": UID(2), "NS.objects": [UID(13)]}, sticker]))
+put("cached_record", "pack-list", archive([
+    {"$class": UID(2), "NS.objects": [UID(8), UID(8)]}, cls("NSArray"), cls("StickerClass"), "1", "hearts",
+    "https://cdn.invalid/hearts.zip", {"$class": UID(9), "NS.time": 1.0}, sticker, cls("NSDate")]))
+put("cached_record", "json-list", bplist([{"id": 1, "name": "party", "size": 2.5, "on": True,
+                                           "components": [{"frame": "{{0, 0}, {1, 1}}"}], "none": []}]))
+
+# ---- Font files: small freely licensed faces from the fonts the app
+# depends on (scripts/deps/fonts.txt).
+for name, path in [("serif-display.ttf", "/usr/share/matplotlib/mpl-data/fonts/ttf/DejaVuSerifDisplay.ttf"),
+                   ("comic-neue.otf", "/usr/share/fonts/opentype/comic-neue/ComicNeue-LightItalic.otf")]:
+    with open(path, "rb") as f:
+        put("font_file", name, f.read())
+
+# ---- The container's Settings.json.
+with open(os.path.join(HERE, "..", "..", "resources", "Settings.json"), "rb") as f:
+    put("settings_file", "bundle", f.read())
+put("settings_file", "loopback", json.dumps({"backEnd": "http://127.0.0.1:8080/",
+                                             "freePhotoServiceURL": "http://[::1]:9"}))
+put("settings_file", "plain-http", json.dumps({"backEnd": "HTTP://velta.invalid", "freePhotoServiceURL": "ftp://x",
+                                               "appUpdateLookupURL": None}))
+put("settings_file", "not-an-object", "[1, 2]")
