@@ -145,6 +145,8 @@ TEST_F(NewInstagramPostTest, APostThatCannotBeStoredSaysSoAndBooksNoReminder) {
     EXPECT_EQ(posts[0]->notificationId, "500");
 
     // Once the file can be written again the same Done stores the post.
+    ui::Toast::dismiss();
+    driver_->advance(1);
     driver_->tap(editor->btnDone);
     driver_->advance(1);
     EXPECT_EQ(stored().size(), 2u);
