@@ -136,7 +136,8 @@ TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas
                                "\nwait 3\n" + screenshot("filled") +
                                "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 3\n"
                                "tap \"Back\"\nwait 1\n"
-                               "wait-for Template/TemplateEditorViewController\n"
+                               "wait-for Template/TemplateEditorViewController\nwait 1\n" +
+                               screenshot("saved") +
                                "tap \"Back\"\nwait 1\n"
                                "tap \"Save Project\"\nwait 2\n"
                                "wait-for Home/HomeSelectionViewController\n"
@@ -202,10 +203,11 @@ TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas
     EXPECT_GT(distance(shotColor(reopenedShot, kDefaultSlot.midX(), kDefaultSlot.midY()), graphics::Color::whiteColor()),
               40) << "the default picture's slot is empty";
 
-    // Reopened, the canvas is the one that was saved, screen pixel for
-    // screen pixel: every text (the title and "Sam turns 30" in its box),
-    // photo and picture where it was, within two points.
-    auto savedShot = decode(shot("filled"));
+    // Reopened, the canvas is the one that was saved (as the editor shows
+    // it back from the share screen), screen pixel for screen pixel: every
+    // text (the title and "Sam turns 30" in its box), photo and picture
+    // where it was, within two points.
+    auto savedShot = decode(shot("saved"));
     ASSERT_TRUE(savedShot);
     savedShot->setScale(savedShot->pixelWidth() / foundation::Device::current().screenSize.width);
     auto savedCanvas = graphics::ImageOps::crop(*savedShot, kTemplateCanvas);
