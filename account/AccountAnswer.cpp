@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Toast.h"
 
 namespace velta {
 
@@ -34,14 +35,20 @@ std::string AccountAnswer::message(const std::optional<foundation::Json>& answer
     return kRefusalText;
 }
 
-void AccountAnswer::keep(const std::shared_ptr<User>& user, bool firstSignIn) {
-    if (!user) return;
-    AppDelegate::shared()->setAppUser(user);
-    if (!firstSignIn) return;
+bool AccountAnswer::keep(const std::shared_ptr<User>& user, bool firstSignIn) {
+    if (!user || !AppDelegate::shared()->setAppUser(user)) return false;
+    if (!firstSignIn) return true;
     auto& defaults = foundation::UserDefaults::standard();
-    if (defaults.hasObjectForKey(kWatermarkKey)) return;
+    if (defaults.hasObjectForKey(kWatermarkKey)) return true;
     defaults.setString(kWatermarkKey, user->name.value_or(""));
     defaults.synchronize();
+    return true;
+}
+
+bool AccountAnswer::keepOrSay(const std::shared_ptr<User>& user, bool firstSignIn) {
+    if (keep(user, firstSignIn)) return true;
+    ui::Toast::show(kNotKeptText);
+    return false;
 }
 
 }  // namespace velta

@@ -12,8 +12,14 @@
 //   and, after sign-in or sign-up, its name as "CustomWatermarkText" when
 //   that key is absent (an existing value, even empty, stays).
 //
-//   if (auto user = AccountAnswer::accountOf(json)) AccountAnswer::keep(user, true);
-//   else ui::Toast::show(AccountAnswer::message(json));
+// - An account that cannot be stored on this device is not signed in: the
+//   screen says so (kNotKeptText) and stays.
+//
+//   if (auto user = AccountAnswer::accountOf(json)) {
+//       if (AccountAnswer::keepOrSay(user, true)) returnToRoot();
+//   } else {
+//       ui::Toast::show(AccountAnswer::message(json));
+//   }
 
 #include <memory>
 #include <optional>
@@ -28,6 +34,7 @@ class AccountAnswer {
 public:
     static constexpr const char* kRefusalText = "Something went wrong. Please try again.";
     static constexpr const char* kWatermarkKey = "CustomWatermarkText";
+    static constexpr const char* kNotKeptText = "Your account could not be saved on this device. Please try again.";
 
     // true, 1 or "1".
     static bool isTrue(const foundation::Json& flag);
@@ -38,8 +45,10 @@ public:
     // The text to show for the answer: its "message", or kRefusalText.
     static std::string message(const std::optional<foundation::Json>& answer);
     // Stores `user` as the signed-in account; `firstSignIn` also fills the
-    // watermark text when it is absent.
-    static void keep(const std::shared_ptr<User>& user, bool firstSignIn);
+    // watermark text when it is absent. False when it was not stored.
+    static bool keep(const std::shared_ptr<User>& user, bool firstSignIn);
+    // keep, and when it fails the toast kNotKeptText.
+    static bool keepOrSay(const std::shared_ptr<User>& user, bool firstSignIn);
 };
 
 }  // namespace velta

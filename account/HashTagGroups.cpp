@@ -1,5 +1,6 @@
 #include "account/HashTagGroups.h"
 
+#include "platform/foundation/ArchivedDefaults.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -43,8 +44,12 @@ foundation::PropertyList::Array HashTagGroups::storedList() {
     return foundation::UserDefaults::standard().arrayForKey(kDefaultsKey).value_or(foundation::PropertyList::Array{});
 }
 
+foundation::PropertyList::Array HashTagGroups::listForUpdate() {
+    return foundation::plainListForUpdate(kDefaultsKey, "The hashtag groups");
+}
+
 bool HashTagGroups::saveGroup(const std::optional<HashTagGroup>& replacing, const HashTagGroup& group) {
-    auto list = storedList();
+    auto list = listForUpdate();
     if (replacing) std::erase_if(list, [&](const auto& entry) { return isGroup(entry, *replacing); });
     list.insert(list.begin(),
                 foundation::PropertyList(foundation::PropertyList::Dictionary{{"Title", group.title}, {"Tags", group.tags}}));
@@ -52,7 +57,7 @@ bool HashTagGroups::saveGroup(const std::optional<HashTagGroup>& replacing, cons
 }
 
 bool HashTagGroups::deleteGroup(const HashTagGroup& group) {
-    auto list = storedList();
+    auto list = listForUpdate();
     std::erase_if(list, [&](const auto& entry) { return isGroup(entry, group); });
     return store(list);
 }

@@ -32,6 +32,9 @@ public:
 
     // The stored list as it is (absent or not a list: empty).
     static foundation::PropertyList::Array storedList();
+    // The stored list for a change: a stored value that is not a list is
+    // first kept aside ("HashTagArray.unreadable"), never written over.
+    static foundation::PropertyList::Array listForUpdate();
     // Inserts `group` at the front, after removing every entry equal to
     // `replacing` when given; stores and writes the defaults.
     static bool saveGroup(const std::optional<HashTagGroup>& replacing, const HashTagGroup& group);

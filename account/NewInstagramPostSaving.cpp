@@ -46,20 +46,25 @@ bool NewInstagramPostViewController::savePost() {
     record->notificationId = ScheduledPostStore::newNotificationId(posts);
 
     auto old = post && post->notificationId ? ScheduledPostStore::findPost(posts, *post->notificationId) : nullptr;
+    if (old) posts.erase(std::find(posts.begin(), posts.end(), old));
+    posts.push_back(record);
+    // The list is stored first: a post that is not kept books no reminder
+    // and is not announced.
+    if (!ScheduledPostStore::storePosts(posts)) {
+        foundation::logLine("Scheduled post: the list could not be stored");
+        ui::Toast::show(kNotSaved);
+        return false;
+    }
     if (old) {
-        posts.erase(std::find(posts.begin(), posts.end(), old));
-        posts.push_back(record);
         // The old reminder goes in every case; a new one only for a time ahead.
         deleteLocalNotificationWithId(*old->notificationId);
         if (*scheduleDate > foundation::Date::now()) createLocalNotificationWithId(*record);
     } else {
         createLocalNotificationWithId(*record);
-        posts.push_back(record);
         ui::Toast::show(kScheduled);
     }
     // The editor keeps what it stored, so a second save replaces it.
     post = record;
-    if (!ScheduledPostStore::storePosts(posts)) foundation::logLine("Scheduled post: the list could not be stored");
     return true;
 }
 

@@ -57,6 +57,7 @@ public:
     static constexpr const char* kIdentifier = "NewInstagramPostViewController";
     static constexpr const char* kPlaceholder = ShareCaption::kPlaceholder;
     static constexpr const char* kScheduled = "Post has been schedule!\nWe will remind you to publish on scheduled time.";
+    static constexpr const char* kNotSaved = "The post could not be saved. Please try again.";
     static constexpr const char* kCaptionCopied = "Caption Copied!";
     static constexpr const char* kNoInstagram = "Instagram not installed.";
     static constexpr const char* kError = "Error!";
@@ -101,7 +102,9 @@ public:
 
     // ---- Operations.
     // Stores the post (true) or stops at a missing date or item, opening
-    // the chooser for it (false).
+    // the chooser for it (false). The list is stored before any reminder is
+    // booked; when storing fails the user is told (kNotSaved), no reminder
+    // changes and the answer is false.
     bool savePost();
     void back();
     void dateSelected(foundation::Date date);

@@ -82,8 +82,7 @@ void ProfileFormScreen::sendForm(const std::string& endpoint, const WebNetworkin
 void ProfileFormScreen::webNetworkingSessionDidCompleteWithResultForRequest(
     const std::optional<foundation::Json>& result, const std::string&) {
     if (auto user = AccountAnswer::accountOf(result)) {
-        AccountAnswer::keep(user, fillsWatermark());
-        returnToRoot();
+        if (AccountAnswer::keepOrSay(user, fillsWatermark())) returnToRoot();
     } else {
         ui::Toast::show(AccountAnswer::message(result));
     }

@@ -66,8 +66,7 @@ void SigninViewController::loginAnswered(const net::HttpResponse& response,
     if (!response.ok()) {
         ui::Toast::show(response.errorText);
     } else if (auto user = AccountAnswer::accountOf(answer)) {
-        AccountAnswer::keep(user, true);
-        returnToRoot();
+        if (AccountAnswer::keepOrSay(user, true)) returnToRoot();
     } else {
         ui::Toast::show(AccountAnswer::message(answer));
     }

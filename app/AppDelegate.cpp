@@ -288,11 +288,10 @@ void AppDelegate::setAppTemplateFontURL(std::optional<std::string> url) {
     appTemplateFontURL_ = std::move(url);
 }
 
-void AppDelegate::setAppUser(const std::shared_ptr<User>& user) {
-    auto& defaults = foundation::UserDefaults::standard();
-    if (user) User::storeUser(user);
-    else defaults.removeObjectForKey(User::kDefaultsKey);
-    defaults.synchronize();
+bool AppDelegate::setAppUser(const std::shared_ptr<User>& user) {
+    if (User::storeUser(user)) return true;
+    foundation::logLine(user ? "The account could not be stored" : "The account could not be removed");
+    return false;
 }
 
 std::shared_ptr<User> AppDelegate::appUser() const { return User::storedUser(); }

@@ -109,8 +109,9 @@ public:
     std::optional<std::string> appTemplateFontURL() const;
     void setAppTemplateFontURL(std::optional<std::string> url);
 
-    // ---- The account: stored under "nsudAppUser"; nothing removes the key.
-    void setAppUser(const std::shared_ptr<User>& user);
+    // ---- The account: stored under "nsudAppUser" (nullptr removes it).
+    // False (logged) when the defaults file was not written.
+    bool setAppUser(const std::shared_ptr<User>& user);
     std::shared_ptr<User> appUser() const;
 
     // ---- Album saving. `media` is a picture or a movie file. The completion

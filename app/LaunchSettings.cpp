@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/ArchivedDefaults.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UserDefaults.h"
@@ -73,7 +74,7 @@ void LaunchSettings::appManagement() {
 
     registerIfAbsent("HashTagArray", seededHashTagGroups());
     if (!defaults.hasStoredValueForKey("NewHashTagArray2")) {
-        auto groups = defaults.arrayForKey("HashTagArray").value_or(foundation::PropertyList::Array{});
+        auto groups = foundation::plainListForUpdate("HashTagArray", "The hashtag groups");
         for (auto& extra : extensionHashTagGroups()) groups.push_back(std::move(extra));
         defaults.setObject("HashTagArray", groups);
         defaults.setBool("NewHashTagArray2", true);

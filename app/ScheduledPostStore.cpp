@@ -13,41 +13,21 @@ namespace velta {
 namespace {
 
 constexpr int kDraws = 1000;
-
-std::optional<ScheduledPostStore::PostList> postsFromStored(std::string* error) {
-    InstagramPost::registerClass();
-    auto stored = foundation::readArchivedDefault(ScheduledPostStore::kDefaultsKey);
-    if (!stored.present) return ScheduledPostStore::PostList{};
-    const auto* items = stored.value ? stored.value->get<foundation::ArchiveValue::Array>() : nullptr;
-    if (!items) {
-        *error = stored.value ? "it does not hold a list" : stored.error;
-        return std::nullopt;
-    }
-    ScheduledPostStore::PostList posts;
-    for (const auto& item : *items) {
-        if (auto post = item.object<InstagramPost>())
-            posts.push_back(std::move(post));
-        else
-            foundation::logLine("Scheduled posts: an entry that is not a post was left out");
-    }
-    return posts;
-}
+constexpr const char* kWhat = "The scheduled posts";
 
 }  // namespace
 
 std::optional<ScheduledPostStore::PostList> ScheduledPostStore::loadPosts() {
-    std::string error;
-    auto posts = postsFromStored(&error);
-    if (!posts) foundation::logLine("Scheduled posts: the stored list cannot be read (" + error + ")");
-    return posts;
+    InstagramPost::registerClass();
+    auto read = foundation::peekArchivedList<InstagramPost>(kDefaultsKey);
+    if (!read.whole) foundation::logLine(std::string(kWhat) + " cannot all be read (" + read.problem + ")");
+    if (!read.isList) return std::nullopt;
+    return read.items;
 }
 
 ScheduledPostStore::PostList ScheduledPostStore::loadPostsForUpdate() {
-    std::string error;
-    auto posts = postsFromStored(&error);
-    if (posts) return *posts;
-    foundation::keepUnreadableDefaultAside(kDefaultsKey, "the scheduled posts", error);
-    return {};
+    InstagramPost::registerClass();
+    return foundation::readArchivedList<InstagramPost>(kDefaultsKey, kWhat).items;
 }
 
 bool ScheduledPostStore::storePosts(const PostList& posts) {

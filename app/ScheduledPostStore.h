@@ -4,9 +4,11 @@
 // new record is appended, a re-saved one moves to the end; readers sort
 // for themselves).
 //
-// An absent list is empty. A stored list that cannot be read is empty for
-// the readers; a writer first moves it aside ("ScheduledPost.unreadable")
-// so that storing a new list never loses it.
+// An absent list is empty. A stored value that is not a list is nothing
+// for the readers; a list with entries that cannot be read gives them the
+// posts that can. A writer first keeps either aside whole
+// ("ScheduledPost.unreadable", then "-2", "-3" ...) so that storing the
+// new list never loses a post it could not read.
 
 #include <memory>
 #include <optional>
@@ -25,9 +27,11 @@ public:
     static constexpr uint32_t kIdCount = 9'999'999;
     static constexpr uint32_t kFirstId = 9999;
 
-    // Readers: the stored posts; nothing when the stored list cannot be read.
+    // Readers: the stored posts that can be read; nothing when what is
+    // stored is not a list.
     static std::optional<PostList> loadPosts();
-    // Writers: the stored posts, with an unreadable list kept aside first.
+    // Writers: the stored posts that can be read, with what is stored kept
+    // aside first when any of it cannot be read.
     static PostList loadPostsForUpdate();
     // Archives the list under "ScheduledPost" and writes the defaults.
     static bool storePosts(const PostList& posts);

@@ -342,7 +342,8 @@ void NewCameraViewController::viewWillAppear(bool) {
         foundation::notifications::kAudioSessionOutputVolumeDidChange, [weak](const foundation::Notification&) {
             if (auto self = weak.lock()) self->btnCaptureAction();
         });
-    arrayImages.clear();
+    // A set the album refused stays until it is saved or the layout changes.
+    if (!unsavedSet_ && !savingSet_) arrayImages.clear();
     setComplete_ = false;
     if (selectedIndexLayout != 0) addThumbForLayout();
 }

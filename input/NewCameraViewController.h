@@ -62,6 +62,8 @@ public:
     static constexpr double kShareDelay = 0.1;
     static constexpr double kCountdownInterval = 0.01;
     static constexpr const char* kAlbumName = "Ridud Uvudar";
+    static constexpr const char* kSaveFailedText =
+        "The photos could not be saved to the album. They are kept: tap the shutter to save them again.";
 
     ~NewCameraViewController() override;
     const char* className() const override { return "NewCameraViewController"; }
@@ -157,6 +159,10 @@ public:
     void manageLayoutThumb();
     void setupTimerButton();
     bool isCaptureInFlight() const { return captureInFlight_; }
+    // Save mode: the finished set goes to the album; the shots stay until
+    // it is saved, and a refused save keeps them and says so.
+    void saveSet();
+    bool hasUnsavedSet() const { return unsavedSet_; }
 
     // ---- Stickers
     static bool checkForStickerFeatureAvailability();
@@ -205,6 +211,7 @@ private:
     void releaseCamera();
     void handleFrame(const graphics::ImagePtr& frame);
     void finishCapture();
+    void setSaved(bool saved);
     void showTimerLabel(bool animated);
     void configureStickerCell(ui::CollectionViewCell& cell, ui::IndexPath path);
     void configureOptionCell(ui::CollectionViewCell& cell, int item);
@@ -213,6 +220,8 @@ private:
 
     bool captureInFlight_ = false;
     bool setComplete_ = false;  // share mode: the finished set waits for the share screen
+    bool savingSet_ = false;    // save mode: the album is saving the set
+    bool unsavedSet_ = false;   // save mode: the album refused the set; its shots are kept
     std::vector<foundation::ObserverToken> lifeCycleObservers_;
     foundation::ObserverToken volumeObserver_;
     std::shared_ptr<std::atomic<bool>> detecting_ = std::make_shared<std::atomic<bool>>(false);

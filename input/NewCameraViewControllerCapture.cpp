@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenFactory.h"
+#include "platform/ui/Toast.h"
 
 namespace velta {
 
@@ -49,8 +50,13 @@ void NewCameraViewController::tapToCapture() {
 
 void NewCameraViewController::btnCaptureAction() {
     // One capture at a time, and never more shots than the layout takes.
-    if (captureInFlight_ || setComplete_) {
+    if (captureInFlight_ || setComplete_ || savingSet_) {
         foundation::logLine("Selfie camera: a capture is in progress; trigger ignored");
+        return;
+    }
+    // A set the album refused is still here: the trigger saves it again.
+    if (unsavedSet_) {
+        saveSet();
         return;
     }
     if (timer) timer->invalidate();
@@ -146,26 +152,48 @@ void NewCameraViewController::processAndShareImage(const graphics::ImagePtr& ima
     arrayImages.push_back(image);
     manageLayoutThumb();
     if (arrayImages.size() < layout->noOfImages) return;
-    auto picture = SelfieLayouts::processImages(arrayImages, layout->layoutType);
-    if (!picture) return;
     if (isSaveImageGallery) {
-        auto weak = weakSelf();
-        AppDelegate::shared()->saveMediaToAlbumWithComplection(
-            picture, kAlbumName, [weak](std::optional<std::filesystem::path> file, const std::string&, photos::AssetPtr) {
-                if (!file) foundation::logLine("Selfie camera: the picture was not saved");
-                foundation::dispatchMain([weak] {
-                    if (auto self = weak.lock()) self->updateGallary();
-                });
-            });
-        arrayImages.clear();
-        addThumbForLayout();
+        saveSet();
         return;
     }
+    auto picture = SelfieLayouts::processImages(arrayImages, layout->layoutType);
+    if (!picture) return;
     setComplete_ = true;
     auto weak = weakSelf();
     foundation::RunLoop::main().after(kShareDelay, [weak, picture] {
         if (auto self = weak.lock()) self->shareImage(picture);
     });
+}
+
+// Save mode: the finished set goes to the album as one picture. The shots
+// stay until the album has it; a refused save keeps them, says so, and the
+// next trigger tries again.
+void NewCameraViewController::saveSet() {
+    if (arrayLayouts.empty() || arrayImages.empty()) return;
+    const auto& layout = arrayLayouts[std::min<size_t>(selectedIndexLayout, arrayLayouts.size() - 1)];
+    auto picture = SelfieLayouts::processImages(arrayImages, layout->layoutType);
+    if (!picture) return setSaved(false);
+    savingSet_ = true;
+    auto weak = weakSelf();
+    AppDelegate::shared()->saveMediaToAlbumWithComplection(
+        picture, kAlbumName, [weak](std::optional<std::filesystem::path> file, const std::string&, photos::AssetPtr) {
+            foundation::dispatchMain([weak, saved = file.has_value()] {
+                if (auto self = weak.lock()) self->setSaved(saved);
+            });
+        });
+}
+
+void NewCameraViewController::setSaved(bool saved) {
+    savingSet_ = false;
+    unsavedSet_ = !saved;
+    if (!saved) {
+        foundation::logLine("Selfie camera: the picture was not saved; the shots are kept");
+        ui::Toast::show(kSaveFailedText);
+        return;
+    }
+    arrayImages.clear();
+    addThumbForLayout();
+    updateGallary();
 }
 
 void NewCameraViewController::shareImage(const graphics::ImagePtr& image) {
@@ -193,8 +221,9 @@ void NewCameraViewController::viewLayoutSetup() {
 void NewCameraViewController::selectLayout(uint64_t row) {
     if (row >= arrayLayouts.size()) return;
     collectionViewLayout->scrollToItem({0, int(row)}, ui::ScrollPositionCenteredHorizontally, true);
+    if (savingSet_) return;  // the set being saved keeps its layout
     arrayImages.clear();
-    setComplete_ = false;
+    setComplete_ = unsavedSet_ = false;
     selectedIndexLayout = row;
     collectionViewLayout->reloadData();
     const auto size = viewCamera->bounds().size;
@@ -226,6 +255,9 @@ void NewCameraViewController::addThumbForLayout() {
         container->addSubview(cell);
     }
     btnCapture->addSubview(container);
+    // Shots already taken (a set kept after a refused save) show as taken.
+    for (size_t shot = 1; shot <= arrayImages.size(); ++shot)
+        if (auto cell = container->viewWithTag(int(shot))) cell->setBackgroundColor(graphics::Color::rgba(0, 0, 0, 0.5));
 }
 
 void NewCameraViewController::manageLayoutThumb() {

@@ -1,5 +1,7 @@
 #include "kit/PackInstaller.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -23,7 +25,8 @@ struct PackInstaller::Install {
     StickerClass snapshot;  // the pack's fields as they were at the start
     PackInstallCallbacks callbacks;
     Key key;
-    fs::path zip;
+    fs::path zip;      // where the pack's zip lies once it is installed
+    fs::path staging;  // a working folder beside the kind folder: the download lands here
     std::shared_ptr<net::HttpTask> task;
     std::atomic<bool> cancelled{false};
 };
@@ -70,6 +73,54 @@ bool recordPack(const PackKind& kind, const StickerClass& pack) {
     }
     return listed();
 }
+
+// A new working folder beside `kindFolder` (hidden, so no listing of the
+// kind folder sees it); nothing when it cannot be made.
+std::optional<fs::path> makeWorkFolder(const fs::path& kindFolder) {
+    std::error_code ec;
+    fs::create_directories(kindFolder, ec);
+    std::string pattern = (kindFolder.parent_path() / ("." + kindFolder.filename().string() + ".install-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return std::nullopt;
+    return fs::path(pattern);
+}
+
+void removeWorkFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+}
+
+// The pack's folder as it was before an install: moved into the working
+// folder while the new one is unpacked, put back unless the install
+// succeeded (keep()).
+class EarlierFolder {
+public:
+    EarlierFolder(fs::path folder, const fs::path& work) : folder_(std::move(folder)), aside_(work / "earlier") {
+        std::error_code ec;
+        if (fs::symlink_status(folder_, ec).type() == fs::file_type::not_found) return;
+        fs::rename(folder_, aside_, ec);
+        moved_ = !ec;
+        failed_ = bool(ec);
+        if (ec) foundation::logf("Pack %s not installed: the installed pack cannot be moved aside: %s",
+                                 folder_.filename().c_str(), ec.message().c_str());
+    }
+    ~EarlierFolder() {
+        if (kept_ || failed_) return;  // installed, or nothing was touched
+        std::error_code ec;
+        fs::remove_all(folder_, ec);  // whatever the failed install put there
+        if (moved_) fs::rename(aside_, folder_, ec);
+        if (ec) foundation::logf("Pack %s: the earlier install could not be put back: %s", folder_.filename().c_str(),
+                                 ec.message().c_str());
+    }
+    EarlierFolder(const EarlierFolder&) = delete;
+    EarlierFolder& operator=(const EarlierFolder&) = delete;
+
+    bool failed() const { return failed_; }
+    void keep() { kept_ = true; }
+
+private:
+    fs::path folder_, aside_;
+    bool moved_ = false, failed_ = false, kept_ = false;
+};
 
 }  // namespace
 
@@ -131,7 +182,14 @@ PackInstallStart PackInstaller::install(const std::shared_ptr<StickerClass>& pac
     }
     job->key = {pack->itemType, *pack->strName};
     if (running_.count(job->key)) return PackInstallStart::AlreadyRunning;
+    auto staging = makeWorkFolder(kind->folderPath());
+    if (!staging) {
+        foundation::logf("Pack %s skipped: no working folder", pack->strName->c_str());
+        finishLater(job);
+        return PackInstallStart::Refused;
+    }
     job->zip = *zip;
+    job->staging = *staging;
     running_[job->key] = job;
     setProgress(job, 0.01f);
 
@@ -139,7 +197,8 @@ PackInstallStart PackInstaller::install(const std::shared_ptr<StickerClass>& pac
     net::DownloadRequest request;
     request.url = *address;
     request.name = "pack " + *pack->strName;
-    request.destination = net::DownloadRequest::to(job->zip);
+    // The earlier zip stays where it is until the new one is installed.
+    request.destination = net::DownloadRequest::to(job->staging / job->zip.filename());
     request.maxBodyBytes = PackUnpacker::kMaxDownloadBytes;
     request.progress = [this, alive, job](double fraction) {
         auto life = alive.lock();
@@ -159,16 +218,16 @@ PackInstallStart PackInstaller::install(const std::shared_ptr<StickerClass>& pac
 void PackInstaller::downloaded(const std::shared_ptr<Install>& job, const net::DownloadResult& result) {
     if (!result.ok() || job->cancelled) {
         foundation::logf("Error: %s", result.ok() ? "cancelled" : result.errorText.c_str());
-        // A download that failed left nothing at the zip's place; one that
-        // ended just as it was cancelled did.
-        if (result.ok()) PackUnpacker::removePack(job->zip.parent_path(), *job->snapshot.strName, false);
+        removeWorkFolder(job->staging);
         finish(job, false);
         return;
     }
     foundation::logf("File downloaded to: %s", result.path.c_str());
     std::weak_ptr<bool> alive = alive_;
     queue_.async([this, alive, job] {
-        bool installed = !job->cancelled && installZip(job->zip, job->snapshot, &job->cancelled);
+        bool installed = !job->cancelled && installZip(job->staging / job->zip.filename(), job->snapshot,
+                                                       &job->cancelled, &job->zip);
+        removeWorkFolder(job->staging);
         foundation::dispatchMain([this, alive, job, installed] {
             auto life = alive.lock();
             if (!life || !*life) return;
@@ -178,21 +237,33 @@ void PackInstaller::downloaded(const std::shared_ptr<Install>& job, const net::D
 }
 
 bool PackInstaller::upzipFileAtPath(const fs::path& zip, const StickerClass& pack) {
-    return installZip(zip, pack, nullptr);
+    return installZip(zip, pack, nullptr, nullptr);
 }
 
-bool PackInstaller::installZip(const fs::path& zip, const StickerClass& pack, const std::atomic<bool>* cancelled) {
+bool PackInstaller::installZip(const fs::path& zip, const StickerClass& pack, const std::atomic<bool>* cancelled,
+                               const fs::path* placeZipAt) {
     const PackKind* kind = PackKind::forItemType(pack.itemType);
     if (!kind || !pack.strName || !PackKind::isValidPackName(*pack.strName)) return false;
     const std::string& name = *pack.strName;
     const fs::path kindFolder = kind->folderPath();
     foundation::logf("%s Downloaded : %s", kind->word, name.c_str());
-    std::string error;
-    if (!PackUnpacker::unpack(zip, kindFolder, name, &error)) {
-        foundation::logf("Pack %s not installed: %s", name.c_str(), error.c_str());
-        PackUnpacker::removePack(kindFolder, name, false);
+    // A zip handed over in place goes when its install fails; a downloaded
+    // one is the caller's to remove, and the earlier zip stays.
+    auto failed = [&](const char* why) {
+        foundation::logf("Pack %s not installed: %s", name.c_str(), why);
+        if (!placeZipAt) PackUnpacker::removePack(kindFolder, name, false);
         return false;
-    }
+    };
+    auto work = makeWorkFolder(kindFolder);
+    if (!work) return failed("no working folder");
+    struct WorkFolder {
+        fs::path path;
+        ~WorkFolder() { removeWorkFolder(path); }
+    } workFolder{*work};
+    EarlierFolder earlier(kindFolder / name, *work);
+    if (earlier.failed()) return failed("the installed pack cannot be moved aside");
+    std::string error;
+    if (!PackUnpacker::unpack(zip, kindFolder, name, &error)) return failed(error.c_str());
     bool recorded = false;
     if (!cancelled || !*cancelled) {
         if (kind->itemType == 4) {
@@ -202,11 +273,13 @@ bool PackInstaller::installZip(const fs::path& zip, const StickerClass& pack, co
             recorded = recordPack(*kind, pack);
         }
     }
-    if (!recorded || (cancelled && *cancelled)) {
-        foundation::logf("Pack %s not installed: %s", name.c_str(), recorded ? "cancelled" : "its catalogue row failed");
-        PackUnpacker::removePack(kindFolder, name, true);
-        return false;
+    if (!recorded || (cancelled && *cancelled)) return failed(recorded ? "cancelled" : "its catalogue row failed");
+    if (placeZipAt) {
+        std::error_code ec;
+        fs::rename(zip, *placeZipAt, ec);
+        if (ec) return failed(("its zip cannot be put in place: " + ec.message()).c_str());
     }
+    earlier.keep();
     return true;
 }
 

@@ -14,21 +14,23 @@
 //    percent-encoded as one path segment, and it must be http(s). Otherwise
 //    nothing is written, "progress" goes back to 0 and the completion
 //    reports failure.
-// 2. progress := 0.01; the zip downloads to Documents/<KIND>/<name>.zip
-//    (written beside it and renamed into place only when it arrived whole
-//    with a 2xx status, capped at PackUnpacker::kMaxDownloadBytes); progress
-//    follows the download's fraction when the server sends a length, but
-//    stays below 1 until the install succeeded.
+// 2. progress := 0.01; the zip downloads into a working folder beside the
+//    kind folder (kept only when it arrived whole with a 2xx status, capped
+//    at PackUnpacker::kMaxDownloadBytes); progress follows the download's
+//    fraction when the server sends a length, but stays below 1 until the
+//    install succeeded.
 // 3. On the install queue: confined unzip into Documents/<KIND>/ with the
 //    pack caps and the pack's name as the expected top folder; the kind's
 //    catalogue row (added only when the catalogue does not list the name
 //    yet, so the installer never makes a duplicate row); for a font pack
 //    every font file registered with its Fonts row, then the Fonts table
 //    loaded again (AppDelegate::loadFont).
-// 4. Only when all of that succeeded: progress := 1 and completion(true).
-//    A failure or cancel at any step removes the zip and any folder the
-//    install put in place, sets progress back to 0 and reports
-//    completion(false).
+// 4. Only when all of that succeeded: the zip replaces Documents/<KIND>/
+//    <name>.zip, progress := 1 and completion(true). A failure or cancel
+//    at any step leaves what was there before the install began: the
+//    download is removed, an earlier folder of the pack (moved aside while
+//    the new one was unpacked) comes back and an earlier zip is never
+//    touched; progress goes back to 0 and completion(false) comes.
 //
 // One install per pack (kind and name): a second install() of a pack whose
 // install runs does nothing and returns AlreadyRunning.
@@ -115,7 +117,8 @@ public:
 
     // ---- The steps, for callers that already hold the zip (any thread).
     // Installs the zip at Documents/<KIND>/<name>.zip: steps 3 of the
-    // sequence, undone on failure. True when the pack is installed.
+    // sequence, undone on failure (the zip is removed, an earlier folder of
+    // the pack comes back). True when the pack is installed.
     static bool upzipFileAtPath(const std::filesystem::path& zip, const StickerClass& pack);
     // Registers one font file and records its Fonts row; false when the file
     // is unreadable or no font.
@@ -134,8 +137,11 @@ private:
     struct Install;
     using Key = std::pair<uint64_t, std::string>;
 
+    // `placeZipAt`: the zip is a download to move there once the pack is
+    // installed (the earlier zip stays until then); without it the zip lies
+    // in place already and goes when the install fails.
     static bool installZip(const std::filesystem::path& zip, const StickerClass& pack,
-                           const std::atomic<bool>* cancelled);
+                           const std::atomic<bool>* cancelled, const std::filesystem::path* placeZipAt);
     void downloaded(const std::shared_ptr<Install>& job, const net::DownloadResult& result);
     void finishLater(const std::shared_ptr<Install>& job);
     void finish(const std::shared_ptr<Install>& job, bool installed);

@@ -6,7 +6,7 @@
 //                        appended again).
 // Stored data that cannot be read counts as absent (no colour, an empty
 // list). Before such data would be replaced it is kept aside under
-// "<key>.unreadable" (or "<key>.unreadable.2", ".3" ... when that is
+// "<key>.unreadable" (or "<key>.unreadable-2", "-3" ... when that is
 // taken), with a log line, so nothing the user had is lost.
 
 #include <optional>

@@ -15,30 +15,8 @@
 
 namespace velta {
 
-namespace {
-
-void keepAside(const std::string& why) {
-    foundation::keepUnreadableDefaultAside(TextFavourites::kDefaultsKey, "The saved text styles", why);
-}
-
-}  // namespace
-
 TextFavourites::List TextFavourites::load() {
-    List list;
-    auto stored = foundation::readArchivedDefault(kDefaultsKey);
-    if (!stored.present) return list;
-    const auto* items = stored.value ? stored.value->get<foundation::ArchiveValue::Array>() : nullptr;
-    if (!items) {
-        keepAside(stored.value ? "not a list" : stored.error);
-        return list;
-    }
-    bool skipped = false;
-    for (const auto& item : *items) {
-        if (auto favourite = item.object<TextFavourite>()) list.push_back(std::move(favourite));
-        else skipped = true;
-    }
-    if (skipped) keepAside("entries that are not text styles");
-    return list;
+    return foundation::readArchivedList<TextFavourite>(kDefaultsKey, "The saved text styles").items;
 }
 
 bool TextFavourites::store(const List& list) {

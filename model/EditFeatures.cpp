@@ -82,27 +82,9 @@ std::optional<std::string> EditFeatures::keyForType(uint64_t type) {
 }
 
 EditFeatures::List EditFeatures::storedMenuArrayForType(uint64_t type) {
-    List list;
     auto key = keyForType(type);
-    if (!key) return list;
-    auto stored = foundation::readArchivedDefault(*key);
-    if (!stored.present) return list;
-    const auto* items = stored.value ? stored.value->get<foundation::ArchiveValue::Array>() : nullptr;
-    if (!items) {
-        foundation::keepUnreadableDefaultAside(*key, "The tool menu " + *key, stored.value ? "not a list" : stored.error);
-        return list;
-    }
-    bool whole = true;
-    for (const auto& item : *items) {
-        if (auto feature = item.object<EditFeatures>())
-            list.push_back(std::move(feature));
-        else
-            whole = false;
-    }
-    // A list with entries that are not tools is kept aside whole before
-    // anything can write the readable part back over it.
-    if (!whole) foundation::keepUnreadableDefaultAside(*key, "The tool menu " + *key, "an entry is not a tool");
-    return list;
+    if (!key) return {};
+    return foundation::readArchivedList<EditFeatures>(*key, "The tool menu " + *key).items;
 }
 
 EditFeatures::List EditFeatures::getMenuArrayForType(uint64_t type) {

@@ -1,5 +1,6 @@
 #include "model/User.h"
 
+#include "platform/foundation/ArchivedDefaults.h"
 #include "platform/foundation/ArchiveClassRegistry.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -72,14 +73,7 @@ bool User::storeUser(const std::shared_ptr<User>& user) {
         bool removed = defaults.removeObjectForKey(kDefaultsKey);
         return defaults.synchronize() && removed;
     }
-    std::string error;
-    auto bytes = foundation::KeyedArchiver::archivedData(user, &error);
-    if (!bytes) {
-        foundation::logLine("Cannot archive the account: " + error);
-        return false;
-    }
-    bool stored = defaults.setData(kDefaultsKey, foundation::PropertyList::Bytes(bytes->begin(), bytes->end()));
-    return defaults.synchronize() && stored;
+    return foundation::storeArchivedDefault(kDefaultsKey, foundation::ArchiveValue(user));
 }
 
 void User::updateName(std::string_view newName) const {

@@ -39,8 +39,9 @@ public:
     // The stored account, read afresh from "nsudAppUser" on every call;
     // nothing when signed out or when the stored data cannot be read.
     static std::shared_ptr<User> storedUser();
-    // Archives the record under "nsudAppUser" (nothing removes the key) and
-    // synchronises the defaults. False when the defaults were not written.
+    // Archives the record under "nsudAppUser" and synchronises the
+    // defaults; nullptr removes the key. False when the defaults file was
+    // not written: the defaults then still answer the earlier account.
     static bool storeUser(const std::shared_ptr<User>& user);
 
     // Change the stored account's name or e-mail and store it again; nothing

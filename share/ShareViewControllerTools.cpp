@@ -137,12 +137,9 @@ void ShareViewController::singleToolFailed(const std::string& reason) {
 
 // The overlay of the crop and speed tools. These tools hand over no canvas
 // size: their watermark and layers are then placed in the movie's own
-// pixels (the render size stands in for the canvas) instead of being
-// scaled by a width of zero.
+// pixels (VideoLayers lets the render size stand in for the canvas).
 void ShareViewController::applyToolOverlay(media::VideoComposition& composition) {
-    foundation::Size canvas = videoDisplaySize;
-    if (!(canvas.width > 0 && canvas.height > 0)) canvas = composition.renderSize;
-    VideoOverlay overlay{arrayStickers, textFieldMeme, watermarkImage, watermarkFrame, canvas,
+    VideoOverlay overlay{arrayStickers, textFieldMeme, watermarkImage, watermarkFrame, videoDisplaySize,
                          foundation::Container::current().documents() / "STICKER"};
     VideoLayers::applyVideoEffectsToFinalComposition(composition, composition.renderSize, overlay);
 }

@@ -2,8 +2,14 @@
 
 #include <sodium.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/storage/Database.h"
 #include "platform/storage/Statement.h"
@@ -95,6 +101,19 @@ std::optional<Refusal> checkNewAccount(const NewAccount& f) {
     return std::nullopt;
 }
 
+// The accounts file is readable by its owner only: it is made that way
+// before SQLite first opens it (SQLite gives its journal the file's
+// permissions), and a file an earlier run left open to others is closed.
+std::optional<std::string> keepPrivate(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return "cannot open " + path.string() + ": " + std::strerror(errno);
+    const bool closed = ::fchmod(fd, 0600) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!closed) return "cannot make " + path.string() + " private: " + std::strerror(error);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::shared_ptr<AccountStore> AccountStore::open(const std::filesystem::path& path, std::string* error) {
@@ -105,6 +124,7 @@ std::shared_ptr<AccountStore> AccountStore::open(const std::filesystem::path& pa
     if (!sodiumReady()) return fail("libsodium cannot start");
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (auto why = keepPrivate(path)) return fail(*why);
     storage::SqlStatus status;
     auto db = storage::Database::open(path, storage::Database::OpenMode::ReadWriteCreate, &status);
     if (!db) return fail("cannot open " + path.string() + ": " + status.message);
@@ -164,7 +184,9 @@ Outcome<Account> AccountStore::updateProfile(int64_t id, std::string_view name, 
     }
     st->bindInt64(index, id);
     if (!st->run()) return Refusal{"The profile could not be saved."};
-    return *find(id);
+    auto updated = find(id);
+    if (!updated) return Refusal{"The profile could not be saved."};
+    return *updated;
 }
 
 std::optional<Account> AccountStore::find(int64_t id) {

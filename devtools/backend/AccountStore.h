@@ -6,7 +6,8 @@
 // addresses are unique without regard to case. Each account gets a code of
 // its own for inviting others ("userCode") and may name the code of the
 // account that invited it ("userReferral"); a profile photo is kept as
-// JPEG bytes with the account.
+// JPEG bytes with the account. The file is readable and writable by its
+// owner only (0600), whatever the umask.
 //
 //   std::string error;
 //   auto store = AccountStore::open(path, &error);

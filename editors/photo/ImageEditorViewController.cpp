@@ -107,7 +107,10 @@ void ImageEditorViewController::loadView() {
     buildMemePanel();
     buildStickerPanel();
     buildWatermarkPanel();
-    addProcessingOverlay(*root, processingView, circleProgress);
+    std::weak_ptr<ImageEditorViewController> weak = self();
+    addProcessingOverlay(*root, processingView, circleProgress, [weak] {
+        if (auto me = weak.lock()) me->stopDownload();
+    });
 }
 
 void ImageEditorViewController::viewDidLoad() {

@@ -77,23 +77,29 @@ void ImageEditorViewController::manageDownloadOption(const std::shared_ptr<Stick
     auto start = startPanelPackInstall(
         pack, [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
         [weak, pack](bool installed) { if (auto me = weak.lock()) me->packInstalled(pack, installed); });
+    // A refused pack's failure still comes through the completion.
     if (start == PackInstallStart::AlreadyRunning) hideProgressView();
-    else if (start == PackInstallStart::Started) downloadTask = pack;
+    else downloadTask = pack;
 }
 
+// The overlay's "Cancel": the install stops (nothing is installed, the pack
+// stays offered) and the editor is free at once.
 void ImageEditorViewController::stopDownload() {
     if (downloadTask) PackInstaller::shared().cancel(*downloadTask);
     downloadTask.reset();
+    hideProgressView();
 }
 
 // The installer's end, on the main queue. Installed: the panel of the
 // pack's kind selects its category in force again (the pack is the same
 // record, now at progress 1), which hides the offer and shows the items.
+// A download the user stopped ends without a failure message.
 void ImageEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed) {
-    if (downloadTask == pack) downloadTask.reset();
+    const bool stopped = downloadTask != pack;
+    if (!stopped) downloadTask.reset();
     hideProgressView();
     if (!installed) {
-        ui::Toast::show(kFailedText);
+        if (!stopped) ui::Toast::show(kFailedText);
         return;
     }
     switch (pack->itemType) {

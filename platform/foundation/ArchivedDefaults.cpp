@@ -30,8 +30,14 @@ bool storeArchivedDefault(std::string_view key, const ArchiveValue& value) {
         return false;
     }
     auto& defaults = UserDefaults::standard();
-    if (!defaults.setData(key, PropertyList::Bytes(bytes->begin(), bytes->end()))) return false;
-    return defaults.synchronize();
+    auto previous = defaults.hasStoredValueForKey(key) ? defaults.objectForKey(key) : std::nullopt;
+    if (defaults.setData(key, PropertyList::Bytes(bytes->begin(), bytes->end())) && defaults.synchronize()) return true;
+    // The file still holds the earlier value: so do the defaults, so that a
+    // later write of another key does not store this value behind the
+    // caller's back.
+    if (previous) defaults.setObject(key, *previous);
+    else defaults.removeObjectForKey(key);
+    return false;
 }
 
 std::optional<std::string> keepUnreadableDefaultAside(std::string_view key, std::string_view what,
@@ -46,6 +52,13 @@ std::optional<std::string> keepUnreadableDefaultAside(std::string_view key, std:
     if (!defaults.setObject(aside, *object)) return std::nullopt;
     defaults.removeObjectForKey(key);
     return aside;
+}
+
+PropertyList::Array plainListForUpdate(std::string_view key, std::string_view what) {
+    auto& defaults = UserDefaults::standard();
+    if (auto list = defaults.arrayForKey(key)) return *list;
+    if (defaults.hasStoredValueForKey(key)) keepUnreadableDefaultAside(key, what, "not a list");
+    return {};
 }
 
 }  // namespace foundation

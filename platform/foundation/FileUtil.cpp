@@ -1,6 +1,7 @@
 #include "platform/foundation/FileUtil.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,28 @@ bool fail(const fs::path& path, const std::string& why, std::string* error) {
 }
 
 }  // namespace
+
+bool replaceFolder(const fs::path& replacement, const fs::path& target, std::string* error) {
+    auto failed = [&](const std::string& why) {
+        logLine("Cannot put " + replacement.string() + " at " + target.string() + ": " + why);
+        if (error) *error = why;
+        return false;
+    };
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(replacement, ec))) return failed("it is not a folder");
+    const bool exchange = fs::symlink_status(target, ec).type() != fs::file_type::not_found;
+    if (exchange) {
+        if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+            return failed(std::strerror(errno));
+        fs::remove_all(replacement, ec);  // now the old folder
+        if (ec) logLine("Left over after replacing " + target.string() + ": " + replacement.string());
+    } else {
+        fs::rename(replacement, target, ec);
+        if (ec) return failed(ec.message());
+    }
+    if (target.has_parent_path()) syncFolder(target.parent_path());
+    return true;
+}
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");

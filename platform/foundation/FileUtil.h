@@ -21,6 +21,14 @@ namespace foundation {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Puts the folder `replacement` at `target`, replacing a folder there in
+// one step (the two are exchanged, then the old one is removed), so
+// `target` always holds either the old folder or the new one. Both must be
+// on one file system. On failure (logged, `error` gets the reason) nothing
+// has moved: `target` keeps what it held and `replacement` stays.
+bool replaceFolder(const std::filesystem::path& replacement, const std::filesystem::path& target,
+                   std::string* error = nullptr);
+
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 

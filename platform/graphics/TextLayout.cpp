@@ -59,6 +59,14 @@ PangoAttrList* attributesOf(const AttributedString& text) {
     return list;
 }
 
+// The widest positive letter spacing of the text's runs.
+double trailingSpacing(const AttributedString& text) {
+    double spacing = 0;
+    for (const AttributedString::Run& run : text.runs())
+        if (std::isfinite(run.attributes.kerning)) spacing = std::max(spacing, double(run.attributes.kerning));
+    return spacing;
+}
+
 }  // namespace
 
 TextLayout::TextLayout(const AttributedString& text, double width)
@@ -73,7 +81,11 @@ TextLayout::TextLayout(const AttributedString& text, double width)
     pango_layout_set_spacing(layout_, pangoUnits(std::isfinite(paragraph.lineSpacing) ? paragraph.lineSpacing : 0));
     bool wraps = paragraph.wraps && width_ > 0;
     if (wraps) {
-        pango_layout_set_width(layout_, pangoUnits(width_));
+        // Pango's line breaking counts the letter spacing after a line's
+        // last character, which its extents (our sizes) leave out; the
+        // break width takes it in, so a text laid out at its own measured
+        // width keeps its lines.
+        pango_layout_set_width(layout_, pangoUnits(width_ + trailingSpacing(text_)));
         pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     }
     PangoFontDescription* base = text_.runs().front().attributes.font.createPangoDescription();

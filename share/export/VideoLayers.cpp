@@ -208,8 +208,11 @@ std::vector<media::LayerPtr> VideoLayers::overlayLayers(const VideoOverlay& over
 
 void VideoLayers::applyVideoEffectsToFinalComposition(media::VideoComposition& composition, Size render,
                                                       const VideoOverlay& overlay) {
-    if (overlay.isEmpty() || overlay.canvasSize.width <= 0) return;
-    const double k = render.width / overlay.canvasSize.width;
+    if (overlay.isEmpty() || !(render.width > 0)) return;
+    // A screen that hands over no canvas size has its layers placed in the
+    // movie's own pixels: the render size stands in for the canvas.
+    const Size canvas = overlay.canvasSize.width > 0 && overlay.canvasSize.height > 0 ? overlay.canvasSize : render;
+    const double k = render.width / canvas.width;
     auto parent = flippedLayer(Rect{0, 0, render.width, render.height});
     auto video = videoLayerFilling(render);
     parent->addSublayer(video);

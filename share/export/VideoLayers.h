@@ -93,6 +93,8 @@ struct VideoLayers {
     // at k render pixels per canvas point (no watermark).
     static std::vector<media::LayerPtr> overlayLayers(const VideoOverlay& overlay, double k);
     // The overlay of the finished movie; nothing is laid when it is empty.
+    // Without a canvas size (0 wide or high) the render size stands in for
+    // it, so the layers keep their place in the movie's pixels.
     static void applyVideoEffectsToFinalComposition(media::VideoComposition& composition,
                                                     foundation::Size renderSize, const VideoOverlay& overlay);
 

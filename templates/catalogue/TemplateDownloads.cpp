@@ -204,12 +204,12 @@ bool TemplateDownloads::upzipFileAtPath(const fs::path& zip, const fs::path& fol
         return false;
     }
     fs::path content = packageContent(staging, folder.filename().string());
-    fs::remove_all(folder, ec);
-    fs::rename(content, folder, ec);
-    if (ec) foundation::logf("Template package %s not installed: %s", folder.filename().c_str(), ec.message().c_str());
-    std::error_code cleanup;
-    fs::remove_all(staging, cleanup);
-    if (ec) return false;
+    // An installed package is replaced in one step: a failure keeps it.
+    std::string why;
+    const bool placed = foundation::replaceFolder(content, folder, &why);
+    if (!placed) foundation::logf("Template package %s not installed: %s", folder.filename().c_str(), why.c_str());
+    fs::remove_all(staging, ec);
+    if (!placed) return false;
     checkForFontAtpath(folder);
     foundation::logLine("upzipFileAtPath");
     return true;

@@ -12,7 +12,8 @@
 // A picked slow-motion video is exported (SlowMotionExport: a new file,
 // never one that exists); when that fails the progress display and the
 // picker go away and a toast says so. A video template opens nothing after
-// its video is chosen.
+// its video is chosen: a toast says that video templates are not supported
+// here.
 // The selected category is remembered by index and checked against the
 // catalogue before every use (clamped to the first category).
 

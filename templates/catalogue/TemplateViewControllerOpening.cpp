@@ -125,8 +125,10 @@ void TemplateViewController::videoReady(std::optional<std::filesystem::path> fil
 // ---- The editor
 
 void TemplateViewController::goInVideoTemplateEditorWithURL(const std::optional<std::filesystem::path>& file) {
-    // Video templates have no editor: the road ends once the video is chosen.
+    // Video templates have no editor: the road ends once the video is
+    // chosen, and the user is told so, as on the Design tab.
     foundation::logf("Template catalogue: video template step with %s", file ? file->c_str() : "no file");
+    ui::Toast::show(TemplateEditorOpening::kVideoTemplateText);
 }
 
 void TemplateViewController::goInTemplateEditorWithImages(

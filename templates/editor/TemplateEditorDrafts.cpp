@@ -170,6 +170,7 @@ bool TemplateEditorViewController::fillDraft(const fs::path& folder, Draft& reco
     fillBackgroundDraft(*editor);
     auto layers = CanvasLayerDrafts::recordsForLayers(arrayStickers, folder);
     if (!layers) return false;
+    tagTextsByPlace(layers->arrayText);
     editor->arrayText = std::move(layers->arrayText);
     editor->arraySticker = std::move(layers->arraySticker);
     if (!writeSlotPictures(folder)) return false;
@@ -233,6 +234,32 @@ void TemplateEditorViewController::setDraftImageWithImage(const graphics::ImageP
     }
 }
 
+// A text's record keeps its frame and centre in the view it lies in: a
+// template text inside a box lies in that box. The record's tag names that
+// view (the box's component id, as the template gave the label); a text on
+// the canvas itself gets -1, so no box of the template can claim it.
+void TemplateEditorViewController::tagTextsByPlace(std::vector<std::shared_ptr<Text>>& records) const {
+    size_t next = 0;
+    for (const auto& layer : arrayStickers) {
+        auto label = std::dynamic_pointer_cast<FeaturedLabel>(layer);
+        if (!label || next >= records.size()) continue;
+        auto& record = records[next++];
+        if (record && label->superview() == viewTemplate.get()) record->tag = static_cast<uint64_t>(int64_t{-1});
+    }
+}
+
+// The view of the canvas a reopened text goes back into: the box its tag
+// names, or the canvas itself.
+ui::View& TemplateEditorViewController::placeOfText(const FeaturedLabel& label) const {
+    if (label.tag() == -1) return *viewTemplate;
+    for (const auto& subview : viewTemplate->subviews()) {
+        if (!subview || subview->tag() != label.tag()) continue;
+        if (std::dynamic_pointer_cast<FeaturedLabel>(subview) || std::dynamic_pointer_cast<StickerView>(subview)) continue;
+        return *subview;
+    }
+    return *viewTemplate;
+}
+
 void TemplateEditorViewController::restoreDraftLayers() {
     const auto& record = *draft->draftTemplate;
     CanvasLayerDrafts::Delegates delegates;
@@ -241,7 +268,14 @@ void TemplateEditorViewController::restoreDraftLayers() {
     delegates.accessoryToolBar = tb;
     auto rebuilt = CanvasLayerDrafts::rebuildLayers(record.arraySticker, record.arrayText, draft->draftName.value_or(""),
                                                     *viewTemplate, delegates);
-    for (auto& layer : rebuilt.layers) arrayStickers.push_back(layer);
+    for (auto& layer : rebuilt.layers) {
+        // The record's frame is in the view the text lay in when saved.
+        if (auto label = std::dynamic_pointer_cast<FeaturedLabel>(layer)) {
+            ui::View& place = placeOfText(*label);
+            if (&place != label->superview()) place.addSubview(label);
+        }
+        arrayStickers.push_back(layer);
+    }
     fallBackMissingFonts();
     if (rebuilt.leftOut > 0)
         foundation::logLine("template editor: " + std::to_string(rebuilt.leftOut) + " sticker(s) of the draft are missing");

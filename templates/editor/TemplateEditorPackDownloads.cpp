@@ -40,22 +40,28 @@ void TemplateEditorViewController::manageDownloadOption(const std::shared_ptr<St
     auto start = startPanelPackInstall(
         pack, [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
         [weak, pack](bool installed) { if (auto me = weak.lock()) me->packInstalled(pack, installed); });
+    // A refused pack's failure still comes through the completion.
     if (start == PackInstallStart::AlreadyRunning) hideProgressView();
-    else if (start == PackInstallStart::Started) downloadTask = pack;
+    else downloadTask = pack;
 }
 
+// The overlay's "Cancel": the install stops (nothing is installed, the pack
+// stays offered) and the editor is free at once.
 void TemplateEditorViewController::stopDownload() {
     if (downloadTask) PackInstaller::shared().cancel(*downloadTask);
     downloadTask.reset();
+    hideProgressView();
 }
 
 // The installer's end, on the main queue. Either way the tab in force is
 // selected again: installed, it hides the offer and lists the items;
-// failed, it offers the pack again.
+// failed, it offers the pack again. A download the user stopped ends
+// without a failure message.
 void TemplateEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed) {
-    if (downloadTask == pack) downloadTask.reset();
+    const bool stopped = downloadTask != pack;
+    if (!stopped) downloadTask.reset();
     hideProgressView();
-    if (!installed) ui::Toast::show(kDownloadFailedText);
+    if (!installed && !stopped) ui::Toast::show(kDownloadFailedText);
     if (pack->itemType == 2) selectFilterCategory(selectedFilterCategory);
     else if (pack->itemType == 3) selectBackgroundCategory(selectedBackgroundCategory);
 }

@@ -79,7 +79,10 @@ void TemplateEditorViewController::loadView() {
     buildFilterPanel();
     buildBackgroundPanel();
     buildWatermarkPanel();
-    addProcessingOverlay(*root, processingView, circleProgress);
+    std::weak_ptr<TemplateEditorViewController> weak = self();
+    addProcessingOverlay(*root, processingView, circleProgress, [weak] {
+        if (auto me = weak.lock()) me->stopDownload();
+    });
 }
 
 void TemplateEditorViewController::viewDidLoad() {

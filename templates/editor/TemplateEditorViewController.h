@@ -77,6 +77,7 @@ class LookupIntensityFilter;
 class StoreMatirialDownloadView;
 class TemplateEditorAnswers;
 class TemplateEditor;
+class Text;
 
 class TemplateEditorViewController : public ui::ViewController,
                                      public DraftReopening,
@@ -346,6 +347,8 @@ private:
     void placePickedPhotos();
     void restoreDraftPhotos();
     void restoreDraftLayers();
+    void tagTextsByPlace(std::vector<std::shared_ptr<Text>>& records) const;
+    ui::View& placeOfText(const FeaturedLabel& label) const;
     // Slots
     void resetScrollView(ui::ScrollView& scrollView);
     void showPicture(TemplateComponent& slot, const graphics::ImagePtr& shown, const graphics::ImagePtr& source,

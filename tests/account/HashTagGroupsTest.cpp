@@ -1,5 +1,6 @@
 // The hashtag groups' rules: counting, cleaning, typing in the tags text,
-// and saving or deleting groups found by title and tags together.
+// saving or deleting groups found by title and tags together, and a stored
+// value that is no list kept aside before a save.
 
 #include "account/HashTagGroups.h"
 #include "tests/account/AccountTest.h"
@@ -77,6 +78,29 @@ TEST_F(HashTagGroupsTest, SavedGroupGoesFirstAndReplacesEveryEqualEntry) {
     ASSERT_TRUE(HashTagGroups::saveGroup(std::nullopt, {"Food", "#a"}));
     ASSERT_TRUE(HashTagGroups::deleteGroup({"Food", "#a"}));
     EXPECT_EQ(groups(), (std::vector<HashTagGroup>{{"Food", "#a #b"}, {"Travel", "#t"}})) << "both twins go";
+}
+
+// "HashTagArray" holding something other than a list (a damaged or
+// foreign value) is kept aside before the first save writes a new list,
+// for a save and for a delete alike.
+TEST_F(HashTagGroupsTest, AStoredValueThatIsNoListIsKeptAsideBeforeASave) {
+    auto& defaults = foundation::UserDefaults::standard();
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+        std::vector<HashTagGroup> after;
+    } cases[] = {
+        {"save", [] { return HashTagGroups::saveGroup(std::nullopt, {"Food", "#a"}); }, {{"Food", "#a"}}},
+        {"delete", [] { return HashTagGroups::deleteGroup({"Food", "#a"}); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(defaults.setString("HashTagArray", std::string("groups of ") + c.what));
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(groups(), c.after);
+    }
+    EXPECT_EQ(defaults.stringForKey("HashTagArray.unreadable"), "groups of save");
+    EXPECT_EQ(defaults.stringForKey("HashTagArray.unreadable-2"), "groups of delete");
 }
 
 TEST_F(HashTagGroupsTest, CopyTextUsesTheAccountSetting) {

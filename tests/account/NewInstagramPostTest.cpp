@@ -1,6 +1,6 @@
 // The post editor driven as a finger would: a new post and its reminder,
 // re-saving (old reminder always cancelled, a new one only for a time
-// ahead), leaving without a date, the caption placeholder and hashtag
+// ahead), a list that cannot be stored, leaving without a date, the caption placeholder and hashtag
 // groups, deleting the last post, posting (share screen inputs, failures
 // that say "Error!", the Instagram link) and picker answers.
 
@@ -11,6 +11,7 @@
 #include "platform/ui/DatePickerSheet.h"
 #include "share/ShareViewController.h"
 #include "tests/account/AccountTest.h"
+#include "tests/support/BlockedDefaults.h"
 
 namespace velta::accounttest {
 namespace {
@@ -119,6 +120,38 @@ TEST_F(NewInstagramPostTest, ResavingReplacesTheRecordAndItsReminder) {
         EXPECT_EQ(pendingUids(), expected) << "the old reminder is gone in both cases";
         EXPECT_FALSE(onScreen(editor));
     }
+}
+
+// The defaults file cannot be written: the user is told, no reminder is
+// booked or cancelled, the editor stays open, and the post is not left in
+// the defaults to be written later behind the user's back.
+TEST_F(NewInstagramPostTest, APostThatCannotBeStoredSaysSoAndBooksNoReminder) {
+    auto photo = libraryPhoto("beach.jpg");
+    storeScheduled("500", 3600, photo, "earlier");
+    auto editor = openEditor([&](auto& e) { e.setAsset(photo); });
+    editor->dateSelected(kStart.addingTimeInterval(60));
+    {
+        testsupport::BlockedDefaults blocked;
+        driver_->tap(editor->btnDone);
+        driver_->advance(1);
+        EXPECT_EQ(ui::Toast::text(), NewInstagramPostViewController::kNotSaved);
+        EXPECT_TRUE(onScreen(editor)) << "Done stops at the failure";
+        EXPECT_EQ(pendingUids(), std::vector<std::string>{"500"});
+        EXPECT_EQ(stored().size(), 1u);
+    }
+    foundation::UserDefaults::resetStandard();
+    auto posts = stored();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0]->notificationId, "500");
+
+    // Once the file can be written again the same Done stores the post.
+    ui::Toast::dismiss();
+    driver_->advance(1);
+    driver_->tap(editor->btnDone);
+    driver_->advance(1);
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(pendingUids().size(), 2u);
+    EXPECT_EQ(ui::Toast::text(), NewInstagramPostViewController::kScheduled);
 }
 
 TEST_F(NewInstagramPostTest, LeavingOrDoneWithoutADate) {

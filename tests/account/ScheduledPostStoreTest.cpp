@@ -5,6 +5,7 @@
 #include "app/PostReminders.h"
 #include "platform/foundation/ArchivedDefaults.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Random.h"
 #include "tests/account/AccountTest.h"
@@ -45,6 +46,46 @@ TEST_F(ScheduledPostStoreTest, UnreadableListIsEmptyForReadersAndKeptAsideBefore
     EXPECT_TRUE(defaults.dataForKey("ScheduledPost.unreadable")) << "the unreadable bytes are kept";
     EXPECT_TRUE(ScheduledPostStore::storePosts({makePost("10001", kStart)}));
     EXPECT_EQ(stored().size(), 1u);
+}
+
+// A list with an entry that is not a post (a damaged record, or one of a
+// later version): readers get the posts, and the first write keeps the
+// whole list aside, so the entry is not lost when the list is stored
+// without it; a second such list never replaces the first kept copy.
+TEST_F(ScheduledPostStoreTest, AListWithAnUnreadableEntryIsKeptAsideWholeBeforeAWrite) {
+    auto& defaults = foundation::UserDefaults::standard();
+    auto storeMixed = [](const std::string& id) {
+        foundation::ArchiveValue::Array entries{makePost(id, kStart), foundation::ArchiveValue(std::string("not a post"))};
+        ASSERT_TRUE(foundation::storeArchivedDefault("ScheduledPost", foundation::ArchiveValue(std::move(entries))));
+    };
+    auto keptEntries = [&](const char* key) -> size_t {
+        auto data = defaults.dataForKey(key);
+        if (!data) return 0;
+        auto value = foundation::KeyedUnarchiver::unarchivedValue(std::string_view(
+            reinterpret_cast<const char*>(data->data()), data->size()));
+        const auto* list = value ? value->get<foundation::ArchiveValue::Array>() : nullptr;
+        return list ? list->size() : 0;
+    };
+
+    storeMixed("10001");
+    auto readable = ScheduledPostStore::loadPosts();
+    ASSERT_TRUE(readable);
+    ASSERT_EQ(readable->size(), 1u);
+    EXPECT_EQ((*readable)[0]->notificationId, "10001");
+    EXPECT_FALSE(defaults.hasStoredValueForKey("ScheduledPost.unreadable")) << "readers change nothing";
+
+    auto posts = ScheduledPostStore::loadPostsForUpdate();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(keptEntries("ScheduledPost.unreadable"), 2u) << "the whole list, the unreadable entry included";
+    posts.push_back(makePost("10002", kStart));
+    ASSERT_TRUE(ScheduledPostStore::storePosts(posts));
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(keptEntries("ScheduledPost.unreadable"), 2u);
+
+    storeMixed("10003");
+    EXPECT_EQ(ScheduledPostStore::loadPostsForUpdate().size(), 1u);
+    EXPECT_EQ(keptEntries("ScheduledPost.unreadable-2"), 2u);
+    EXPECT_EQ(keptEntries("ScheduledPost.unreadable"), 2u) << "the earlier kept copy stays";
 }
 
 TEST_F(ScheduledPostStoreTest, IdentityIsDrawnAgainWhileAPostOrAReminderHasIt) {

@@ -1,10 +1,12 @@
 // The sign-in and forgotten-password screens against a recording server:
 // what the request carries, how every kind of answer is read (the flag as
 // true, 1 or "1"; a refusal without a message gets the fixed text), the
-// field checks that keep a request from being sent, and that the password
-// reaches neither a log line nor the defaults file.
+// field checks that keep a request from being sent, an account the device
+// cannot store, and that the password reaches neither a log line nor the
+// defaults file.
 
 #include "tests/account/SignInTest.h"
+#include "tests/support/BlockedDefaults.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace velta::accounttest {
@@ -74,6 +76,25 @@ TEST_F(SignInScreenTest, AnExistingWatermarkTextStaysEvenWhenEmpty) {
     ASSERT_TRUE(screen && submitAndWait(*screen));
     ASSERT_NE(AppDelegate::shared()->appUser(), nullptr);
     EXPECT_EQ(foundation::UserDefaults::standard().stringForKey("CustomWatermarkText"), "");
+}
+
+// An accepted account the device cannot store (the defaults file cannot
+// be written) is not signed in: the screen says so and stays, and no
+// account or watermark text is left to be written later.
+TEST_F(SignInScreenTest, AnAccountThatCannotBeStoredSaysSoAndStays) {
+    answerWith("login", Json{{"Status", true}, {"Result", kAccount}}.dump());
+    auto screen = typedSignIn("asha@example.com", kPassword);
+    ASSERT_NE(screen, nullptr);
+    {
+        testsupport::BlockedDefaults blocked;
+        ASSERT_TRUE(submitAndWait(*screen));
+        EXPECT_EQ(ui::Toast::text(), AccountAnswer::kNotKeptText);
+        EXPECT_FALSE(atRoot()) << "the sign-in screen stays";
+        EXPECT_EQ(AppDelegate::shared()->appUser(), nullptr);
+        EXPECT_FALSE(foundation::UserDefaults::standard().hasObjectForKey("CustomWatermarkText"));
+    }
+    foundation::UserDefaults::resetStandard();
+    EXPECT_EQ(AppDelegate::shared()->appUser(), nullptr);
 }
 
 struct AnswerCase {

@@ -10,6 +10,7 @@
 #include "platform/storage/Database.h"
 #include "platform/storage/Statement.h"
 #include "tests/account/SignInTest.h"
+#include "tests/support/BlockedDefaults.h"
 #include "tests/support/BackendProcess.h"
 
 namespace velta::accounttest {
@@ -144,6 +145,18 @@ TEST_F(SignUpProfileTest, ATakenAddressIsRefusedWithTheBackEndsMessage) {
     EXPECT_EQ(AppDelegate::shared()->appUser(), nullptr);
     EXPECT_EQ(ui::Toast::text(), "This email is already registered.");
     EXPECT_TRUE(onTop(second));
+}
+
+// The back end made the account but the device cannot store it: sign-up
+// says so and stays instead of looking signed in.
+TEST_F(SignUpProfileTest, ASignUpThatCannotBeStoredSaysSoAndStays) {
+    auto screen = typedSignUp("Asha", "asha@example.com");
+    ASSERT_NE(screen, nullptr);
+    testsupport::BlockedDefaults blocked;
+    ASSERT_TRUE(submitAndWait(*screen));
+    EXPECT_EQ(ui::Toast::text(), AccountAnswer::kNotKeptText);
+    EXPECT_TRUE(onTop(screen));
+    EXPECT_EQ(AppDelegate::shared()->appUser(), nullptr);
 }
 
 TEST_F(SignUpProfileTest, SignInTakesOnlyTheRightPasswordAndTheResetRequestIsAnswered) {

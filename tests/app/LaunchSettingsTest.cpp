@@ -104,6 +104,16 @@ TEST_F(LaunchSettingsTest, TheExtensionIsAppendedOnlyOnce) {
               (std::vector<std::string>{"Photography", "Instagram", "Travel", "Body Building", "Shoutout"}));
 }
 
+// Groups stored as something other than a list are kept aside before the
+// extension's groups are written in their place.
+TEST_F(LaunchSettingsTest, HashtagGroupsThatAreNoListAreKeptAsideBeforeTheExtension) {
+    defaults().setString("HashTagArray", "damaged");
+    LaunchSettings::appManagement();
+    EXPECT_EQ(defaults().stringForKey("HashTagArray.unreadable"), "damaged");
+    EXPECT_EQ(hashTagTitles(),
+              (std::vector<std::string>{"Photography", "Instagram", "Travel", "Body Building", "Shoutout"}));
+}
+
 TEST_F(LaunchSettingsTest, LanguageComesFromTheDeviceOnce) {
     struct Case {
         std::vector<std::string> preferred;

@@ -4,6 +4,7 @@
 // everything still there when the file is opened again.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "devtools/backend/AccountStore.h"
 #include "platform/storage/Database.h"
@@ -131,6 +132,39 @@ TEST_F(AccountStoreTest, ProfileChangesKeepThePhotoUnlessANewOneComes) {
     EXPECT_TRUE(std::holds_alternative<Refusal>(store_->updateProfile(a.id, "", "3", std::nullopt)));
     EXPECT_TRUE(std::holds_alternative<Refusal>(store_->updateProfile(a.id + 100, "X", "3", std::nullopt)));
     EXPECT_EQ(store_->find(a.id)->name, "Asha Rao");
+}
+
+// An update the file takes but whose account is gone when it is read back
+// (another connection's trigger removes it) is refused, not answered with
+// an account that does not exist.
+TEST_F(AccountStoreTest, AnAccountGoneAfterItsUpdateIsRefused) {
+    Account a = made({"Asha", "asha@example.com", "1", kPassword, ""});
+    {
+        auto other = storage::Database::open(file(), storage::Database::OpenMode::ReadWrite);
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(other->exec("CREATE TRIGGER vanish AFTER UPDATE ON users BEGIN"
+                                " DELETE FROM users WHERE id = NEW.id; END"));
+    }
+    auto outcome = store_->updateProfile(a.id, "Asha Rao", "2", std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(outcome));
+    EXPECT_EQ(std::get<Refusal>(outcome).message, "The profile could not be saved.");
+    EXPECT_FALSE(store_->find(a.id));
+}
+
+// The file holds password hashes and photos: its owner alone reads it,
+// whether it is new or an earlier run left it open to others.
+TEST_F(AccountStoreTest, TheAccountsFileIsPrivateToItsOwner) {
+    made({"Asha", "asha@example.com", "", kPassword, ""});
+    auto mode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(file().c_str(), &st), 0);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(), 0600u);
+    store_.reset();
+    std::filesystem::permissions(file(), std::filesystem::perms(0644));
+    ASSERT_NE(AccountStore::open(file()), nullptr);
+    EXPECT_EQ(mode(), 0600u);
 }
 
 TEST_F(AccountStoreTest, PhotosAreFoundOnlyByTheirServedName) {

@@ -125,8 +125,9 @@ TEST_F(TemplateWalkTest, TheFirstTapDownloadsThePackageAndFontsAndTheSecondOpens
 
 // The empty slots filled from the picker and saved: the share screen gets
 // the canvas at the quality size, the draft holds the slot's zoom and
-// offset and its pictures; reopened from the drafts it shows the same
-// canvas, default picture included, and a second Save keeps one draft.
+// offset and its pictures; reopened from the drafts it shows the canvas as
+// it was saved, texts in their boxes and default picture included, and a
+// second Save keeps one draft.
 TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas) {
     const auto green = writePhoto("green.jpg", kPhotoGreen), orange = writePhoto("orange.jpg", kPhotoOrange);
     testsupport::BackendProcess backend;
@@ -135,7 +136,8 @@ TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas
                                "\nwait 3\n" + screenshot("filled") +
                                "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 3\n"
                                "tap \"Back\"\nwait 1\n"
-                               "wait-for Template/TemplateEditorViewController\n"
+                               "wait-for Template/TemplateEditorViewController\nwait 1\n" +
+                               screenshot("saved") +
                                "tap \"Back\"\nwait 1\n"
                                "tap \"Save Project\"\nwait 2\n"
                                "wait-for Home/HomeSelectionViewController\n"
@@ -200,6 +202,22 @@ TEST_F(TemplateWalkTest, AFilledTemplateIsSavedAndItsDraftReopensToTheSameCanvas
     EXPECT_LT(testsupport::meanDifference(*defaultBefore, *defaultAfter, 2), 6);
     EXPECT_GT(distance(shotColor(reopenedShot, kDefaultSlot.midX(), kDefaultSlot.midY()), graphics::Color::whiteColor()),
               40) << "the default picture's slot is empty";
+
+    // Reopened, the canvas is the one that was saved (as the editor shows
+    // it back from the share screen), screen pixel for screen pixel: every
+    // text (the title and "Sam turns 30" in its box), photo and picture
+    // where it was, within two points.
+    auto savedShot = decode(shot("saved"));
+    ASSERT_TRUE(savedShot);
+    savedShot->setScale(savedShot->pixelWidth() / foundation::Device::current().screenSize.width);
+    auto savedCanvas = graphics::ImageOps::crop(*savedShot, kTemplateCanvas);
+    auto reopenedCanvas = graphics::ImageOps::crop(*reopenedShot, kTemplateCanvas);
+    ASSERT_TRUE(savedCanvas && reopenedCanvas);
+    const int twoPoints = int(2 * savedShot->scale());
+    EXPECT_LT(testsupport::unmatchedShare(*reopenedCanvas, *savedCanvas, twoPoints, 24, 2), 0.005)
+        << "the reopened draft shows something the saved canvas did not";
+    EXPECT_LT(testsupport::unmatchedShare(*savedCanvas, *reopenedCanvas, twoPoints, 24, 2), 0.005)
+        << "the saved canvas showed something the reopened draft does not";
 }
 
 // Later starts on the container of a first run that downloaded "Party

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "platform/graphics/ImageOps.h"
 #include "share/ShareViewController.h"
 #include "tests/input/SelfieCameraTest.h"
@@ -72,6 +74,43 @@ TEST_F(SelfieCameraCaptureTest, TwoShotsInSaveModeMakeOneAlbumPictureSideBySide)
     EXPECT_FALSE(near(at(30), at(150).r, at(150).g, at(150).b, 0.3)) << "each shot holds both colours";
     // The camera stays, and its last-photo button gets the new picture.
     EXPECT_EQ(nav_->topViewController(), camera_);
+}
+
+// The album cannot take the set (a file stands where its folder goes): the
+// shots stay, the camera says so, and the next trigger saves them once the
+// album can take them.
+TEST_F(SelfieCameraCaptureTest, ASetTheAlbumRefusesIsKeptAndSavedByTheNextTrigger) {
+    const auto blocker = pictures_ / NewCameraViewController::kAlbumName;
+    std::ofstream(blocker) << "not a folder";
+    openWithSaveMode(true);
+    chooseTwoSideBySide();
+    for (int shot = 0; shot < 2; ++shot) {
+        pressVolume();
+        untilCapturing();
+        finishCapture();
+    }
+    settle();
+    EXPECT_EQ(camera_->arrayImages.size(), 2u) << "the shots are kept";
+    EXPECT_TRUE(camera_->hasUnsavedSet());
+    EXPECT_EQ(ui::Toast::text(), NewCameraViewController::kSaveFailedText);
+    auto miniature = camera_->btnCapture->viewWithTag(NewCameraViewController::kMiniatureTag);
+    ASSERT_TRUE(miniature);
+    for (int cell : {1, 2}) {
+        auto taken = miniature->viewWithTag(cell);
+        ASSERT_TRUE(taken);
+        EXPECT_GT(taken->backgroundColor().value_or(graphics::Color::clear()).a, 0) << "cell " << cell << " shows its shot as taken";
+    }
+
+    std::filesystem::remove(blocker);
+    pressVolume();
+    settle();
+    EXPECT_FALSE(camera_->isCaptureInFlight()) << "the trigger saved the kept set instead of shooting";
+    EXPECT_TRUE(camera_->arrayImages.empty());
+    EXPECT_FALSE(camera_->hasUnsavedSet());
+    ASSERT_EQ(albumFiles().size(), 1u);
+    auto picture = graphics::ImageCodec::decodeFile(albumFiles()[0]).image;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 2 * kFrameWidth);
 }
 
 TEST_F(SelfieCameraCaptureTest, WithoutSaveModeTheShareScreenFollowsTheLastShot) {

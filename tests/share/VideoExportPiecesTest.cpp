@@ -1,5 +1,6 @@
 // The pieces every video export shares: turning sources upright, output
-// names, transition names and lengths, and the video editor's hand-over.
+// names, transition names and lengths, the video editor's hand-over, and
+// the layers laid over a finished movie.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "share/export/ExportFileNames.h"
 #include "share/export/VideoEditorHandover.h"
 #include "share/export/VideoOrientation.h"
+#include "share/export/VideoLayers.h"
 #include "share/export/VideoTransition.h"
 #include "tests/support/TempDir.h"
 
@@ -145,6 +147,41 @@ TEST(VideoEditorHandoverTest, TheShareScreenWorksOnCopies) {
     EXPECT_DOUBLE_EQ(share.finalVideoResoultion.height, 1280);
     EXPECT_TRUE(share.isAdjustChanged);
     EXPECT_TRUE(std::isnan(share.backgroundBlurRadius));
+}
+
+// The layers over a finished movie are placed at render pixels per canvas
+// point; a screen that hands over no canvas size (0 wide or high) gets its
+// layers in the movie's own pixels, never none.
+TEST(VideoLayersTest, TheOverlayKeepsItsLayersWithoutACanvasSize) {
+    struct Case {
+        const char* what;
+        Size canvas;
+        foundation::Rect expected;  // the layer's frame in render pixels
+    };
+    const Case cases[] = {
+        {"canvas half the render size", {100, 50}, {20, 40, 80, 60}},
+        {"no canvas width", {0, 50}, {10, 20, 40, 30}},
+        {"no canvas size", {0, 0}, {10, 20, 40, 30}},
+    };
+    for (const auto& c : cases) {
+        auto sticker = std::make_shared<ui::View>(foundation::Rect{10, 20, 40, 30});
+        sticker->setBackgroundColor(graphics::Color::rgba(1, 0, 0));
+        VideoOverlay overlay;
+        overlay.stickers = {sticker};
+        overlay.canvasSize = c.canvas;
+        media::VideoComposition composition;
+        composition.renderSize = {200, 100};
+        VideoLayers::applyVideoEffectsToFinalComposition(composition, composition.renderSize, overlay);
+        ASSERT_TRUE(composition.animationTool) << c.what << ": no layers laid";
+        const auto& layers = composition.animationTool->parentLayer->sublayers();
+        ASSERT_EQ(layers.size(), 2u) << c.what << ": the video and the sticker";
+        auto frame = layers[1]->frame();
+        EXPECT_NEAR(frame.minX(), c.expected.minX(), 1e-9) << c.what;
+        EXPECT_NEAR(frame.minY(), c.expected.minY(), 1e-9) << c.what;
+        EXPECT_NEAR(frame.width(), c.expected.width(), 1e-9) << c.what;
+        EXPECT_NEAR(frame.height(), c.expected.height(), 1e-9) << c.what;
+        EXPECT_TRUE(layers[1]->contents) << c.what << ": the sticker's picture";
+    }
 }
 
 }  // namespace

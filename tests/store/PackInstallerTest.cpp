@@ -1,3 +1,5 @@
+#include <map>
+
 #include "kit/PackInstaller.h"
 
 #include "app/PackUnpacker.h"
@@ -120,6 +122,69 @@ TEST_F(PackInstallerTest, FailedInstallsLeaveNothingAndReportFailure) {
     }
     EXPECT_FALSE(fs::exists(documents() / "evil.png"));
     EXPECT_FALSE(fs::exists(foundation::Container::current().root() / "evil.png"));
+}
+
+// A pack installed earlier is left exactly as it was, zip and folder byte
+// for byte, when a reinstall fails at any step: before the download ends,
+// at the unzip, at the font registration, or by a cancel.
+TEST_F(PackInstallerTest, AFailedReinstallLeavesTheEarlierInstall) {
+    auto font = foundation::readFile(kFontFile);
+    ASSERT_TRUE(font) << kFontFile;
+    std::string good = zipBytes(picturePack("CUTE"));
+    std::string goodFonts = zipBytes({{"HAND/", ""}, {"HAND/Serif.ttf", std::string(*font)}});
+    struct Case {
+        const char* what;
+        uint64_t itemType;
+        std::string name;
+        std::string first;   // the earlier install's zip
+        std::string second;  // served for the reinstall
+        std::string query;   // added to the reinstall's address
+        bool cancel = false;
+    };
+    const Case cases[] = {
+        {"a damaged zip", 1, "CUTE", good, good.substr(0, good.size() / 2), ""},
+        {"another top folder", 1, "CUTE", good, zipBytes(picturePack("OTHER")), ""},
+        {"a font pack without fonts", 4, "HAND", goodFonts, zipBytes({{"HAND/readme.txt", "no fonts"}}), ""},
+        {"a cancel", 1, "CUTE", good, zipBytes(picturePack("CUTE", "Thumb", "New")), "?chunk=64&delayMs=50", true},
+    };
+    // Every file of the kind folders with its bytes.
+    auto contents = [&] {
+        std::map<std::string, std::string> out;
+        std::error_code ec;
+        for (auto& e : fs::recursive_directory_iterator(documents(), ec))
+            if (e.is_regular_file() && e.path().string().find(".sqlite") == std::string::npos)
+                out[fs::relative(e.path(), documents()).string()] = foundation::readFile(e.path()).value_or("");
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto earlier = servedPack(c.name, c.itemType, c.first);
+        ASSERT_TRUE(installAndWait(earlier)->installed);
+        const auto before = contents();
+        const auto kindFolder = PackKind::forItemType(c.itemType)->folderPath();
+        ASSERT_TRUE(fs::is_regular_file(kindFolder / (c.name + ".zip")));
+
+        server_.setFile(c.name + ".zip", c.second);
+        auto again = pack(c.name, c.itemType, server_.url("/files/") + c.name + ".zip" + c.query);
+        auto outcome = std::make_shared<Outcome>();
+        ASSERT_EQ(PackInstaller::shared().install(again, record(outcome)), PackInstallStart::Started);
+        if (c.cancel) {
+            ASSERT_TRUE(loop().runUntil([&] { return server_.requestCount() > 0; }, 5));
+            PackInstaller::shared().cancel(*again);
+        }
+        ASSERT_TRUE(loop().runUntil([&] { return outcome->completions > 0; }, 20));
+        loop().drain();
+        EXPECT_FALSE(outcome->installed);
+        EXPECT_EQ(contents(), before) << "the earlier zip and folder are as they were, and nothing else is left";
+        EXPECT_EQ(count(PackKind::forItemType(c.itemType)->installedNames(), c.name), 1u);
+    }
+    // A reinstall that succeeds replaces both.
+    const std::string newer = zipBytes(picturePack("CUTE", "Thumb", "New"));
+    server_.setFile("CUTE.zip", newer);
+    ASSERT_TRUE(installAndWait(pack("CUTE", 1, server_.url("/files/CUTE.zip")))->installed);
+    EXPECT_TRUE(fs::is_regular_file(documents() / "STICKER" / "CUTE" / "New" / "1.png"));
+    EXPECT_FALSE(fs::exists(documents() / "STICKER" / "CUTE" / "Main"));
+    EXPECT_EQ(foundation::readFile(documents() / "STICKER" / "CUTE.zip"), newer);
 }
 
 TEST_F(PackInstallerTest, CancelStopsTheInstall) {

@@ -46,4 +46,35 @@ inline double meanDifference(const graphics::Image& a, const graphics::Image& b,
     return comparePictures(a, b, step, top, bottom).mean;
 }
 
+// The share of `a`'s pixels (every step-th of every step-th row) that have
+// no pixel of `b` within `radius` pixels (either way, both axes) closer
+// than `tolerance` in every channel: 0 when `b` shows `a` with nothing
+// moved further than `radius`. Pictures of different sizes give 1.
+inline double unmatchedShare(const graphics::Image& a, const graphics::Image& b, int radius, int tolerance,
+                             int step = 1) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 1;
+    const int w = a.pixelWidth(), h = a.pixelHeight();
+    long samples = 0, unmatched = 0;
+    for (int y = 0; y < h; y += step) {
+        for (int x = 0; x < w; x += step, ++samples) {
+            const uint32_t p = a.row(y)[x];
+            bool matched = false;
+            for (int dy = -radius; dy <= radius && !matched; ++dy) {
+                const int qy = y + dy;
+                if (qy < 0 || qy >= h) continue;
+                for (int dx = -radius; dx <= radius && !matched; ++dx) {
+                    const int qx = x + dx;
+                    if (qx < 0 || qx >= w) continue;
+                    const uint32_t q = b.row(qy)[qx];
+                    matched = true;
+                    for (int shift : {0, 8, 16})
+                        if (std::abs(int(p >> shift & 255) - int(q >> shift & 255)) > tolerance) matched = false;
+                }
+            }
+            if (!matched) ++unmatched;
+        }
+    }
+    return samples == 0 ? 1 : double(unmatched) / double(samples);
+}
+
 }  // namespace testsupport

@@ -2,8 +2,9 @@
 // panel, through the store's installer, against a local HTTP server: the
 // pack lands in Documents/FILTER with its Filters row and its items show at
 // once; a hostile or missing zip installs nothing, shows "Fail to
-// download." and offers the pack again; offline, only the toast shows;
-// a pack of a kind no folder belongs to is refused and writes nothing.
+// download." and offers the pack again; the overlay's "Cancel" stops a
+// slow download at once; offline, only the toast shows; a pack of a kind
+// no folder belongs to is refused and writes nothing.
 
 #include <fstream>
 
@@ -138,6 +139,32 @@ TEST_F(PhotoPackDownloadTest, AFailedDownloadInstallsNothingAndOffersThePackAgai
         nav_->popToRootViewController(false);
         driver_->advance(1);
     }
+}
+
+// A server that sends the zip in slow pieces: the overlay's "Cancel" frees
+// the editor at once, and the stopped download installs nothing and is
+// offered again, without a failure message.
+TEST_F(PhotoPackDownloadTest, TheOverlaysCancelStopsASlowDownload) {
+    auto pack = servedPack("FILM", 2, filterPack("FILM"));
+    pack->strUrl = server_.url("/files/FILM.zip?chunk=64&delayMs=2000");
+    auto editor = openFilterPack(pack);
+    ASSERT_TRUE(editor);
+    driver_->tap(editor->btnFilterDownload->btnDownload);
+    driver_->advance(0.2);
+    ASSERT_FALSE(editor->processingView->isHidden()) << "the overlay covers the editor";
+    auto cancel = driver_->findByTitle("Cancel");
+    ASSERT_TRUE(cancel) << "the overlay has no stop control";
+    ASSERT_TRUE(cancel->isDescendantOf(editor->processingView.get()));
+    driver_->tap(cancel);
+    EXPECT_TRUE(editor->processingView->isHidden()) << "the editor is free at once";
+    EXPECT_TRUE(PackInstaller::shared().waitUntilIdle(10)) << "the download went on";
+    driver_->advance(1);
+    EXPECT_NE(ui::Toast::text(), "Fail to download.");
+    EXPECT_FALSE(fs::exists(StoragePaths::documents() / "FILTER" / "FILM"));
+    EXPECT_FALSE(listed("FILM"));
+    EXPECT_LT(pack->progress, 1);
+    tapIn(editor->viewFilter, "FILM");
+    EXPECT_FALSE(editor->btnFilterDownload->isHidden()) << "the pack is offered again";
 }
 
 TEST_F(PhotoPackDownloadTest, OfflineOrOfAnUnknownKindNothingIsWritten) {

@@ -129,3 +129,43 @@ TEST(FileUtilTest, UniqueFilePathReservesSkipsUnsafeNamesAndGivesUp) {
     auto none = foundation::uniqueFilePath(dir.path(), [] { return std::string("a"); }, false, 10);
     EXPECT_FALSE(none.has_value());
 }
+
+namespace {
+
+// A folder holding one file `name` with `text`.
+void makeFolder(const fs::path& folder, const std::string& name, const std::string& text) {
+    fs::create_directories(folder);
+    ASSERT_TRUE(writeFileAtomically(folder / name, text));
+}
+
+}  // namespace
+
+// Replacing a folder never leaves the target without one: the new folder
+// takes its place and the old one is gone; a replacement that cannot be
+// put there (missing, or not a folder) leaves the target as it was.
+TEST(FileUtilTest, ReplaceFolderSwapsInOneStepOrChangesNothing) {
+    testsupport::TempDir dir;
+    QuietLog quiet;
+    const fs::path target = dir / "package";
+
+    makeFolder(dir / "new1", "a.txt", "first");
+    ASSERT_TRUE(foundation::replaceFolder(dir / "new1", target)) << "into an empty place";
+    EXPECT_EQ(readFile(target / "a.txt"), "first");
+    EXPECT_FALSE(fs::exists(dir / "new1"));
+
+    makeFolder(dir / "new2", "b.txt", "second");
+    ASSERT_TRUE(foundation::replaceFolder(dir / "new2", target));
+    EXPECT_EQ(readFile(target / "b.txt"), "second");
+    EXPECT_FALSE(fs::exists(target / "a.txt")) << "the old folder is gone, not merged";
+    EXPECT_FALSE(fs::exists(dir / "new2"));
+
+    std::string why;
+    EXPECT_FALSE(foundation::replaceFolder(dir / "missing", target, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(readFile(target / "b.txt"), "second") << "a failed replacement keeps the old folder";
+
+    ASSERT_TRUE(writeFileAtomically(dir / "plain.txt", "not a folder"));
+    EXPECT_FALSE(foundation::replaceFolder(dir / "plain.txt", target));
+    EXPECT_EQ(readFile(target / "b.txt"), "second");
+    EXPECT_EQ(readFile(dir / "plain.txt"), "not a folder");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "platform/graphics/FontRegistry.h"
@@ -97,6 +98,24 @@ TEST(TextLayoutTest, KerningWidensByItsAmountPerCharacter) {
     AttributedString tight = plain;
     tight.setKerning(tight.fullRange(), -1);
     EXPECT_LT(TextLayout::measure(tight).width, TextLayout::measure(plain).width);
+}
+
+// A text box is fitted to its text by measuring it and laying it out at
+// that width: with letter spacing the text must keep its one line there
+// (its last word would drop to a line outside the box otherwise).
+TEST(TextLayoutTest, ASpacedTextKeepsItsLinesAtItsOwnMeasuredWidth) {
+    ParagraphStyle wrapping;
+    wrapping.wraps = true;
+    for (double spacing : {0.0, 0.69, 1.0, 2.5, 6.0}) {
+        for (const std::string& words : {std::string("Sam turns 30"), std::string("Happy Birthday!"), kSentence}) {
+            AttributedString t(words, TextAttributes(Font("CircularStd-Book", 16.6)), wrapping);
+            t.setKerning(t.fullRange(), spacing);
+            TextLayout wide(t, 300);
+            TextLayout fitted(t, std::ceil(wide.size().width));
+            EXPECT_EQ(fitted.lineCount(), wide.lineCount()) << '"' << words << "\" at spacing " << spacing;
+            EXPECT_EQ(fitted.size().height, wide.size().height) << '"' << words << "\" at spacing " << spacing;
+        }
+    }
 }
 
 TEST(TextLayoutTest, AlignmentPlacesLinesWithinTheWidth) {

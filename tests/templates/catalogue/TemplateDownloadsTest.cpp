@@ -138,6 +138,29 @@ TEST_F(TemplateDownloadsTest, ADamagedHostileOrMissingPackageInstallsNothingAndH
     EXPECT_FALSE(TemplateDownloads::shared().ring(*t).visible);
 }
 
+// Downloading an installed package again replaces it whole (nothing of the
+// old one is merged in, no staging folder is left); a reinstall that fails
+// keeps the package that was there.
+TEST_F(TemplateDownloadsTest, AReinstallReplacesThePackageWholeOrKeepsTheOldOne) {
+    const fs::path folder = TemplateFolders::root() / "Sale" / "Card";
+    auto first = servedTemplate("Card", "Sale", zipBytes({{"overlay.png", "first"}, {"old.png", "old"}}));
+    ASSERT_EQ(install(first), true);
+    ASSERT_EQ(foundation::readFile(folder / "overlay.png"), "first");
+
+    auto second = servedTemplate("Card", "Sale", zipBytes({{"Card/overlay.png", "second"}}));
+    ASSERT_EQ(install(second), true);
+    EXPECT_EQ(foundation::readFile(folder / "overlay.png"), "second");
+    EXPECT_FALSE(fs::exists(folder / "old.png")) << "the old package is replaced, not merged";
+    EXPECT_EQ(filesNamed(".unzip"), std::vector<std::string>{});
+
+    auto broken = zipBytes({{"overlay.png", std::string(4000, 'x')}, {"mask.png", std::string(4000, 'y')}});
+    auto third = servedTemplate("Card", "Sale", broken.substr(0, broken.size() / 2));
+    EXPECT_EQ(install(third), false);
+    EXPECT_EQ(foundation::readFile(folder / "overlay.png"), "second") << "the installed package stays";
+    EXPECT_FALSE(fs::exists(folder / "mask.png"));
+    EXPECT_EQ(filesNamed(".unzip"), std::vector<std::string>{});
+}
+
 TEST_F(TemplateDownloadsTest, NamesThatAreNotOnePathComponentAreRefusedBeforeAnythingIsSent) {
     const std::pair<const char*, const char*> cases[] = {
         {"..", "Card"}, {"Sale", ".."}, {"a/b", "Card"}, {"Sale", "../Card"}, {"", "Card"}, {"TEMPLATE_FONT", "x"}};

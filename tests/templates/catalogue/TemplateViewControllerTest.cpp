@@ -1,6 +1,8 @@
 // The full catalogue screen: its strip and grid over the shared catalogue,
 // the picker it shows for a template's photo slots, and the video step.
 
+#include <fstream>
+
 #include "input/TavorinMediaPickerController.h"
 #include "kit/FilterCategoryCollectionViewCell.h"
 #include "templates/catalogue/TemplateCategoryStrip.h"
@@ -148,6 +150,36 @@ TEST_F(TemplateViewControllerTest, ATemplateWithoutSlotsOpensAtOnceAndAFailedVid
     EXPECT_TRUE(ui::Toast::isVisible());
     EXPECT_EQ(ui::Toast::text(), TemplateViewController::kVideoFailedText);
     EXPECT_FALSE(editor_);
+}
+
+// A video template's road ends at its video, and the screen says why,
+// whether the video is picked or the template has no slot to pick for.
+TEST_F(TemplateViewControllerTest, AVideoTemplateSaysVideoTemplatesAreNotSupportedHere) {
+    serveCatalogue();
+    auto screen = showScreen();
+    tapPreview("Card1");
+    driver_->advance(1);
+    auto picker = presentedPicker();
+    ASSERT_TRUE(picker);
+    auto movie = std::make_shared<photos::Asset>();
+    movie->mediaType = photos::MediaType::Video;
+    movie->filePath = fs::path(tempDir_.path()) / "clip.mov";
+    std::ofstream(movie->filePath) << "a movie";
+    ui::Toast::dismiss();
+    screen->imageSelectionDidFinishWithImages({photos::AssetPtr(movie)}, picker);
+    driver_->advance(1);
+    EXPECT_FALSE(presented());
+    EXPECT_FALSE(editor_);
+    EXPECT_TRUE(ui::Toast::isVisible());
+    EXPECT_EQ(ui::Toast::text(), TemplateEditorOpening::kVideoTemplateText);
+
+    ui::Toast::dismiss();
+    auto slotless = TemplateCatalogue::arrTemplate()[1]->templates[1]->mutableCopy();
+    slotless->components.clear();
+    screen->openTemplate(slotless);
+    driver_->advance(1);
+    EXPECT_FALSE(editor_);
+    EXPECT_EQ(ui::Toast::text(), TemplateEditorOpening::kVideoTemplateText);
 }
 
 TEST_F(TemplateViewControllerTest, ARememberedSelectionBeyondANewCatalogueFallsBackToTheFirstCategory) {

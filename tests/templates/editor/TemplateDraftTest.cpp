@@ -130,6 +130,58 @@ TEST_F(TemplateDraftTest, AReopenedDraftShowsTheSameCanvasAndSavingAgainKeepsOne
     EXPECT_EQ(drafts[0]->draftName, editor->draft->draftName);
 }
 
+// A template text inside a box (its frame is the box's) comes back into
+// that box where it was, not onto the canvas at the box-relative place; a
+// text the user added on the canvas stays on the canvas, even where a box
+// of the template has the tag such texts start with.
+TEST_F(TemplateDraftTest, ATextInABoxComesBackIntoItsBoxWhereItWas) {
+    auto t = sampleTemplate();
+    t->components.insert(t->components.begin() + 9, component({21, 6, -1, 9, {60, 1000, 960, 300}}));
+    t->components.insert(t->components.begin() + 10, component({0, 6, -1, 10, {500, 500, 100, 100}}));
+    auto& text = *t->components[11];
+    text.parentTemplateId = 21;
+    text.frame = {40, 100, 600, 120};
+    auto editor = openEditor(t, {libraryPhoto("left.jpg", 30, 1600, 1200), libraryPhoto("right.jpg", 200, 1000, 1500)});
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->arrayStickers.size(), 1u);
+    const auto boxed = editor->arrayStickers[0];
+    ASSERT_TRUE(boxed->superview());
+    ASSERT_EQ(boxed->superview()->tag(), 21);
+    const auto boxedFrame = boxed->frame();
+    editor->addTextAndShowTextOption();
+    driver_->advance(1);
+    const auto added = std::dynamic_pointer_cast<FeaturedLabel>(editor->arrayStickers.back());
+    ASSERT_TRUE(added);
+    added->textView()->setText("Added");
+    added->refreshTextView();
+    editor->doneKeyboardMenuClick();
+    driver_->advance(1);
+    ASSERT_EQ(added->superview(), editor->viewTemplate.get());
+    const auto addedFrame = added->frame();
+    ASSERT_TRUE(editor->saveCurrentState());
+
+    auto again = reopen(storedDrafts()[0]);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->arrayStickers.size(), 2u);
+    for (const auto& layer : again->arrayStickers) {
+        auto label = std::dynamic_pointer_cast<FeaturedLabel>(layer);
+        ASSERT_TRUE(label && label->superview());
+        const bool inBox = label->text() != "Added";
+        SCOPED_TRACE(label->text());
+        if (inBox) {
+            EXPECT_EQ(label->superview()->tag(), 21);
+            EXPECT_EQ(label->superview()->superview(), again->viewTemplate.get());
+            EXPECT_FALSE(dynamic_cast<FeaturedLabel*>(label->superview()));
+        } else {
+            EXPECT_EQ(label->superview(), again->viewTemplate.get());
+        }
+        const auto expected = inBox ? boxedFrame : addedFrame;
+        EXPECT_NEAR(label->frame().minX(), expected.minX(), 0.5);
+        EXPECT_NEAR(label->frame().minY(), expected.minY(), 0.5);
+        EXPECT_NEAR(label->frame().width(), expected.width(), 0.5);
+    }
+}
+
 TEST_F(TemplateDraftTest, APhotoRemovedAfterASaveStaysRemoved) {
     ASSERT_TRUE(saveFilledTemplate());
     auto editor = reopen(storedDrafts()[0]);
