@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "tests/devtools/TemplateWalkSteps.h"
 #include "tests/devtools/WalkFixture.h"
@@ -87,11 +88,12 @@ protected:
     }
 };
 
-// Patches of 10 x 10 points: a slot, a card or an icon left undrawn covers
-// several; text drawn at another pixel density moves a patch's mean by a
-// few steps only.
-constexpr int kPatchPoints = 10;
-constexpr double kPatchTolerance = 12;
+// Patches of 30 x 30 points: a photo slot or a card left undrawn covers
+// whole ones (a grey slot against a photo differs by about 100 steps);
+// text and thin lines drawn at one pixel a point instead of three move a
+// 10-point patch by about 30 steps, a 30-point one by much less.
+constexpr int kPatchPoints = 30;
+constexpr double kPatchTolerance = 30;
 
 TEST_P(WindowWalkTest, TheWindowPresentsWhatTheHeadlessWalkDraws) {
     const Case& c = GetParam();
@@ -108,7 +110,12 @@ TEST_P(WindowWalkTest, TheWindowPresentsWhatTheHeadlessWalkDraws) {
 
     auto headless = walk(c.args, c.steps(photo) + "screenshot " + headlessShot.string() + "\n", settings);
     ASSERT_EQ(headless.status, 0) << headless.errors;
-    environment_ = {"DISPLAY=" + display.name()};
+    // SDL's own drawing into the X window: no GL stack of the machine in
+    // between. The display's client libraries (D-Bus, input methods) keep
+    // allocations for the life of the process that the leak checker reports
+    // from unloaded modules: the headless run checks the app's own for leaks.
+    environment_ = {"DISPLAY=" + display.name(), "SDL_RENDER_DRIVER=software",
+                    "LSAN_OPTIONS=detect_leaks=0", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
     auto args = c.args;
     args.insert(args.end(), {"--window", "--virtual-clock"});
     auto window = walk(args, c.steps(photo) + "screenshot " + windowShot.string() + "\n", settings);
