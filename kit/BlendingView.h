@@ -58,6 +58,7 @@ public:
     const graphics::Path& eraserPath() const { return path_; }
 
     bool drawsContent() const override { return true; }
+    bool drawsWhatLiesBeneath() const override { return true; }
     void draw(graphics::Context& context, const foundation::Rect& rect) override;
 
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;

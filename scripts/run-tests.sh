@@ -17,6 +17,32 @@ stage() {
 
 stage "install" "$root/scripts/install-deps.sh"
 
+# The window walks put the app in a real window: one Xvfb serves the whole
+# run (its screen tall enough for the phone-shaped window at one pixel a
+# point), named to the tests in VELTA_TEST_DISPLAY and stopped at the end.
+start_display() {
+  [ -n "${VELTA_TEST_DISPLAY:-}" ] && return
+  local named
+  named=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp -noreset 3>"$named" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 600); do
+    [ -s "$named" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$named" ]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
+  VELTA_TEST_DISPLAY=":$(head -n 1 "$named")"
+  export VELTA_TEST_DISPLAY
+  rm -f "$named"
+  echo "== display: Xvfb on $VELTA_TEST_DISPLAY"
+}
+start_display
+
 # The app's folders depend one way; an include against the order fails the
 # run before anything is built.
 python3 "$root/scripts/check-layers.py"

@@ -163,11 +163,23 @@ std::string WalkRunner::screenshot(const std::string& file) {
     std::filesystem::path path(file);
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    auto image = driver_.screenshot(foundation::Device::current().scale);
-    if (!image) return "screenshot: nothing to draw";
+    auto image = host_ ? presentedFrame() : driver_.screenshot(foundation::Device::current().scale);
+    if (!image) return host_ ? "screenshot: the window has presented no frame" : "screenshot: nothing to draw";
     std::string error;
     if (!graphics::ImageCodec::writePNG(*image, path, &error)) return "screenshot: " + file + ": " + error;
     return {};
+}
+
+// What the window shows: what was marked for drawing reaches it at its
+// next refresh, so a pending frame is let through first (a second at most,
+// on the loop's clock); nothing is drawn for the screenshot itself.
+graphics::ImagePtr WalkRunner::presentedFrame() {
+    if (host_->hasFrameToPresent()) {
+        const uint64_t before = host_->framesPresented();
+        for (double waited = 0; waited < 1 && host_->framesPresented() == before; waited += ui::Host::kFrameInterval)
+            driver_.advance(ui::Host::kFrameInterval);
+    }
+    return host_->presentedFrame();
 }
 
 // Each text's view comes after the one before it: further right on the

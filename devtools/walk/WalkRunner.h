@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devtools/walk/WalkScript.h"
+#include "platform/ui/Host.h"
 #include "platform/ui/TestDriver.h"
 
 namespace walk {
@@ -20,7 +21,8 @@ public:
     static constexpr double kWaitForBusyLimit = 300;  // real seconds, background work included
     static constexpr double kWaitForTitleLimit = 600;  // real seconds a wait-for-title may take
 
-    explicit WalkRunner(ui::TestDriver& driver) : driver_(driver) {}
+    // With a window `host`, screenshots are the frames its window presented.
+    explicit WalkRunner(ui::TestDriver& driver, ui::Host* host = nullptr) : driver_(driver), host_(host) {}
 
     // Runs the steps in order, stopping at the first that fails. Returns
     // empty on success, else "LINE: reason".
@@ -43,6 +45,7 @@ private:
     // while the screen works on the picks.
     std::string pick(const std::vector<std::string>& paths);
     std::string screenshot(const std::string& file);
+    graphics::ImagePtr presentedFrame();
     std::string expect(const std::vector<std::string>& texts);
     std::string expectAbsent(const std::string& text);
     std::string network(const std::string& state);
@@ -51,6 +54,7 @@ private:
     void pass(double seconds);
 
     ui::TestDriver& driver_;
+    ui::Host* host_ = nullptr;
 };
 
 }  // namespace walk

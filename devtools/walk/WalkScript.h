@@ -15,7 +15,8 @@
 //   wait-for-title "TEXT"     until a view so titled shows (long background
 //                             work such as exports: up to 10 minutes)
 //   pick PATH...              answers the media picker
-//   screenshot FILE           PNG at the device scale
+//   screenshot FILE           PNG at the device scale; in a window, the
+//                             frame the window last presented, in its pixels
 //   expect "TEXT"...          views with these labels or titles are showing,
 //                             in reading order (left to right, then down)
 //   expect-absent "TEXT"      no view with this label or title is showing

@@ -2,7 +2,8 @@
 // a walk script against it (see WalkScript.h for the steps).
 //
 //   velta-walk --container DIR [--open Storyboard/Identifier]
-//              [--grant-photo-access] [--window] [--clock-ahead SECONDS] SCRIPT
+//              [--grant-photo-access] [--window [--virtual-clock]]
+//              [--clock-ahead SECONDS] SCRIPT
 //
 // The app starts as velta starts it; with --open the named screen replaces
 // the one start-up routes to. Headless, time is virtual: `wait 7` takes a
@@ -10,7 +11,11 @@
 // --clock-ahead starts the app's clock that many seconds after the real
 // time, as on a device that was off meanwhile. --window shows the walk in
 // velta's window on the real clock and
-// leaves the window open for a person once the script is done.
+// leaves the window open for a person once the script is done; its
+// screenshots are the frames the window presented. With --virtual-clock
+// the window walk keeps the virtual clock (the window refreshes every
+// sixtieth of a virtual second) and the window closes when the script
+// ends: the same walk headless and in the window can be compared.
 // Exit status: 0 when every step succeeded, 1 when a step failed (its line
 // is printed), 2 for bad usage, a bad script or an unknown --open screen.
 
@@ -47,13 +52,13 @@ struct Options {
     std::filesystem::path container, script;
     std::string open;
     std::filesystem::path inputs;
-    bool grantPhotoAccess = false, window = false;
+    bool grantPhotoAccess = false, window = false, virtualClock = false;
     double clockAhead = 0;
 };
 
 constexpr const char* kUsage =
-    "usage: velta-walk --container DIR [--open Storyboard/Identifier [--inputs FILE.json]] [--grant-photo-access] [--window]\n"
-    "                  [--clock-ahead SECONDS] SCRIPT\n";
+    "usage: velta-walk --container DIR [--open Storyboard/Identifier [--inputs FILE.json]] [--grant-photo-access]\n"
+    "                  [--window [--virtual-clock]] [--clock-ahead SECONDS] SCRIPT\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "velta-walk: %s\n%s", problem.c_str(), kUsage);
@@ -76,6 +81,7 @@ int parseOptions(int argc, char** argv, Options& o) {
         }
         else if (a == "--grant-photo-access") o.grantPhotoAccess = true;
         else if (a == "--window") o.window = true;
+        else if (a == "--virtual-clock") o.virtualClock = true;
         else if (a.rfind("--", 0) == 0) return usage("unknown or incomplete option " + a);
         else if (o.script.empty()) o.script = a;
         else return usage("one script only");
@@ -83,6 +89,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     if (o.container.empty()) return usage("--container DIR is required");
     if (o.script.empty()) return usage("a SCRIPT is required");
     if (!o.inputs.empty() && o.open.empty()) return usage("--inputs needs --open");
+    if (o.virtualClock && !o.window) return usage("--virtual-clock needs --window");
     return 0;
 }
 
@@ -173,9 +180,10 @@ int main(int argc, char** argv) {
     loop.bindToCurrentThread();
     ui::HostOptions hostOptions;
     hostOptions.headless = !o.window;
+    hostOptions.keepPresentedFrames = o.window;
     ui::Host host(hostOptions);
     if (o.window && !host.open()) return usage("--window needs a display");
-    if (!o.window) loop.useVirtualClock(true);
+    if (!o.window || o.virtualClock) loop.useVirtualClock(true);
     useAppClock(o, loop);
 
     ui::TestDriver driver(host.window());
@@ -196,15 +204,19 @@ int main(int argc, char** argv) {
     }
     driver.settle();
 
-    walk::WalkRunner runner(driver);
+    walk::WalkRunner runner(driver, o.window ? &host : nullptr);
     std::string failure;
     auto play = [&] {
         failure = runner.run(script.steps);
         if (!failure.empty()) std::fprintf(stderr, "%s:%s\n", o.script.c_str(), failure.c_str());
     };
-    if (o.window) {
+    if (o.window && !o.virtualClock) {
         loop.async(play);
         host.run();  // until the window is closed
+    } else if (o.window) {
+        host.start();
+        play();
+        host.finish();
     } else {
         play();
     }

@@ -23,6 +23,7 @@ public:
     graphics::Color tintColor() const;
 
     bool drawsContent() const override { return true; }
+    bool drawsWhatLiesBeneath() const override { return true; }
     void draw(graphics::Context& context, const foundation::Rect& rect) override;
 
 private:

@@ -87,7 +87,23 @@ bool Host::openWindow() {
     sdl->pointsPerPixel = points.width / w;
     SDL_StartTextInput();
     sdl_ = std::move(sdl);
+    takeMappingEvents();
     return true;
+}
+
+// The events of the window being mapped (shown, exposed, focus) come from
+// the display server in its own time: taken before the app starts, they
+// cannot land between its first steps.
+void Host::takeMappingEvents() {
+    constexpr Uint32 kLimitMs = 2000;
+    const Uint32 start = SDL_GetTicks();
+    bool exposed = false;
+    SDL_Event e;
+    while (!exposed && sdl_ && SDL_GetTicks() - start < kLimitMs) {
+        if (!SDL_WaitEventTimeout(&e, 50)) continue;
+        exposed = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED;
+        handleEvent(&e);
+    }
 }
 
 bool Host::open() {
@@ -100,21 +116,33 @@ bool Host::open() {
 
 int Host::run() {
     auto& loop = foundation::RunLoop::main();
-    open();
-    window_->makeKeyAndVisible();
+    start();
     double started = loop.now();
     loop.async([this, started] { whenSettled(started); });
+    loop.run();
+    finish();
+    return status_;
+}
+
+void Host::start() {
+    if (started_) return;
+    started_ = true;
+    open();
+    window_->makeKeyAndVisible();
     if (sdl_) {
-        sdl_->frameTimer = loop.schedule(1.0 / 60, true, [this](foundation::Timer&) {
+        sdl_->frameTimer = foundation::RunLoop::main().schedule(kFrameInterval, true, [this](foundation::Timer&) {
             pumpEvents();
             present();
         });
     }
-    loop.run();
+}
+
+void Host::finish() {
     terminate();
     sdl_.reset();
-    return status_;
 }
+
+bool Host::hasFrameToPresent() const { return sdl_ && (window_->needsDisplay() || window_->hasAnimations()); }
 
 // ---- Life cycle
 
@@ -176,8 +204,7 @@ bool Host::writeScreenshot(const std::filesystem::path& path, double scale, std:
 }
 
 void Host::present() {
-    if (!sdl_) return;
-    if (!window_->needsDisplay() && !window_->hasAnimations()) return;
+    if (!hasFrameToPresent()) return;
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
     if (pw <= 0 || ph <= 0) return;
@@ -195,7 +222,25 @@ void Host::present() {
     SDL_UpdateTexture(sdl_->texture, nullptr, image->data(), image->stride());
     SDL_RenderClear(sdl_->renderer);
     SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+    if (options_.keepPresentedFrames) keepPresented(pw, ph);
     SDL_RenderPresent(sdl_->renderer);
+    ++framesPresented_;
+}
+
+// Reads the frame about to be presented back from the renderer: what the
+// window shows, whatever the way there (texture, scaling, pixel format).
+void Host::keepPresented(int pixelWidth, int pixelHeight) {
+    auto frame = graphics::Image::create(pixelWidth, pixelHeight);
+    if (!frame || SDL_RenderReadPixels(sdl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->data(), frame->stride()) != 0) {
+        foundation::logf("Could not read the window's frame back: %s", SDL_GetError());
+        presented_.reset();
+        return;
+    }
+    // The screen has no transparency: a window's pixels are opaque.
+    for (int y = 0; y < pixelHeight; ++y)
+        for (uint32_t* px = frame->row(y); px != frame->row(y) + pixelWidth; ++px) *px |= 0xff000000u;
+    frame->markDirty();
+    presented_ = std::move(frame);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 // moving to another window changes nothing. ApplicationWillTerminate is
 // posted once when the run ends, before the window closes.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ struct HostOptions {
     std::filesystem::path screenshot;  // empty: none
     double settleSeconds = 0.5;         // quiet time that counts as settled
     double maximumSettleSeconds = 10;   // give up waiting for quiet after this
+    // Reads every frame the window presents back from it, for presentedFrame().
+    bool keepPresentedFrames = false;
 };
 
 class Host {
@@ -54,15 +57,33 @@ public:
     // Runs until closed (window) or settled (headless), opening first if
     // needed. Returns the exit status (1 when the screenshot failed).
     int run();
+    // What run() does before it runs the loop: opens when needed, shows the
+    // window and starts its frames (each refresh, kFrameInterval apart on
+    // the main loop's clock, draws the window when it was marked for
+    // redrawing or something in it animates). For a caller that drives the
+    // main loop itself, such as a walk on the virtual clock; finish() ends it.
+    void start();
+    void finish();
+    static constexpr double kFrameInterval = 1.0 / 60;
+    // Whether the next refresh draws a frame.
+    bool hasFrameToPresent() const;
+    // The last frame the window presented, as read back from it (opaque, in
+    // window pixels); nullptr headless, before the first frame, or without
+    // keepPresentedFrames.
+    const graphics::ImagePtr& presentedFrame() const { return presented_; }
+    // How many frames the window has presented.
+    uint64_t framesPresented() const { return framesPresented_; }
     // Writes what the screen shows as PNG at `scale` pixels per point.
     bool writeScreenshot(const std::filesystem::path& path, double scale, std::string* error = nullptr);
 
 private:
     struct Sdl;
     bool openWindow();
+    void takeMappingEvents();
     bool opened_ = false;
     void pumpEvents();
     void present();
+    void keepPresented(int pixelWidth, int pixelHeight);
     void handleEvent(const void* sdlEvent);
     void handleWindowEvent(int event);
     void setActive(bool active);
@@ -77,7 +98,10 @@ private:
     bool settledOnce_ = false;
     bool active_ = true;
     bool terminated_ = false;
+    bool started_ = false;
     int status_ = 0;
+    graphics::ImagePtr presented_;
+    uint64_t framesPresented_ = 0;
 };
 
 }  // namespace ui

@@ -168,6 +168,10 @@ public:
     std::shared_ptr<void>& renderCache() const { return renderCache_; }
     // Views without a draw() override tell the renderer to skip the call.
     virtual bool drawsContent() const { return false; }
+    // A view whose draw() paints what lies beneath it (blurred, blended)
+    // says so: what it painted is then kept only while nothing in its tree
+    // changes or moves, since its own setNeedsDisplay() cannot know.
+    virtual bool drawsWhatLiesBeneath() const { return false; }
 
     // ---- Coordinates
     foundation::Point convertPointTo(foundation::Point point, const View* view) const;

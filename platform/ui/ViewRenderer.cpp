@@ -135,18 +135,63 @@ bool animatesSize(const View& view) {
     return std::any_of(list.begin(), list.end(), [](auto& a) { return a.property == AnimatedProperty::Bounds; });
 }
 
+bool animatesWithin(const View& view) {
+    if (view.isAnimating()) return true;
+    const auto& list = view.subviews();
+    return std::any_of(list.begin(), list.end(), [](auto& c) { return animatesWithin(*c); });
+}
+
+bool paintsBeneathWithin(const View& view) {
+    if (view.drawsWhatLiesBeneath()) return true;
+    const auto& list = view.subviews();
+    return std::any_of(list.begin(), list.end(), [](auto& c) { return paintsBeneathWithin(*c); });
+}
+
+// Whether what lies beneath the view moves by itself: a superview, or at
+// any level a subview drawn before it, animates.
+bool beneathAnimates(const View& view) {
+    for (const View* v = &view; v->superview(); v = v->superview()) {
+        const View& parent = *v->superview();
+        if (parent.isAnimating()) return true;
+        for (const auto& sibling : parent.subviews()) {
+            if (sibling.get() == v) break;
+            if (animatesWithin(*sibling)) return true;
+        }
+    }
+    return false;
+}
+
+// For a drawing that holds a view painting what lies beneath it (`view`
+// itself when `within` is false, else anything in its tree): the content
+// version of the whole tree it is drawn in, since a change anywhere may lie
+// beneath that view; 0 for other drawings.
+uint64_t beneathVersion(const View& view, bool within) {
+    if (!(within ? paintsBeneathWithin(view) : view.drawsWhatLiesBeneath())) return 0;
+    const View* root = &view;
+    while (root->superview()) root = root->superview();
+    return root->contentVersion();
+}
+
+// Whether a drawing holding such a view can be kept now: not while what
+// lies beneath it animates.
+bool beneathSettled(const View& view, bool within) {
+    return !(within ? paintsBeneathWithin(view) : view.drawsWhatLiesBeneath()) || !beneathAnimates(view);
+}
+
 // What a kept drawing was made for. Areas come out of the context's
 // transform and may differ in the last bits after a move: they match when
 // they agree to a thousandth of a pixel.
 struct Key {
     uint64_t version = 0;
+    uint64_t beneath = 0;  // beneathVersion()
     double pixels = 0;
     Rect bounds, area;
 
     bool matches(const Key& o) const {
         const double e = 1e-3 / pixels;
         auto near = [e](double a, double b) { return std::fabs(a - b) < e; };
-        return version == o.version && pixels == o.pixels && bounds == o.bounds && near(area.minX(), o.area.minX()) &&
+        return version == o.version && beneath == o.beneath && pixels == o.pixels && bounds == o.bounds &&
+               near(area.minX(), o.area.minX()) &&
                near(area.minY(), o.area.minY()) && near(area.width(), o.area.width()) &&
                near(area.height(), o.area.height());
     }
@@ -225,13 +270,13 @@ void drawBorder(const View& view, graphics::Context& ctx, const Rect& bounds) {
 // The view's draw(), through its kept drawing when the context is upright.
 void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const Pass& pass) {
     const double pixels = uprightPixels(ctx);
-    if (pixels <= 0 || bounds.isEmpty() || animatesSize(view)) {
+    if (pixels <= 0 || bounds.isEmpty() || animatesSize(view) || !beneathSettled(view, false)) {
         const_cast<View&>(view).draw(ctx, bounds);
         return;
     }
     OwnDrawing& kept = keptOf(view).own;
     const Rect full = onPixelGrid(ctx, bounds);
-    Key key{view.contentVersion(), pixels, bounds, full};
+    Key key{view.contentVersion(), beneathVersion(view, false), pixels, bounds, full};
     if (!pass.keep || !kept.image || !kept.key.matches(key)) {
         const Rect area = partToDraw(ctx, full, 0);
         if (area.isEmpty()) return;
@@ -304,7 +349,7 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
     const double pixels = unit * ctx.scale();
     const Rect full = onPixelGrid(ctx, growForShadow(extent, s, unit));
     LayerDrawing& kept = keptOf(view).layer;
-    Key key{view.contentVersion(), pixels, view.presentationBounds(), full};
+    Key key{view.contentVersion(), beneathVersion(view, true), pixels, view.presentationBounds(), full};
     if (pass.keep && kept.shade && kept.key.matches(key) && kept.shadow == s) return kept;
 
     const double reach = (blurReach(s) + std::fabs(s.offset.width) + std::fabs(s.offset.height)) / unit;
@@ -337,7 +382,8 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
         together->drawImage(*content, contentArea);
         both = together->image();
     }
-    LayerDrawing made{Key{key.version, pixels, key.bounds, shadeArea}, s, contentArea, content, shade->image(), both};
+    LayerDrawing made{Key{key.version, key.beneath, pixels, key.bounds, shadeArea}, s, contentArea, content,
+                      shade->image(), both};
     if (pass.keep && shadeArea == full) kept = made;
     return made;
 }
@@ -355,7 +401,7 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
     ctx.save();
     if (shadow && pass.beneath) {
         shadow = false;  // cast by the whole layer, the view beneath included
-    } else if (shadow && uprightPixels(ctx) > 0 && !changesWhileDrawn(view)) {
+    } else if (shadow && uprightPixels(ctx) > 0 && !changesWhileDrawn(view) && beneathSettled(view, true)) {
         if (auto layer = layerDrawing(view, ctx, visualExtent(view), unit, pass)) {
             if (alpha >= 1) {
                 ctx.drawImage(*layer->both, layer->key.area);

@@ -8,7 +8,9 @@
 // border) and the blurred shadow cast by it. Moving or fading a view reuses
 // them; they are drawn again when its content, size or shadow changes, when
 // it is drawn at other pixels per point (scaled), and never kept while its
-// size, background or subviews animate.
+// size, background or subviews animate. A view that paints what lies beneath
+// it (View::drawsWhatLiesBeneath) is also drawn again whenever anything in
+// its tree changes, and never kept while anything beneath it animates.
 // In an upright context every view is placed on whole pixels, so a kept
 // drawing lands exactly where drawing it afresh would.
 //

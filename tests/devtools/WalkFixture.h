@@ -55,6 +55,7 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         argv.push_back(script.string());
         std::vector<std::string> env = {"HOME=" + (dir_ / "home").string(), "XDG_CONFIG_HOME=" + (dir_ / "config").string()};
+        env.insert(env.end(), environment_.begin(), environment_.end());
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("HOME=", 0) != 0 && v.rfind("XDG_", 0) != 0 && v.rfind("DISPLAY=", 0) != 0) env.push_back(v);
@@ -64,6 +65,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (!workingDirectory_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory_.c_str());
         auto cargs = pointers(argv), cenv = pointers(env);
         pid_t pid = 0;
         if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0) {
@@ -156,6 +158,12 @@ protected:
 
     testsupport::TempDir dir_;
     int runs_ = 0;  // each run starts on a fresh container
+    // Runs start in this folder when it is set (relative paths in a script
+    // land there), else in the test's own.
+    fs::path workingDirectory_;
+    // Variables added to each run's environment ("NAME=value"; $DISPLAY is
+    // otherwise left out, so runs are headless).
+    std::vector<std::string> environment_;
 };
 
 // A fresh start up to the home screen; the welcome pages turn with a finger

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,40 @@ TEST_F(WalkProgramTest, WalksAFreshStartToTheHomeScreen) {
     auto picture = graphics::ImageCodec::decodeFile(shot);
     ASSERT_TRUE(picture) << "no screenshot at " << shot << ": " << picture.error;
     EXPECT_GT(picture.image->pixelWidth(), 0);
+}
+
+// The README's example walk: the indented lines after its introduction,
+// without their indent; empty when the README has none.
+constexpr const char* kReadmeExampleIntro = "For example, from a fresh container to home:";
+
+std::string readmeExample() {
+    std::ifstream in(fs::path(VELTA_SOURCE_DIR) / "README.md");
+    std::string line, script;
+    bool found = false;
+    while (std::getline(in, line)) {
+        if (!found) {
+            found = line.find(kReadmeExampleIntro) != std::string::npos;
+            continue;
+        }
+        if (line.rfind("    ", 0) == 0) script += line.substr(4) + "\n";
+        else if (!line.empty() || !script.empty()) break;
+    }
+    return script;
+}
+
+// Run as the README gives it, from a folder of its own: the documentation
+// and the program cannot drift apart.
+TEST_F(WalkProgramTest, TheReadmeExampleWalksAFreshStartHome) {
+    const std::string script = readmeExample();
+    ASSERT_NE(script.find("wait-for Home/HomeSelectionViewController"), std::string::npos)
+        << "README.md has no example walk home after \"" << kReadmeExampleIntro << "\":\n" << script;
+    workingDirectory_ = dir_ / "reader";
+    fs::create_directories(workingDirectory_);
+    auto run = walk({}, script);
+    EXPECT_EQ(run.status, 0) << script << run.errors;
+    auto picture = graphics::ImageCodec::decodeFile(workingDirectory_ / "home.png");
+    ASSERT_TRUE(picture) << "the example's screenshot: " << picture.error;
+    EXPECT_EQ(picture.image->pixelWidth(), int(foundation::Device::current().screenSize.width * walktest::kScale));
 }
 
 TEST_F(WalkProgramTest, GrantedAccessSkipsTheQuestion) {

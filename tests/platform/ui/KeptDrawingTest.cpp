@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/BlurView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewRenderer.h"
 #include "tests/support/AppTest.h"
@@ -180,6 +181,69 @@ TEST_F(KeptDrawingTest, ChangesInsideAViewDrawItsLayerAndShadowAgain) {
         Screen screen;
         auto before = ui::snapshot(*screen.root, 2);
         change.apply(screen);
+        auto kept = ui::snapshot(*screen.root, 2);
+        auto afresh = ui::snapshotAfresh(*screen.root, 2);
+        ASSERT_TRUE(before && kept && afresh);
+        EXPECT_FALSE(samePixels(*before, *kept)) << "the change does not show";
+        EXPECT_TRUE(samePixels(*kept, *afresh));
+    }
+}
+
+// Frosted glass that counts how often it was asked to draw.
+class Pane : public ui::BlurView {
+public:
+    explicit Pane(Rect frame) : ui::BlurView(ui::BlurEffectStyle::Light, frame) { blurRadius = 4; }
+    void draw(graphics::Context& ctx, const Rect& rect) override {
+        ++draws;
+        ui::BlurView::draw(ctx, rect);
+    }
+    int draws = 0;
+};
+
+// A pane paints what lies beneath it, which its own setNeedsDisplay() never
+// hears of: over the sheet it covers the first card and the tag; inside a
+// shadowed holder (whose layer is kept with its shadow) it does too.
+TEST_F(KeptDrawingTest, ViewsPaintingWhatLiesBeneathFollowChangesBeneathThem) {
+    struct Case : Change {
+        bool insideLayer;
+    };
+    const Case cases[] = {
+        {{"card's drawing changes", [](Screen& s) { s.card->setDot(Color::rgba(0, 0, 1)); }}, false},
+        {{"tag's colour changes", [](Screen& s) { s.tag->setBackgroundColor(Color::rgba(1, 0, 0)); }}, false},
+        {{"screen's colour changes", [](Screen& s) { s.root->setBackgroundColor(Color::rgba(0, 0.3, 0)); }}, false},
+        {{"card moves in an animation",
+          [](Screen& s) {
+              ui::animate(1, [&] { s.card->setCenter({90, 60}); });
+              advanceClock(0.5);
+          }},
+         false},
+        {{"card's drawing changes", [](Screen& s) { s.card->setDot(Color::rgba(0, 0, 1)); }}, true},
+        {{"card moves in an animation",
+          [](Screen& s) {
+              ui::animate(1, [&] { s.card->setCenter({50, 70}); });
+              advanceClock(0.5);
+          }},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.insideLayer ? " beneath a shadowed pane" : " beneath a pane"));
+        Screen screen;
+        std::shared_ptr<Pane> pane;
+        if (c.insideLayer) {
+            auto holder = std::make_shared<View>(Rect{10, 10, 120, 140});
+            holder->setShadow(cardShadow());
+            pane = std::make_shared<Pane>(Rect{0, 0, 120, 140});
+            holder->addSubview(pane);
+            screen.sheet->addSubview(holder);
+        } else {
+            pane = std::make_shared<Pane>(Rect{10, 10, 120, 140});
+            screen.sheet->addSubview(pane);
+        }
+        auto before = ui::snapshot(*screen.root, 2);
+        const int draws = pane->draws;
+        EXPECT_TRUE(samePixels(*before, *ui::snapshot(*screen.root, 2)));
+        EXPECT_EQ(pane->draws, draws) << "nothing changed, yet the pane drew again";
+        c.apply(screen);
         auto kept = ui::snapshot(*screen.root, 2);
         auto afresh = ui::snapshotAfresh(*screen.root, 2);
         ASSERT_TRUE(before && kept && afresh);
