@@ -1,0 +1,69 @@
+// Every screen of the real program on the default phone screen (390 x 844
+// points), the way a person first sees it: no control shows only in part,
+// no label's text is cut, and every picture a screen asks the picture
+// catalogue for is one the build drew.
+
+#include <set>
+#include <sstream>
+
+#include "tests/devtools/WalkFixture.h"
+
+namespace walktest {
+namespace {
+
+class ScreenLayoutWalkTest : public WalkFixture {
+protected:
+    // The names the catalogue was asked for and had no picture of
+    // ('Picture "NAME": not found' in the log).
+    static std::set<std::string> missingPictures(const std::string& log) {
+        std::set<std::string> names;
+        const std::string head = "Picture \"";
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(head, 0) != 0) continue;
+            const size_t end = line.find('"', head.size());
+            if (end != std::string::npos) names.insert(line.substr(head.size(), end - head.size()));
+        }
+        return names;
+    }
+    static std::string joined(const std::set<std::string>& names) {
+        std::string text;
+        for (const auto& name : names) text += " \"" + name + "\"";
+        return text;
+    }
+};
+
+TEST_F(ScreenLayoutWalkTest, EveryRegisteredScreenFitsThePhoneScreen) {
+    auto run = walk({"--grant-photo-access"}, "wait 2\ncheck-every-screen-layout\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+TEST_F(ScreenLayoutWalkTest, EveryPictureAScreenAsksForIsDrawn) {
+    auto run = walk({"--grant-photo-access"}, "wait 2\ncheck-every-screen-layout\n");
+    // Every screen was opened: the walk went through the step, whatever
+    // layout faults it reported.
+    ASSERT_TRUE(run.status == 0 || run.errors.find(":2: check-every-screen-layout:") != std::string::npos)
+        << run.errors;
+    auto missing = missingPictures(run.errors);
+    EXPECT_TRUE(missing.empty()) << "no picture is drawn for" << joined(missing);
+}
+
+// The more-tools screen as a person reaches it: the three rows of photo
+// tools and the video tools whole on screen, each tile with its picture.
+TEST_F(ScreenLayoutWalkTest, MoreToolsShowsEveryToolWholeWithItsPicture) {
+    auto run = walk({}, kToMoreTools + "check-layout\n"
+                            "expect Camera \"Square Fit\" Freestyle \"Bg Remove\"\n"
+                            "expect \"Multiedit\" Scheduler Pattern\n"
+                            "expect Trim Crop Speed \"Add Music\"\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto missing = missingPictures(run.errors);
+    for (const char* tile : {"nhCamera", "nhScheduler", "nhPattern", "nhAdd Music"})
+        EXPECT_EQ(missing.count(tile), 0u) << tile;
+    // The Scheduler tile (the third row's third) answers a tap at its
+    // middle: it is on screen whole.
+    run = walk({}, kToMoreTools + "tap \"Scheduler\"\nwait 2\nexpect \"Let's try\"\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+}
+
+}  // namespace
+}  // namespace walktest
