@@ -139,11 +139,6 @@ void HomeViewController::viewDidLoad() {
             layout->setSectionInset({0, kInset, 0, kInset});
             layout->setMinimumLineSpacing(kSpacing);
             layout->setMinimumInteritemSpacing(kSpacing);
-            // The tools lie in rows of four that fit the screen; the photos
-            // and colours run on in one scrolling row.
-            const bool tools = section == PhotoTools || section == VideoTools;
-            if (tools) layout->setScrollDirection(ui::ScrollDirection::Vertical);
-            row->cvSub->setScrollEnabled(!tools);
         }
         row->cvSub->setDataSource(me);
         row->cvSub->setDelegate(me);
@@ -198,21 +193,12 @@ std::shared_ptr<ui::TableViewCell> HomeViewController::cellForRow(ui::TableView&
     return row;
 }
 
-foundation::Size HomeViewController::toolTileSize(double width) {
-    const double side = std::floor((width - 2 * kInset - (kToolColumns - 1) * kSpacing) / kToolColumns);
-    return {side, side + toolTitleHeight()};
-}
-
-double HomeViewController::toolTitleHeight() { return isPad() ? 44 : 30; }
-
 std::optional<double> HomeViewController::heightForRow(ui::TableView& table, ui::IndexPath path) {
-    const double width = table.bounds().width();
-    const double tile = toolTileSize(width).height;
-    auto rowsOf = [](size_t tiles) { return double((tiles + kToolColumns - 1) / kToolColumns); };
+    const double t = (table.bounds().width() - 2 * kInset - 2.5 * kSpacing) / 3.5;
     switch (path.section) {
-        case PhotoTools: return rowsOf(arrayMain.size()) * (tile + kSpacing);
-        case VideoTools: return rowsOf(arrayVideoTools.size()) * (tile + kSpacing);
-        default: return (width - 2 * kInset - 2.5 * kSpacing) / 3.5;
+        case PhotoTools: return t * (12 / 3 + 1) + (isPad() ? 80 : 60);
+        case VideoTools: return t * (4 / 3 + 1) + (isPad() ? 90 : 70);
+        default: return t;
     }
 }
 
@@ -239,27 +225,15 @@ std::shared_ptr<ui::CollectionViewCell> HomeViewController::toolCell(ui::Collect
     if (!cell || size_t(path.item) >= list.size()) return cell;
     const auto& route = list[size_t(path.item)];
     const double scale = foundation::Device::current().scale;
-    // The picture fills the tile's square; the title sits under it, centred.
-    const double titleHeight = toolTitleHeight();
-    cell->imageVwBg->setFrameRule([titleHeight](foundation::Size s) {
-        return foundation::Rect{0, 0, s.width, std::max(0.0, s.height - titleHeight)};
-    });
-    cell->lblTitle->setFrameRule([titleHeight](foundation::Size s) {
-        return foundation::Rect{0, std::max(0.0, s.height - titleHeight), s.width, titleHeight};
-    });
     cell->lblTitle->setText(shown(route.tile));
-    cell->lblTitle->setFont(graphics::Font(video ? "CircularStd-Book" : "CircularStd-Bold", isPad() ? 20 : 12));
+    cell->lblTitle->setFont(graphics::Font(video ? "CircularStd-Book" : "CircularStd-Bold", isPad() ? 24 : 13));
     cell->lblTitle->setTextColor(graphics::Color::white(0.25));
-    cell->lblTitle->setTextAlignment(graphics::TextAlignment::Center);
-    cell->lblTitle->setAdjustsFontSizeToFitWidth(true);
-    cell->lblTitle->setMinimumScaleFactor(0.7);
     cell->setAccessibilityLabel(shown(route.tile));
     cell->imageVwBg->setImage(AppPictures::named(route.image, scale));
     cell->imageVwBg->setBackgroundColor(graphics::Color::white(0.94));
     cell->imageVwBg->setContentMode(ui::ContentMode::ScaleAspectFill);
     cell->imageVwBg->setCornerRadius(10);
     cell->imageVwBg->setClipsToBounds(true);
-    cell->viewContent->setNeedsLayout();
     return cell;
 }
 
@@ -309,7 +283,10 @@ std::optional<foundation::Size> HomeViewController::sizeForItem(ui::CollectionVi
                                                                 ui::IndexPath) {
     const int section = view.tag() - kStripTag;
     const double c = view.bounds().width();
-    if (section == PhotoTools || section == VideoTools) return toolTileSize(c);
+    if (section == PhotoTools || section == VideoTools) {
+        const double w = (c - 8 - kInset - 2.5 * kSpacing) / 3.5;
+        return foundation::Size{w, w + (isPad() ? 50 : 30)};
+    }
     const double w = (c - 2 * kInset - 2.5 * kSpacing) / 3.5;
     return foundation::Size{w, w};
 }

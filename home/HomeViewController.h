@@ -60,7 +60,6 @@ public:
     // Positions in HomeToolRoutes::moreActions().
     enum Action { StickerCamera, Layout, TextOnPhoto, VideoEditor };
     static constexpr int kStripTag = 100;
-    static constexpr size_t kToolColumns = 4;  // tool tiles to a row, all on screen
     static constexpr int kPlaceholders = 5;
     static constexpr const char* kError = "Error";
     static constexpr const char* kLetsTry = "Let's try";
@@ -89,10 +88,6 @@ public:
     const std::shared_ptr<HomeToolLauncher>& launcher() const { return launcher_; }
     // The strip of a section.
     std::shared_ptr<ui::CollectionView> strip(Section section) const;
-    // A tool tile's size in a screen `width` points wide: a square picture
-    // (four to a row with the margins and spacing) and its title under it.
-    static foundation::Size toolTileSize(double width);
-    static double toolTitleHeight();
     // Further actions.
     void cameraClickWithSticker() { actionTapped(StickerCamera); }
     void layout() { actionTapped(Layout); }
