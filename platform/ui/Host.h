@@ -60,6 +60,7 @@ public:
 private:
     struct Sdl;
     bool openWindow();
+    void showIcon(const std::string& name);
     bool opened_ = false;
     void pumpEvents();
     void present();

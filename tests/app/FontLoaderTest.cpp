@@ -103,7 +103,9 @@ TEST_F(FontLoaderTest, RowsWhoseNamesLeaveTheFontFolderAreNeverRead) {
         {documents().string(), "Outside.ttf"},  // an absolute pack replaces the FONT folder
         {"../FONT/..", "Outside.ttf"},
     };
-    for (const auto& c : cases) DBController::addFontCategoryWithName("Sneaky" + c.file, c.pack, c.file);
+    // One row each: the table keeps a name once.
+    int row = 0;
+    for (const auto& c : cases) DBController::addFontCategoryWithName("Sneaky" + std::to_string(row++), c.pack, c.file);
     auto& log = captureLog();
     FontLoader::loadFont();
     for (const auto& line : log) EXPECT_EQ(line.find("DejaVuSerif"), std::string::npos) << line;
