@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -76,6 +77,38 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
         return fail(path, std::strerror(savedErrno), error);
     }
     syncFolder(folder);
+    return true;
+}
+
+bool exchangePaths(const fs::path& a, const fs::path& b, std::string* error) {
+    auto failed = [&](int code) {
+        std::string why = std::strerror(code);
+        logLine("Cannot exchange " + a.string() + " and " + b.string() + ": " + why);
+        if (error) *error = why;
+        return false;
+    };
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
+        syncFolder(a.parent_path());
+        if (b.parent_path() != a.parent_path()) syncFolder(b.parent_path());
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return failed(errno);
+    // Three renames, each undone when a later one fails.
+    auto aside = uniqueRandomFilePath(a.parent_path(), "." + a.filename().string().substr(0, 100) + ".swap-", "");
+    if (!aside) return failed(EEXIST);
+    if (::rename(a.c_str(), aside->c_str()) != 0) return failed(errno);
+    if (::rename(b.c_str(), a.c_str()) != 0) {
+        int code = errno;
+        ::rename(aside->c_str(), a.c_str());
+        return failed(code);
+    }
+    if (::rename(aside->c_str(), b.c_str()) != 0) {
+        int code = errno;
+        ::rename(a.c_str(), b.c_str());
+        ::rename(aside->c_str(), a.c_str());
+        return failed(code);
+    }
+    syncFolder(a.parent_path());
     return true;
 }
 
