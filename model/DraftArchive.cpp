@@ -88,9 +88,11 @@ std::shared_ptr<Draft> recordInFolder(const std::filesystem::path& folder) {
     return draft;
 }
 
-// Folders whose name begins with "." are a save in progress or a swap.
+// A save in progress writes into "<name>.saving-<n>"; a swap may leave
+// "<name>.swap-<n>" for a moment. Neither is a draft.
 bool isDraftFolderName(const std::string& name) {
-    return !name.empty() && name.front() != '.' && StoragePaths::draftFolder(name).has_value();
+    return name.find(".saving-") == std::string::npos && name.find(".swap-") == std::string::npos &&
+           StoragePaths::draftFolder(name).has_value();
 }
 
 void sortNewestFirst(DraftArchive::DraftList& drafts) {
@@ -234,7 +236,7 @@ bool DraftArchive::storeDrafts(const DraftList& drafts, std::string* error) {
 namespace {
 
 // Where a save writes its files: the draft's folder itself when it is new;
-// for a draft saved before, a copy of its folder beside it (".<name>.saving-
+// for a draft saved before, a copy of its folder beside it ("<name>.saving-
 // <n>"), which takes the folder's place in one exchange once everything is
 // written. The old files stay whole until then.
 struct SaveTarget {
@@ -251,7 +253,7 @@ struct SaveTarget {
             return true;
         }
         auto staging = foundation::uniqueRandomFilePath(folder.parent_path(),
-                                                        "." + folder.filename().string() + ".saving-", "");
+                                                        folder.filename().string() + ".saving-", "");
         if (!staging) return *why = "no name for the new files", false;
         writing = *staging;
         std::filesystem::copy(folder, writing, std::filesystem::copy_options::recursive, ec);

@@ -19,7 +19,8 @@
 // one safe path component.
 //
 // A save of a draft saved before never touches its folder until all is
-// written: the folder is copied beside itself, the editor writes into the
+// written: the folder is copied beside itself ("<draftName>.saving-<n>",
+// never taken for a draft), the editor writes into the
 // copy, and the copy takes the folder's place in one exchange before the
 // list is stored (exchanged back when storing fails).
 

@@ -94,7 +94,7 @@ bool exchangePaths(const fs::path& a, const fs::path& b, std::string* error) {
     }
     if (errno != EINVAL && errno != ENOSYS) return failed(errno);
     // Three renames, each undone when a later one fails.
-    auto aside = uniqueRandomFilePath(a.parent_path(), "." + a.filename().string().substr(0, 100) + ".swap-", "");
+    auto aside = uniqueRandomFilePath(a.parent_path(), a.filename().string().substr(0, 100) + ".swap-", "");
     if (!aside) return failed(EEXIST);
     if (::rename(a.c_str(), aside->c_str()) != 0) return failed(errno);
     if (::rename(b.c_str(), a.c_str()) != 0) {

@@ -24,7 +24,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // Swaps the entries at two existing paths of one file system in a single
 // step (renameat2 with RENAME_EXCHANGE): a reader sees either both old or
 // both new, never a path that is missing. Where the file system cannot
-// exchange, `a` is moved aside, `b` renamed to `a` and the aside entry
+// exchange, `a` is moved aside ("<a>.swap-<n>"), `b` renamed to `a` and the aside entry
 // renamed to `b`, each step undone when a later one fails. False (with the
 // reason) when nothing was swapped.
 bool exchangePaths(const std::filesystem::path& a, const std::filesystem::path& b, std::string* error = nullptr);

@@ -20,7 +20,7 @@ protected:
     void installOnDisk(const std::string& kind, const std::string& name, const std::string& file,
                        bool zipped = true) {
         auto folder = documents() / kind / name;
-        fs::create_directories(folder);
+        fs::create_directories((folder / file).parent_path());
         ASSERT_TRUE(foundation::writeFileAtomically(folder / file, "picture"));
         if (zipped) {
             ASSERT_TRUE(foundation::writeFileAtomically(documents() / kind / (name + ".zip"), "zip"));

@@ -95,12 +95,14 @@ protected:
                 kept.push_back(run("cat '" + e.path().string() + "'"));
         return kept;
     }
-    // Entries of the drafts folder whose names start with ".": a save's
-    // leftovers.
+    // Entries of the drafts folder a save or a swap left over.
     std::vector<std::string> hiddenEntries() {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(StoragePaths::draftsFolder()))
-            if (e.path().filename().string().starts_with(".")) names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(StoragePaths::draftsFolder())) {
+            std::string name = e.path().filename().string();
+            if (name.find(".saving-") != std::string::npos || name.find(".swap-") != std::string::npos)
+                names.push_back(name);
+        }
         return names;
     }
 
@@ -379,7 +381,7 @@ TEST_F(DraftArchiveTest, AMissingOrUnreadableListIsRebuiltFromTheFolders) {
         std::filesystem::create_directories(StoragePaths::draftsFolder() / "123.000000");
         std::filesystem::create_directories(StoragePaths::draftsFolder() / "456.000000");
         std::ofstream(StoragePaths::draftsFolder() / "456.000000" / DraftArchive::kRecordFileName) << "broken";
-        std::filesystem::copy(folderOf(*saved[0]), StoragePaths::draftsFolder() / ".x.saving-1");
+        std::filesystem::copy(folderOf(*saved[0]), StoragePaths::draftsFolder() / "1.000000.saving-1");
         EXPECT_FALSE(DraftArchive::takeRebuiltNotice()) << "nothing was rebuilt yet";
 
         if (c.bytes) storeRaw(*c.bytes);
