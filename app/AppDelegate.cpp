@@ -9,11 +9,13 @@
 #include "app/DocumentFolders.h"
 #include "app/FontLoader.h"
 #include "app/HapticHelper.h"
+#include "app/InstalledPacks.h"
 #include "app/LaunchSettings.h"
 #include "app/ScheduledPostOpening.h"
 #include "app/StorePrefetching.h"
 #include "app/UsageReminders.h"
 #include "model/DBController.h"
+#include "model/DraftArchive.h"
 #include "model/User.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Log.h"
@@ -111,9 +113,14 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const LaunchOptions& 
 
 void AppDelegate::setLanguageFromDevice() { LaunchSettings::setLanguageFromDevice(); }
 
-void AppDelegate::setupSQLiteDatabase() { DBController::initWithDatabase(); }
+void AppDelegate::setupSQLiteDatabase() {
+    // A damaged catalogue was replaced by a fresh one: the packs on disk go back in.
+    if (DBController::initWithDatabase() == DBController::Setup::Replaced) InstalledPacks::recordPacksOnDisk();
+}
 
 void AppDelegate::launchDocumentDirectoryManagement() {
+    // Drafts saved before each folder kept its own record get one now.
+    DraftArchive::writeMissingRecords();
     DocumentFolders::deleteExtraResources();
     DocumentFolders::appDocumentDirectoryManagement();
 }

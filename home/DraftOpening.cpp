@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/DraftReopening.h"
+#include "model/DraftArchive.h"
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
 #include "model/VideoObject.h"
@@ -91,6 +92,11 @@ bool DraftOpening::openDraft(const std::shared_ptr<Draft>& draft) {
     auto* navigation = mainNavigationController();
     if (!navigation) {
         foundation::logLine("Drafts: no main navigation stack to open a draft on");
+        return false;
+    }
+    if (draft && DraftArchive::folderIsMissing(*draft)) {
+        foundation::logLine("Drafts: the folder of draft " + draft->draftName.value_or("?") + " is missing");
+        ui::Toast::show(kCannotOpenToast);
         return false;
     }
     auto editor = editorForDraft(draft);

@@ -29,6 +29,7 @@ namespace velta {
 class DraftOpening {
 public:
     static constexpr const char* kDamagedToast = "Opps! Project is Damaged.";
+    static constexpr const char* kCannotOpenToast = "This draft cannot be opened.";
     static constexpr const char* kLegacyVideoKey = "DraftedVideo";
     static constexpr const char* kLegacyImageKey = "DraftedImage";
 
@@ -41,7 +42,8 @@ public:
     // or not built; a damaged draft is reported).
     static std::shared_ptr<ui::ViewController> videoEditorForDraft(const std::shared_ptr<Draft>& draft);
     // Pushes the editor for `draft` on the main navigation stack; false when
-    // nothing opened.
+    // nothing opened. A draft whose folder is gone opens nothing and says
+    // "This draft cannot be opened.".
     static bool openDraft(const std::shared_ptr<Draft>& draft);
 
     static bool isDamagedVideoDraft(const Draft& draft);

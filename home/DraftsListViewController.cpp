@@ -67,6 +67,7 @@ void DraftsListViewController::reloadDrafts() {
     auto drafts = DraftArchive::draftsNewestFirst({}, &error);
     if (!drafts) foundation::logLine("Drafts: the stored list cannot be read (" + error + "); showing none");
     arrayDraft = drafts.value_or(DraftArchive::DraftList{});
+    if (DraftArchive::takeRebuiltNotice()) ui::Toast::show(kListRebuilt);
     if (isViewLoaded()) {
         cvDraft->reloadData();
         showEmptyState();
@@ -110,9 +111,10 @@ void DraftsListViewController::handleLongPresToDeleteCell(ui::GestureRecognizer&
     auto path = cvDraft->indexPathForItemAtPoint(recognizer.locationIn(cvDraft.get()));
     if (!path) return;
     auto cell = cvDraft->cellForItem(*path);
-    auto draft = draftAt(cell ? cell->tag() : path->item);
-    if (!draft) return;
+    if (auto draft = draftAt(cell ? cell->tag() : path->item)) offerToDelete(draft, kDeleteQuestion);
+}
 
+void DraftsListViewController::offerToDelete(const std::shared_ptr<Draft>& draft, const char* question) {
     std::weak_ptr<DraftsListViewController> weak =
         std::dynamic_pointer_cast<DraftsListViewController>(shared_from_this());
     auto remove = std::make_shared<BottomAction>();
@@ -127,7 +129,7 @@ void DraftsListViewController::handleLongPresToDeleteCell(ui::GestureRecognizer&
     keep->strTitle = "No";
     keep->myBlock = [](const std::string&) {};
     auto presenter = AppDelegate::shared()->tabBarController;
-    BottomAlertViewController::showAlertWithButtons({remove, keep}, std::string(kDeleteQuestion), std::nullopt,
+    BottomAlertViewController::showAlertWithButtons({remove, keep}, std::string(question), std::nullopt,
                                                     presenter ? presenter : shared_from_this());
 }
 
@@ -146,7 +148,14 @@ void DraftsListViewController::deleteDraftAt(size_t index) {
 
 void DraftsListViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     if (&view != cvDraft.get()) return;
-    if (auto draft = draftAt(path.item)) DraftOpening::openDraft(draft);
+    auto draft = draftAt(path.item);
+    if (!draft) return;
+    if (DraftArchive::folderIsMissing(*draft)) {
+        foundation::logLine("Drafts: the folder of draft " + draft->draftName.value_or("?") + " is missing");
+        offerToDelete(draft, kCannotOpen);
+        return;
+    }
+    DraftOpening::openDraft(draft);
 }
 
 std::optional<foundation::Size> DraftsListViewController::sizeForItem(ui::CollectionView& view,

@@ -8,9 +8,11 @@
 // and its folder). A grid with no drafts is hidden and `lblNoDraft` shows.
 //
 // A draft whose thumbnail is missing or cannot be decoded gets a square
-// item and reopens and deletes like any other. A delete the archive refuses
-// (the stored list cannot be read or written) keeps the draft listed and
-// says so.
+// item and reopens and deletes like any other. A draft whose folder is gone
+// cannot reopen: a tap says "This draft cannot be opened." and offers
+// "Delete". A delete the archive refuses (the stored list cannot be read or
+// written) keeps the draft listed and says so. When the archive rebuilt
+// the list from the draft folders, the next reload says so once.
 
 #include <memory>
 #include <vector>
@@ -37,6 +39,8 @@ public:
     static constexpr const char* kReloadDrafts = "ReloadDrafts";
     static constexpr const char* kDeleteQuestion = "Are you sure you want to delete this Project?";
     static constexpr const char* kDeleteFailed = "Could not delete the project.";
+    static constexpr const char* kCannotOpen = "This draft cannot be opened.";
+    static constexpr const char* kListRebuilt = "The drafts list was damaged and has been rebuilt from your drafts.";
     static constexpr const char* kCellIdentifier = "cellStore";
 
     std::vector<std::shared_ptr<Draft>> arrayDraft;
@@ -77,6 +81,8 @@ protected:
 
 private:
     void showEmptyState();
+    // Asks `question` with "Delete" and "No"; "Delete" removes `draft`.
+    void offerToDelete(const std::shared_ptr<Draft>& draft, const char* question);
     std::shared_ptr<Draft> draftAt(int index) const;
 
     std::shared_ptr<ui::WaterfallLayout> layout_;

@@ -176,7 +176,12 @@ void TavorinDraftViewController::deleteDraftAt(size_t index) {
 
 void TavorinDraftViewController::resumeDraftAt(size_t index) {
     auto delegate = deletage.lock();
-    if (!delegate) return;
+    if (!delegate || !arrayDraft[index]) return;
+    if (DraftArchive::folderIsMissing(*arrayDraft[index])) {
+        // Only "Edit" can take it away now.
+        ui::Toast::show("This draft cannot be opened.");
+        return;
+    }
     std::shared_ptr<ui::ViewController> sender = shared_from_this();
     if (auto* navigation = navigationController()) {
         const auto& stack = navigation->viewControllers();

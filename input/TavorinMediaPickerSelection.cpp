@@ -7,6 +7,7 @@
 #include "input/PickedVideoExport.h"
 #include "input/TavorinMediaPickerController.h"
 #include "model/Draft.h"
+#include "model/DraftArchive.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Toast.h"
@@ -19,6 +20,7 @@ constexpr const char* kDownloading = "Downloading...";
 constexpr const char* kProcessing = "Processing...";
 constexpr const char* kDownloadFailed = "Fail to download.";
 constexpr const char* kExportFailed = "The video could not be prepared.";
+constexpr const char* kDraftCannotOpen = "This draft cannot be opened.";
 
 }  // namespace
 
@@ -26,7 +28,11 @@ constexpr const char* kExportFailed = "The video could not be prepared.";
 
 void TavorinMediaPickerController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     if (&view == collectionViewDraft.get()) {
-        if (size_t(path.item) < arrayDraft.size() && deletage)
+        if (size_t(path.item) >= arrayDraft.size() || !deletage) return;
+        // A draft whose folder is gone is taken away with a long press.
+        if (DraftArchive::folderIsMissing(*arrayDraft[size_t(path.item)]))
+            ui::Toast::show(kDraftCannotOpen);
+        else
             deletage->editingResumeForDraft(arrayDraft[size_t(path.item)], self());
         return;
     }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/foundation/Container.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -92,39 +95,82 @@ std::vector<std::vector<std::string>> layouts(std::string_view sql, std::string_
     return result;
 }
 
-// True when the file is worth keeping: a database with at least one table,
-// or anything that is not plainly empty (an unreadable file is left alone).
-bool holdsCatalogue(const fs::path& path) {
+// What every query of this class reads: a catalogue lacking one of these
+// tables or columns would fail every call that uses it.
+constexpr const char* kSchemaProbes[] = {
+    "SELECT name FROM Borders LIMIT 0",
+    "SELECT name FROM Filters LIMIT 0",
+    "SELECT name, color FROM Stickers LIMIT 0",
+    "SELECT name, fontPack, fullName FROM Fonts LIMIT 0",
+    "SELECT iPhoneFrame, TypeID FROM RirudAduroveFrame LIMIT 0",
+    "SELECT iPhoneFrame, iPadFrame, TypeID FROM PremiumFrame LIMIT 0",
+};
+
+// Why the file cannot serve as the catalogue; nothing when it can.
+std::optional<std::string> catalogueFault(const fs::path& path) {
+    storage::SqlStatus status;
+    auto db = storage::Database::open(path, storage::Database::OpenMode::ReadOnly, &status);
+    if (!db) return "it cannot be opened (" + status.message + ")";
+    auto check = db->prepare("PRAGMA quick_check", &status);
+    if (!check) return "it is not a readable database (" + status.message + ")";
+    if (check->step() != storage::Statement::Step::Row) return "its check failed (" + check->lastStatus().message + ")";
+    if (std::string verdict = check->columnText(0); verdict != "ok") return "it is damaged (" + verdict + ")";
+    for (const char* probe : kSchemaProbes) {
+        if (!db->prepare(probe, &status)) return "its tables are not the catalogue's (" + status.message + ")";
+    }
+    return std::nullopt;
+}
+
+// Moves a damaged catalogue to "RirudAdurove-damaged-<time>.sqlite" beside
+// it, so nothing in it is lost; false when it could not be moved.
+bool keepDamagedAside(const fs::path& target) {
+    auto aside = foundation::uniqueFilePath(target.parent_path(), [] {
+        return foundation::stringWithFormat("RirudAdurove-damaged-%.0f.sqlite", foundation::Date::now().unixTime());
+    });
     std::error_code ec;
-    if (fs::file_size(path, ec) == 0 && !ec) return false;
-    auto db = storage::Database::open(path, storage::Database::OpenMode::ReadOnly);
-    if (!db) return true;
-    auto statement = db->prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
-    if (!statement || statement->step() != storage::Statement::Step::Row) return true;
-    return statement->columnInt(0) > 0;
+    if (aside) fs::rename(target, *aside, ec);
+    if (!aside || ec) {
+        foundation::logf("The damaged catalogue database cannot be moved aside: %s",
+                         ec ? ec.message().c_str() : "no free name");
+        return false;
+    }
+    // A journal of the damaged file would be applied to the fresh one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(target.string() + suffix, ec);
+    foundation::logf("The damaged catalogue database was kept as %s", aside->c_str());
+    return true;
 }
 
 }  // namespace
 
 fs::path DBController::databasePath() { return foundation::Container::current().documents() / kFileName; }
 
-void DBController::initWithDatabase() {
+DBController::Setup DBController::initWithDatabase() {
     fs::path target = databasePath();
     std::error_code ec;
+    Setup setup = Setup::Copied;
     if (fs::exists(target, ec)) {
-        if (holdsCatalogue(target)) return;
-        foundation::logLine("The catalogue database in Documents is empty; copying it again");
+        if (fs::file_size(target, ec) == 0 && !ec) {
+            foundation::logLine("The catalogue database in Documents is empty; copying it again");
+        } else if (auto fault = catalogueFault(target)) {
+            foundation::logf("The catalogue database cannot be used: %s; making a fresh one", fault->c_str());
+            if (!keepDamagedAside(target)) return Setup::Failed;
+            setup = Setup::Replaced;
+        } else {
+            return Setup::Kept;
+        }
     }
     fs::path source = foundation::Bundle::resources() / kFileName;
     auto bytes = foundation::readFile(source);
     if (!bytes) {
         foundation::logf("The file \"%s\" couldn't be copied: %s cannot be read.", kFileName, source.c_str());
-        return;
+        return Setup::Failed;
     }
     std::string error;
     if (!foundation::writeFileAtomically(target, *bytes, &error)) {
         foundation::logf("The file \"%s\" couldn't be copied: %s", kFileName, error.c_str());
+        return Setup::Failed;
     }
+    return setup;
 }
 
 // ---- Borders

@@ -11,6 +11,12 @@
 // the empty answer; the file is never created by a call (only copied from
 // the bundle by initWithDatabase), so a failed copy is tried again at the
 // next start instead of leaving an empty file behind.
+//
+// A catalogue that cannot serve (not a database, damaged, or lacking a
+// table or column the queries read) is moved aside at start-up as
+// "RirudAdurove-damaged-<time>.sqlite" and a fresh copy of the bundle's
+// takes its place; the caller then records again the packs installed on
+// disk.
 
 #include <filesystem>
 #include <map>
@@ -28,9 +34,15 @@ public:
     // Documents/RirudAdurove.sqlite of the current container.
     static std::filesystem::path databasePath();
 
-    // Copies the bundle's database into Documents when it is not there, or
-    // when what is there is an empty file or a database without tables.
-    static void initWithDatabase();
+    enum class Setup {
+        Kept,      // the catalogue in Documents serves
+        Copied,    // there was none (or an empty file): the bundle's was copied
+        Replaced,  // a damaged one was kept aside and the bundle's copied
+        Failed,    // no usable catalogue (logged)
+    };
+    // Copies the bundle's database into Documents when it is not there, is
+    // an empty file, or cannot serve (kept aside first, see above).
+    static Setup initWithDatabase();
 
     // ---- Background (pattern) packs; duplicates are kept.
     static std::vector<std::string> getCategoryBorders();

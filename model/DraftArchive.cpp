@@ -1,6 +1,7 @@
 #include "model/DraftArchive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "model/ArchivedRecords.h"
@@ -56,17 +57,117 @@ bool setAsideUnreadable(std::string* error) {
     return true;
 }
 
+std::atomic<bool>& rebuiltNoticePending() {
+    static std::atomic<bool> pending{false};
+    return pending;
+}
+
+std::optional<std::string> archivedList(const DraftArchive::DraftList& drafts, std::string* why) {
+    return foundation::KeyedArchiver::archivedData(foundation::ArchiveValue::Array(drafts.begin(), drafts.end()), why);
+}
+
+// The folder's own record of its draft, written beside its files.
+bool writeRecord(const std::filesystem::path& folder, const std::shared_ptr<Draft>& draft, std::string* why) {
+    auto data = archivedList({draft}, why);
+    return data && foundation::writeFileAtomically(folder / DraftArchive::kRecordFileName, *data, why);
+}
+
+// The draft a folder's record holds, named after the folder; nullptr when
+// the folder has no readable record.
+std::shared_ptr<Draft> recordInFolder(const std::filesystem::path& folder) {
+    auto bytes = foundation::readFile(folder / DraftArchive::kRecordFileName);
+    if (!bytes) return nullptr;
+    std::string why;
+    auto list = DraftArchive::draftsFromData(*bytes, &why);
+    if (!list || list->size() != 1) {
+        foundation::logf("Draft archive: the record in %s cannot be read", folder.c_str());
+        return nullptr;
+    }
+    auto draft = list->front();
+    draft->draftName = folder.filename().string();
+    return draft;
+}
+
+// A save in progress writes into "<name>.saving-<n>"; a swap may leave
+// "<name>.swap-<n>" for a moment. Neither is a draft.
+bool isDraftFolderName(const std::string& name) {
+    return name.find(".saving-") == std::string::npos && name.find(".swap-") == std::string::npos &&
+           StoragePaths::draftFolder(name).has_value();
+}
+
+void sortNewestFirst(DraftArchive::DraftList& drafts) {
+    std::stable_sort(drafts.begin(), drafts.end(), [](const auto& a, const auto& b) {
+        return a->draftDate.value_or(foundation::Date{}) > b->draftDate.value_or(foundation::Date{});
+    });
+}
+
+// Every draft folder's record, newest first.
+DraftArchive::DraftList draftsFromFolders() {
+    DraftArchive::DraftList drafts;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(StoragePaths::draftsFolder(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!isDraftFolderName(name) || !it->is_directory(ec)) continue;
+        if (auto draft = recordInFolder(it->path())) drafts.push_back(std::move(draft));
+    }
+    sortNewestFirst(drafts);
+    return drafts;
+}
+
+// A list made again from the folders' records, stored in place of one that
+// is missing or unreadable. Unreadable data is kept aside first; when that
+// fails nothing is replaced.
+std::optional<DraftArchive::DraftList> rebuildFromFolders(bool unreadable, std::string* error) {
+    auto drafts = draftsFromFolders();
+    if (!unreadable && drafts.empty()) return drafts;
+    if (unreadable && !setAsideUnreadable(error)) return std::nullopt;
+    std::string why;
+    if (!DraftArchive::storeDrafts(drafts, &why))
+        foundation::logf("Draft archive: the rebuilt list was not stored: %s", why.c_str());
+    foundation::logf("Draft archive: the draft list was %s; rebuilt from %zu draft folders",
+                     unreadable ? "unreadable" : "missing", drafts.size());
+    rebuiltNoticePending() = true;
+    return drafts;
+}
+
 }  // namespace
 
 std::optional<DraftArchive::DraftList> DraftArchive::loadDrafts(std::string* error) {
     auto bytes = foundation::UserDefaults::standard().objectForKey(kDefaultsKey);
-    if (!bytes) return DraftList{};
+    if (!bytes) return rebuildFromFolders(false, error);
     const auto* data = bytes->data();
-    if (!data) {
-        setError(error, "the stored draft list is not data");
-        return std::nullopt;
+    std::string why = "the stored draft list is not data";
+    std::optional<DraftList> drafts;
+    if (data) drafts = draftsFromData(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), &why);
+    if (drafts) return drafts;
+    foundation::logf("Draft archive: %s", why.c_str());
+    return rebuildFromFolders(true, error);
+}
+
+bool DraftArchive::takeRebuiltNotice() { return rebuiltNoticePending().exchange(false); }
+
+bool DraftArchive::folderIsMissing(const Draft& draft) {
+    // Video drafts keep only their thumbnail there; their clips live elsewhere.
+    if (draft.draftType == Draft::kTypeVideo || draft.draftType == Draft::kTypeGridCollage) return false;
+    auto folder = StoragePaths::draftFolder(draft.draftName.value_or(""));
+    std::error_code ec;
+    return !folder || !std::filesystem::is_directory(*folder, ec);
+}
+
+void DraftArchive::writeMissingRecords() {
+    auto drafts = loadDrafts();
+    if (!drafts) return;
+    for (const auto& draft : *drafts) {
+        auto folder = StoragePaths::draftFolder(draft->draftName.value_or(""));
+        std::error_code ec;
+        if (!folder || !std::filesystem::is_directory(*folder, ec) ||
+            std::filesystem::exists(*folder / kRecordFileName, ec))
+            continue;
+        std::string why;
+        if (!writeRecord(*folder, draft, &why))
+            foundation::logf("Draft archive: cannot write the record of %s: %s", folder->c_str(), why.c_str());
     }
-    return draftsFromData(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), error);
 }
 
 std::optional<DraftArchive::DraftList> DraftArchive::draftsFromData(std::string_view bytes, std::string* error) {
@@ -107,28 +208,77 @@ std::optional<DraftArchive::DraftList> DraftArchive::draftsNewestFirst(const std
             return std::find(types.begin(), types.end(), d->draftType) == types.end();
         });
     }
-    std::stable_sort(drafts->begin(), drafts->end(), [](const auto& a, const auto& b) {
-        return a->draftDate.value_or(foundation::Date{}) > b->draftDate.value_or(foundation::Date{});
-    });
+    sortNewestFirst(*drafts);
     return drafts;
 }
 
 bool DraftArchive::storeDrafts(const DraftList& drafts, std::string* error) {
     std::string why;
-    auto data = foundation::KeyedArchiver::archivedData(foundation::ArchiveValue::Array(drafts.begin(), drafts.end()),
-                                                        &why);
+    auto data = archivedList(drafts, &why);
     if (!data) {
         setError(error, "cannot archive the draft list: " + why);
         return false;
     }
     auto& defaults = foundation::UserDefaults::standard();
+    auto previous = defaults.objectForKey(kDefaultsKey);
     if (!defaults.setData(kDefaultsKey, foundation::PropertyList::Bytes(data->begin(), data->end())) ||
         !defaults.synchronize()) {
+        // The defaults go back to the list the files match: a later write of
+        // the defaults must not store this one.
+        if (previous) defaults.setObject(kDefaultsKey, *previous);
+        else defaults.removeObjectForKey(kDefaultsKey);
         setError(error, "cannot store the draft list");
         return false;
     }
     return true;
 }
+
+namespace {
+
+// Where a save writes its files: the draft's folder itself when it is new;
+// for a draft saved before, a copy of its folder beside it ("<name>.saving-
+// <n>"), which takes the folder's place in one exchange once everything is
+// written. The old files stay whole until then.
+struct SaveTarget {
+    std::filesystem::path folder;   // Documents/DRAFT/<name>
+    std::filesystem::path writing;  // where the files go
+    bool existed = false;
+
+    bool prepare(std::string* why) {
+        std::error_code ec;
+        existed = std::filesystem::is_directory(folder, ec);
+        if (!existed) {
+            writing = folder;
+            if (!createFolder(folder)) return *why = "cannot create the folder", false;
+            return true;
+        }
+        auto staging = foundation::uniqueRandomFilePath(folder.parent_path(),
+                                                        folder.filename().string() + ".saving-", "");
+        if (!staging) return *why = "no name for the new files", false;
+        writing = *staging;
+        std::filesystem::copy(folder, writing, std::filesystem::copy_options::recursive, ec);
+        if (ec) {
+            *why = "cannot copy the draft folder: " + ec.message();
+            discard();
+            return false;
+        }
+        return true;
+    }
+    // Puts the written files in place; the old ones are then at `writing`.
+    bool commit(std::string* why) { return !existed || foundation::exchangePaths(folder, writing, why); }
+    // Puts the old files back after a commit.
+    void undo() {
+        if (existed) foundation::exchangePaths(folder, writing);
+    }
+    // Removes what the save leaves over: the old files after a re-save, the
+    // new folder after a failed first save.
+    void discard() {
+        std::error_code ec;
+        std::filesystem::remove_all(writing, ec);
+    }
+};
+
+}  // namespace
 
 std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& openedDraft, uint64_t draftType,
                                                const FillDraft& fill, const graphics::ImagePtr& thumbnail,
@@ -137,12 +287,8 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
         setError(error, "cannot create the drafts folder");
         return nullptr;
     }
-    std::string why;
-    auto drafts = loadDrafts(&why);
-    if (!drafts) {
-        if (!setAsideUnreadable(error)) return nullptr;
-        drafts = DraftList{};
-    }
+    auto drafts = loadDrafts(error);
+    if (!drafts) return nullptr;
 
     foundation::Date now = foundation::Date::now();
     // The opened draft's place in the list; the list's size when it has none.
@@ -163,9 +309,11 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
     }
     if (name.empty()) name = secondsName(now);
     auto folder = StoragePaths::draftFolder(name);
-    bool existed = folder && std::filesystem::is_directory(*folder);
-    if (!folder || !createFolder(*folder)) {
-        setError(error, "cannot create the folder of draft " + name);
+    SaveTarget target;
+    target.folder = folder.value_or(std::filesystem::path());
+    std::string why;
+    if (!folder || !target.prepare(&why)) {
+        setError(error, "cannot create the folder of draft " + name + (why.empty() ? "" : ": " + why));
         return nullptr;
     }
 
@@ -174,26 +322,29 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
     draft->draftName = name;
     draft->draftThumbPath = Draft::kThumbName;
     draft->draftType = draftType;
-    bool written = !fill || fill(*folder, *draft);
+    bool written = !fill || fill(target.writing, *draft);
+    if (!written) why = "the editor's files were not written";
     if (written && thumbnail) {
-        written = graphics::ImageCodec::writePNG(*thumbnail, *folder / Draft::kThumbName, &why);
+        written = graphics::ImageCodec::writePNG(*thumbnail, target.writing / Draft::kThumbName, &why);
         if (!written) why = "cannot write the thumbnail: " + why;
-    } else if (!written) {
-        why = "the editor's files were not written";
     }
+    if (written) written = writeRecord(target.writing, draft, &why);
     if (written) {
         if (matchIndex < drafts->size()) {
             (*drafts)[matchIndex] = draft;
         } else {
             drafts->push_back(draft);
         }
-        written = storeDrafts(*drafts, &why);
-    }
-    if (!written) {
-        if (!existed) {
-            std::error_code ec;
-            std::filesystem::remove_all(*folder, ec);
+        written = target.commit(&why);
+        if (written && !storeDrafts(*drafts, &why)) {
+            target.undo();
+            written = false;
         }
+    }
+    // After a re-save `writing` holds the old files; after a failed one the
+    // new files, the old ones never having left their folder.
+    if (!written || target.existed) target.discard();
+    if (!written) {
         setError(error, "draft " + name + " was not saved: " + why);
         return nullptr;
     }
@@ -201,18 +352,22 @@ std::shared_ptr<Draft> DraftArchive::saveDraft(const std::shared_ptr<Draft>& ope
 }
 
 // The list is read and rewritten first: a list that cannot be read or
-// stored leaves the folder, so no listed draft ever loses its files.
+// stored leaves the folder, so no listed draft ever loses its files. Only a
+// listed draft's folder goes: a record that matches none (a stale copy, a
+// list rebuilt meanwhile) removes nothing.
 bool DraftArchive::deleteDraft(const Draft& draft, std::string* error) {
     auto drafts = loadDrafts(error);
     if (!drafts) return false;
     // The record with both the date and the folder name: two drafts saved
     // within the same instant stay apart.
-    if (draft.draftDate) {
-        auto it = std::find_if(drafts->begin(), drafts->end(), [&](const auto& d) {
-            return d && sameDate(*d, *draft.draftDate) && d->draftName == draft.draftName;
-        });
-        if (it != drafts->end()) drafts->erase(it);
+    auto it = std::find_if(drafts->begin(), drafts->end(), [&](const auto& d) {
+        return d && draft.draftDate && sameDate(*d, *draft.draftDate) && d->draftName == draft.draftName;
+    });
+    if (it == drafts->end()) {
+        foundation::logLine("Draft archive: no listed draft matches the one to delete; its folder is kept");
+        return true;
     }
+    drafts->erase(it);
     if (!storeDrafts(*drafts, error)) return false;
     if (auto folder = StoragePaths::draftFolder(draft.draftName.value_or(""))) {
         std::error_code ec;
@@ -223,11 +378,10 @@ bool DraftArchive::deleteDraft(const Draft& draft, std::string* error) {
     return true;
 }
 
-std::optional<std::set<std::filesystem::path>> DraftArchive::clipFilesInUse(std::string* error) {
-    auto drafts = loadDrafts(error);
-    if (!drafts) return std::nullopt;
-    std::set<std::filesystem::path> files;
-    for (const auto& draft : *drafts) {
+namespace {
+
+void addClipFiles(const DraftArchive::DraftList& drafts, std::set<std::filesystem::path>& files) {
+    for (const auto& draft : drafts) {
         if (draft->draftType != Draft::kTypeVideo || !draft->draftVideo) continue;
         for (const auto& clip : draft->draftVideo->arrayVideos) {
             if (!clip) continue;
@@ -235,6 +389,25 @@ std::optional<std::set<std::filesystem::path>> DraftArchive::clipFilesInUse(std:
                 if (url) files.insert(url->lexically_normal());
         }
     }
+}
+
+}  // namespace
+
+// A list kept aside may name any clip, and what it names cannot be read:
+// while one is there, nothing counts as unused.
+std::optional<std::set<std::filesystem::path>> DraftArchive::clipFilesInUse(std::string* error) {
+    auto drafts = loadDrafts(error);
+    if (!drafts) return std::nullopt;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(foundation::Container::current().library(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().filename().string().starts_with("Draft-unreadable-")) {
+            setError(error, "a draft list is kept aside as " + it->path().filename().string());
+            return std::nullopt;
+        }
+    }
+    std::set<std::filesystem::path> files;
+    addClipFiles(*drafts, files);
     return files;
 }
 

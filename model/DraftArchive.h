@@ -5,13 +5,24 @@
 //
 // A draft's identity is the date of its last save: saving again replaces
 // the draft with that date in its place (and keeps its folder), deleting
-// removes the first draft with that date and folder name. Lists are shown newest first.
+// removes the first draft with that date and folder name, and its folder.
+// Lists are shown newest first.
 //
-// Stored data that cannot be read is never replaced by an empty list:
-// loading reports the failure and leaves the data where it is; a save then
-// first copies it aside into Library/ ("Draft-unreadable-<time>.archive")
-// and starts a new list. Folder names read from the archive are used only
-// when they are one safe path component.
+// Each folder also keeps its own record ("DraftRecord.archive", the same
+// keyed archive holding a list of that one draft), so the drafts outlive
+// the list: a list that is missing while folders hold records, or that
+// cannot be read, is made again from the folders' records, newest first,
+// and stored; unreadable data is first copied aside into Library/
+// ("Draft-unreadable-<time>.archive"), and when that copy fails the data
+// stays and loading fails. A rebuilt list leaves a notice for the drafts
+// screens. Folder names read from the archive are used only when they are
+// one safe path component.
+//
+// A save of a draft saved before never touches its folder until all is
+// written: the folder is copied beside itself ("<draftName>.saving-<n>",
+// never taken for a draft), the editor writes into the
+// copy, and the copy takes the folder's place in one exchange before the
+// list is stored (exchanged back when storing fails).
 
 #include <cstdint>
 #include <filesystem>
@@ -32,10 +43,13 @@ namespace velta {
 class DraftArchive {
 public:
     static constexpr const char* kDefaultsKey = "Draft";
+    static constexpr const char* kRecordFileName = "DraftRecord.archive";
     using DraftList = std::vector<std::shared_ptr<Draft>>;
 
-    // The list in storage order; empty when nothing is stored. Nothing (with
-    // the reason) when stored data cannot be read as a list of drafts.
+    // The list in storage order; empty when nothing is stored and no folder
+    // holds a record. A missing or unreadable list is rebuilt from the
+    // folders (see above). Nothing (with the reason) when unreadable data
+    // could not be kept aside.
     static std::optional<DraftList> loadDrafts(std::string* error = nullptr);
     // The list a stored draft archive holds (what loadDrafts reads); entries
     // that are not drafts are left out. Nothing (with the reason) when the
@@ -64,15 +78,27 @@ public:
                                             const FillDraft& fill, const graphics::ImagePtr& thumbnail = nullptr,
                                             std::string* error = nullptr);
 
-    // Removes the draft's folder (when its name is a safe component) and the
-    // first draft with its draftDate and draftName from the list. False when the list could
+    // Removes the first draft with its draftDate and draftName from the list
+    // and then its folder (when its name is a safe component). A draft the
+    // list does not hold removes nothing (true). False when the list could
     // not be read or stored; then nothing is removed.
     static bool deleteDraft(const Draft& draft, std::string* error = nullptr);
 
     // The files the clips of the video drafts use: each clip's source
     // (mainURL) and the file it plays (originalURL). Nothing when the stored
-    // list cannot be read: then no file may be taken for unused.
+    // list cannot be read, or a list was kept aside as unreadable (it may
+    // name any file): then no file may be taken for unused.
     static std::optional<std::set<std::filesystem::path>> clipFilesInUse(std::string* error = nullptr);
+
+    // True once after the list was rebuilt from the folders.
+    static bool takeRebuiltNotice();
+    // True when the draft keeps its pictures in its folder (photo, free
+    // collage, template) and Documents/DRAFT/<draftName> is no folder: such
+    // a draft cannot be reopened, only deleted.
+    static bool folderIsMissing(const Draft& draft);
+    // Writes the record of every listed draft whose folder has none (drafts
+    // saved before folders kept records).
+    static void writeMissingRecords();
 
     // Documents/DRAFT/<draftName>/DraftThumb.png, when the name is safe.
     static std::optional<std::filesystem::path> thumbnailPath(const Draft& draft);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -58,8 +59,7 @@ bool replaceFolder(const fs::path& replacement, const fs::path& target, std::str
     if (!fs::is_directory(fs::symlink_status(replacement, ec))) return failed("it is not a folder");
     const bool exchange = fs::symlink_status(target, ec).type() != fs::file_type::not_found;
     if (exchange) {
-        if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
-            return failed(std::strerror(errno));
+        if (!exchangePaths(replacement, target, error)) return false;
         fs::remove_all(replacement, ec);  // now the old folder
         if (ec) logLine("Left over after replacing " + target.string() + ": " + replacement.string());
     } else {
@@ -99,6 +99,38 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
         return fail(path, std::strerror(savedErrno), error);
     }
     syncFolder(folder);
+    return true;
+}
+
+bool exchangePaths(const fs::path& a, const fs::path& b, std::string* error) {
+    auto failed = [&](int code) {
+        std::string why = std::strerror(code);
+        logLine("Cannot exchange " + a.string() + " and " + b.string() + ": " + why);
+        if (error) *error = why;
+        return false;
+    };
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
+        syncFolder(a.parent_path());
+        if (b.parent_path() != a.parent_path()) syncFolder(b.parent_path());
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return failed(errno);
+    // Three renames, each undone when a later one fails.
+    auto aside = uniqueRandomFilePath(a.parent_path(), a.filename().string().substr(0, 100) + ".swap-", "");
+    if (!aside) return failed(EEXIST);
+    if (::rename(a.c_str(), aside->c_str()) != 0) return failed(errno);
+    if (::rename(b.c_str(), a.c_str()) != 0) {
+        int code = errno;
+        ::rename(aside->c_str(), a.c_str());
+        return failed(code);
+    }
+    if (::rename(aside->c_str(), b.c_str()) != 0) {
+        int code = errno;
+        ::rename(a.c_str(), b.c_str());
+        ::rename(aside->c_str(), a.c_str());
+        return failed(code);
+    }
+    syncFolder(a.parent_path());
     return true;
 }
 

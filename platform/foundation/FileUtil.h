@@ -29,6 +29,14 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 bool replaceFolder(const std::filesystem::path& replacement, const std::filesystem::path& target,
                    std::string* error = nullptr);
 
+// Swaps the entries at two existing paths of one file system in a single
+// step (renameat2 with RENAME_EXCHANGE): a reader sees either both old or
+// both new, never a path that is missing. Where the file system cannot
+// exchange, `a` is moved aside ("<a>.swap-<n>"), `b` renamed to `a` and the aside entry
+// renamed to `b`, each step undone when a later one fails. False (with the
+// reason) when nothing was swapped.
+bool exchangePaths(const std::filesystem::path& a, const std::filesystem::path& b, std::string* error = nullptr);
+
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 #include "app/AppMigrations.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/LaunchSettings.h"
 #include "model/Draft.h"
@@ -162,9 +163,14 @@ TEST_F(AppMigrationsTest, LegacyDraftsJoinTheDraftList) {
     EXPECT_TRUE(defaults().hasStoredValueForKey("DraftedImage"));
 }
 
+// An unreadable list is rebuilt once a copy of it is safe; here the copy
+// cannot be made, so the list stays unreadable.
 TEST_F(AppMigrationsTest, AnUnreadableDraftListLeavesTheLegacyDraftsWhereTheyAre) {
     PropertyList::Bytes garbage{'g', 'a', 'r', 'b', 'a', 'g', 'e'};
     defaults().setData("Draft", garbage);
+    char keptAside[96];
+    std::snprintf(keptAside, sizeof keptAside, "Draft-unreadable-%.0f.archive", foundation::Date::now().unixTime());
+    fs::create_directories(foundation::Container::current().library() / keptAside);
     auto draftFolder = documents() / "DRAFT";
     const std::vector<std::string> files = {"DraftThumb.png", "mainImage.jpg", "subImage.jpg", "backgroundImage.jpg",
                                             "DraftVideoThumb.png"};

@@ -207,16 +207,63 @@ TEST_F(DraftsListTest, ADeleteTheArchiveRefusesKeepsTheDraftAndSaysSo) {
     storeDraft(Draft::kTypeImage, 100, "kept");
     auto list = openList();
     ASSERT_NE(list, nullptr);
-    const std::string garbage = "not a keyed archive";
-    ASSERT_TRUE(foundation::UserDefaults::standard().setData("Draft", std::vector<uint8_t>(garbage.begin(), garbage.end())));
+    // The list cannot be stored: a folder stands where the defaults file goes.
+    const auto file = foundation::UserDefaults::standard().file();
+    fs::remove(file);
+    fs::create_directories(file / "blocker");
     pressAndHold(*list, 0);
     answerSheet("Delete");
     EXPECT_EQ(ui::Toast::text(), DraftsListViewController::kDeleteFailed);
     EXPECT_EQ(shownNames(*list), (std::vector<std::string>{"kept"}));
     EXPECT_TRUE(fs::exists(*StoragePaths::draftFolder("kept") / Draft::kThumbName));
-    auto stored = foundation::UserDefaults::standard().dataForKey("Draft");
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(std::string(stored->begin(), stored->end()), garbage);
+    fs::remove_all(file);
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"kept"})) << "the refused list is not kept in memory either";
+}
+
+// A draft whose folder is gone cannot reopen: the tap says so and offers
+// the delete, instead of an editor with nothing in it.
+TEST_F(DraftsListTest, ADraftWhoseFolderIsGoneSaysSoOnATapAndCanBeDeleted) {
+    storeDraft(Draft::kTypeImage, 200, "kept");
+    storeDraft(Draft::kTypeImage, 100, "gone");
+    fs::remove_all(*StoragePaths::draftFolder("gone"));
+    auto list = openList();
+    ASSERT_NE(list, nullptr);
+    recordImageEditors();
+    auto tapGone = [&] {
+        auto cell = cellAt(*list, 1);
+        ASSERT_NE(cell, nullptr);
+        driver_->tap(driver_->centerOf(cell));
+        driver_->advance(1);
+    };
+    tapGone();
+    EXPECT_TRUE(imageEditors_.empty()) << "no editor opens";
+    EXPECT_NE(driver_->findByTitle(DraftsListViewController::kCannotOpen), nullptr);
+    answerSheet("No");
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"kept", "gone"}));
+
+    tapGone();
+    answerSheet("Delete");
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(shownNames(*list), (std::vector<std::string>{"kept"}));
+    EXPECT_TRUE(fs::exists(*StoragePaths::draftFolder("kept") / Draft::kThumbName));
+    EXPECT_TRUE(imageEditors_.empty());
+}
+
+// The defaults lost the list: the folders' records bring the drafts back
+// and the list says it was rebuilt, once.
+TEST_F(DraftsListTest, AListRebuiltFromTheDraftFoldersIsShownAndAnnounced) {
+    storeDraft(Draft::kTypeImage, 100, "old");
+    storeDraft(Draft::kTypeVideo, 300, "newest");
+    storeDraft(Draft::kTypeImage, 200, "middle");
+    DraftArchive::writeMissingRecords();
+    ASSERT_TRUE(foundation::UserDefaults::standard().removeObjectForKey("Draft"));
+    auto list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shownNames(*list), (std::vector<std::string>{"newest", "middle", "old"}));
+    EXPECT_EQ(ui::Toast::text(), DraftsListViewController::kListRebuilt);
+    ui::Toast::dismiss();
+    list->reloadDrafts();
+    EXPECT_NE(ui::Toast::text(), DraftsListViewController::kListRebuilt);
 }
 
 TEST_F(DraftsListTest, ATapReopensTheDraftInTheEditorOfItsType) {

@@ -348,7 +348,7 @@ TEST_F(CatalogueTest, FolderListingLeavesOutFinderDebris) {
 
 TEST_F(CatalogueTest, AnInstalledDatabaseIsNeverReplaced) {
     DBController::addBorderCategoryWithName("MINE");
-    DBController::initWithDatabase();
+    EXPECT_EQ(DBController::initWithDatabase(), DBController::Setup::Kept);
     EXPECT_EQ(DBController::getCategoryBorders(), Names{"MINE"});
 }
 
@@ -405,8 +405,67 @@ TEST_F(FailedCopyTest, AnEmptyFileLeftByAnOlderStartIsReplaced) {
         ASSERT_TRUE(db->exec("PRAGMA user_version = 1").ok());
     }
     ASSERT_TRUE(fs::exists(DBController::databasePath()));
-    DBController::initWithDatabase();
+    EXPECT_EQ(DBController::initWithDatabase(), DBController::Setup::Replaced);
     EXPECT_FALSE(DBController::selectAllDecks("3").empty());
+}
+
+
+// A catalogue that cannot serve is kept aside whole and a fresh one made:
+// before, it stayed for ever and every later pack install failed.
+TEST_F(FailedCopyTest, ADamagedCatalogueIsKeptAsideAndReplacedByAFreshOne) {
+    const auto shipped = foundation::readFile(foundation::Bundle::resources() / DBController::kFileName);
+    ASSERT_TRUE(shipped);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+    };
+    auto withSql = [](const char* sql) {
+        return [sql](const fs::path& file) {
+            DBController::initWithDatabase();
+            auto db = storage::Database::open(file, storage::Database::OpenMode::ReadWrite);
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(db->exec(sql).ok()) << sql;
+        };
+    };
+    const Case cases[] = {
+        {"garbage", [](const fs::path& file) { ASSERT_TRUE(foundation::writeFileAtomically(file, "not sqlite at all")); }},
+        {"a database cut short",
+         [&](const fs::path& file) {
+             ASSERT_TRUE(foundation::writeFileAtomically(file, shipped->substr(0, shipped->size() / 2)));
+         }},
+        {"a missing table", withSql("DROP TABLE Fonts")},
+        {"a table of another shape", withSql("DROP TABLE Stickers; CREATE TABLE Stickers (title TEXT)")},
+        {"tables of another program", withSql("DROP TABLE Borders; DROP TABLE Filters; DROP TABLE Stickers; "
+                                              "DROP TABLE Fonts; DROP TABLE RirudAduroveFrame; "
+                                              "DROP TABLE PremiumFrame; CREATE TABLE notes (body TEXT)")},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(foundation::Container::configure(tempDir_ / ("damaged" + std::to_string(index++))));
+        const fs::path file = DBController::databasePath();
+        fs::create_directories(file.parent_path());
+        c.damage(file);
+        const auto damaged = foundation::readFile(file);
+        ASSERT_TRUE(damaged);
+
+        LogCapture log;
+        EXPECT_EQ(DBController::initWithDatabase(), DBController::Setup::Replaced);
+        EXPECT_TRUE(log.contains("The damaged catalogue database was kept as")) << "what was done is logged";
+        std::vector<std::string> kept;
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            if (entry.path().filename().string().starts_with("RirudAdurove-damaged-"))
+                kept.push_back(*foundation::readFile(entry.path()));
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0], *damaged) << "the damaged file is kept as it was";
+
+        // The fresh catalogue serves: layouts, and a pack recorded.
+        EXPECT_FALSE(DBController::selectAllDecks("3").empty());
+        DBController::addGifFieldInStickerTable();
+        DBController::addStickerCategoryWithName("PARTY TIME", "1", "0");
+        EXPECT_EQ(DBController::getCategoryStickers(), Names{"PARTY TIME"});
+        EXPECT_EQ(DBController::initWithDatabase(), DBController::Setup::Kept) << "the next start keeps it";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "model/DraftArchive.h"
 #include "model/StoragePaths.h"
@@ -43,6 +46,7 @@ protected:
         AppTest::SetUp();
         foundation::UserDefaults::resetStandard();
         Date::setClockForTesting([this] { return now_; });
+        DraftArchive::takeRebuiltNotice();  // none left over from an earlier test
     }
     void TearDown() override {
         Date::setClockForTesting(nullptr);
@@ -75,6 +79,31 @@ protected:
     void storeRaw(std::string_view bytes) {
         foundation::UserDefaults::standard().setData(
             "Draft", foundation::PropertyList::Bytes(bytes.begin(), bytes.end()));
+    }
+    // Makes the copy of unreadable data fail at this instant: a folder
+    // stands at the name the copy would take.
+    void blockKeepingAside() {
+        char name[96];
+        std::snprintf(name, sizeof name, "Draft-unreadable-%.0f.archive", now_.unixTime());
+        std::filesystem::create_directories(foundation::Container::current().library() / name);
+    }
+    // The bytes kept aside under "Draft-unreadable-*", in name order.
+    std::vector<std::string> keptAside() {
+        std::vector<std::string> kept;
+        for (const auto& e : std::filesystem::directory_iterator(foundation::Container::current().library()))
+            if (e.path().filename().string().starts_with("Draft-unreadable-") && e.is_regular_file())
+                kept.push_back(run("cat '" + e.path().string() + "'"));
+        return kept;
+    }
+    // Entries of the drafts folder a save or a swap left over.
+    std::vector<std::string> hiddenEntries() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(StoragePaths::draftsFolder())) {
+            std::string name = e.path().filename().string();
+            if (name.find(".saving-") != std::string::npos || name.find(".swap-") != std::string::npos)
+                names.push_back(name);
+        }
+        return names;
     }
 
     Date now_{720000000.25};
@@ -138,6 +167,7 @@ TEST_F(DraftArchiveTest, SavingAgainReplacesTheDraftInItsPlaceAndFolder) {
     EXPECT_EQ(list[2]->draftName, c->draftName);
     EXPECT_EQ(run("cat '" + (folderOf(*b) / "mainImage.jpg").string() + "'"), "b3");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(StoragePaths::draftsFolder()), {}), 3);
+    EXPECT_TRUE(hiddenEntries().empty());
 
     // A new project saved twice also stays one draft.
     now_ = now_.addingTimeInterval(10);
@@ -207,8 +237,9 @@ TEST_F(DraftArchiveTest, DeletingTouchesTheFolderOnlyAfterTheListIsStored) {
     auto& defaults = foundation::UserDefaults::standard();
     const auto listBytes = *defaults.dataForKey("Draft");
 
-    // The list cannot be read.
+    // The list cannot be read, nor kept aside to be rebuilt.
     storeRaw("this is not a keyed archive");
+    blockKeepingAside();
     std::string error;
     EXPECT_FALSE(DraftArchive::deleteDraft(*draft, &error));
     EXPECT_FALSE(error.empty());
@@ -317,27 +348,209 @@ TEST_F(DraftArchiveTest, AFailedEditorWriteStoresNothingAndRemovesTheNewFolder) 
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(StoragePaths::draftsFolder()), {}), 1);
 }
 
-TEST_F(DraftArchiveTest, UnreadableDataIsNeverReplacedByAnEmptyList) {
+// A damaged defaults file loses the list; the folders' own records bring
+// every draft back, newest first, whatever the list was.
+TEST_F(DraftArchiveTest, AMissingOrUnreadableListIsRebuiltFromTheFolders) {
     const std::string garbage = "this is not a keyed archive";
     struct Case {
         const char* what;
-        std::string bytes;
+        std::optional<std::string> bytes;  // nothing: no list stored
     };
     const Case cases[] = {
+        {"no list", std::nullopt},
         {"not a property list", garbage},
         {"an archive whose root is no list",
          *foundation::KeyedArchiver::archivedData(foundation::ArchiveValue(std::string("text")))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        storeRaw(c.bytes);
+        std::filesystem::remove_all(StoragePaths::draftsFolder());
+        foundation::UserDefaults::standard().removeObjectForKey("Draft");
+        std::vector<std::shared_ptr<Draft>> saved;
+        for (const char* label : {"a", "b", "c"}) {
+            now_ = now_.addingTimeInterval(10);
+            saved.push_back(savePhoto(nullptr, label));
+            ASSERT_TRUE(saved.back());
+        }
+        // The middle one saved again: its record follows it.
+        now_ = now_.addingTimeInterval(10);
+        saved[1] = savePhoto(saved[1], "b2");
+        ASSERT_TRUE(saved[1]);
+        // Folders that hold no draft: no record, a damaged record, a save
+        // cut short.
+        std::filesystem::create_directories(StoragePaths::draftsFolder() / "123.000000");
+        std::filesystem::create_directories(StoragePaths::draftsFolder() / "456.000000");
+        std::ofstream(StoragePaths::draftsFolder() / "456.000000" / DraftArchive::kRecordFileName) << "broken";
+        std::filesystem::copy(folderOf(*saved[0]), StoragePaths::draftsFolder() / "1.000000.saving-1");
+        EXPECT_FALSE(DraftArchive::takeRebuiltNotice()) << "nothing was rebuilt yet";
+
+        if (c.bytes) storeRaw(*c.bytes);
+        else foundation::UserDefaults::standard().removeObjectForKey("Draft");
+        foundation::UserDefaults::standard().synchronize();
+        foundation::UserDefaults::resetStandard();  // a restarted app
+        auto list = DraftArchive::draftsNewestFirst();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 3u);
+        const std::pair<size_t, const char*> expected[] = {{1, "b2"}, {2, "c"}, {0, "a"}};
+        for (size_t i = 0; i < 3; ++i) {
+            const auto& [index, label] = expected[i];
+            EXPECT_EQ((*list)[i]->draftName, saved[index]->draftName);
+            EXPECT_EQ((*list)[i]->draftDate, saved[index]->draftDate);
+            ASSERT_TRUE((*list)[i]->draftImage);
+            EXPECT_EQ((*list)[i]->draftImage->strMemeText, label);
+        }
+        EXPECT_TRUE(DraftArchive::takeRebuiltNotice());
+        EXPECT_FALSE(DraftArchive::takeRebuiltNotice()) << "said once";
+        // The rebuilt list is stored, and unreadable data was kept aside.
+        foundation::UserDefaults::resetStandard();
+        EXPECT_EQ(stored().size(), 3u);
+        EXPECT_FALSE(DraftArchive::takeRebuiltNotice());
+        if (c.bytes) {
+            auto kept = keptAside();
+            EXPECT_NE(std::find(kept.begin(), kept.end(), *c.bytes), kept.end());
+        }
+    }
+}
+
+TEST_F(DraftArchiveTest, NoListAndNoRecordsIsAnEmptyListWithoutNotice) {
+    auto list = DraftArchive::loadDrafts();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->empty());
+    EXPECT_FALSE(DraftArchive::takeRebuiltNotice());
+    EXPECT_FALSE(foundation::UserDefaults::standard().dataForKey("Draft"));
+}
+
+// Unreadable data is replaced only once a copy of it is safe.
+TEST_F(DraftArchiveTest, UnreadableDataThatCannotBeKeptAsideStaysAndLoadingFails) {
+    ASSERT_TRUE(savePhoto(nullptr, "a"));
+    const std::string garbage = "this is not a keyed archive";
+    storeRaw(garbage);
+    blockKeepingAside();
+    std::string error;
+    EXPECT_FALSE(DraftArchive::loadDrafts(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(DraftArchive::draftsNewestFirst());
+    EXPECT_FALSE(DraftArchive::clipFilesInUse()) << "no file may be taken for unused";
+    EXPECT_FALSE(savePhoto(nullptr, "b"));
+    auto data = foundation::UserDefaults::standard().dataForKey("Draft");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), garbage);
+    EXPECT_FALSE(DraftArchive::takeRebuiltNotice());
+}
+
+// Drafts saved before folders kept records get theirs at start-up.
+TEST_F(DraftArchiveTest, MissingRecordsAreWrittenForListedDrafts) {
+    auto a = savePhoto(nullptr, "a");
+    ASSERT_TRUE(a);
+    auto record = folderOf(*a) / DraftArchive::kRecordFileName;
+    ASSERT_TRUE(std::filesystem::remove(record));
+    DraftArchive::writeMissingRecords();
+    ASSERT_TRUE(std::filesystem::is_regular_file(record));
+    foundation::UserDefaults::standard().removeObjectForKey("Draft");
+    auto list = stored();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->draftImage->strMemeText, "a");
+}
+
+// A re-save that fails part way leaves the draft's files and record as
+// they were: nothing of the new save is in the folder.
+TEST_F(DraftArchiveTest, AFailedSaveOfAnExistingDraftLeavesItsFilesAsTheyWere) {
+    enum class Failure { EditorWrite, ListStore };
+    const std::pair<const char*, Failure> cases[] = {{"the editor's later file", Failure::EditorWrite},
+                                                     {"storing the list", Failure::ListStore}};
+    for (const auto& [what, failure] : cases) {
+        SCOPED_TRACE(what);
+        now_ = now_.addingTimeInterval(10);
+        auto old = savePhoto(nullptr, "old");
+        ASSERT_TRUE(old);
+        std::ofstream(folderOf(*old) / "subImage.jpg") << "old sub";
+        const auto file = foundation::UserDefaults::standard().file();
+        if (failure == Failure::ListStore) {
+            std::filesystem::remove(file);
+            std::filesystem::create_directories(file / "blocker");
+        }
+        now_ = now_.addingTimeInterval(10);
         std::string error;
-        EXPECT_FALSE(DraftArchive::loadDrafts(&error));
+        auto failed = DraftArchive::saveDraft(
+            old, Draft::kTypeImage,
+            [&](const std::filesystem::path& folder, Draft& draft) {
+                std::ofstream(folder / "mainImage.jpg") << "new";
+                draft.draftImage = std::make_shared<ImageEditor>();
+                draft.draftImage->strMemeText = "new";
+                return failure != Failure::EditorWrite;  // subImage.jpg could not be written
+            },
+            graphics::Image::filled(2, 2, graphics::Color::whiteColor()), &error);
+        EXPECT_FALSE(failed);
         EXPECT_FALSE(error.empty());
-        EXPECT_FALSE(DraftArchive::draftsNewestFirst());
-        auto data = foundation::UserDefaults::standard().dataForKey("Draft");
-        ASSERT_TRUE(data);
-        EXPECT_EQ(std::string(data->begin(), data->end()), c.bytes);
+        std::filesystem::remove_all(file);
+        EXPECT_EQ(run("cat '" + (folderOf(*old) / "mainImage.jpg").string() + "'"), "old");
+        EXPECT_EQ(run("cat '" + (folderOf(*old) / "subImage.jpg").string() + "'"), "old sub");
+        EXPECT_TRUE(hiddenEntries().empty());
+        auto listed = DraftArchive::findDraft(stored(), *old->draftDate);
+        ASSERT_TRUE(listed) << "the list still holds the old record";
+        EXPECT_EQ(listed->draftImage->strMemeText, "old");
+        // The folder's own record is the old one too.
+        foundation::UserDefaults::standard().removeObjectForKey("Draft");
+        auto rebuilt = DraftArchive::findDraft(stored(), *old->draftDate);
+        ASSERT_TRUE(rebuilt);
+        EXPECT_EQ(rebuilt->draftImage->strMemeText, "old");
+        EXPECT_TRUE(DraftArchive::takeRebuiltNotice());
+    }
+}
+
+TEST_F(DraftArchiveTest, ASuccessfulSaveOfAnExistingDraftKeepsItsOtherFilesAndLeavesNothingBehind) {
+    auto old = savePhoto(nullptr, "old");
+    ASSERT_TRUE(old);
+    std::ofstream(folderOf(*old) / "Sticker-1.jpg") << "kept";
+    now_ = now_.addingTimeInterval(10);
+    auto saved = savePhoto(old, "new");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->draftName, old->draftName);
+    EXPECT_EQ(run("cat '" + (folderOf(*old) / "mainImage.jpg").string() + "'"), "new");
+    EXPECT_EQ(run("cat '" + (folderOf(*old) / "Sticker-1.jpg").string() + "'"), "kept");
+    EXPECT_TRUE(hiddenEntries().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(StoragePaths::draftsFolder()), {}), 1);
+}
+
+// Only a listed draft's folder may go: a record the list does not hold (a
+// stale copy from before a re-save) leaves every folder alone.
+TEST_F(DraftArchiveTest, DeletingADraftTheListDoesNotHoldRemovesNoFolder) {
+    auto draft = savePhoto(nullptr, "a");
+    ASSERT_TRUE(draft);
+    auto stale = std::make_shared<Draft>(*draft);
+    now_ = now_.addingTimeInterval(10);
+    auto saved = savePhoto(draft, "a2");
+    ASSERT_TRUE(saved);
+    struct Case {
+        const char* what;
+        std::optional<Date> date;
+    };
+    const Case cases[] = {{"the date before the re-save", stale->draftDate}, {"no date", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draft other = *stale;
+        other.draftDate = c.date;
+        EXPECT_TRUE(DraftArchive::deleteDraft(other));
+        EXPECT_TRUE(std::filesystem::exists(folderOf(*saved) / "mainImage.jpg"));
+        ASSERT_EQ(stored().size(), 1u);
+    }
+}
+
+TEST_F(DraftArchiveTest, AFolderIsMissingOnlyForDraftsThatKeepTheirPicturesThere) {
+    const std::pair<uint64_t, bool> cases[] = {{Draft::kTypeImage, true},       {Draft::kTypeVideo, false},
+                                               {Draft::kTypeFreeCollage, true}, {Draft::kTypeGridCollage, false},
+                                               {Draft::kTypeTemplate, true}};
+    for (const auto& [type, needsFolder] : cases) {
+        SCOPED_TRACE(type);
+        now_ = now_.addingTimeInterval(10);
+        auto draft = savePhoto(nullptr, "x", type);
+        ASSERT_TRUE(draft);
+        EXPECT_FALSE(DraftArchive::folderIsMissing(*draft));
+        std::filesystem::remove_all(folderOf(*draft));
+        EXPECT_EQ(DraftArchive::folderIsMissing(*draft), needsFolder);
+        Draft unsafe = *draft;
+        unsafe.draftName = "../DRAFT";
+        EXPECT_EQ(DraftArchive::folderIsMissing(unsafe), needsFolder);
     }
 }
 
@@ -380,8 +593,11 @@ TEST_F(DraftArchiveTest, ClipFilesInUseAreThoseOfVideoDrafts) {
     EXPECT_EQ(*files, (std::set<std::filesystem::path>{videos / "a.mov", videos / "b.mov", videos / "main.mov",
                                                        videos / "source only.mov"}));
 
+    // The unreadable list is rebuilt from the folders, but the copy kept
+    // aside may name other clips: none counts as unused.
     storeRaw("unreadable");
     EXPECT_FALSE(DraftArchive::clipFilesInUse());
+    EXPECT_EQ(keptAside(), std::vector<std::string>{"unreadable"});
 }
 
 TEST_F(DraftArchiveTest, AnIndependentPlistReaderSeesTheRecordClassNames) {

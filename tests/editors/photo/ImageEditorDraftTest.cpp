@@ -154,6 +154,32 @@ TEST_F(ImageEditorDraftTest, AFailedWriteShowsItKeepsTheOldFilesAndTheEditor) {
     EXPECT_EQ(list[0]->draftDate, record->draftDate);
 }
 
+// The main picture is written first: a re-save that fails on a later file
+// must not leave the new main picture beside the old record.
+TEST_F(ImageEditorDraftTest, AReSaveThatFailsOnALaterFileLeavesTheMainPictureAsItWas) {
+    auto editor = openEditor(gradientPhoto(300, 300));
+    ASSERT_TRUE(editor);
+    editor->isSave = true;
+    ASSERT_TRUE(editor->saveCurrentState());
+    auto folder = *StoragePaths::draftFolder(*editor->draft->draftName);
+    auto mainBefore = foundation::readFile(folder / "mainImage.jpg");
+    ASSERT_TRUE(mainBefore);
+    auto record = editor->draft;
+
+    editor->mainImage = gradientPhoto(200, 100);
+    editor->subImage = gradientPhoto(200, 100);
+    fs::remove(folder / "subImage.jpg");
+    fs::create_directories(folder / "subImage.jpg" / "inside");
+    EXPECT_FALSE(editor->saveCurrentState());
+
+    EXPECT_EQ(foundation::readFile(folder / "mainImage.jpg"), mainBefore);
+    auto list = drafts();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->draftDate, record->draftDate);
+    for (const auto& entry : fs::directory_iterator(StoragePaths::draftsFolder()))
+        EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos) << "left over: " << entry.path();
+}
+
 TEST_F(ImageEditorDraftTest, ADraftWhosePicturesCannotBeReadSaysSoAndCloses) {
     auto editor = openEditor(gradientPhoto(300, 300));
     ASSERT_TRUE(editor);

@@ -4,9 +4,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
@@ -138,8 +140,6 @@ void makeFolder(const fs::path& folder, const std::string& name, const std::stri
     ASSERT_TRUE(writeFileAtomically(folder / name, text));
 }
 
-}  // namespace
-
 // Replacing a folder never leaves the target without one: the new folder
 // takes its place and the old one is gone; a replacement that cannot be
 // put there (missing, or not a folder) leaves the target as it was.
@@ -169,3 +169,30 @@ TEST(FileUtilTest, ReplaceFolderSwapsInOneStepOrChangesNothing) {
     EXPECT_EQ(readFile(target / "b.txt"), "second");
     EXPECT_EQ(readFile(dir / "plain.txt"), "not a folder");
 }
+
+// Two folders swap places whole; a swap that cannot happen changes nothing.
+TEST(FileUtilTest, ExchangingSwapsTwoFoldersOrChangesNothing) {
+    testsupport::TempDir dir;
+    const auto a = dir.path() / "a", b = dir.path() / "b";
+    std::filesystem::create_directories(a / "inner");
+    std::filesystem::create_directories(b);
+    ASSERT_TRUE(writeFileAtomically(a / "inner" / "one.txt", "from a"));
+    ASSERT_TRUE(writeFileAtomically(b / "two.txt", "from b"));
+    ASSERT_TRUE(foundation::exchangePaths(a, b));
+    EXPECT_EQ(readFile(a / "two.txt"), "from b");
+    EXPECT_EQ(readFile(b / "inner" / "one.txt"), "from a");
+    EXPECT_FALSE(std::filesystem::exists(a / "inner"));
+
+    QuietLog quiet;
+    std::string why;
+    EXPECT_FALSE(foundation::exchangePaths(a, dir.path() / "missing", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(readFile(a / "two.txt"), "from b");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b"})) << "nothing left beside them";
+}
+
+}  // namespace
