@@ -193,8 +193,9 @@ std::optional<foundation::Json> WebNetworking::decodeAnswer(const std::string& b
     std::string error;
     auto value = foundation::parseJson(body, &error);
     if (!value) {
-        if (error.size() > 200) error = error.substr(0, 200) + "...";
-        foundation::logLine("A back-end answer of " + std::to_string(body.size()) + " bytes was refused: " + error);
+        // Text that is no JSON is an ordinary failure; text nested too deeply is hostile.
+        if (foundation::jsonNesting(body) > foundation::kMaxJsonDepth)
+            foundation::logLine("A back-end answer of " + std::to_string(body.size()) + " bytes was refused: " + error);
         return std::nullopt;
     }
     if (!(value->is_object() || value->is_array())) return std::nullopt;

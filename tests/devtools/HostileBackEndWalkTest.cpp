@@ -17,13 +17,13 @@
 namespace {
 
 using HostileBackEndWalkTest = walktest::WalkFixture;
-using Answer = testsupport::TestHttpServer::Answer;
+using HostileAnswer = testsupport::TestHttpServer::Answer;
 namespace fs = std::filesystem;
 
-const std::string kDeep = std::string(300000, '[') + std::string(300000, ']');
+const std::string kDeepJson = std::string(300000, '[') + std::string(300000, ']');
 
 // A sticker list of `count` packs whose pictures lie under `url`.
-std::string stickerList(size_t count, const std::string& url, size_t descriptionBytes = 20) {
+std::string hostileStickerList(size_t count, const std::string& url, size_t descriptionBytes = 20) {
     std::string text = R"({"Status":1,"Url":")" + url + R"(","Result":[)";
     const std::string description(descriptionBytes, 'd');
     for (size_t i = 0; i < count; ++i)
@@ -34,7 +34,7 @@ std::string stickerList(size_t count, const std::string& url, size_t description
 }
 
 // A GIF of one pixel on a `width` x `height` logical screen.
-std::string onePixelGif(int width, int height) {
+std::string vastGif(int width, int height) {
     std::string gif = "GIF89a";
     auto le = [&](int v) {
         gif += static_cast<char>(v & 0xff);
@@ -51,7 +51,7 @@ std::string onePixelGif(int width, int height) {
     return gif + ";";
 }
 
-std::string settingsFor(const testsupport::TestHttpServer& server) {
+std::string hostileSettings(const testsupport::TestHttpServer& server) {
     return foundation::Json{{"backEnd", server.url("/post")}}.dump();
 }
 
@@ -61,12 +61,12 @@ std::string settingsFor(const testsupport::TestHttpServer& server) {
 // defaults.
 TEST_F(HostileBackEndWalkTest, DeepAndHugeAnswersAreRefusedAndTheAppStaysUsable) {
     testsupport::TestHttpServer server;
-    const std::string huge = stickerList(60000, server.url("/files/"), 900);
+    const std::string huge = hostileStickerList(60000, server.url("/files/"), 900);
     ASSERT_GT(huge.size(), size_t{50} << 20);
-    server.onPost("/post/velta/api/getSticker", [&](const auto&) { return Answer{200, "application/json", huge}; });
+    server.onPost("/post/velta/api/getSticker", [&](const auto&) { return HostileAnswer{200, "application/json", huge}; });
     for (const char* endpoint : {"getStore", "getTrendingTemplateCategory", "getTemplateFromCategory", "getNewMaterial"})
         server.onPost(std::string("/post/velta/api/") + endpoint,
-                      [](const auto&) { return Answer{200, "application/json", kDeep}; });
+                      [](const auto&) { return HostileAnswer{200, "application/json", kDeepJson}; });
 
     struct Case {
         const char* name;
@@ -81,7 +81,7 @@ TEST_F(HostileBackEndWalkTest, DeepAndHugeAnswersAreRefusedAndTheAppStaysUsable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string script = c.script + (c.shown ? "expect \"" + std::string(c.shown) + "\"\n" : "");
-        auto run = walk({}, script, settingsFor(server));
+        auto run = walk({}, script, hostileSettings(server));
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_NE(run.errors.find("The answer is larger than " + std::to_string(net::kMaxJsonAnswerBytes)),
                   std::string::npos)
@@ -98,14 +98,14 @@ TEST_F(HostileBackEndWalkTest, DeepAndHugeAnswersAreRefusedAndTheAppStaysUsable)
 // refused with a log line, and the list stays on screen.
 TEST_F(HostileBackEndWalkTest, PicturePreviewBombsAreRefused) {
     testsupport::TestHttpServer server;
-    const std::string bomb = onePixelGif(16392, 2062);
+    const std::string bomb = vastGif(16392, 2062);
     for (int i = 0; i < 12; ++i) {
         server.setFile("Bomb" + std::to_string(i) + ".jpeg", bomb);
         server.setFile("Bomb" + std::to_string(i) + "_Full.jpeg", bomb);
     }
-    const std::string list = stickerList(12, server.url("/files/"));
-    server.onPost("/post/velta/api/getSticker", [&](const auto&) { return Answer{200, "application/json", list}; });
-    auto run = walk({"--open", "Store/StoreListViewController"}, "wait 10\nexpect \"Bomb 0\"\n", settingsFor(server));
+    const std::string list = hostileStickerList(12, server.url("/files/"));
+    server.onPost("/post/velta/api/getSticker", [&](const auto&) { return HostileAnswer{200, "application/json", list}; });
+    auto run = walk({"--open", "Store/StoreListViewController"}, "wait 10\nexpect \"Bomb 0\"\n", hostileSettings(server));
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("Bomb0.jpeg: GIF picture too large"), std::string::npos) << run.errors;
 }

@@ -166,7 +166,8 @@ TEST_F(StorePackListsTest, CachedListsStaySmall) {
     // previous cache stays, and the defaults file stays small.
     auto before = defaults().dataForKey("ArraySticker");
     Json heavy = goodAnswer(1, 500);
-    for (auto& pack : heavy["Result"]) pack["description"] = std::string(5000, 'd');
+    int n = 0;
+    for (auto& pack : heavy["Result"]) pack["description"] = std::to_string(n++) + std::string(5000, 'd');  // each its own
     answer("getSticker", heavy);
     prefetch();
     EXPECT_EQ((*StorePackLists::appList(1))->size(), 500u);
