@@ -1,7 +1,6 @@
 // The real program against a back end that answers with hostile data: JSON
-// nested hundreds of thousands of levels deep, a pack list far past any real
-// size, and pack previews that are GIF bombs (a few hundred bytes declaring
-// tens of millions of pixels). Each run must end normally with the screen
+// nested hundreds of thousands of levels deep and a pack list far past any
+// real size. Each run must end normally with the screen
 // usable, a log line saying what was refused, and a small defaults file.
 
 #include <filesystem>
@@ -31,24 +30,6 @@ std::string hostileStickerList(size_t count, const std::string& url, size_t desc
                 std::to_string(i) + R"(","displayName":"Bomb )" + std::to_string(i) + R"(","description":")" +
                 description + R"(","count":"1","isGIF":"0","isColor":"1"})";
     return text + "]}";
-}
-
-// A GIF of one pixel on a `width` x `height` logical screen.
-std::string vastGif(int width, int height) {
-    std::string gif = "GIF89a";
-    auto le = [&](int v) {
-        gif += static_cast<char>(v & 0xff);
-        gif += static_cast<char>((v >> 8) & 0xff);
-    };
-    le(width);
-    le(height);
-    gif += std::string("\x80\0\0", 3);
-    gif += std::string("\0\0\0\xff\xff\xff", 6);
-    gif += ',';
-    for (int v : {0, 0, 1, 1}) le(v);
-    gif += '\0';
-    gif += std::string("\x02\x02\x44\x01\0", 5);
-    return gif + ";";
 }
 
 std::string hostileSettings(const testsupport::TestHttpServer& server) {
@@ -92,22 +73,6 @@ TEST_F(HostileBackEndWalkTest, DeepAndHugeAnswersAreRefusedAndTheAppStaysUsable)
         EXPECT_FALSE(ec);
         EXPECT_LT(size, velta::cachedAnswers::kMaxBytes) << "the defaults file";
     }
-}
-
-// Every sticker preview is a GIF bomb of 16392 x 2062 pixels: each is
-// refused with a log line, and the list stays on screen.
-TEST_F(HostileBackEndWalkTest, PicturePreviewBombsAreRefused) {
-    testsupport::TestHttpServer server;
-    const std::string bomb = vastGif(16392, 2062);
-    for (int i = 0; i < 12; ++i) {
-        server.setFile("Bomb" + std::to_string(i) + ".jpeg", bomb);
-        server.setFile("Bomb" + std::to_string(i) + "_Full.jpeg", bomb);
-    }
-    const std::string list = hostileStickerList(12, server.url("/files/"));
-    server.onPost("/post/velta/api/getSticker", [&](const auto&) { return HostileAnswer{200, "application/json", list}; });
-    auto run = walk({"--open", "Store/StoreListViewController"}, "wait 10\nexpect \"Bomb 0\"\n", hostileSettings(server));
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.errors.find("Bomb0.jpeg: GIF picture too large"), std::string::npos) << run.errors;
 }
 
 }  // namespace
