@@ -8,9 +8,10 @@
 //
 // Caps: a pack is a few hundred small pictures, lookup images or fonts, so
 // the unzip refuses archives that unpack to more than kMaxUnpackedBytes or
-// hold more than kMaxEntries entries, and any entry that inflates past
-// kRatioFloorBytes at more than kMaxCompressionRatio times its packed size
-// (a zip bomb). Downloads of pack zips stop at kMaxDownloadBytes.
+// hold more than kMaxEntries entries, and any entry, or the whole archive,
+// that inflates past kRatioFloorBytes at more than kMaxCompressionRatio
+// times its packed size (a zip bomb, or many small ones). Downloads of pack
+// zips stop at kMaxDownloadBytes.
 //
 // Every step runs on the caller's thread; the catalogue database and the
 // font registry are safe from any thread.

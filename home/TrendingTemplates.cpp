@@ -30,7 +30,8 @@ void TrendingTemplates::request(Completion completion) {
                                  if (completion) completion(std::nullopt);
                                  return;
                              }
-                             const Json answer = json && json->is_object() ? *json : Json::object();
+                             static const Json kNone = Json::object();
+                             const Json& answer = json && json->is_object() ? *json : kNone;
                              auto font = textOf(answer, "FontUrl");
                              AppDelegate::shared()->setAppTemplateFontURL(
                                  font.empty() ? std::nullopt : std::optional<std::string>(font));

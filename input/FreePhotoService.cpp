@@ -102,6 +102,7 @@ std::shared_ptr<net::HttpTask> FreePhotoService::requestList(const std::string& 
     net::HttpRequest request;
     request.url = address;
     request.timeoutSeconds = kTimeout;
+    request.maxBodyBytes = net::kMaxJsonAnswerBytes;
     request.name = search ? "searchPhotos" : "latestPhotos";
     return session.send(std::move(request), [search, completion = std::move(completion)](const net::HttpResponse& r) {
         auto records = recordsOf(r, search);

@@ -73,6 +73,7 @@ net::HttpRequest BackEndRequest::request(std::string_view name, const foundation
     r.url = address(name);
     r.name = std::string(name);
     r.timeoutSeconds = e.timeoutSeconds;
+    r.maxBodyBytes = net::kMaxJsonAnswerBytes;
     if (e.method == Method::Get) {
         r.method = "GET";
         r.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};

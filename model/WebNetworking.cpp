@@ -139,6 +139,7 @@ void WebNetworking::postForm(const std::string& url, const net::MultipartForm& f
 }
 
 void WebNetworking::start(net::HttpRequest request, Delivery delivery) {
+    request.maxBodyBytes = net::kMaxJsonAnswerBytes;
     auto self = shared_from_this();
     dataTask = session->send(std::move(request), [self, delivery](const net::HttpResponse& response) {
         deliver(response, delivery);
@@ -189,8 +190,15 @@ std::optional<foundation::Json> WebNetworking::getJsonObjectfromString(std::stri
 
 std::optional<foundation::Json> WebNetworking::decodeAnswer(const std::string& body) {
     if (!foundation::isValidUtf8(body)) return std::nullopt;
-    auto value = foundation::parseJson(body);
-    if (!value || !(value->is_object() || value->is_array())) return std::nullopt;
+    std::string error;
+    auto value = foundation::parseJson(body, &error);
+    if (!value) {
+        // Text that is no JSON is an ordinary failure; text nested too deeply is hostile.
+        if (foundation::jsonNesting(body) > foundation::kMaxJsonDepth)
+            foundation::logLine("A back-end answer of " + std::to_string(body.size()) + " bytes was refused: " + error);
+        return std::nullopt;
+    }
+    if (!(value->is_object() || value->is_array())) return std::nullopt;
     return value;
 }
 

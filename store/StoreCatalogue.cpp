@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "kit/PackKind.h"
 #include "model/BackEndRequest.h"
+#include "model/CachedAnswers.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/UserDefaults.h"
@@ -40,7 +41,9 @@ std::shared_ptr<StoreItem> sectionFromJson(const foundation::Json& object, const
     auto items = object.find("items");
     if (items == object.end() || !items->is_array()) return section;
     bool banner = section->sectionType == StoreItem::kBannerSection;
+    cachedAnswers::keepsAll("store section", items->size());
     for (const auto& tile : *items) {
+        if (section->arrayItems.size() >= cachedAnswers::kMaxEntries) break;
         auto pack = banner ? StoreCatalogue::bannerPack(tile, url) : StoreCatalogue::sectionPack(tile, url);
         if (pack) section->arrayItems.push_back(std::move(pack));
     }
@@ -95,8 +98,11 @@ std::optional<StoreCatalogue::Sections> StoreCatalogue::sectionsFromAnswer(const
     if (category == answer.end() || !category->is_array()) return std::nullopt;
     std::string url = catalogueText(answer, "Url").value_or("");
     Sections sections;
-    for (const auto& object : *category)
+    cachedAnswers::keepsAll("store catalogue", category->size());
+    for (const auto& object : *category) {
+        if (sections.size() >= cachedAnswers::kMaxEntries) break;
         if (auto section = sectionFromJson(object, url)) sections.push_back(std::move(section));
+    }
     return sections;
 }
 
@@ -110,10 +116,7 @@ StoreCatalogue::Sections StoreCatalogue::cachedSections() {
 
 void StoreCatalogue::storeSections(const Sections& sections) {
     auto bytes = StoreItem::archiveList(sections);
-    if (!bytes) return;
-    auto& defaults = foundation::UserDefaults::standard();
-    defaults.setData(kCacheKey, foundation::PropertyList::Bytes(bytes->begin(), bytes->end()));
-    defaults.synchronize();
+    if (bytes) cachedAnswers::storeData("store catalogue cache", kCacheKey, *bytes);
 }
 
 void StoreCatalogue::loadCache() { AppDelegate::shared()->arrayStore = cachedSections(); }

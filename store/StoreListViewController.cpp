@@ -97,6 +97,8 @@ void StoreListViewController::loadView() {
     tblView->setRowHeight(StoreListTableViewCell::kRowHeight);
     tblView->registerCellClass<StoreListTableViewCell>(kCellIdentifier);
     fillBelow(*root, tblView, top + kListBarHeight + kSearchHeight + 12);
+    loadingStatus = std::make_shared<StoreLoadingStatus>();
+    fillBelow(*root, loadingStatus, top + kListBarHeight + kSearchHeight + 12);
 
     viewTableHeader = std::make_shared<ui::View>(Rect{0, 0, size.width, 0});
     btnTableHeader = std::make_shared<ui::Button>();
@@ -186,7 +188,11 @@ void StoreListViewController::fetchKind(int64_t kind) {
     auto weak = weakSelf();
     StorePackLists::fetch(static_cast<uint64_t>(kind), [weak](uint64_t itemType, bool) {
         ui::ProgressHUD::dismiss();
-        if (auto self = weak.lock()) self->listAnswered(itemType);
+        auto self = weak.lock();
+        if (!self) return;
+        self->listAnswered(itemType);
+        if (self->arrayData.empty()) self->loadingStatus->showFailure();
+        else self->loadingStatus->clear();
     });
 }
 

@@ -29,6 +29,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "store/StoreDetailDelegate.h"
+#include "store/StoreLoadingStatus.h"
 
 namespace velta {
 
@@ -59,6 +60,7 @@ public:
 
     // Outlets.
     std::shared_ptr<ui::TableView> tblView;
+    std::shared_ptr<StoreLoadingStatus> loadingStatus;  // the message when the kind's list could not be loaded
     std::shared_ptr<ui::Label> lblTitle;
     std::shared_ptr<ui::TextField> tfSearch;
     std::shared_ptr<ui::View> viewTableHeader;

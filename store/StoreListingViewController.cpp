@@ -75,6 +75,10 @@ void StoreListingViewController::loadView() {
     collectionView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     collectionView->registerCellClass<StoreCollectionViewCell>(kCell);
     root->addSubview(collectionView);
+    loadingStatus = std::make_shared<StoreLoadingStatus>();
+    loadingStatus->setFrame(root->bounds());
+    loadingStatus->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    root->addSubview(loadingStatus);
     setView(root);
 }
 
@@ -91,7 +95,11 @@ void StoreListingViewController::viewDidLoad() {
     ui::ProgressHUD::show(fetchingText(type), true);
     StorePackLists::fetch(static_cast<uint64_t>(type + 1), [weak](uint64_t, bool) {
         ui::ProgressHUD::dismiss();
-        if (auto s = weak.lock()) s->collectionView->reloadData();
+        auto s = weak.lock();
+        if (!s) return;
+        s->collectionView->reloadData();
+        if (s->packs().empty()) s->loadingStatus->showFailure();
+        else s->loadingStatus->clear();
     });
 }
 

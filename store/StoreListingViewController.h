@@ -23,6 +23,7 @@
 #include "store/CollapsingHeader.h"
 #include "store/NewStorePageDelegate.h"
 #include "store/StoreDetailDelegate.h"
+#include "store/StoreLoadingStatus.h"
 
 namespace velta {
 
@@ -45,6 +46,7 @@ public:
     double heightViewHeader = 0;
     std::weak_ptr<NewStorePageDelegate> storeDelegate;  // the pager's owner
     std::shared_ptr<ui::CollectionView> collectionView;
+    std::shared_ptr<StoreLoadingStatus> loadingStatus;  // the message when the list could not be loaded
     Pack stickerToDownload;
     ui::IndexPath indexPathForDownload;
     CollapsingHeader header;

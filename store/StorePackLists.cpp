@@ -6,6 +6,7 @@
 #include "kit/PackKind.h"
 #include "kit/RecordListArchive.h"
 #include "model/BackEndRequest.h"
+#include "model/CachedAnswers.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -68,7 +69,7 @@ void storeList(const PackKind& kind, const StorePackLists::PackList& packs) {
     if (!defaults.hasStoredValueForKey(kind.countKey))
         defaults.setInteger(kind.countKey, static_cast<int64_t>(packs.size()));
     if (auto bytes = archiveRecordList(packs))
-        defaults.setData(kind.cacheKey, foundation::PropertyList::Bytes(bytes->begin(), bytes->end()));
+        cachedAnswers::storeData(std::string(kind.word) + " list cache", kind.cacheKey, *bytes);
     defaults.synchronize();
 }
 
@@ -129,9 +130,13 @@ std::optional<StorePackLists::PackList> StorePackLists::packsFromAnswer(const fo
     auto result = answer.find("Result");
     if (result == answer.end() || !result->is_array()) return std::nullopt;
     std::string base = packText(answer, "Url").value_or("");
+    const PackKind* kind = PackKind::forItemType(itemType);
+    cachedAnswers::keepsAll(std::string(kind ? kind->word : "pack") + " list", result->size());
     PackList packs;
-    for (const auto& item : *result)
+    for (const auto& item : *result) {
+        if (packs.size() >= cachedAnswers::kMaxEntries) break;
         if (auto pack = packFromJson(item, base, itemType)) packs.push_back(std::move(pack));
+    }
     return packs;
 }
 

@@ -68,6 +68,8 @@ void StoreViewController::loadView() {
     tablView = std::make_shared<ui::TableView>(Rect{});
     tablView->registerCellClass<HomeTableViewCell>("cell");
     fillBelow(*root, tablView, top + kStoreBarHeight);
+    loadingStatus = std::make_shared<StoreLoadingStatus>();
+    fillBelow(*root, loadingStatus, top + kStoreBarHeight);
     setView(root);
 }
 
@@ -90,9 +92,14 @@ void StoreViewController::viewWillDisappear(bool) { stopBannerTimer(); }
 
 void StoreViewController::getData() {
     auto weak = weakSelf();
+    if (loadingStatus && sections().empty()) loadingStatus->showFetching();
     StoreCatalogue::fetch([weak](bool replaced) {
         auto self = weak.lock();
-        if (self && replaced && self->tablView) self->tablView->reloadData();
+        if (!self) return;
+        if (replaced && self->tablView) self->tablView->reloadData();
+        if (!self->loadingStatus) return;
+        if (replaced || !self->sections().empty()) self->loadingStatus->clear();
+        else self->loadingStatus->showFailure();
     });
 }
 

@@ -8,7 +8,9 @@
 //
 // The catalogue comes from the "StoreCache" defaults when the screen loads,
 // then from "getStore"; only a well-formed answer replaces it. Row and tile
-// sizes are StoreHomeLayout's.
+// sizes are StoreHomeLayout's. While there is no catalogue to show, a
+// spinner stands in for it during the fetch, and a message when the fetch
+// failed (StoreLoadingStatus).
 //
 // The banner timer (4 s) runs while the screen is shown: it is made when
 // the screen is about to be shown (an earlier one stopped first), stopped
@@ -29,6 +31,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "store/StoreDetailDelegate.h"
+#include "store/StoreLoadingStatus.h"
 
 namespace velta {
 
@@ -53,6 +56,7 @@ public:
     std::shared_ptr<ui::TableView> tablView;
     std::shared_ptr<ui::Button> backButton;
     std::shared_ptr<ui::Label> lblTitle;
+    std::shared_ptr<StoreLoadingStatus> loadingStatus;
     std::shared_ptr<foundation::Timer> timer;
     std::shared_ptr<StickerClass> stickerToDownload;
     ui::IndexPath indexPathForDownload;

@@ -1,8 +1,34 @@
 #include "platform/foundation/Json.h"
 
+#include <algorithm>
+
 namespace foundation {
 
+size_t jsonNesting(std::string_view text, size_t stop) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest >= stop) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 std::optional<Json> parseJson(std::string_view text, std::string* error) {
+    if (jsonNesting(text) > kMaxJsonDepth) {
+        if (error) *error = "the text nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {

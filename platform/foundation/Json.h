@@ -12,8 +12,17 @@ namespace foundation {
 
 using Json = nlohmann::json;
 
-// The value of `text`, or nothing with the reason in `error` (when given).
+// Arrays and objects nested deeper than this are refused: copying, printing
+// and comparing values recurse once per level, so a hostile text of a few
+// hundred kilobytes of "[" would otherwise exhaust the stack.
+constexpr size_t kMaxJsonDepth = 256;
+
+// The value of `text`, or nothing with the reason in `error` (when given);
+// text nested deeper than kMaxJsonDepth is refused before it is parsed.
 std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr);
+// How deeply the arrays and objects of `text` nest (0 for a scalar),
+// counting no further than `stop`. Brackets inside strings do not count.
+size_t jsonNesting(std::string_view text, size_t stop = kMaxJsonDepth + 1);
 
 // Indented by two spaces, one member per line. Text that is not UTF-8 is
 // written with U+FFFD in place of the bad bytes.

@@ -21,7 +21,7 @@ constexpr double kDefaultDelay = 0.1;
 // (logical screen area times frames), and its frames (each costs a picture
 // however small). A file past either is refused before more is decoded.
 struct Limits {
-    int64_t pixels = int64_t(1) << 27;
+    int64_t pixels = kMaxPicturePixels;
     size_t frames = 10000;
 };
 

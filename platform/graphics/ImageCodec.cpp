@@ -28,11 +28,19 @@ double DecodeLimit::minimumFraction(double pictureWidth, double pictureHeight) c
 }
 
 ImageResult ImageCodec::decode(const uint8_t* data, size_t size, double scale) {
+    return decode(data, size, DecodeLimit{}, scale);
+}
+
+ImageResult ImageCodec::decode(const uint8_t* data, size_t size, const DecodeLimit& limit, double scale) {
     if (!(scale > 0)) scale = 1;
     switch (sniff(data, size)) {
-        case ImageFormat::PNG: return png::decode(data, size, scale);
-        case ImageFormat::JPEG: return jpeg::decode(data, size, scale);
-        case ImageFormat::GIF: return gif::decode(data, size, scale);
+        case ImageFormat::PNG: return png::decode(data, size, scale, limit.maxPixels);
+        case ImageFormat::JPEG: return jpeg::decode(data, size, scale, &limit);
+        case ImageFormat::GIF: {
+            gif::Limits limits;
+            limits.pixels = limit.maxPixels;
+            return gif::decode(data, size, scale, limits);
+        }
         case ImageFormat::Unknown: break;
     }
     return {nullptr, size == 0 ? "no picture data" : "not a JPEG, PNG or GIF picture"};
@@ -53,9 +61,7 @@ ImageResult ImageCodec::decodeFile(const std::filesystem::path& path, double sca
 ImageResult ImageCodec::decodeFile(const std::filesystem::path& path, const DecodeLimit& limit) {
     std::optional<std::string> bytes = foundation::readFile(path);
     if (!bytes) return {nullptr, "cannot read " + path.string()};
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-    ImageResult r = sniff(data, bytes->size()) == ImageFormat::JPEG ? jpeg::decode(data, bytes->size(), 1, &limit)
-                                                                     : decode(data, bytes->size(), 1);
+    ImageResult r = decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), limit);
     if (!r) r.error += " (" + path.string() + ")";
     return r;
 }

@@ -20,6 +20,14 @@ namespace graphics {
 
 enum class ImageFormat { Unknown, JPEG, PNG, GIF };
 
+// The most pixels one decoded picture may hold, all its frames together
+// (about 256 MB): a larger one is refused before its pixels are made, since
+// a file of a few hundred bytes can declare a vast picture.
+constexpr int64_t kMaxPicturePixels = int64_t(1) << 26;
+// The same for a preview of a downloaded picture (a list's tile, a pack's
+// thumbnail): about 64 MB.
+constexpr int64_t kMaxPreviewPixels = int64_t(1) << 24;
+
 struct ImageResult {
     ImagePtr image;     // null on failure
     std::string error;  // why, on failure
@@ -35,6 +43,8 @@ struct DecodeLimit {
     double width = 0;
     double height = 0;
     bool cover = false;
+    // Pictures larger than this (every frame counted) are refused.
+    int64_t maxPixels = kMaxPicturePixels;
     // The smallest fraction of a width × height picture that still
     // reaches the limit (1 for an empty limit; never above 1).
     double minimumFraction(double pictureWidth, double pictureHeight) const;
@@ -55,6 +65,9 @@ public:
     static ImageResult decode(const std::vector<uint8_t>& bytes, double scale = 1);
     static ImageResult decodeFile(const std::filesystem::path& path, double scale = 1);
     static ImageResult decodeFile(const std::filesystem::path& path, const DecodeLimit& limit);
+    // With a limit (see DecodeLimit): a JPEG at a reduced size, every format
+    // within the limit's pixels.
+    static ImageResult decode(const uint8_t* data, size_t size, const DecodeLimit& limit, double scale = 1);
 
     // JPEG at `quality` 0 (smallest) .. 1 (best). Alpha is dropped (the
     // picture is taken as drawn over black); a picture that is not Up keeps

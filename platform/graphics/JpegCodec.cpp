@@ -81,6 +81,11 @@ bool runDecode(DecodeState& s, const uint8_t* data, size_t size, double scale, c
         s.cinfo.scale_num = static_cast<unsigned>(std::clamp(std::ceil(fraction * 8 - 1e-9), 1.0, 8.0));
         s.cinfo.scale_denom = 8;
     }
+    jpeg_calc_output_dimensions(&s.cinfo);
+    if (int64_t(s.cinfo.output_width) * s.cinfo.output_height > (limit ? limit->maxPixels : kMaxPicturePixels)) {
+        s.tooLarge = true;
+        return false;
+    }
     jpeg_start_decompress(&s.cinfo);
     s.image = Image::create(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height), scale);
     if (!s.image) {

@@ -47,6 +47,7 @@ struct DecodeState {
     Reader reader;
     ImagePtr image;
     std::vector<png_bytep> rows;
+    int64_t maxPixels = kMaxPicturePixels;
     bool tooLarge = false;
 };
 
@@ -56,6 +57,10 @@ bool runDecode(DecodeState& s, double scale) {
     png_set_user_limits(s.png, kMaxSide, kMaxSide);
     png_read_info(s.png, s.info);
     png_uint_32 w = png_get_image_width(s.png, s.info), h = png_get_image_height(s.png, s.info);
+    if (int64_t(w) * h > s.maxPixels) {
+        s.tooLarge = true;
+        return false;
+    }
     int colorType = png_get_color_type(s.png, s.info);
     png_set_strip_16(s.png);
     png_set_packing(s.png);
@@ -131,9 +136,10 @@ bool runEncode(EncodeState& s, const Image& image) {
 
 }  // namespace
 
-ImageResult decode(const uint8_t* data, size_t size, double scale) {
+ImageResult decode(const uint8_t* data, size_t size, double scale, int64_t maxPixels) {
     DecodeState s;
     s.reader = {data, size};
+    s.maxPixels = maxPixels;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.err, onError, onWarning);
     if (s.png) s.info = png_create_info_struct(s.png);
     if (!s.png || !s.info) {

@@ -8,7 +8,8 @@
 
 namespace graphics::png {
 
-ImageResult decode(const uint8_t* data, size_t size, double scale);
+// Pictures of more than `maxPixels` are refused before their pixels are made.
+ImageResult decode(const uint8_t* data, size_t size, double scale, int64_t maxPixels = kMaxPicturePixels);
 EncodeResult encode(const Image& image);
 
 }  // namespace graphics::png

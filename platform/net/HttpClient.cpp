@@ -340,6 +340,7 @@ std::shared_ptr<HttpTask> HttpClient::postJson(const std::string& url, std::stri
                  {"Content-Length", std::to_string(jsonBody.size())}};
     r.body = std::move(jsonBody);
     r.timeoutSeconds = timeoutSeconds;
+    r.maxBodyBytes = kMaxJsonAnswerBytes;
     r.name = std::move(name);
     return send(std::move(r), std::move(completion));
 }
@@ -350,6 +351,7 @@ std::shared_ptr<HttpTask> HttpClient::get(const std::string& url, double timeout
     r.url = url;
     r.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
     r.timeoutSeconds = timeoutSeconds;
+    r.maxBodyBytes = kMaxJsonAnswerBytes;
     r.name = std::move(name);
     return send(std::move(r), std::move(completion));
 }
@@ -360,6 +362,7 @@ std::shared_ptr<HttpTask> HttpClient::postMultipart(const std::string& url, cons
     r.method = "POST";
     r.url = url;
     r.timeoutSeconds = timeoutSeconds;
+    r.maxBodyBytes = kMaxJsonAnswerBytes;
     r.name = std::move(name);
     std::string why;
     if (auto body = form.build(&why)) {

@@ -43,6 +43,8 @@ public:
     // Any request. The completion gets the answer whatever its status.
     std::shared_ptr<HttpTask> send(HttpRequest request, Completion completion);
 
+    // The three helpers below expect JSON answers: larger ones than
+    // kMaxJsonAnswerBytes fail with TooLarge.
     // POST `jsonBody` with Accept and Content-Type "application/json" and
     // Content-Length.
     std::shared_ptr<HttpTask> postJson(const std::string& url, std::string jsonBody,

@@ -9,6 +9,11 @@
 
 namespace net {
 
+// The most a JSON answer (a back-end list, a search) may bring: a few
+// megabytes is far more than any real list, and keeps a hostile answer from
+// filling memory and the caches made from it.
+constexpr size_t kMaxJsonAnswerBytes = size_t{4} << 20;
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url;          // http or https only

@@ -66,6 +66,11 @@ std::string ratioRefusal(const std::string& name, const ZipOptions& options) {
            " times its packed size";
 }
 
+std::string archiveRatioRefusal(const ZipOptions& options) {
+    return "the archive inflates more than " + std::to_string(static_cast<uint64_t>(options.maxCompressionRatio)) +
+           " times its packed size";
+}
+
 // Checks one entry; returns a refusal text or fills `entry`.
 std::optional<std::string> examine(const std::string& name, const unz_file_info64& info,
                                    const ZipOptions& options, Entry& entry) {
@@ -135,6 +140,7 @@ private:
     // anything is written.
     std::optional<std::string> checkAll(uint64_t declaredCount) {
         uint64_t declared = 0, count = 0;
+        packed_ = 0;
         int rc = unzGoToFirstFile(zip_);
         while (rc == UNZ_OK) {
             std::string name;
@@ -143,6 +149,7 @@ private:
             if (auto why = currentEntry(name, info, entry)) return why;
             if (!entry.skip && !entry.isDirectory) {
                 declared += info.uncompressed_size;
+                packed_ += info.compressed_size;
                 if (exceedsRatio(options_, info.uncompressed_size, info.compressed_size))
                     return ratioRefusal(name, options_);
             }
@@ -151,6 +158,7 @@ private:
             if (++count > options_.maxEntries) return "the archive holds too many entries";
             rc = unzGoToNextFile(zip_);
         }
+        if (exceedsRatio(options_, declared, packed_)) return archiveRatioRefusal(options_);
         if (rc != UNZ_END_OF_LIST_OF_FILE || count != declaredCount) return "the archive is damaged (entry list)";
         return std::nullopt;
     }
@@ -198,6 +206,10 @@ private:
                 failure = ratioRefusal(name, options_);
                 break;
             }
+            if (exceedsRatio(options_, result.totalBytes + written, packed_)) {
+                failure = archiveRatioRefusal(options_);
+                break;
+            }
             if (result.totalBytes + written > options_.maxTotalBytes) {
                 failure = "the archive unpacks to more than " + std::to_string(options_.maxTotalBytes) + " bytes";
                 break;
@@ -220,6 +232,7 @@ private:
     unzFile zip_;
     const ZipOptions& options_;
     fs::path root_;
+    uint64_t packed_ = 0;  // the packed sizes of the entries written, together
 };
 
 // Moves every item of `from` into `to`, replacing same-named items. On a

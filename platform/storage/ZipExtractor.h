@@ -13,7 +13,9 @@
 // - entries are written into a temporary folder beside `destination` and
 //   checked (CRC and size); an entry that inflates past ratioFloorBytes to
 //   more than maxCompressionRatio times its packed size (a zip bomb) fails
-//   the extraction, checked on the declared sizes first and on the bytes
+//   the extraction, and so does an archive whose entries together inflate
+//   past ratioFloorBytes to more than that ratio times their packed sizes
+//   together (many small bombs); checked on the declared sizes first and on the bytes
 //   actually inflated while writing; only when every entry succeeded are the
 //   top-level items moved into `destination`, each replacing an item of the
 //   same name there. On failure nothing in `destination` changes and the
@@ -30,8 +32,8 @@ struct ZipOptions {
     std::optional<std::string> expectedTopFolder;  // e.g. the pack's name
     uint64_t maxTotalBytes = 1ull << 30;           // inflated bytes, all entries together
     size_t maxEntries = 20000;
-    double maxCompressionRatio = 0;          // inflated / packed bytes of one entry; 0: no cap
-    uint64_t ratioFloorBytes = 1ull << 20;   // entries smaller than this are not ratio-checked
+    double maxCompressionRatio = 0;          // inflated / packed bytes of one entry, and of all; 0: no cap
+    uint64_t ratioFloorBytes = 1ull << 20;   // entries (or archives) smaller than this are not ratio-checked
 };
 
 struct ZipResult {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/ImageCodec.h"
@@ -145,8 +146,12 @@ void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder, Lo
             return;
         }
         auto bytes = result.bytes;
-        foundation::dispatchBackground([weak, generation, completion, bytes] {
-            auto decoded = graphics::ImageCodec::decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+        auto self = std::static_pointer_cast<ImageView>(weak.lock());
+        graphics::DecodeLimit limit = self ? self->previewLimit() : graphics::DecodeLimit{};
+        limit.maxPixels = graphics::kMaxPreviewPixels;
+        foundation::dispatchBackground([weak, generation, completion, bytes, limit] {
+            auto decoded =
+                graphics::ImageCodec::decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), limit);
             foundation::dispatchMain([weak, generation, completion, decoded] {
                 auto self = std::static_pointer_cast<ImageView>(weak.lock());
                 if (self) self->finishLoad(generation, decoded.image, decoded.error, completion);
@@ -154,6 +159,13 @@ void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder, Lo
             });
         });
     });
+}
+
+graphics::DecodeLimit ImageView::previewLimit() const {
+    double scale = foundation::Device::current().scale;
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    const auto& b = bounds();
+    return {b.width() * scale, b.height() * scale, true};
 }
 
 void ImageView::finishLoad(unsigned generation, const ImagePtr& image, const std::string& error,

@@ -20,6 +20,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/ui/View.h"
 
 namespace net { class ImageCache; }
@@ -78,7 +79,10 @@ public:
     // The frame on screen now (0 when still).
     size_t currentFrameIndex() const;
 
-    // ---- Loading from an address.
+    // ---- Loading from an address. The picture is a preview: it is decoded
+    // at about the size the view shows (a JPEG at a reduced size) and one of
+    // more than graphics::kMaxPreviewPixels, frames together, is refused
+    // (logged; the placeholder stays).
     void setImageWithURL(const std::string& url, graphics::ImagePtr placeholder = nullptr,
                          LoadCompletion completion = {});
     void cancelImageLoad() { ++loadGeneration_; loadingURL_.clear(); }
@@ -99,6 +103,8 @@ private:
     graphics::ImagePtr displayedImage() const;
     void drawPicture(graphics::Context& context, const graphics::Image& image) const;
     void endCrossDissolve();
+    // The view's size in pixels, for decoding a loaded picture.
+    graphics::DecodeLimit previewLimit() const;
     void finishLoad(unsigned generation, const graphics::ImagePtr& image, const std::string& error,
                     const LoadCompletion& completion);
 

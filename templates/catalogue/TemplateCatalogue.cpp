@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "model/BackEndRequest.h"
+#include "model/CachedAnswers.h"
 #include "model/WebNetworking.h"
 #include "platform/foundation/JsonPropertyList.h"
 #include "platform/foundation/Log.h"
@@ -69,7 +70,15 @@ std::string TemplateCatalogue::idText(const Json& object) {
 
 bool TemplateCatalogue::manageCacheForCategory(const TemplateCategory& category, const Json& list) {
     // Nulls have no stored form: the conversion leaves them out.
-    auto stored = foundation::propertyListFromJson(list.is_array() ? list : Json::array());
+    static const Json kNone = Json::array();
+    const Json& whole = list.is_array() ? list : kNone;
+    std::optional<foundation::PropertyList> stored;
+    if (cachedAnswers::keepsAll("template list", whole.size())) {
+        stored = foundation::propertyListFromJson(whole);
+    } else {
+        Json kept(whole.begin(), whole.begin() + cachedAnswers::kMaxEntries);
+        stored = foundation::propertyListFromJson(kept);
+    }
     if (!stored) {
         foundation::logf("Template cache of category %d not stored", category.categoryId);
         return false;
@@ -163,8 +172,7 @@ void TemplateCatalogue::catalogueAnswered(const net::HttpResponse& response, con
         if (events.catalogueFailed) events.catalogueFailed();
         return;
     }
-    defaults().setString(kCatalogueKey, response.body);
-    defaults().synchronize();
+    cachedAnswers::storeText("template catalogue", kCatalogueKey, response.body);
     if (!createTemplateArray(response.body) && events.catalogueFailed) events.catalogueFailed();
 }
 

@@ -177,6 +177,72 @@ TEST_F(BackEndTest, EndpointTimeOutsAndTheBaseAddressFromSettings) {
     EXPECT_EQ(BackEndRequest::baseAddress(), "https://velta.invalid/velta/api/");
 }
 
+// ---- Hostile answers
+
+// A list of `count` packs as the back end sends them.
+std::string packListAnswer(size_t count) {
+    std::string text = R"({"Status":1,"Url":"http://x/","Result":[)";
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? "," : "") + std::string(R"({"id":")") + std::to_string(i) + R"(","categoryName":"Pack)" +
+                std::to_string(i) + R"(","displayName":"A pack with a long enough display name"})";
+    return text + "]}";
+}
+
+TEST_F(BackEndTest, DeepOrOversizedAnswersAreRefusedWhereverTheyAreSent) {
+    struct Case {
+        const char* what;
+        std::string body;
+        bool transportFails;  // TooLarge before any decoding
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"300,000 levels of nesting", std::string(300000, '[') + std::string(300000, ']'), false, "deeper than 256"},
+        {"nesting just past the bound", std::string(257, '[') + std::string(257, ']'), false, "deeper than 256"},
+        {"a list larger than the answer cap", packListAnswer(60000), true, "larger than"},
+    };
+    ASSERT_GT(cases[2].body.size(), net::kMaxJsonAnswerBytes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.onPost("/post/velta/api/getSticker", [&](const auto&) { return Answer{200, "application/json", c.body}; });
+        server_.onPost("/post/legacy", [&](const auto&) { return Answer{200, "application/json", c.body}; });
+        LogCapture log;
+        std::optional<net::HttpResponse> response;
+        bool decoded = true;
+        BackEndRequest::send("getSticker", Json::object(), [&](const net::HttpResponse& r, const std::optional<Json>& json) {
+            response = r;
+            decoded = json.has_value();
+        }, *client_);
+        ASSERT_TRUE(loop().runUntil([&] { return response.has_value(); }, 20));
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(response->error, c.transportFails ? net::HttpError::TooLarge : net::HttpError::None);
+        if (c.transportFails) {
+            EXPECT_NE(response->errorText.find(c.logged), std::string::npos) << response->errorText;
+        } else {
+            EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        }
+
+        // The same through the delegate form of request.
+        web()->sendRequestWithUrlParameaterDelegateWithRequestName(server_.url("/post/legacy"), Json::object(), delegate_,
+                                                                   "legacy");
+        ASSERT_TRUE(waitForCalls(1));
+        const Call call = delegate_->calls.back();
+        delegate_->calls.clear();
+        EXPECT_FALSE(call.result.has_value());
+        EXPECT_EQ(call.failed, c.transportFails);
+        if (c.transportFails) {
+            EXPECT_EQ(call.error.error, net::HttpError::TooLarge);
+        }
+    }
+    // An answer under the cap still arrives whole.
+    server_.onPost("/post/velta/api/getSticker", [](const auto&) { return Answer{200, "application/json", packListAnswer(100)}; });
+    std::optional<Json> answer;
+    BackEndRequest::send("getSticker", Json::object(),
+                         [&](const net::HttpResponse&, const std::optional<Json>& json) { answer = json.value_or(Json()); },
+                         *client_);
+    ASSERT_TRUE(loop().runUntil([&] { return answer.has_value(); }, 10));
+    EXPECT_EQ((*answer)["Result"].size(), 100u);
+}
+
 // ---- Forms
 
 TEST_F(BackEndTest, SignUpFormArrivesIntactWithItsPictureLast) {

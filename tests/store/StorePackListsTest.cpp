@@ -3,9 +3,11 @@
 #include "app/AppDelegate.h"
 #include "app/StorePrefetching.h"
 #include "kit/RecordListArchive.h"
+#include "model/CachedAnswers.h"
 #include "platform/foundation/DateFormat.h"
 #include "platform/ui/ScreenFactory.h"
 #include "tests/store/StoreTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace velta::storetest {
 namespace {
@@ -116,6 +118,8 @@ TEST_F(StorePackListsTest, BadAnswersChangeNeitherListNorCache) {
         {"an error object", R"({"error": "maintenance"})", 200},
         {"a result that is no list", R"({"Url": "x", "Result": "none"})", 200},
         {"a JSON list", "[1, 2]", 200},
+        {"300,000 levels of nesting", std::string(300000, '[') + std::string(300000, ']'), 200},
+        {"a pack list past the answer cap", R"({"Url": "x", "Result": [)" + std::string(5 << 20, ' ') + "]}", 200},
     };
     for (const auto& c : cases) {
         auto before = defaults().dataForKey("ArraySticker");
@@ -145,6 +149,31 @@ TEST_F(StorePackListsTest, AStartWithoutTheBackEndKeepsTheCachedLists) {
         EXPECT_EQ(names(*StorePackLists::appList(kind.itemType)), (std::vector<std::string>{w + "0", w + "1"}));
         EXPECT_EQ(defaults().integerForKey(kind.countKey), 2);
     }
+}
+
+TEST_F(StorePackListsTest, CachedListsStaySmall) {
+    prefetch();
+    testsupport::LogCapture log;
+    // Too many packs: the first ones are kept, listed and cached.
+    answer("getSticker", goodAnswer(1, 1500));
+    prefetch();
+    EXPECT_EQ((*StorePackLists::appList(1))->size(), cachedAnswers::kMaxEntries);
+    EXPECT_EQ(cachedNames(1).size(), cachedAnswers::kMaxEntries);
+    EXPECT_EQ(cachedNames(1).front(), "Sticker0");
+    EXPECT_TRUE(log.contains("holds 1500 entries")) << log.text();
+
+    // Few packs whose records are too large to cache: they are listed, the
+    // previous cache stays, and the defaults file stays small.
+    auto before = defaults().dataForKey("ArraySticker");
+    Json heavy = goodAnswer(1, 500);
+    int n = 0;
+    for (auto& pack : heavy["Result"]) pack["description"] = std::to_string(n++) + std::string(5000, 'd');  // each its own
+    answer("getSticker", heavy);
+    prefetch();
+    EXPECT_EQ((*StorePackLists::appList(1))->size(), 500u);
+    EXPECT_EQ(defaults().dataForKey("ArraySticker"), before);
+    EXPECT_TRUE(log.contains("was not cached")) << log.text();
+    EXPECT_LT(fs::file_size(defaults().file()), 4 * cachedAnswers::kMaxBytes);
 }
 
 TEST_F(StorePackListsTest, PacksWithUnsafeNamesAreLeftOut) {

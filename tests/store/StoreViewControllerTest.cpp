@@ -4,6 +4,10 @@
 
 #include "store/StoreViewController.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "app/AppDelegate.h"
 #include "home/HomeSelectionViewController.h"
 #include "kit/BannerCollectionViewCell.h"
@@ -15,9 +19,12 @@
 #include "store/StorePackLists.h"
 #include "tests/store/StoreScreenTest.h"
 #include "tests/support/BackendProcess.h"
+#include "tests/support/LogCapture.h"
 
 namespace velta::storetest {
 namespace {
+
+using Answer = testsupport::TestHttpServer::Answer;
 
 class StoreHomeTest : public StoreScreenTest {
 protected:
@@ -367,6 +374,53 @@ TEST_F(StoreHomeTest, CategoryJumpOpensTheFirstSectionOfTheKindAndThenThePack) {
     auto detail = std::dynamic_pointer_cast<StoreDetailViewController>(presented->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->sticker, font);
+}
+
+// Without a cached catalogue, a spinner stands in for the store while the
+// answer is awaited, and a message when no catalogue came; the screen stays
+// usable meanwhile.
+TEST_F(StoreHomeTest, ASlowOrFailingBackEndShowsProgressThenAMessage) {
+    struct Case {
+        const char* what;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"a failing back end", {500, "text/html", "<html>down</html>"}},
+        {"an answer nested too deeply", {200, "application/json", std::string(300000, '[') + std::string(300000, ']')}},
+        {"an answer without a catalogue", {200, "application/json", R"({"Status":0})"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<bool> release{false};
+        server_.onPost("/post/velta/api/getStore", [&](const auto&) {
+            for (int i = 0; i < 4000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return c.answer;
+        });
+        testsupport::LogCapture log;
+        auto store = openStore(false);
+        ASSERT_NE(store->loadingStatus, nullptr);
+        EXPECT_TRUE(store->loadingStatus->isFetching());
+        EXPECT_EQ(store->loadingStatus->message(), "");
+        EXPECT_FALSE(store->loadingStatus->isUserInteractionEnabled());
+
+        release = true;
+        ASSERT_TRUE(loop().runUntil([&] { return !store->loadingStatus->isFetching(); }, 20));
+        driver_->settle();
+        EXPECT_EQ(store->tablView->numberOfSections(), 0);
+        EXPECT_EQ(store->loadingStatus->message(), StoreLoadingStatus::kFailureText);
+        EXPECT_TRUE(log.contains("Store: the catalogue was not replaced")) << log.text();
+        driver_->tap(store->backButton);
+        driver_->advance(1);
+        EXPECT_NE(navigation_->topViewController(), store) << "the back button still works";
+    }
+    // Once a catalogue arrives, neither shows.
+    server_.onPost("/post/velta/api/getStore", [](const auto&) {
+        return Answer{200, "application/json",
+                      R"({"Url":"http://x/","Category":[{"id":"1","name":"stickers","type":"1","items":[]}]})"};
+    });
+    auto store = openStore(true);
+    EXPECT_FALSE(store->loadingStatus->isFetching());
+    EXPECT_EQ(store->loadingStatus->message(), "");
 }
 
 TEST_F(StoreHomeTest, HomeStoreButtonOpensTheStoreHome) {

@@ -45,3 +45,36 @@ TEST(JsonTest, PrintingBadUtf8DoesNotThrow) {
     EXPECT_NO_THROW(text = compactJson(value));
     EXPECT_EQ(text, "{\"name\":\"bad \xEF\xBF\xBD byte\"}");
 }
+
+TEST(JsonTest, NestingBeyondTheBoundIsRefusedBeforeParsing) {
+    auto nested = [](size_t levels, const std::string& open, const std::string& close) {
+        std::string text;
+        for (size_t i = 0; i < levels; ++i) text += open;
+        text += "0";
+        for (size_t i = 0; i < levels; ++i) text += close;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"arrays at the bound", nested(kMaxJsonDepth, "[", "]"), true},
+        {"objects at the bound", nested(kMaxJsonDepth, "{\"a\":", "}"), true},
+        {"arrays one past the bound", nested(kMaxJsonDepth + 1, "[", "]"), false},
+        {"objects one past the bound", nested(kMaxJsonDepth + 1, "{\"a\":", "}"), false},
+        {"300,000 levels left open", std::string(300000, '['), false},
+        {"300,000 levels closed", nested(300000, "[", "]"), false},
+        {"brackets inside strings do not count", "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]",
+         true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto value = parseJson(c.text, &error);
+        EXPECT_EQ(value.has_value(), c.parses) << c.what << ": " << error;
+        if (!c.parses) {
+            EXPECT_NE(error.find("deeper than 256"), std::string::npos) << c.what << ": " << error;
+        }
+    }
+}

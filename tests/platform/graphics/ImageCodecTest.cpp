@@ -353,3 +353,44 @@ TEST(ImageCodec, JpegReadForASmallerSizeDecodesNoLargerThanItNeeds) {
     ASSERT_TRUE(full) << full.error;
     EXPECT_EQ(full.image->pixelWidth(), 80);
 }
+
+// Every format is held to the limit's pixels, all frames of an animation
+// counted, and a JPEG read for a smaller size is held to it at that size.
+TEST(ImageCodec, PicturesPastTheLimitsPixelsAreRefusedInEveryFormat) {
+    auto still = [](int index) { return GifFrame{0, 0, 16, 16, std::vector<uint8_t>(256, static_cast<uint8_t>(index)), 10,
+                                                 DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR}; };
+    const Bytes png = ImageCodec::encodePNG(*quadrantPicture(100, 80)).bytes;
+    const Bytes jpeg = ImageCodec::encodeJPEG(*quadrantPicture(800, 600), 0.9).bytes;
+    const Bytes gif = makeGif(16, 16, {still(0), still(1), still(2)});
+    struct Case {
+        const char* name;
+        const Bytes& bytes;
+        DecodeLimit limit;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"png at the limit", png, {0, 0, false, 100 * 80}, true},
+        {"png one pixel past", png, {0, 0, false, 100 * 80 - 1}, false},
+        {"jpeg at the limit", jpeg, {0, 0, false, 800 * 600}, true},
+        {"jpeg one pixel past", jpeg, {0, 0, false, 800 * 600 - 1}, false},
+        {"jpeg read at an eighth, within the limit there", jpeg, {100, 100, false, 100 * 75}, true},
+        {"jpeg read at an eighth, past the limit there", jpeg, {100, 100, false, 100 * 75 - 1}, false},
+        {"gif frames at the limit", gif, {0, 0, false, 3 * 256}, true},
+        {"gif frames one pixel past", gif, {0, 0, false, 3 * 256 - 1}, false},
+        {"gif at the preview limit", gif, {0, 0, false, kMaxPreviewPixels}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageResult r = ImageCodec::decode(c.bytes.data(), c.bytes.size(), c.limit);
+        EXPECT_EQ(bool(r), c.ok) << r.error;
+        if (!c.ok) {
+            EXPECT_NE(r.error.find("too large"), std::string::npos) << r.error;
+        }
+    }
+    // A few hundred bytes declaring a 16392 x 2062 screen (33.8 million
+    // pixels) are no preview, and decoding stops at the declared size.
+    const Bytes bomb = makeGif(16392, 2062, {GifFrame{0, 0, 1, 1, {0}, 10, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR}});
+    ASSERT_LT(bomb.size(), 1000u);
+    ImageResult preview = ImageCodec::decode(bomb.data(), bomb.size(), DecodeLimit{0, 0, false, kMaxPreviewPixels});
+    EXPECT_EQ(preview.error, "GIF picture too large");
+}

@@ -217,6 +217,7 @@ TEST_F(ZipTest, CompressionRatioCapRefusesZipBombs) {
         std::string bytes;
         double maxRatio;
         bool ok;
+        int copies = 1;  // entries holding `bytes`
     };
     const std::string zeros(2 << 20, '\0');  // deflates about a thousand times
     std::string noise(2 << 20, '\0');
@@ -227,11 +228,15 @@ TEST_F(ZipTest, CompressionRatioCapRefusesZipBombs) {
         {"the same entry without a ratio cap", zeros, 0, true},
         {"incompressible entry over the floor", noise, 100, true},
         {"highly compressed entry under the floor", std::string(512 << 10, '\0'), 100, true},
+        {"many highly compressed entries, each under the floor", std::string(512 << 10, '\0'), 100, false, 8},
+        {"many incompressible entries, each under the floor", noise.substr(0, 512 << 10), 100, true, 8},
     };
     for (const auto& c : cases) {
         testsupport::TempDir scratch;
         fs::path z = scratch / "pack.zip";
-        ASSERT_TRUE(ziptest::writeZip(z, {{"Pack/big.png", c.bytes}, {"Pack/ok.png", "ok"}})) << c.what;
+        std::vector<ziptest::ZipEntry> entries = {{"Pack/ok.png", "ok"}};
+        for (int i = 0; i < c.copies; ++i) entries.push_back({"Pack/big" + std::to_string(i) + ".png", c.bytes});
+        ASSERT_TRUE(ziptest::writeZip(z, entries)) << c.what;
         ZipOptions options;
         options.expectedTopFolder = "Pack";
         options.maxCompressionRatio = c.maxRatio;

@@ -9,6 +9,7 @@
 #include "platform/graphics/ImageCodec.h"
 #include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/support/TestColors.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestHttpServer.h"
 
 using foundation::Rect;
@@ -191,6 +192,66 @@ TEST_F(ImageViewTest, AddressLoadingShowsThePlaceholderThenThePictureOnTheMainTh
         EXPECT_EQ(bool(delivered), c.loads);
         EXPECT_EQ(error.empty(), c.loads);
         controltest::expectColor(*ui->screenshot(), 50, 50, c.loads ? kBlue : kRed);
+    }
+}
+
+// A GIF of one pixel on a `width` x `height` logical screen.
+std::string onePixelGif(int width, int height) {
+    std::string gif = "GIF89a";
+    auto le = [&](int v) {
+        gif += static_cast<char>(v & 0xff);
+        gif += static_cast<char>((v >> 8) & 0xff);
+    };
+    le(width);
+    le(height);
+    gif += std::string("\x80\0\0", 3);                    // a two-colour palette follows
+    gif += std::string("\0\0\0\xff\xff\xff", 6);
+    gif += ',';
+    for (int v : {0, 0, 1, 1}) le(v);
+    gif += '\0';
+    gif += std::string("\x02\x02\x44\x01\0", 5);          // one pixel of colour 0
+    return gif + ";";
+}
+
+// Pictures from an address are previews: a JPEG comes at about the size
+// shown, and a picture declaring a vast size is refused, with a log line,
+// before its pixels are made.
+TEST_F(ImageViewTest, AddressLoadingDecodesPreviewsAndRefusesPictureBombs) {
+    testsupport::TestHttpServer server;
+    auto jpeg = graphics::ImageCodec::encodeJPEG(*Image::filled(1600, 1200, kBlue), 0.8);
+    ASSERT_TRUE(jpeg);
+    server.setFile("photo.jpg", std::string(jpeg.bytes.begin(), jpeg.bytes.end()));
+    server.setFile("small.gif", onePixelGif(20, 20));
+    server.setFile("bomb.gif", onePixelGif(16392, 2062));
+
+    auto view = placed(nullptr);
+    auto placeholder = Image::filled(4, 4, kRed);
+    struct Case {
+        std::string path;
+        int maxWidth;  // 0: refused
+    } cases[] = {{"/files/photo.jpg", 1599}, {"/files/small.gif", 20}, {"/files/bomb.gif", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testsupport::LogCapture log;
+        bool done = false;
+        ImagePtr delivered;
+        std::string error;
+        view->setImageWithURL(server.url(c.path), placeholder, [&](const ImagePtr& image, const std::string& e) {
+            done = true;
+            delivered = image;
+            error = e;
+        });
+        ASSERT_TRUE(loop().runUntil([&] { return done; }, 20));
+        if (c.maxWidth == 0) {
+            EXPECT_FALSE(delivered);
+            EXPECT_EQ(error, "GIF picture too large");
+            EXPECT_TRUE(log.contains("GIF picture too large")) << log.text();
+            EXPECT_EQ(view->image(), placeholder);
+            continue;
+        }
+        ASSERT_TRUE(delivered) << error;
+        EXPECT_LE(delivered->pixelWidth(), c.maxWidth);
+        EXPECT_GE(delivered->pixelWidth(), std::min(c.maxWidth, 100));
     }
 }
 

@@ -1,0 +1,44 @@
+#include "model/CachedAnswers.h"
+
+#include <string>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace velta::cachedAnswers {
+
+namespace {
+
+bool fits(std::string_view what, size_t size) {
+    if (size <= kMaxBytes) return true;
+    foundation::logLine("The " + std::string(what) + " (" + std::to_string(size) + " bytes) is larger than " +
+                        std::to_string(kMaxBytes) + " bytes and was not cached");
+    return false;
+}
+
+}  // namespace
+
+bool keepsAll(std::string_view what, size_t count) {
+    if (count <= kMaxEntries) return true;
+    foundation::logLine("The " + std::string(what) + " holds " + std::to_string(count) + " entries; only the first " +
+                        std::to_string(kMaxEntries) + " are kept");
+    return false;
+}
+
+bool storeData(std::string_view what, std::string_view key, std::string_view bytes) {
+    if (!fits(what, bytes.size())) return false;
+    auto& defaults = foundation::UserDefaults::standard();
+    bool ok = defaults.setData(key, foundation::PropertyList::Bytes(bytes.begin(), bytes.end()));
+    defaults.synchronize();
+    return ok;
+}
+
+bool storeText(std::string_view what, std::string_view key, std::string_view text) {
+    if (!fits(what, text.size())) return false;
+    auto& defaults = foundation::UserDefaults::standard();
+    bool ok = defaults.setString(key, text);
+    defaults.synchronize();
+    return ok;
+}
+
+}  // namespace velta::cachedAnswers
