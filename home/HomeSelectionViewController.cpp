@@ -277,23 +277,19 @@ void HomeSelectionViewController::editingResumeForDraft(const std::shared_ptr<Dr
 
 void HomeSelectionViewController::dismissPicker(const std::shared_ptr<ui::ViewController>& picker,
                                                  const std::shared_ptr<ui::ViewController>& controller) {
-    auto* navigation = controller ? getTopViewController() : nullptr;
-    if (!picker) {
-        if (navigation) navigation->pushViewController(controller, true);
-        return;
-    }
+    std::weak_ptr<HomeSelectionViewController> weak = self(*this);
+    auto push = [weak, controller] {
+        auto home = weak.lock();
+        if (!home || !controller) return;
+        if (auto* navigation = home->getTopViewController()) navigation->pushViewController(controller, true);
+    };
+    if (!picker) return push();
     // The picker sits in the navigation controller that was presented.
     std::shared_ptr<ui::ViewController> presented = picker;
-    if (auto* pickerNavigation = picker->navigationController())
-        presented = std::static_pointer_cast<ui::ViewController>(pickerNavigation->shared_from_this());
-    if (!presented->presentingViewController()) {
-        if (navigation) navigation->pushViewController(controller, true);
-        return;
-    }
-    // The screen goes under the picker first, so the picker slides away
-    // onto it and the home screen never shows in between.
-    if (navigation) navigation->pushViewController(controller, false);
-    presented->dismiss(true, nullptr);
+    if (auto* navigation = picker->navigationController())
+        presented = std::static_pointer_cast<ui::ViewController>(navigation->shared_from_this());
+    if (!presented->presentingViewController()) return push();
+    presented->dismiss(true, push);
 }
 
 ui::NavigationController* HomeSelectionViewController::getTopViewController() {

@@ -366,8 +366,9 @@ TEST_F(PhotoPackPanelsTest, ChoicesAreFoundAgainByNameWhenAnInstallMovesThePacks
         nav_->popToRootViewController(false);
         driver_->advance(1);
         (*app).*c.list = std::nullopt;
-        foundation::UserDefaults::standard().removeObjectForKey("Draft");
         std::error_code ec;
+        fs::remove_all(StoragePaths::draftsFolder(), ec);
+        foundation::UserDefaults::standard().removeObjectForKey("Draft");
         for (const char* name : {"XPACK", "YPACK"}) fs::remove_all(StoragePaths::documents() / c.kind / name, ec);
     }
 }
@@ -395,6 +396,8 @@ TEST_F(PhotoPackPanelsTest, DraftPathsThatNameNothingOrLeaveTheirFolderAreAbsent
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.overlayPath);
+        std::error_code ec;
+        fs::remove_all(StoragePaths::draftsFolder(), ec);
         foundation::UserDefaults::standard().removeObjectForKey("Draft");
         auto editor = openEditor(gradientPhoto(200, 200));
         ASSERT_TRUE(editor);
