@@ -1,29 +1,22 @@
 #include "kit/HomeHeaderFooterView.h"
 
-#include <algorithm>
-
 namespace velta {
 
 HomeHeaderFooterView::HomeHeaderFooterView(foundation::Rect frame) : ui::TableHeaderFooterView(frame) {
-    // Placed from the header's size whenever it lays out: a header made
-    // before its table had its width still fits once it has it.
-    using foundation::Rect;
-    using foundation::Size;
-    seperatorLine = std::make_shared<ui::View>();
+    const double w = frame.width(), h = frame.height();
+    seperatorLine = std::make_shared<ui::View>(foundation::Rect{16, 0, w - 32, 0.5});
     seperatorLine->setBackgroundColor(graphics::Color::white(0.85));
-    seperatorLine->setFrameRule([](Size s) { return Rect{16, 0, std::max(0.0, s.width - 32), 0.5}; });
-    lblTitle = std::make_shared<ui::Label>();
+    seperatorLine->setAutoresizingMask(ui::FlexibleWidth);
+    lblTitle = std::make_shared<ui::Label>(foundation::Rect{16, 0, w - 132, h});
     lblTitle->setFont(graphics::Font("CircularStd-Black", 20));
-    lblTitle->setFrameRule([](Size s) { return Rect{16, 0, std::max(0.0, s.width - 132), s.height}; });
-    btnSettings = std::make_shared<ui::Button>();
-    btnSettings->setFrameRule([](Size s) { return Rect{std::max(0.0, s.width - 108), (s.height - 32) / 2, 92, 32}; });
+    lblTitle->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    btnSettings = std::make_shared<ui::Button>(foundation::Rect{w - 108, (h - 32) / 2, 92, 32});
+    btnSettings->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleTopMargin | ui::FlexibleBottomMargin);
     // The button lives inside the header, which is there whenever it is tapped.
     btnSettings->addTarget(ui::TouchUpInside, [this](ui::Control&, ui::ControlEvent) { toggleOpen(); });
     addSubview(seperatorLine);
     addSubview(lblTitle);
     addSubview(btnSettings);
-    setNeedsLayout();
-    layoutIfNeeded();
 }
 
 void HomeHeaderFooterView::toggleOpen() {

@@ -151,8 +151,7 @@ ImagePtr PictureOperations::imageWithBezierPath(const graphics::Path& path, bool
     const Rect bounds = path.bounds();
     auto ctx = graphics::Context::create(bounds.size, scale, false);
     if (!ctx) return nullptr;
-    // Drawn at its own coordinates: a path off the origin is shifted out of
-    // the picture by that origin.
+    ctx->translate(-bounds.origin.x, -bounds.origin.y);
     if (fill) ctx->fillPath(path);
     if (stroke) ctx->strokePath(path);
     return ctx->image();

@@ -80,7 +80,6 @@ private:
     struct Sdl;
     bool openWindow();
     void takeMappingEvents();
-    void showIcon(const std::string& name);
     bool opened_ = false;
     void pumpEvents();
     void present();
