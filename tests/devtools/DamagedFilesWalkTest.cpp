@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 
 using DamagedFilesWalkTest = walktest::WalkFixture;
 
-// The start-up of a container used before: no photo-access question.
-const std::string kUsedStartUp = walktest::kStartUp.substr(walktest::kStartUp.find('\n') + 1);
+// The start-up of a container whose photo access was granted before but
+// whose welcome pages were never shown: no photo-access question.
+const std::string kGrantedStartUp = walktest::kStartUp.substr(walktest::kStartUp.find('\n') + 1);
 
 // Whether a file whose name starts with `prefix` lies in `folder`.
 bool holdsFileStartingWith(const fs::path& folder, const std::string& prefix) {
@@ -44,7 +45,7 @@ TEST_F(DamagedFilesWalkTest, ThreeDraftsOutliveATruncatedDefaultsFileAndEachReop
     ASSERT_TRUE(foundation::writeFileAtomically(preferences(3), defaults->substr(0, defaults->size() / 2)));
     fs::copy(container(3), container(4), fs::copy_options::recursive);
 
-    std::string script = walktest::kStartUp +
+    std::string script = kGrantedStartUp +
                          "tap \"Drafts\"\nwait-for Projects/ProjectsViewController\nwait 1\n"
                          "expect \"The drafts list was damaged and has been rebuilt from your drafts.\"\n"
                          "expect \"Draft 1\" \"Draft 2\" \"Draft 3\"\n";
@@ -70,7 +71,8 @@ TEST_F(DamagedFilesWalkTest, AfterTheCatalogueIsReplacedByGarbageAPackInstallsAn
     ASSERT_TRUE(foundation::writeFileAtomically(catalogue, std::string(8192, 'G')));
 
     testsupport::BackendProcess backend;
-    const std::string script = kUsedStartUp +
+    // Set up and welcomed before: the start goes straight home.
+    const std::string script = "wait-for Home/HomeSelectionViewController\n"
                                "tap \"Store\"\nwait-for Store/StoreViewController\nwait 3\n"
                                "tap \"See All Stickers\"\nwait-for Store/StoreListViewController\nwait 3\n"
                                "tap \"Search\"\ntype \"party\"\n"
