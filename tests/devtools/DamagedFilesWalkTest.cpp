@@ -48,7 +48,8 @@ TEST_F(DamagedFilesWalkTest, ThreeDraftsOutliveATruncatedDefaultsFileAndEachReop
     std::string script = kGrantedStartUp +
                          "tap \"Drafts\"\nwait-for Projects/ProjectsViewController\nwait 1\n"
                          "expect \"The drafts list was damaged and has been rebuilt from your drafts.\"\n"
-                         "expect \"Draft 1\" \"Draft 2\" \"Draft 3\"\n";
+                         "expect \"Draft 1\" \"Draft 2\" \"Draft 3\"\n"
+                         "wait 5\n";  // the notice goes
     for (const char* draft : {"Draft 1", "Draft 2", "Draft 3"}) {
         script += std::string("tap \"") + draft + "\"\nwait-for Image/ImageEditorViewController\nwait 2\n"
                   "expect-absent \"This draft cannot be opened.\"\n"
