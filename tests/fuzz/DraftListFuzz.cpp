@@ -9,11 +9,7 @@
 using velta::DraftArchive;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        fuzzsupport::quietLogs();
-        return foundation::Container::configure(fuzzsupport::scratchFolder());
-    }();
-    if (!ready) fuzzsupport::violated("cannot set up the container");
+    fuzzsupport::useScratchContainer();
     std::string error;
     auto drafts = DraftArchive::draftsFromData(fuzzsupport::text(data, size), &error);
     if (!drafts) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/foundation/Container.h"
 #include "platform/foundation/Log.h"
 
 namespace fuzzsupport {
@@ -39,6 +40,14 @@ struct Scratch {
 const fs::path& scratchFolder() {
     static Scratch scratch;
     return scratch.path;
+}
+
+void useScratchContainer() {
+    static const bool ready = [] {
+        quietLogs();
+        return foundation::Container::configure(scratchFolder());
+    }();
+    if (!ready) violated("cannot set up the container");
 }
 
 void emptyFolder(const fs::path& folder) {

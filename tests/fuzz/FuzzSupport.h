@@ -22,6 +22,10 @@ void quietLogs();
 // on first use and removed at exit.
 const std::filesystem::path& scratchFolder();
 
+// Quiet logs and the app's container in the scratch folder, set up on the
+// first call; the run ends when the container cannot be made.
+void useScratchContainer();
+
 // Removes everything inside `folder`, keeping the folder.
 void emptyFolder(const std::filesystem::path& folder);
 

@@ -31,11 +31,7 @@ void readPhotoList(const std::string& body, bool search) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        fuzzsupport::quietLogs();
-        return foundation::Container::configure(fuzzsupport::scratchFolder());
-    }();
-    if (!ready) fuzzsupport::violated("cannot set up the container");
+    fuzzsupport::useScratchContainer();
     const std::string body(fuzzsupport::text(data, size));
     readPhotoList(body, false);
     readPhotoList(body, true);

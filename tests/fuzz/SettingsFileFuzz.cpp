@@ -34,11 +34,7 @@ void checkFreePhotos() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        fuzzsupport::quietLogs();
-        return foundation::Container::configure(fuzzsupport::scratchFolder());
-    }();
-    if (!ready) fuzzsupport::violated("cannot set up the container");
+    fuzzsupport::useScratchContainer();
     {
         std::ofstream out(foundation::Container::current().root() / "Settings.json", std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

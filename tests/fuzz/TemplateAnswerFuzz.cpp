@@ -38,11 +38,7 @@ void readCategoryList(const foundation::Json& answer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        fuzzsupport::quietLogs();
-        return foundation::Container::configure(fuzzsupport::scratchFolder());
-    }();
-    if (!ready) fuzzsupport::violated("cannot set up the container");
+    fuzzsupport::useScratchContainer();
     const std::string body(fuzzsupport::text(data, size));
     (void)catalogue()->createTemplateArray(body);
     (void)catalogue()->clampedSelectedIndex();
