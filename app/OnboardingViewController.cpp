@@ -19,6 +19,36 @@ constexpr double kPagerHeightFactor = 0.8;
 constexpr double kPictureHeightFactor = 0.77;
 const graphics::Color kOtherPages = graphics::Color::rgba(70 / 255.0, 70 / 255.0, 70 / 255.0, 1);
 
+// A welcome page paints its picture once the pager takes it in (as the
+// shown page or a neighbour), not when the pager is built: most people see
+// a page or two, and each picture fills most of the screen.
+class WelcomePage : public ui::ViewController {
+public:
+    WelcomePage(std::string picture, foundation::Size size) : picture_(std::move(picture)), size_(size) {}
+
+    void didMoveToParent(ui::ViewController* parent) override {
+        if (!parent || painted_) return;
+        painted_ = true;
+        image_->setImage(AppPictures::named(picture_, image_->bounds().size, foundation::Device::current().scale));
+    }
+
+protected:
+    void viewDidLoad() override {
+        view()->setFrame({{0, 0}, size_});
+        view()->setBackgroundColor(graphics::Color::whiteColor());
+        image_ = std::make_shared<ui::ImageView>(
+            foundation::Rect{0, 0, size_.width, size_.height * kPictureHeightFactor});
+        image_->setContentMode(ui::ContentMode::ScaleAspectFill);
+        view()->addSubview(image_);
+    }
+
+private:
+    std::string picture_;
+    foundation::Size size_;
+    std::shared_ptr<ui::ImageView> image_;
+    bool painted_ = false;
+};
+
 }  // namespace
 
 const std::vector<OnboardingViewController::Page>& OnboardingViewController::pages() {
@@ -36,15 +66,8 @@ const std::vector<OnboardingViewController::Page>& OnboardingViewController::pag
 
 std::shared_ptr<ui::ViewController> OnboardingViewController::contentViewControllerWithTitle(
     const std::string& picture) {
-    auto size = view()->bounds().size;
-    auto page = std::make_shared<ui::ViewController>();
-    page->view()->setFrame({{0, 0}, size});
-    page->view()->setBackgroundColor(graphics::Color::whiteColor());
-    foundation::Size pictureSize{size.width, size.height * kPictureHeightFactor};
-    auto image = std::make_shared<ui::ImageView>(foundation::Rect{{0, 0}, pictureSize});
-    image->setImage(AppPictures::named(picture, pictureSize, foundation::Device::current().scale));
-    image->setContentMode(ui::ContentMode::ScaleAspectFill);
-    page->view()->addSubview(image);
+    auto page = std::make_shared<WelcomePage>(picture, view()->bounds().size);
+    page->view();
     return page;
 }
 

@@ -19,16 +19,27 @@ PixelBufferPool& PixelBufferPool::shared() {
 PixelBufferPool::PixelBufferPool(size_t limitBytes) : limit_(limitBytes) {}
 
 PixelBufferPool::~PixelBufferPool() {
-    for (const Buffer& b : idle_) std::free(b.data);
-    for (const auto& [data, capacity] : lent_) std::free(data);
+    for (const Buffer& b : idle_) std::free(b.block);
+    for (const auto& [data, b] : lent_) std::free(b.block);
 }
 
 size_t PixelBufferPool::capacityFor(size_t bytes) { return (bytes + kGranule - 1) / kGranule * kGranule; }
 
+// Fresh memory comes zeroed from calloc, which for a large block maps pages
+// the system has already cleared: pages a picture never draws into are then
+// never touched at all.
+PixelBufferPool::Buffer PixelBufferPool::allocate(size_t capacity) {
+    auto* block = static_cast<uint8_t*>(std::calloc(capacity + kAlignment, 1));
+    if (!block) return {nullptr, nullptr, 0};
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    const size_t offset = (kAlignment - address % kAlignment) % kAlignment;
+    return {block + offset, block, capacity};
+}
+
 uint8_t* PixelBufferPool::take(size_t bytes) {
     if (bytes == 0 || bytes > (size_t{1} << 40)) return nullptr;
     const size_t capacity = capacityFor(bytes);
-    Buffer found{nullptr, 0};
+    Buffer found{nullptr, nullptr, 0};
     {
         std::lock_guard lock(mutex_);
         // The smallest idle buffer that fits without wasting more than a quarter.
@@ -43,13 +54,14 @@ uint8_t* PixelBufferPool::take(size_t bytes) {
             idle_.erase(best);
         }
     }
-    if (!found.data) {
-        found = {static_cast<uint8_t*>(std::aligned_alloc(kAlignment, capacity)), capacity};
+    if (found.data) {
+        std::memset(found.data, 0, bytes);
+    } else {
+        found = allocate(capacity);
         if (!found.data) return nullptr;
     }
-    std::memset(found.data, 0, bytes);
     std::lock_guard lock(mutex_);
-    lent_.emplace(found.data, found.capacity);
+    lent_.emplace(found.data, found);
     return found.data;
 }
 
@@ -60,15 +72,15 @@ void PixelBufferPool::give(uint8_t* buffer) {
         std::lock_guard lock(mutex_);
         auto it = lent_.find(buffer);
         if (it == lent_.end()) return;  // not ours
-        Buffer b{it->first, it->second};
+        Buffer b = it->second;
         lent_.erase(it);
         if (b.capacity > limit_ / 4) {
-            release.push_back(b.data);
+            release.push_back(b.block);
         } else {
             idle_.push_back(b);
             idleBytes_ += b.capacity;
             while (idleBytes_ > limit_) {  // the oldest go first
-                release.push_back(idle_.front().data);
+                release.push_back(idle_.front().block);
                 idleBytes_ -= idle_.front().capacity;
                 idle_.erase(idle_.begin());
             }

@@ -30,14 +30,16 @@ public:
 
 private:
     struct Buffer {
-        uint8_t* data;
+        uint8_t* data;     // aligned
+        uint8_t* block;    // what the allocator gave, to free
         size_t capacity;
     };
     static size_t capacityFor(size_t bytes);
+    static Buffer allocate(size_t capacity);
 
     std::mutex mutex_;
     std::vector<Buffer> idle_;  // oldest first
-    std::unordered_map<uint8_t*, size_t> lent_;  // buffer -> capacity
+    std::unordered_map<uint8_t*, Buffer> lent_;  // by data
     size_t idleBytes_ = 0;
     size_t limit_;
 };
