@@ -82,14 +82,14 @@ endfunction()
 # file's compile time; AddressSanitizer checks their heap and global
 # accesses but not their own stack frames (GoogleTest's expansions make
 # thousands of temporaries, whose guards cost another fifth). In the
-# optimised build -O1 (-O3 spends a third more compile time on GoogleTest's
-# expansions, which run once).
+# optimised build no optimisation either: GoogleTest's expansions run once,
+# and -O1 costs a fifth more compile time than -O0 on a test batch.
 function(velta_test_compile_options target)
   if(VELTA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0 -g0 -fno-sanitize=undefined
                            --param=asan-stack=0 -fno-sanitize-address-use-after-scope)
   elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
 

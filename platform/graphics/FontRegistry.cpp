@@ -11,6 +11,17 @@
 #include <fstream>
 #include <iterator>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTA_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTA_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef VELTA_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/FontSubstitutes.h"
@@ -102,6 +113,14 @@ void pinMarkedFace(FcPattern* pattern, gpointer) {
     }
 }
 
+// While one lives, what this thread allocates is left out of leak reports.
+struct LeakCheckPause {
+#ifdef VELTA_LEAK_CHECKER
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+#endif
+};
+
 double clampedPointSize(double size) {
     if (!std::isfinite(size)) return Font().pointSize();
     return std::clamp(size, kMinPointSize, kMaxPointSize);
@@ -115,7 +134,13 @@ FontRegistry& FontRegistry::shared() {
 }
 
 FontRegistry::FontRegistry() {
-    FcInit();
+    {
+        // Loading fontconfig's configuration drops a few parsed pieces
+        // unreferenced: the library's own leak, not ours. The leak checker
+        // is told to overlook just what this load allocates.
+        LeakCheckPause pause;
+        FcInit();
+    }
     // Registered fonts live in the current configuration: keep fontconfig from
     // swapping it for a rescanned one that would not hold them.
     FcConfigSetRescanInterval(FcConfigGetCurrent(), 0);
