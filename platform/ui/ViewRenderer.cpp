@@ -161,12 +161,12 @@ bool beneathAnimates(const View& view) {
     return false;
 }
 
-// For a drawing that holds a view painting what lies beneath it (`view`
-// itself when `within` is false, else anything in its tree): the content
-// version of the whole tree it is drawn in, since a change anywhere may lie
-// beneath that view; 0 for other drawings.
-uint64_t beneathVersion(const View& view, bool within) {
-    if (!(within ? paintsBeneathWithin(view) : view.drawsWhatLiesBeneath())) return 0;
+// For a drawing of `view` that holds a view painting what lies beneath it
+// (`paintsBeneath`: the view itself, or anything in its tree, as the
+// drawing goes): the content version of the whole tree it is drawn in,
+// since a change anywhere may lie beneath that view; 0 for other drawings.
+uint64_t beneathVersion(const View& view, bool paintsBeneath) {
+    if (!paintsBeneath) return 0;
     const View* root = &view;
     while (root->superview()) root = root->superview();
     return root->contentVersion();
@@ -174,9 +174,7 @@ uint64_t beneathVersion(const View& view, bool within) {
 
 // Whether a drawing holding such a view can be kept now: not while what
 // lies beneath it animates.
-bool beneathSettled(const View& view, bool within) {
-    return !(within ? paintsBeneathWithin(view) : view.drawsWhatLiesBeneath()) || !beneathAnimates(view);
-}
+bool beneathSettled(const View& view, bool paintsBeneath) { return !paintsBeneath || !beneathAnimates(view); }
 
 // What a kept drawing was made for. Areas come out of the context's
 // transform and may differ in the last bits after a move: they match when
@@ -270,13 +268,13 @@ void drawBorder(const View& view, graphics::Context& ctx, const Rect& bounds) {
 // The view's draw(), through its kept drawing when the context is upright.
 void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const Pass& pass) {
     const double pixels = uprightPixels(ctx);
-    if (pixels <= 0 || bounds.isEmpty() || animatesSize(view) || !beneathSettled(view, false)) {
+    if (pixels <= 0 || bounds.isEmpty() || animatesSize(view) || !beneathSettled(view, view.drawsWhatLiesBeneath())) {
         const_cast<View&>(view).draw(ctx, bounds);
         return;
     }
     OwnDrawing& kept = keptOf(view).own;
     const Rect full = onPixelGrid(ctx, bounds);
-    Key key{view.contentVersion(), beneathVersion(view, false), pixels, bounds, full};
+    Key key{view.contentVersion(), beneathVersion(view, view.drawsWhatLiesBeneath()), pixels, bounds, full};
     if (!pass.keep || !kept.image || !kept.key.matches(key)) {
         const Rect area = partToDraw(ctx, full, 0);
         if (area.isEmpty()) return;
@@ -342,14 +340,15 @@ void drawContents(const View& view, graphics::Context& ctx, const Pass& pass) {
 }
 
 // The layer and its shadow over the part of `full` worth drawing, kept when
-// that is all of it. nullopt when nothing of it shows.
+// that is all of it. nullopt when nothing of it shows. `paintsBeneath`:
+// whether anything in the view's tree paints what lies beneath it.
 std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Context& ctx, const Rect& extent,
-                                         double unit, const Pass& pass) {
+                                         double unit, const Pass& pass, bool paintsBeneath) {
     const Shadow& s = view.shadow();
     const double pixels = unit * ctx.scale();
     const Rect full = onPixelGrid(ctx, growForShadow(extent, s, unit));
     LayerDrawing& kept = keptOf(view).layer;
-    Key key{view.contentVersion(), beneathVersion(view, true), pixels, view.presentationBounds(), full};
+    Key key{view.contentVersion(), beneathVersion(view, paintsBeneath), pixels, view.presentationBounds(), full};
     if (pass.keep && kept.shade && kept.key.matches(key) && kept.shadow == s) return kept;
 
     const double reach = (blurReach(s) + std::fabs(s.offset.width) + std::fabs(s.offset.height)) / unit;
@@ -401,8 +400,9 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
     ctx.save();
     if (shadow && pass.beneath) {
         shadow = false;  // cast by the whole layer, the view beneath included
-    } else if (shadow && uprightPixels(ctx) > 0 && !changesWhileDrawn(view) && beneathSettled(view, true)) {
-        if (auto layer = layerDrawing(view, ctx, visualExtent(view), unit, pass)) {
+    } else if (const bool paintsBeneath = shadow && paintsBeneathWithin(view);
+               shadow && uprightPixels(ctx) > 0 && !changesWhileDrawn(view) && beneathSettled(view, paintsBeneath)) {
+        if (auto layer = layerDrawing(view, ctx, visualExtent(view), unit, pass, paintsBeneath)) {
             if (alpha >= 1) {
                 ctx.drawImage(*layer->both, layer->key.area);
             } else {
