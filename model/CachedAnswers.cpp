@@ -16,6 +16,16 @@ bool fits(std::string_view what, size_t size) {
     return false;
 }
 
+// Stores through `set` when the answer fits the cache, then writes the defaults out.
+template <class Set>
+bool storeSized(std::string_view what, size_t size, Set set) {
+    if (!fits(what, size)) return false;
+    auto& defaults = foundation::UserDefaults::standard();
+    bool ok = set(defaults);
+    defaults.synchronize();
+    return ok;
+}
+
 }  // namespace
 
 bool keepsAll(std::string_view what, size_t count) {
@@ -26,19 +36,13 @@ bool keepsAll(std::string_view what, size_t count) {
 }
 
 bool storeData(std::string_view what, std::string_view key, std::string_view bytes) {
-    if (!fits(what, bytes.size())) return false;
-    auto& defaults = foundation::UserDefaults::standard();
-    bool ok = defaults.setData(key, foundation::PropertyList::Bytes(bytes.begin(), bytes.end()));
-    defaults.synchronize();
-    return ok;
+    return storeSized(what, bytes.size(), [&](foundation::UserDefaults& defaults) {
+        return defaults.setData(key, foundation::PropertyList::Bytes(bytes.begin(), bytes.end()));
+    });
 }
 
 bool storeText(std::string_view what, std::string_view key, std::string_view text) {
-    if (!fits(what, text.size())) return false;
-    auto& defaults = foundation::UserDefaults::standard();
-    bool ok = defaults.setString(key, text);
-    defaults.synchronize();
-    return ok;
+    return storeSized(what, text.size(), [&](foundation::UserDefaults& defaults) { return defaults.setString(key, text); });
 }
 
 }  // namespace velta::cachedAnswers
