@@ -206,6 +206,12 @@ put("service_answer", "update", json.dumps({"resultCount": 1,
                                            "results": [{"version": "3.4.0", "releaseNotes": "New"}]}))
 put("service_answer", "nested", '{"results": ' + nested(200, "") + "}")
 
+# An answer nested far deeper than the readers accept: at 100,000 levels it
+# once overflowed the stack where an answer was written back out (logged,
+# cached) level by level; it must now be refused whole.
+FAR_TOO_DEEP = 100_000
+put("backend_answer", "regression-far-too-deep", '{"Result": ' + nested(FAR_TOO_DEEP, "1") + "}")
+
 # ---- Addresses: request addresses, a pack's name and address, notification media.
 for name, text in [("request", "https://user:secret@cdn.invalid:8443/a/b%20c?key=secret#part"),
                    ("loopback", "http://[::1]:8080/velta/api/login"),
