@@ -1,6 +1,11 @@
 // The store list and the detail sheet driving real installs: zips served by
 // a local server, the one installer unpacking them into the container.
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Toast.h"
 #include "store/StorePackLists.h"
@@ -162,14 +167,21 @@ namespace {
 // The pack lists the list fetches itself, answered by the local server.
 class StoreListFetchTest : public StoreScreenTest {
 protected:
-    void answer(const std::string& endpoint, const std::vector<std::string>& names) {
+    // Answers `endpoint` with rows of `names`; with a `gate`, not before the
+    // test opens it (or ten seconds pass), so what shows while the answer
+    // is on its way can be checked on a machine of any speed.
+    void answer(const std::string& endpoint, const std::vector<std::string>& names,
+                std::shared_ptr<std::atomic<bool>> gate = nullptr) {
         foundation::Json result = foundation::Json::array();
         for (size_t i = 0; i < names.size(); ++i)
             result.push_back({{"id", std::to_string(i + 1)}, {"categoryName", names[i]}, {"displayName", names[i]},
                               {"description", ""}, {"count", "3"}, {"date", ""}, {"isColor", "1"}, {"isGIF", "0"}});
         auto body = foundation::Json{{"Url", server_.url("/files/")}, {"Result", result}}.dump();
-        server_.onPost("/post/velta/api/" + endpoint,
-                       [body](const auto&) { return testsupport::TestHttpServer::Answer{200, "application/json", body}; });
+        server_.onPost("/post/velta/api/" + endpoint, [body, gate](const auto&) {
+            for (int waited = 0; gate && !*gate && waited < 10000; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return testsupport::TestHttpServer::Answer{200, "application/json", body};
+        });
     }
     std::vector<std::string> rowNames(StoreListViewController& list) {
         std::vector<std::string> names;
@@ -179,10 +191,12 @@ protected:
 };
 
 TEST_F(StoreListFetchTest, AnEmptyKindIsFetchedBehindABlockingMessage) {
-    answer("getFilter", {"VINTAGE", "NOIR"});
+    auto gate = std::make_shared<std::atomic<bool>>(false);
+    answer("getFilter", {"VINTAGE", "NOIR"}, gate);
     auto list = showList(makeSection(2, "Filters"));
     EXPECT_TRUE(ui::ProgressHUD::isVisible());
     EXPECT_EQ(ui::ProgressHUD::text(), "Fetching Filters..");
+    *gate = true;
     ASSERT_TRUE(loop().runUntil([&] { return list->tblView->numberOfRows(0) == 2; }, 20));
     driver_->advance(1);
     EXPECT_FALSE(ui::ProgressHUD::isVisible());
