@@ -236,8 +236,11 @@ void WalkRunner::pass(double seconds) {
         driver_.advance(seconds);
         return;
     }
+    // Each tenth of a second on the loop's clock lets background work run
+    // for up to a hundredth of one in real time, so its answers come back;
+    // with nothing working in the background, no real time needs to pass.
     for (double left = seconds; left > 1e-9; left -= 0.1) {
-        loop.runUntil([] { return false; }, 0.01);  // background answers come back
+        if (backgroundWorking()) loop.runUntil([] { return !backgroundWorking(); }, 0.01);
         driver_.advance(std::min(0.1, left));
     }
     driver_.settle();

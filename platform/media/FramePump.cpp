@@ -33,6 +33,7 @@ FramePump::~FramePump() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        noteDemand();
     }
     changed_.notify_all();
     thread_.join();
@@ -57,6 +58,7 @@ uint64_t FramePump::seek(const Time& t, const Time& end) {
         generation = ++generation_;
         announced_ = false;
         composed_ = false;
+        noteDemand();
     }
     changed_.notify_all();
     return generation;
@@ -74,6 +76,19 @@ std::string FramePump::error() const {
 
 // Whether the frame for `t` is known: a later frame is waiting, or the
 // pump will compose nothing at or before `t` any more.
+// Whether the pump has a frame to compose.
+bool FramePump::wanted() const {
+    return !stop_ && !failed_ && queue_.size() < capacity_ && (next_ < end_ || !announced_);
+}
+
+// Counts the pump as background work for as long as a frame is wanted.
+void FramePump::noteDemand() {
+    if (!wanted())
+        demand_.reset();
+    else if (!demand_)
+        demand_ = std::make_unique<foundation::BackgroundWork>();
+}
+
 bool FramePump::settled(const Time& t) const {
     if (failed_) return true;
     return composed_ && (!queue_.empty() || next_ > t || next_ >= end_);
@@ -91,6 +106,7 @@ FramePump::Frame FramePump::frameAt(const Time& t, bool wait) {
     if (wait) {
         changed_.wait_for(lock, std::chrono::seconds(20), [&] { take(); return settled(t) || stop_; });
     }
+    noteDemand();
     changed_.notify_all();  // room for the pump
     return current_;
 }
@@ -99,9 +115,7 @@ void FramePump::run() {
     FrameCompositor compositor(asset_, videoComposition_);
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait(lock, [&] {
-            return stop_ || (!failed_ && queue_.size() < capacity_ && (next_ < end_ || !announced_));
-        });
+        changed_.wait(lock, [&] { return stop_ || wanted(); });
         if (stop_) return;
         foundation::BackgroundWork working;  // until this frame is queued
         uint64_t generation = generation_;
@@ -121,6 +135,7 @@ void FramePump::run() {
             next_ = next_ < end_ ? nextFrameTime(next_) : end_;
             if (next_ > end_) next_ = end_;
         }
+        noteDemand();
         changed_.notify_all();
         if (!announced_) {
             announced_ = true;

@@ -22,6 +22,10 @@
 #include "platform/media/Asset.h"
 #include "platform/media/VideoComposition.h"
 
+namespace foundation {
+class BackgroundWork;
+}
+
 namespace media {
 
 class FramePump {
@@ -54,6 +58,8 @@ public:
 private:
     void run();
     bool settled(const Time& t) const;
+    bool wanted() const;
+    void noteDemand();
     AssetPtr asset_;
     VideoCompositionPtr videoComposition_;
     size_t capacity_;
@@ -71,6 +77,9 @@ private:
     bool stop_ = false;
     bool failed_ = false;
     std::string error_;
+    // Held while a frame is wanted, from the moment it is (not only once
+    // the pump's thread wakes for it).
+    std::unique_ptr<foundation::BackgroundWork> demand_;
     std::thread thread_;
 };
 

@@ -198,11 +198,10 @@ private:
     void finish(std::unique_ptr<Transfer> t, CURLcode code) {
         curl_multi_remove_handle(multi_, t->easy);
         Ops::finishTransfer(*t, code);
-        {
-            std::lock_guard lock(mutex_);
-            --running_;
-        }
         Ops::deliver(std::move(t));
+        // Counted as running until its answer is on the main queue.
+        std::lock_guard lock(mutex_);
+        --running_;
     }
 
     mutable std::mutex mutex_;

@@ -58,9 +58,11 @@ TEST_F(ProfileScreenTest, HeaderAndAccountControlFollowTheStoredAccount) {
     // Signed in elsewhere: the next appearance shows the account.
     signIn("Asha", "http://127.0.0.1:9/asha.jpg");
     navigation_->popViewController(false);
+    // Asked for at once; nothing listens on port 9, so the answer may come
+    // back (and end the load) at any moment after.
+    EXPECT_EQ(screen->imageViewProfile->loadingURL(), "http://127.0.0.1:9/asha.jpg");
     driver_->advance(1);
     EXPECT_EQ(screen->lblName->text(), "Asha");
-    EXPECT_EQ(screen->imageViewProfile->loadingURL(), "http://127.0.0.1:9/asha.jpg");
     driver_->tap(screen->btnAccount);
     driver_->advance(1);
     EXPECT_EQ(pushedAccountScreen(), "UpdatProfileViewController");
