@@ -47,6 +47,7 @@ public:
             body = req.body;
             res.set_content(answer_, "application/json");
         });
+        server_.set_keep_alive_max_count(1);  // a stop need not wait for idle connections
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }

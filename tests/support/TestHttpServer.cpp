@@ -188,9 +188,10 @@ std::string TestHttpServer::Request::param(const std::string& name) const {
 
 TestHttpServer::TestHttpServer() : impl_(std::make_unique<Impl>()) {
     impl_->routes();
-    // Shared clients keep their connections open; a short idle limit lets
-    // the server stop without waiting out the default five seconds.
-    impl_->server.set_keep_alive_timeout(1);
+    // Shared clients keep their connections open, and the server's stop
+    // waits for every open connection to go idle past its keep-alive limit:
+    // one request a connection lets a stop end at once.
+    impl_->server.set_keep_alive_max_count(1);
     port_ = impl_->server.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("test HTTP server: cannot bind 127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
