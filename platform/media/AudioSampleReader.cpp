@@ -70,9 +70,9 @@ bool AudioSampleReader::seek(const Time& t, double speed) {
     // The source is declared `speed` times its rate, so the output holds
     // 1/speed as many samples for the same stretch of source.
     int inRate = std::max(1, static_cast<int>(std::lround(s.codec->sample_rate * speed)));
-    AVChannelLayout outLayout;
+    AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, s.format.channels);
-    AVChannelLayout inLayout;
+    AVChannelLayout inLayout{};  // copying into a layout first frees its channel map: it must start empty
     if (s.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || s.codec->ch_layout.nb_channels == 0)
         av_channel_layout_default(&inLayout, std::max(1, s.codec->ch_layout.nb_channels));
     else

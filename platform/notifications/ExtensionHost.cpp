@@ -12,7 +12,9 @@ ExtensionHost::~ExtensionHost() {
 }
 
 bool ExtensionHost::load(const std::filesystem::path& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A plug-in may leave threads of its own running (its shared HTTP
+    // client's), so its code stays mapped after the host lets it go.
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle_) {
         const char* why = dlerror();
         error_ = why ? why : "cannot load plug-in";

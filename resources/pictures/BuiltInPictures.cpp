@@ -37,7 +37,8 @@ graphics::ImagePtr render(const PictureSpec& spec, double scale) {
         frames.push_back(context->makeImage());
     }
     if (frames.size() == 1) return frames.front();
-    return graphics::Image::animated(std::move(frames), std::vector<double>(frames.size(), spec.delay));
+    std::vector<double> delays(frames.size(), spec.delay);  // before the frames move away
+    return graphics::Image::animated(std::move(frames), std::move(delays));
 }
 
 std::string fileNameFor(const PictureSpec& spec) { return spec.name + (spec.frames > 1 ? "@2x.gif" : "@2x.png"); }
