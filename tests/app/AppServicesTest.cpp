@@ -212,7 +212,7 @@ TEST_F(AppServicesTest, CaptionBadge) {
     // An empty text gives the empty picture, which draws nothing.
     auto empty = CaptionBadge::roundedCornerImageForText("", font);
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->size(), foundation::Size(0, 0));
+    EXPECT_EQ(empty->size(), (foundation::Size{0, 0}));
     auto canvas = graphics::Context::create({4, 4}, 1);
     ASSERT_TRUE(canvas);
     canvas->drawImage(*empty, {0, 0, 4, 4});

@@ -129,7 +129,7 @@ TEST_F(SelfieFilterChainTest, ThePreviewRunsSmallAndTheCaptureAtFullSize) {
     // After a disconnect the source no longer feeds the chain.
     chain.disconnect();
     EXPECT_TRUE(source->targets().empty());
-    EXPECT_EQ(SelfiePreviewScaleFilter::fittedSize(300, 200, 640), foundation::Size(300, 200));
+    EXPECT_EQ(SelfiePreviewScaleFilter::fittedSize(300, 200, 640), (foundation::Size{300, 200}));
 }
 
 TEST_F(SelfieFilterChainTest, TheBeautyStageComesFromItsMakerAndFollowsTheSlider) {

@@ -458,8 +458,9 @@ TEST_F(DraftArchiveTest, AFailedSaveOfAnExistingDraftLeavesItsFilesAsTheyWere) {
     enum class Failure { EditorWrite, ListStore };
     const std::pair<const char*, Failure> cases[] = {{"the editor's later file", Failure::EditorWrite},
                                                      {"storing the list", Failure::ListStore}};
-    for (const auto& [what, failure] : cases) {
+    for (const auto& [what, failureCase] : cases) {
         SCOPED_TRACE(what);
+        const Failure failure = failureCase;  // a copy the save's callback can capture
         now_ = now_.addingTimeInterval(10);
         auto old = savePhoto(nullptr, "old");
         ASSERT_TRUE(old);

@@ -103,14 +103,14 @@ TEST(JsonPropertyListTest, EdgeValuesHaveAClearForm) {
 
     // Values JSON has no form for are left out of containers and refused at the top.
     PropertyList::Dictionary mixed{{"data", PropertyList(PropertyList::Bytes{1, 2})},
-                                   {"date", PropertyList(Date(10.0))},
+                                   {"date", PropertyList(Date{10.0})},
                                    {"uid", PropertyList(PlistUid{3})},
                                    {"nan", PropertyList(std::numeric_limits<double>::quiet_NaN())},
                                    {"inf", PropertyList(std::numeric_limits<double>::infinity())},
                                    {"kept", PropertyList(1)}};
     EXPECT_EQ(jsonFromPropertyList(PropertyList(mixed)), parsed(R"({"kept":1})"));
     std::string error;
-    EXPECT_FALSE(jsonFromPropertyList(PropertyList(Date(1.0)), &error).has_value());
+    EXPECT_FALSE(jsonFromPropertyList(PropertyList(Date{1.0}), &error).has_value());
     EXPECT_FALSE(error.empty());
 }
 
