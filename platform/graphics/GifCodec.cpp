@@ -151,9 +151,6 @@ const char* const kTooLarge = "GIF picture too large";
 
 }  // namespace
 
-// Frames are read one record at a time and every size is checked before
-// anything is made for it: a hostile file (a vast logical screen, a vast
-// frame, endless frames) is refused without decoding the rest.
 int decodeStep(int screenWidth, int screenHeight, const DecodeLimit* shown) {
     if (!shown) return 1;
     double fraction = shown->minimumFraction(screenWidth, screenHeight);
@@ -162,6 +159,9 @@ int decodeStep(int screenWidth, int screenHeight, const DecodeLimit* shown) {
     return std::max(1, static_cast<int>(step));
 }
 
+// Frames are read one record at a time and every size is checked before
+// anything is made for it: a hostile file (a vast logical screen, a vast
+// frame, endless frames) is refused without decoding the rest.
 ImageResult decode(const uint8_t* data, size_t size, double scale, const Limits& limits, const DecodeLimit* shown) {
     Reader reader{data, size};
     int err = 0;
