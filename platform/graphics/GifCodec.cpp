@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -38,28 +39,46 @@ std::string failure(int code) {
     return std::string("GIF decoding failed: ") + (text ? text : "unknown error");
 }
 
-// One frame's drawing onto the logical screen (a straight canvas of
-// premultiplied words, width x height).
+// The logical screen as kept: every step-th pixel of every step-th row,
+// premultiplied words, width x height of them.
 struct Canvas {
-    int width, height;
+    int screenWidth = 0, screenHeight = 0;
+    int step = 1;
+    int width = 0, height = 0;
     std::vector<uint32_t> pixels;
     uint32_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    int64_t area() const { return int64_t(width) * height; }
 };
 
+int keptCount(int screenPixels, int step) { return (screenPixels + step - 1) / step; }
+
+Canvas makeCanvas(int screenWidth, int screenHeight, const DecodeLimit* shown) {
+    Canvas c;
+    c.screenWidth = screenWidth;
+    c.screenHeight = screenHeight;
+    c.step = decodeStep(screenWidth, screenHeight, shown);
+    c.width = keptCount(screenWidth, c.step);
+    c.height = keptCount(screenHeight, c.step);
+    return c;
+}
+
+// A frame's kept pixels, in canvas coordinates (half-open): those whose
+// screen position lies inside both the frame and the screen.
 struct FrameRect {
-    int x0, y0, x1, y1;  // clipped to the canvas, half-open
+    int x0, y0, x1, y1;
 };
 
-FrameRect clippedRect(const GifImageDesc& d, const Canvas& c) {
-    FrameRect r{std::max(0, d.Left), std::max(0, d.Top), std::min(c.width, d.Left + d.Width),
-                std::min(c.height, d.Top + d.Height)};
+FrameRect keptRect(const GifImageDesc& d, const Canvas& c) {
+    auto kept = [&c](int screen, int limit) { return keptCount(std::clamp(screen, 0, limit), c.step); };
+    FrameRect r{kept(d.Left, c.screenWidth), kept(d.Top, c.screenHeight),
+                kept(d.Left + d.Width, c.screenWidth), kept(d.Top + d.Height, c.screenHeight)};
     if (r.x1 < r.x0) r.x1 = r.x0;
     if (r.y1 < r.y0) r.y1 = r.y0;
     return r;
 }
 
 void clearRect(Canvas& canvas, const GifImageDesc& d) {
-    FrameRect r = clippedRect(d, canvas);
+    FrameRect r = keptRect(d, canvas);
     for (int y = r.y0; y < r.y1; ++y) std::fill(&canvas.at(r.x0, y), &canvas.at(r.x0, y) + (r.x1 - r.x0), 0u);
 }
 
@@ -77,20 +96,22 @@ ImagePtr toImage(const Canvas& canvas, double scale) {
 namespace {
 
 // Reads one frame's rows (in interlaced order where the frame says so) and
-// draws each onto the canvas as it arrives, so no frame raster is kept.
+// draws the kept pixels of each onto the canvas as it arrives, so no frame
+// raster is kept.
 bool drawFrameRows(GifFileType* gif, Canvas& canvas, const ColorMapObject* map, int transparent) {
     const GifImageDesc& d = gif->Image;
-    FrameRect r = clippedRect(d, canvas);
+    FrameRect r = keptRect(d, canvas);
+    const int step = canvas.step;
     std::vector<GifPixelType> row(static_cast<size_t>(d.Width));
     auto readRow = [&](int y) {
         if (DGifGetLine(gif, row.data(), d.Width) != GIF_OK) return false;
-        int canvasY = d.Top + y;
-        if (canvasY < r.y0 || canvasY >= r.y1) return true;
+        int screenY = d.Top + y;
+        if (screenY % step != 0 || screenY / step < r.y0 || screenY / step >= r.y1) return true;
         for (int x = r.x0; x < r.x1; ++x) {
-            int index = row[static_cast<size_t>(x - d.Left)];
+            int index = row[static_cast<size_t>(x * step - d.Left)];
             if (index == transparent || index >= map->ColorCount) continue;  // see-through, or out of the palette
             const GifColorType& c = map->Colors[index];
-            canvas.at(x, canvasY) = pixel::premultiply(c.Red, c.Green, c.Blue, 255);
+            canvas.at(x, screenY / step) = pixel::premultiply(c.Red, c.Green, c.Blue, 255);
         }
         return true;
     };
@@ -130,22 +151,30 @@ const char* const kTooLarge = "GIF picture too large";
 
 }  // namespace
 
+int decodeStep(int screenWidth, int screenHeight, const DecodeLimit* shown) {
+    if (!shown) return 1;
+    double fraction = shown->minimumFraction(screenWidth, screenHeight);
+    if (!(fraction > 0) || fraction >= 1) return 1;
+    double step = std::floor(std::min(1 / fraction, 65536.0) + 1e-9);
+    return std::max(1, static_cast<int>(step));
+}
+
 // Frames are read one record at a time and every size is checked before
 // anything is made for it: a hostile file (a vast logical screen, a vast
 // frame, endless frames) is refused without decoding the rest.
-ImageResult decode(const uint8_t* data, size_t size, double scale, const Limits& limits) {
+ImageResult decode(const uint8_t* data, size_t size, double scale, const Limits& limits, const DecodeLimit* shown) {
     Reader reader{data, size};
     int err = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readBytes, &err));
     if (!gif) return {nullptr, failure(err)};
 
-    Canvas canvas{std::max(gif->SWidth, 0), std::max(gif->SHeight, 0), {}};
-    int64_t area = int64_t(canvas.width) * canvas.height;
-    if (area > limits.pixels) return {nullptr, kTooLarge};
+    Canvas canvas = makeCanvas(std::max(gif->SWidth, 0), std::max(gif->SHeight, 0), shown);
+    if (canvas.area() > limits.pixels) return {nullptr, kTooLarge};
 
     std::vector<ImagePtr> frames;
     std::vector<double> delays;
     std::vector<uint32_t> previous;
+    int64_t read = 0;
     GraphicsControlBlock gcb = kNoControl;
     for (GifRecordType type = UNDEFINED_RECORD_TYPE; type != TERMINATE_RECORD_TYPE;) {
         if (DGifGetRecordType(gif.get(), &type) != GIF_OK) return {nullptr, failure(gif->Error)};
@@ -156,14 +185,15 @@ ImageResult decode(const uint8_t* data, size_t size, double scale, const Limits&
         forgetSavedFrames(gif.get());
         const GifImageDesc& d = gif->Image;
         if (d.Width <= 0 || d.Height <= 0) return {nullptr, "GIF decoding failed: empty frame"};
-        if (int64_t(d.Width) * d.Height > limits.pixels) return {nullptr, kTooLarge};
+        read += int64_t(d.Width) * d.Height;
+        if (read > limits.readPixels) return {nullptr, kTooLarge};
         if (frames.size() >= limits.frames) return {nullptr, kTooLarge};
         if (canvas.pixels.empty()) {  // the first frame; without a logical screen, it sets the size
-            if (area <= 0) canvas = Canvas{d.Width, d.Height, {}};
-            area = int64_t(canvas.width) * canvas.height;
-            canvas.pixels.assign(static_cast<size_t>(area), 0u);
+            if (canvas.area() <= 0) canvas = makeCanvas(d.Width, d.Height, shown);
+            if (canvas.area() > limits.pixels) return {nullptr, kTooLarge};
+            canvas.pixels.assign(static_cast<size_t>(canvas.area()), 0u);
         }
-        if (area * int64_t(frames.size() + 1) > limits.pixels) return {nullptr, kTooLarge};
+        if (canvas.area() * int64_t(frames.size() + 1) > limits.pixels) return {nullptr, kTooLarge};
         const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
         if (!map) return {nullptr, "GIF decoding failed: frame without colours"};
 

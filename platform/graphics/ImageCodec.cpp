@@ -39,7 +39,8 @@ ImageResult ImageCodec::decode(const uint8_t* data, size_t size, const DecodeLim
         case ImageFormat::GIF: {
             gif::Limits limits;
             limits.pixels = limit.maxPixels;
-            return gif::decode(data, size, scale, limits);
+            limits.readPixels = std::max(limits.readPixels, limit.maxPixels);
+            return gif::decode(data, size, scale, limits, limit.sampleGif ? &limit : nullptr);
         }
         case ImageFormat::Unknown: break;
     }

@@ -37,14 +37,19 @@ struct ImageResult {
 // The size a caller will shrink a decoded picture to: fitted inside
 // width × height, or covering it. A JPEG may then be decoded at one of
 // libjpeg's reduced sizes (n/8 of the full size) that still reaches that
-// size in either orientation; other formats decode in full. An empty
-// limit reduces nothing.
+// size in either orientation; where `sampleGif` is set, a GIF likewise at
+// a whole step between the pixels kept (1/2, 1/3, ... of its logical
+// screen; see gif::decode); other formats decode in full. An empty limit
+// reduces nothing.
 struct DecodeLimit {
     double width = 0;
     double height = 0;
     bool cover = false;
     // Pictures larger than this (every frame counted) are refused.
     int64_t maxPixels = kMaxPicturePixels;
+    // GIFs are read by keeping every few pixels, unaveraged: for previews,
+    // where a small cost counts for more than finish.
+    bool sampleGif = false;
     // The smallest fraction of a width × height picture that still
     // reaches the limit (1 for an empty limit; never above 1).
     double minimumFraction(double pictureWidth, double pictureHeight) const;
@@ -65,8 +70,9 @@ public:
     static ImageResult decode(const std::vector<uint8_t>& bytes, double scale = 1);
     static ImageResult decodeFile(const std::filesystem::path& path, double scale = 1);
     static ImageResult decodeFile(const std::filesystem::path& path, const DecodeLimit& limit);
-    // With a limit (see DecodeLimit): a JPEG at a reduced size, every format
-    // within the limit's pixels.
+    // With a limit (see DecodeLimit): a JPEG (and a GIF where asked) at a
+    // reduced size, every format within the limit's pixels at the size
+    // decoded.
     static ImageResult decode(const uint8_t* data, size_t size, const DecodeLimit& limit, double scale = 1);
 
     // JPEG at `quality` 0 (smallest) .. 1 (best). Alpha is dropped (the

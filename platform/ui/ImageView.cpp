@@ -149,6 +149,7 @@ void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder, Lo
         auto self = std::static_pointer_cast<ImageView>(weak.lock());
         graphics::DecodeLimit limit = self ? self->previewLimit() : graphics::DecodeLimit{};
         limit.maxPixels = graphics::kMaxPreviewPixels;
+        limit.sampleGif = true;
         foundation::dispatchBackground([weak, generation, completion, bytes, limit] {
             auto decoded =
                 graphics::ImageCodec::decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), limit);

@@ -1,7 +1,8 @@
 // The real program against a back end that answers with hostile data: JSON
-// nested hundreds of thousands of levels deep and a pack list far past any
-// real size. Each run must end normally with the screen
-// usable, a log line saying what was refused, and a small defaults file.
+// nested hundreds of thousands of levels deep, a pack list far past any
+// real size, and picture bombs for every pack picture. Each run must end
+// normally with the screen usable, a log line saying what was refused,
+// and a small defaults file.
 
 #include <filesystem>
 #include <string>
@@ -30,6 +31,38 @@ std::string hostileStickerList(size_t count, const std::string& url, size_t desc
                 std::to_string(i) + R"(","displayName":"Bomb )" + std::to_string(i) + R"(","description":")" +
                 description + R"(","count":"1","isGIF":"0","isColor":"1"})";
     return text + "]}";
+}
+
+// A GIF of one pixel on a `width` x `height` logical screen, whose frame
+// declares `frameWidth` x `frameHeight` (its data stays one pixel): a few
+// dozen bytes declaring a vast picture.
+std::string gifBomb(int width, int height, int frameWidth, int frameHeight) {
+    std::string gif = "GIF89a";
+    auto le = [&](int v) {
+        gif += static_cast<char>(v & 0xff);
+        gif += static_cast<char>((v >> 8) & 0xff);
+    };
+    le(width);
+    le(height);
+    gif += std::string("\x80\0\0", 3);  // a two-colour palette follows
+    gif += std::string("\0\0\0\xff\xff\xff", 6);
+    gif += ',';
+    for (int v : {0, 0, frameWidth, frameHeight}) le(v);
+    gif += '\0';
+    gif += std::string("\x02\x02\x44\x01\0", 5);  // one pixel of colour 0
+    return gif + ";";
+}
+
+// The store catalogue with one sticker section of `count` packs, their
+// pictures under `url` + "STICKER/".
+std::string stickerCatalogue(size_t count, const std::string& url) {
+    foundation::Json items = foundation::Json::array();
+    for (size_t i = 0; i < count; ++i)
+        items.push_back({{"id", std::to_string(i)}, {"categoryName", "Bomb" + std::to_string(i)},
+                         {"displayName", "Bomb " + std::to_string(i)}, {"description", "d"}, {"count", "1"},
+                         {"isGIF", "0"}, {"isColor", "1"}, {"type", "1"}, {"suburl", "STICKER"}});
+    foundation::Json section{{"id", "2"}, {"name", "Stickers"}, {"moreTitle", "see all"}, {"type", "1"}, {"items", items}};
+    return foundation::Json{{"Status", "1"}, {"Url", url}, {"Category", foundation::Json::array({section})}}.dump();
 }
 
 std::string hostileSettings(const testsupport::TestHttpServer& server) {
@@ -73,6 +106,45 @@ TEST_F(HostileBackEndWalkTest, DeepAndHugeAnswersAreRefusedAndTheAppStaysUsable)
         EXPECT_FALSE(ec);
         EXPECT_LT(size, velta::cachedAnswers::kMaxBytes) << "the defaults file";
     }
+}
+
+// Every picture of the store's sticker section and of the sticker list is
+// a GIF bomb: the even packs' a 16392 x 2062 screen (read at the size of
+// its tile), the odd packs' a frame declaring 65535 x 65535 pixels (refused
+// with a log line naming it). The sticker list shows its packs and stays
+// usable: a search narrows it to the pack asked for.
+TEST_F(HostileBackEndWalkTest, GifBombsAsStickerPicturesAreReadSmallOrRefusedAndTheListStaysUsable) {
+    testsupport::TestHttpServer server;
+    constexpr size_t kPacks = 12;
+    const std::string vastScreen = gifBomb(16392, 2062, 1, 1), vastFrame = gifBomb(16392, 2062, 65535, 65535);
+    for (size_t i = 0; i < kPacks; ++i) {
+        const std::string name = "Bomb" + std::to_string(i);
+        for (const std::string& file : {name + ".jpeg", "STICKER/" + name + ".jpeg", name + "_Full.jpeg"})
+            server.setFile(file, i % 2 ? vastFrame : vastScreen);
+    }
+    const std::string list = hostileStickerList(kPacks, server.url("/files/"));
+    server.onPost("/post/velta/api/getSticker", [&](const auto&) { return HostileAnswer{200, "application/json", list}; });
+    const std::string catalogue = stickerCatalogue(kPacks, server.url("/files/"));
+    server.onPost("/post/velta/api/getStore", [&](const auto&) { return HostileAnswer{200, "application/json", catalogue}; });
+
+    // The list needs the catalogue's sticker section (its "See All") and the
+    // sticker list answered at start-up; the pictures load as rows show.
+    const std::string script = walktest::kStartUp +
+                               "tap \"Store\"\nwait-for Store/StoreViewController\nwait 3\n"
+                               "tap \"See All Stickers\"\nwait-for Store/StoreListViewController\nwait 5\n"
+                               "expect \"Bomb 0\" \"Bomb 1\"\n"
+                               "tap \"Search\"\ntype \"Bomb 3\"\nwait 2\n"
+                               "expect \"Bomb 3\"\nexpect-absent \"Bomb 2\"\n";
+    auto run = walk({}, script, hostileSettings(server));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("/files/Bomb1.jpeg: GIF picture too large"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("/files/Bomb0.jpeg: GIF picture too large"), std::string::npos)
+        << "a vast screen is read at the size of its tile\n" << run.errors;
+    // The sticker list's rows asked for their pictures.
+    size_t rowPictures = 0;
+    for (const auto& request : server.requests())
+        if (request.path.rfind("/files/Bomb", 0) == 0) ++rowPictures;
+    EXPECT_GT(rowPictures, 0u);
 }
 
 }  // namespace

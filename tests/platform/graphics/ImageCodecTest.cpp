@@ -354,6 +354,98 @@ TEST(ImageCodec, JpegReadForASmallerSizeDecodesNoLargerThanItNeeds) {
     EXPECT_EQ(full.image->pixelWidth(), 80);
 }
 
+// A GIF read for a smaller size keeps every step-th pixel of every step-th
+// row of its screen, the largest step that still reaches the size either
+// way: each kept pixel of each frame is the full decode's pixel there, with
+// frames at offsets off the step, interlaced rows, transparency and both
+// kinds of disposal.
+TEST(ImageCodec, GifReadForASmallerSizeKeepsTheFullPicturesPixelsAtItsStep) {
+    auto pattern = [](int w, int h, int seed) {
+        std::vector<uint8_t> v(static_cast<size_t>(w * h));
+        for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>((i * 7 + i / 5 + seed) % 4);
+        return v;
+    };
+    const Bytes gif = makeGif(41, 29, {
+        {0, 0, 41, 29, pattern(41, 29, 0), 10, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR},
+        {3, 5, 17, 11, pattern(17, 11, 1), 10, DISPOSE_BACKGROUND, 3, true},
+        {7, 2, 30, 20, pattern(30, 20, 2), 10, DISPOSE_PREVIOUS, 2},
+        {11, 13, 30, 16, pattern(30, 16, 3), 10, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR},
+    });
+    ImageResult full = ImageCodec::decode(gif);
+    ASSERT_TRUE(full) << full.error;
+    const int64_t most = kMaxPicturePixels;
+    struct Case { DecodeLimit limit; int step, width, height; };
+    const Case cases[] = {
+        {{}, 1, 41, 29},                              // no limit
+        {{10, 10, false, most, true}, 4, 11, 8},      // fit: 10/41 either way → every 4th pixel
+        {{10, 10, true, most, true}, 2, 21, 15},      // cover: 10/29 → every 2nd
+        {{3, 3, false, most, true}, 13, 4, 3},        // fit, tiny
+        {{100, 100, true, most, true}, 1, 41, 29},    // larger than the picture: full size
+        {{0, 10, false, most, true}, 1, 41, 29},      // half-empty limit reduces nothing
+        {{10, 10, false, most, false}, 1, 41, 29},    // not asked to sample: full size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limit.width) + "x" + std::to_string(c.limit.height) + (c.limit.cover ? " cover" : " fit"));
+        if (c.limit.sampleGif) EXPECT_EQ(gif::decodeStep(41, 29, &c.limit), c.step);
+        ImageResult r = ImageCodec::decode(gif.data(), gif.size(), c.limit);
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(r.image->pixelWidth(), c.width);
+        EXPECT_EQ(r.image->pixelHeight(), c.height);
+        ASSERT_EQ(r.image->frames().size(), 4u);
+        for (size_t f = 0; f < 4; ++f)
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    ASSERT_EQ(r.image->frames()[f]->colorAt(x, y), full.image->frames()[f]->colorAt(x * c.step, y * c.step))
+                        << "frame " << f << " at " << x << "," << y;
+    }
+}
+
+// A vast screen read for a small size costs that size; what is past the
+// limit even so is refused before its pixels are made: many frames of the
+// reduced size, or frames declaring more pixels than may be read.
+TEST(ImageCodec, GifBombsReadSmallCostTheSizeShownOrAreRefused) {
+    auto dot = [](int w, int h) { return GifFrame{0, 0, w, h, std::vector<uint8_t>(static_cast<size_t>(w * h), 2), 10,
+                                                  DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR}; };
+    auto cutLast = [](Bytes b) { b.resize(b.size() - 3); return b; };
+    // One 1 x 1 frame whose descriptor then claims 65535 x 65535 pixels,
+    // most of them off the screen but every one to be read.
+    Bytes vastFrame = makeGif(16392, 2062, {dot(1, 1)});
+    const size_t descriptor = 6 + 7 + 4 * 3 + 8;
+    ASSERT_EQ(vastFrame[descriptor], 0x2c);
+    for (size_t at = descriptor + 5; at < descriptor + 9; ++at) vastFrame[at] = 0xff;
+    vastFrame = cutLast(vastFrame);
+    const DecodeLimit tile{100, 100, true, kMaxPreviewPixels, true};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        DecodeLimit limit;
+        int width, height;  // 0: refused as too large
+    };
+    const Case cases[] = {
+        {"a vast screen with one dot, shown as a tile", makeGif(16392, 2062, {dot(1, 1)}), tile, 820, 104},
+        {"the same read in full for a preview", makeGif(16392, 2062, {dot(1, 1)}), {0, 0, false, kMaxPreviewPixels, true}, 0, 0},
+        {"the same for a tile, not asked to sample", makeGif(16392, 2062, {dot(1, 1)}), {100, 100, true, kMaxPreviewPixels}, 0, 0},
+        {"a vast screen shown as a tile, frames past the limit there", cutLast(makeGif(16392, 2062, std::vector<GifFrame>(3, dot(1, 1)))),
+         {100, 100, true, 2 * 820 * 104, true}, 0, 0},
+        {"a vast frame declared, more pixels than may be read", vastFrame, tile, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 1000u);
+        ImageResult r = ImageCodec::decode(c.bytes.data(), c.bytes.size(), c.limit);
+        if (c.width == 0) {
+            EXPECT_FALSE(r);
+            EXPECT_EQ(r.error, "GIF picture too large");
+            continue;
+        }
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(r.image->pixelWidth(), c.width);
+        EXPECT_EQ(r.image->pixelHeight(), c.height);
+        EXPECT_EQ(r.image->colorAt(0, 0), Color::rgba(0, 0, 1));
+        EXPECT_EQ(r.image->colorAt(1, 0), Color::clear());
+    }
+}
+
 // Every format is held to the limit's pixels, all frames of an animation
 // counted, and a JPEG read for a smaller size is held to it at that size.
 TEST(ImageCodec, PicturesPastTheLimitsPixelsAreRefusedInEveryFormat) {

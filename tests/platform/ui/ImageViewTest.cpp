@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "platform/foundation/Device.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/platform/ui/ControlTestSupport.h"
@@ -195,8 +197,9 @@ TEST_F(ImageViewTest, AddressLoadingShowsThePlaceholderThenThePictureOnTheMainTh
     }
 }
 
-// A GIF of one pixel on a `width` x `height` logical screen.
-std::string onePixelGif(int width, int height) {
+// A GIF of one pixel on a `width` x `height` logical screen; its frame
+// declares `frameWidth` x `frameHeight` (its data stays one pixel).
+std::string onePixelGif(int width, int height, int frameWidth = 1, int frameHeight = 1) {
     std::string gif = "GIF89a";
     auto le = [&](int v) {
         gif += static_cast<char>(v & 0xff);
@@ -207,29 +210,41 @@ std::string onePixelGif(int width, int height) {
     gif += std::string("\x80\0\0", 3);                    // a two-colour palette follows
     gif += std::string("\0\0\0\xff\xff\xff", 6);
     gif += ',';
-    for (int v : {0, 0, 1, 1}) le(v);
+    for (int v : {0, 0, frameWidth, frameHeight}) le(v);
     gif += '\0';
     gif += std::string("\x02\x02\x44\x01\0", 5);          // one pixel of colour 0
     return gif + ";";
 }
 
-// Pictures from an address are previews: a JPEG comes at about the size
-// shown, and a picture declaring a vast size is refused, with a log line,
-// before its pixels are made.
-TEST_F(ImageViewTest, AddressLoadingDecodesPreviewsAndRefusesPictureBombs) {
+// Pictures from an address are previews, read at about the size shown: a
+// JPEG at a reduced size, a GIF at every few pixels of its screen, so a
+// GIF declaring a vast screen costs the size of the view. A picture past
+// the bound even so is refused, with a log line, before its pixels are made.
+TEST_F(ImageViewTest, AddressLoadingDecodesPreviewsAtTheShownSizeAndRefusesPictureBombs) {
     testsupport::TestHttpServer server;
     auto jpeg = graphics::ImageCodec::encodeJPEG(*Image::filled(1600, 1200, kBlue), 0.8);
     ASSERT_TRUE(jpeg);
     server.setFile("photo.jpg", std::string(jpeg.bytes.begin(), jpeg.bytes.end()));
     server.setFile("small.gif", onePixelGif(20, 20));
     server.setFile("bomb.gif", onePixelGif(16392, 2062));
+    server.setFile("tall-bomb.gif", onePixelGif(2062, 16392));
+    server.setFile("frame-bomb.gif", onePixelGif(16392, 2062, 65535, 65535));
 
     auto view = placed(nullptr);
+    view->setContentMode(ContentMode::ScaleAspectFill);
+    // The view is 100 x 100 points; a preview covers it, at most about twice over.
+    const int shown = static_cast<int>(std::lround(100 * foundation::Device::current().scale));
     auto placeholder = Image::filled(4, 4, kRed);
     struct Case {
         std::string path;
-        int maxWidth;  // 0: refused
-    } cases[] = {{"/files/photo.jpg", 1599}, {"/files/small.gif", 20}, {"/files/bomb.gif", 0}};
+        int minShortSide, maxShortSide;  // 0: refused
+    } cases[] = {
+        {"/files/photo.jpg", std::min(shown, 1200), 1200},
+        {"/files/small.gif", 20, 20},
+        {"/files/bomb.gif", shown, 2 * shown - 1},
+        {"/files/tall-bomb.gif", shown, 2 * shown - 1},
+        {"/files/frame-bomb.gif", 0, 0},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         testsupport::LogCapture log;
@@ -242,7 +257,7 @@ TEST_F(ImageViewTest, AddressLoadingDecodesPreviewsAndRefusesPictureBombs) {
             error = e;
         });
         ASSERT_TRUE(loop().runUntil([&] { return done; }, 20));
-        if (c.maxWidth == 0) {
+        if (c.maxShortSide == 0) {
             EXPECT_FALSE(delivered);
             EXPECT_EQ(error, "GIF picture too large");
             EXPECT_TRUE(log.contains("GIF picture too large")) << log.text();
@@ -250,8 +265,12 @@ TEST_F(ImageViewTest, AddressLoadingDecodesPreviewsAndRefusesPictureBombs) {
             continue;
         }
         ASSERT_TRUE(delivered) << error;
-        EXPECT_LE(delivered->pixelWidth(), c.maxWidth);
-        EXPECT_GE(delivered->pixelWidth(), std::min(c.maxWidth, 100));
+        EXPECT_EQ(view->image(), delivered);
+        const int shortSide = std::min(delivered->pixelWidth(), delivered->pixelHeight());
+        EXPECT_GE(shortSide, c.minShortSide);
+        EXPECT_LE(shortSide, c.maxShortSide);
+        // No more than the view covered by the bombs' 8:1 shape at twice the size.
+        EXPECT_LE(int64_t(delivered->pixelWidth()) * delivered->pixelHeight(), int64_t(4 * 8) * shown * shown);
     }
 }
 
