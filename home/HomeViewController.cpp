@@ -115,13 +115,10 @@ void HomeViewController::viewDidLoad() {
             auto screen = weak.lock();
             return screen ? screen->mainNavigation() : nullptr;
         },
-        // The screen goes under the picker first, so the picker slides away
-        // onto it and this screen never shows in between.
+        // The picker slides away onto the screen: this one never shows in between.
         [weak](const std::shared_ptr<ui::ViewController>& picker, const std::shared_ptr<ui::ViewController>& screen) {
             auto home = weak.lock();
-            if (auto* navigation = home ? home->mainNavigation() : nullptr; navigation && screen)
-                navigation->pushViewController(screen, false);
-            dismissMediaPicker(picker, nullptr);
+            pushUnderMediaPicker(picker, home ? home->mainNavigation() : nullptr, screen);
         });
     arraySection = {"Photo Tools", "Video Tools", "Free Photos", "Color Backgrounds"};
     arrayMain = HomeToolRoutes::morePhotoTools();
