@@ -26,13 +26,17 @@ std::shared_ptr<User> AccountAnswer::accountOf(const std::optional<foundation::J
     return User::fromAnswer(*result);
 }
 
-std::string AccountAnswer::message(const std::optional<foundation::Json>& answer) {
+std::optional<std::string> AccountAnswer::givenMessage(const std::optional<foundation::Json>& answer) {
     if (answer && answer->is_object()) {
         auto text = answer->find("message");
         if (text != answer->end() && text->is_string() && !text->get<std::string>().empty())
             return text->get<std::string>();
     }
-    return kRefusalText;
+    return std::nullopt;
+}
+
+std::string AccountAnswer::message(const std::optional<foundation::Json>& answer) {
+    return givenMessage(answer).value_or(kRefusalText);
 }
 
 bool AccountAnswer::keep(const std::shared_ptr<User>& user, bool firstSignIn) {

@@ -44,6 +44,8 @@ public:
     static std::shared_ptr<User> accountOf(const std::optional<foundation::Json>& answer);
     // The text to show for the answer: its "message", or kRefusalText.
     static std::string message(const std::optional<foundation::Json>& answer);
+    // The answer's "message" when it is non-empty text.
+    static std::optional<std::string> givenMessage(const std::optional<foundation::Json>& answer);
     // Stores `user` as the signed-in account; `firstSignIn` also fills the
     // watermark text when it is absent. False when it was not stored.
     static bool keep(const std::shared_ptr<User>& user, bool firstSignIn);

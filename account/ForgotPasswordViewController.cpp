@@ -41,8 +41,14 @@ void ForgotPasswordViewController::answered(const net::HttpResponse& response,
     if (!response.ok()) {
         ui::Toast::show(response.errorText);
     } else {
-        if (AccountAnswer::accepted(answer, "status")) returnToRoot();
-        ui::Toast::show(AccountAnswer::message(answer));
+        if (AccountAnswer::accepted(answer, "status")) {
+            // Going home is the answer: a message is shown when one came,
+            // never the refusal text.
+            returnToRoot();
+            if (auto text = AccountAnswer::givenMessage(answer)) ui::Toast::show(*text);
+        } else {
+            ui::Toast::show(AccountAnswer::message(answer));
+        }
     }
     setBusy(false);
 }

@@ -28,6 +28,9 @@ void styleRow(VideoCollectionViewCell& cell, const InstagramPost& post) {
     cell.imgView->setFrameRule([](Size s) { return Rect{0, 0, s.height, s.height}; });
     cell.imgView->setCornerRadius(12);
     cell.imgView->setClipsToBounds(true);
+    // The caption takes the cell's count label, which the cell keeps inside
+    // its selection overlay (hidden here): it moves onto the row itself.
+    if (cell.lblCount->superview() != cell.contentView().get()) cell.contentView()->addSubview(cell.lblCount);
     cell.lblCount->setFrameRule([](Size s) { return Rect{s.height + 12, 8, s.width - s.height - 12, 32}; });
     cell.lblCount->setFont(graphics::Font("CircularStd-Book", 14));
     cell.lblCount->setTextColor(graphics::Color::black());

@@ -180,6 +180,8 @@ std::shared_ptr<ui::CollectionViewCell> SocailViewController::contestCell(ui::Co
     cell->lblSubTitle->setHidden(true);
     cell->lblUpdateCount->setHidden(true);
     cell->imageLogo->setFrame({inset, 0, size.width - 2 * inset, size.height});
+    // Placed for the item's size here: the cell's own resizing moves nothing.
+    cell->lblTitle->setAutoresizingMask(ui::FlexibleNone);
     cell->lblTitle->setFrame({inset + 16, size.height - 40, size.width - 2 * inset - 32, 32});
     cell->lblTitle->setTextColor(graphics::Color::whiteColor());
     cell->imageLogo->setCornerRadius(20);
@@ -203,7 +205,8 @@ std::shared_ptr<ui::CollectionViewCell> SocailViewController::tileCell(ui::Colle
     // Picture on top, subtitle and title in the 40 points under it.
     const auto size = sizeForItem(view, *view.collectionViewLayout(), path).value_or(foundation::Size{76, 116});
     const double w = size.width;
-    cell->imageVwBg->setAutoresizingMask(ui::FlexibleNone);
+    for (const ui::ViewPtr& part : {ui::ViewPtr(cell->imageVwBg), ui::ViewPtr(cell->lblSubTitle), ui::ViewPtr(cell->lblTitle)})
+        part->setAutoresizingMask(ui::FlexibleNone);
     cell->imageVwBg->setFrame({0, 0, w, w});
     cell->lblSubTitle->setFrame({2, w + 2, w - 4, 16});
     cell->lblTitle->setFrame({2, w + 18, w - 4, 20});

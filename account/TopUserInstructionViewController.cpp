@@ -106,13 +106,20 @@ void TopUserInstructionViewController::viewDidLoad() {
 
 void TopUserInstructionViewController::viewWillAppear(bool) {
     view()->setBackgroundColor(graphics::Color::black().withAlpha(0));
-    viewBg->setCornerRadius(10);
     viewBg->setClipsToBounds(true);
+    roundTopCorners();
+}
+
+// A sheet rising from the bottom edge: only its top corners are round.
+void TopUserInstructionViewController::roundTopCorners() {
+    viewBg->setMask(ui::ViewMask::roundedRect({{0, 0}, viewBg->bounds().size}, kCornerRadius,
+                                              ui::CornerTopLeft | ui::CornerTopRight));
 }
 
 void TopUserInstructionViewController::viewWillLayoutSubviews() {
     conViewBgHeight = view()->bounds().height() - openTop();
     viewBg->setFrame({0, conViewBgTop, view()->bounds().width(), conViewBgHeight});
+    roundTopCorners();
 }
 
 void TopUserInstructionViewController::viewDidAppear(bool) {

@@ -32,6 +32,7 @@ class TopUserInstructionViewController : public ui::ViewController,
                                          public ui::TextViewDelegate {
 public:
     static constexpr double kBackdrop = 0.8;
+    static constexpr double kCornerRadius = 10;  // the top two corners'
     const char* className() const override { return "TopUserInstructionViewController"; }
 
     std::shared_ptr<ui::View> viewBg, viewDismiss;
@@ -68,6 +69,7 @@ private:
     std::weak_ptr<TopUserInstructionViewController> weakSelf();
     // Puts the sheet at `top` with the backdrop at `alpha`.
     void placeSheet(double top, double alpha);
+    void roundTopCorners();
     void springTo(double duration, double top, double alpha, bool thenDismiss);
 };
 

@@ -174,7 +174,11 @@ void AppMigrations::migrate3_0() {
 
 void AppMigrations::migrate3_0_2() {
     auto stickers = documents() / "STICKER";
-    renameFileWithNameAtPath(stickers / "MOTHERS DAY", stickers / "I LOVE MOM");
+    // Only an installation that had the pack has its folder to rename; a
+    // fresh one has nothing to move and nothing to report.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(stickers / "MOTHERS DAY", ec)))
+        renameFileWithNameAtPath(stickers / "MOTHERS DAY", stickers / "I LOVE MOM");
     DBController::renameStickerFrom("MOTHERS DAY", "I LOVE MOM");
 
     const std::vector<std::pair<std::string, std::string>> renames = {

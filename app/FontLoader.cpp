@@ -27,8 +27,11 @@ void FontLoader::loadFont() {
 
     auto fontFolder = foundation::Container::current().documents() / "FONT";
     for (auto& row : DBController::getCategoryFullFonts()) {
+        // Built-in rows name no file, and template rows are registered from
+        // their own folder below: neither has anything under FONT to read.
+        if (row["fullName"].empty() || row["fontPack"] == kTemplatePack) continue;
         // Pack and file names come from the store: each must stay one
-        // component under FONT. Built-in rows name no file.
+        // component under FONT.
         auto pack = foundation::safeChildPath(fontFolder, row["fontPack"]);
         auto file = pack ? foundation::safeChildPath(*pack, row["fullName"]) : std::nullopt;
         if (!file) {
@@ -44,7 +47,7 @@ void FontLoader::loadTemplateFont() {
     auto folder = foundation::Container::current().documents() / "TEMPLATE" / "TEMPLATE_FONT";
     for (const auto& name : DBController::listFileAtPath(folder)) {
         if (!isFontFileName(name)) continue;
-        addFontInApp(folder / name, "TEMPALTE", name);
+        addFontInApp(folder / name, kTemplatePack, name);
     }
 }
 

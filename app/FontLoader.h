@@ -3,7 +3,8 @@
 // pack "DEFAULT", every font file the catalogue's Fonts table names, and
 // the template fonts in Documents/TEMPLATE/TEMPLATE_FONT (recorded under
 // "TEMPALTE"). Registration repeats at every start; a font registered
-// twice in one run only logs. Safe from any thread (the font registry and
+// twice in one run only logs. Rows that name no file of their own (the
+// built-in names, the template fonts) are not looked for under FONT. Safe from any thread (the font registry and
 // the catalogue database are).
 
 #include <filesystem>
@@ -15,6 +16,8 @@ namespace velta {
 
 class FontLoader {
 public:
+    static constexpr const char* kTemplatePack = "TEMPALTE";
+
     // The sixteen built-in font names, in order.
     static const std::vector<std::string>& defaultFontNames();
 

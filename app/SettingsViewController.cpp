@@ -8,6 +8,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageCache.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Toast.h"
@@ -25,6 +26,17 @@ using Action = SettingsRowAction;
 constexpr double kSettingsBarHeight = 44;
 constexpr double kProfileHeight = 150;
 constexpr double kPictureSide = 80;
+
+// What belongs to the signed-out account goes with it: the name the
+// watermarks were made of, their three pictures, and the cached profile photo.
+void forgetAccount(const std::shared_ptr<User>& user) {
+    auto& defaults = foundation::UserDefaults::standard();
+    for (const char* key : {"CustomWatermarkText", "CustomWatermark", "CustomWatermark2", "CustomWatermark3"})
+        defaults.removeObjectForKey(key);
+    defaults.synchronize();
+    if (user && user->profilePicture && !user->profilePicture->empty())
+        net::ImageCache::shared().remove(*user->profilePicture);
+}
 
 graphics::Color background() { return graphics::Color::rgba(0.95, 0.95, 0.97); }
 graphics::Color accent() { return graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0); }
@@ -193,6 +205,7 @@ void SettingsViewController::askToSignOut(const std::string& title, const std::s
 }
 
 void SettingsViewController::signOut(bool removed) {
+    forgetAccount(AppDelegate::shared()->appUser());
     AppDelegate::shared()->setAppUser(nullptr);
     if (numberOfRows(*tblSetting, 1) > 0)
         tblSetting->scrollToItem(ui::IndexPath::forRow(0, 1), ui::ScrollPositionBottom, true);

@@ -33,6 +33,13 @@ void WebViewController::loadView() {
     web = std::make_shared<ui::WebView>(foundation::Rect{0, webTop, size.width, size.height - webTop});
     web->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     root->addSubview(web);
+
+    lblFailure = std::make_shared<ui::Label>(foundation::Rect{20, webTop + 24, size.width - 40, 120});
+    lblFailure->setAutoresizingMask(ui::FlexibleWidth);
+    lblFailure->setNumberOfLines(0);
+    lblFailure->setTextAlignment(graphics::TextAlignment::Center);
+    lblFailure->setHidden(true);
+    root->addSubview(lblFailure);
     setView(root);
 }
 
@@ -47,9 +54,22 @@ void WebViewController::viewDidLoad() {
     lblTitle->setFont(graphics::Font("CircularStd-Black", 32));
     lblTitle->setTextColor(graphics::Color::black());
     lblTitle->setText(strTitle_);
+    lblFailure->setFont(graphics::Font("CircularStd-Book", 15));
+    lblFailure->setTextColor(graphics::Color::white(0.35));
+    web->onLoadFinished = [weak](ui::WebView&, bool opened) {
+        if (auto self = weak.lock()) self->showLoadResult(opened);
+    };
 }
 
-void WebViewController::viewWillAppear(bool) { web->loadRequest(url_); }
+void WebViewController::showLoadResult(bool opened) {
+    lblFailure->setText(opened ? "" : std::string(kLoadFailedText) + "\n\n" + url_);
+    lblFailure->setHidden(opened);
+}
+
+void WebViewController::viewWillAppear(bool) {
+    lblFailure->setHidden(true);
+    web->loadRequest(url_);
+}
 
 void WebViewController::back() {
     if (auto* navigation = navigationController()) navigation->popViewController(true);

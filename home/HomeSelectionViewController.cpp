@@ -9,6 +9,7 @@
 #include "home/HomeBannerCollectionViewCell.h"
 #include "home/VideoLayoutChoosing.h"
 #include "input/PickedPhoto.h"
+#include "input/PickerDismissal.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/SlowMotionExport.h"
 #include "platform/foundation/Device.h"
@@ -277,19 +278,9 @@ void HomeSelectionViewController::editingResumeForDraft(const std::shared_ptr<Dr
 
 void HomeSelectionViewController::dismissPicker(const std::shared_ptr<ui::ViewController>& picker,
                                                  const std::shared_ptr<ui::ViewController>& controller) {
-    std::weak_ptr<HomeSelectionViewController> weak = self(*this);
-    auto push = [weak, controller] {
-        auto home = weak.lock();
-        if (!home || !controller) return;
-        if (auto* navigation = home->getTopViewController()) navigation->pushViewController(controller, true);
-    };
-    if (!picker) return push();
-    // The picker sits in the navigation controller that was presented.
-    std::shared_ptr<ui::ViewController> presented = picker;
-    if (auto* navigation = picker->navigationController())
-        presented = std::static_pointer_cast<ui::ViewController>(navigation->shared_from_this());
-    if (!presented->presentingViewController()) return push();
-    presented->dismiss(true, push);
+    // The picker slides away onto the screen: home never shows in between.
+    if (controller) return pushUnderMediaPicker(picker, getTopViewController(), controller);
+    dismissMediaPicker(picker, nullptr);
 }
 
 ui::NavigationController* HomeSelectionViewController::getTopViewController() {

@@ -115,12 +115,10 @@ void HomeViewController::viewDidLoad() {
             auto screen = weak.lock();
             return screen ? screen->mainNavigation() : nullptr;
         },
+        // The picker slides away onto the screen: this one never shows in between.
         [weak](const std::shared_ptr<ui::ViewController>& picker, const std::shared_ptr<ui::ViewController>& screen) {
-            dismissMediaPicker(picker, [weak, screen] {
-                auto home = weak.lock();
-                auto* navigation = home ? home->mainNavigation() : nullptr;
-                if (navigation && screen) navigation->pushViewController(screen, true);
-            });
+            auto home = weak.lock();
+            pushUnderMediaPicker(picker, home ? home->mainNavigation() : nullptr, screen);
         });
     arraySection = {"Photo Tools", "Video Tools", "Free Photos", "Color Backgrounds"};
     arrayMain = HomeToolRoutes::morePhotoTools();
@@ -229,10 +227,8 @@ std::shared_ptr<ui::CollectionViewCell> HomeViewController::toolCell(ui::Collect
     cell->lblTitle->setTextColor(graphics::Color::white(0.25));
     cell->setAccessibilityLabel(shown(route.tile));
     cell->imageVwBg->setImage(AppPictures::named(route.image, scale));
-    cell->imageVwBg->setBackgroundColor(video ? graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0)
-                                              : graphics::Color::black());
-    cell->imageVwBg->setContentMode(!video && path.item == 0 ? ui::ContentMode::Center
-                                                             : ui::ContentMode::ScaleAspectFill);
+    cell->imageVwBg->setBackgroundColor(graphics::Color::white(0.94));
+    cell->imageVwBg->setContentMode(ui::ContentMode::ScaleAspectFill);
     cell->imageVwBg->setCornerRadius(10);
     cell->imageVwBg->setClipsToBounds(true);
     return cell;

@@ -6,6 +6,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -68,6 +69,14 @@ void SearchUnSplashViewController::loadView() {
     footerView->addSubview(spinner);
     footerView->setHidden(true);
     root->addSubview(footerView);
+
+    lblMessage = std::make_shared<ui::Label>(foundation::Rect{2 * kGap, gridTop + 40, size.width - 4 * kGap, 80});
+    lblMessage->setAutoresizingMask(ui::FlexibleWidth);
+    lblMessage->setNumberOfLines(0);
+    lblMessage->setTextAlignment(graphics::TextAlignment::Center);
+    lblMessage->setTextColor(graphics::Color::white(0.35));
+    lblMessage->setHidden(true);
+    root->addSubview(lblMessage);
     setView(root);
 }
 
@@ -95,6 +104,7 @@ void SearchUnSplashViewController::viewDidLoad() {
 void SearchUnSplashViewController::setLoading(bool loading) {
     isLoadingData = loading;
     if (footerView) footerView->setHidden(!loading);
+    if (loading && lblMessage) lblMessage->setHidden(true);
     if (collectionView) collectionView->reloadData();
 }
 
@@ -109,7 +119,14 @@ void SearchUnSplashViewController::getPhotos() {
                                           screen->arrayData.insert(screen->arrayData.end(), records->begin(),
                                                                    records->end());
                                       screen->setLoading(false);
+                                      screen->showListResult(!records);
                                   });
+}
+
+void SearchUnSplashViewController::showListResult(bool failed) {
+    const bool empty = shownList().empty();
+    lblMessage->setText(!failed || !empty ? "" : net::Reachability::connected() ? kNoPhotosText : kOfflineText);
+    lblMessage->setHidden(lblMessage->text().empty());
 }
 
 void SearchUnSplashViewController::searchPhotosWithText(const std::string& text) {
@@ -125,6 +142,7 @@ void SearchUnSplashViewController::searchPhotosWithText(const std::string& text)
                                           screen->arraySearch.insert(screen->arraySearch.end(), records->begin(),
                                                                      records->end());
                                       screen->setLoading(false);
+                                      if (generation == screen->searchGeneration_) screen->showListResult(!records);
                                   });
 }
 

@@ -11,6 +11,8 @@
 // answer (FreePhotoService::recordsOf) adds photos. A search answer that
 // arrives after the word changed is dropped. A cached file that does not
 // decode is removed and "Error" shows; the next tap downloads it again.
+// A failed list request that leaves nothing to show says so over the grid:
+// kOfflineText while the network is unavailable, else kNoPhotosText.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -36,6 +39,8 @@ class SearchUnSplashViewController : public ui::ViewController,
 public:
     static constexpr const char* kDownloading = "Downloading..";
     static constexpr const char* kError = "Error";
+    static constexpr const char* kOfflineText = "The network is unavailable: free photos cannot be loaded.";
+    static constexpr const char* kNoPhotosText = "No photos could be loaded.";
     static constexpr double kFooterHeight = 50;
     const char* className() const override { return "SearchUnSplashViewController"; }
 
@@ -49,6 +54,7 @@ public:
     std::shared_ptr<ui::CollectionView> collectionView;
     std::shared_ptr<ui::View> footerView;  // the loading footer
     std::shared_ptr<ui::Button> btnBack;
+    std::shared_ptr<ui::Label> lblMessage;  // why the grid is empty, over it
 
     void backClicked();
     void imageSelected(const graphics::ImagePtr& picture);
@@ -77,6 +83,8 @@ private:
     bool showsSearch() const;
     const FreePhotoService::Records& shownList() const;
     void setLoading(bool loading);
+    // After a list answer: the message over an empty grid, or none.
+    void showListResult(bool failed);
     void pick(const foundation::Json& record);
     uint64_t searchGeneration_ = 0;
 };

@@ -15,6 +15,12 @@ BannerCollectionViewCell::BannerCollectionViewCell(foundation::Rect frame) : ui:
     lblSubTitle = std::make_shared<ui::Label>(foundation::Rect{8, h - 28, w - 16, 18});
     lblUpdateCount = std::make_shared<ui::Label>(foundation::Rect{w - 32, 8, 24, 18});
     btnGet = std::make_shared<ui::Button>(foundation::Rect{w - 64, h - 36, 56, 28});
+    // Made at one size and laid out at the tile's: the texts keep to the
+    // bottom across the width, the count and the button to their corners.
+    lblTitle->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
+    lblSubTitle->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
+    lblUpdateCount->setAutoresizingMask(ui::FlexibleLeftMargin);
+    btnGet->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleTopMargin);
     viewSelect = std::make_shared<ui::View>(foundation::Rect{0, 0, w, h});
     viewSelect->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     viewSelect->setHidden(true);

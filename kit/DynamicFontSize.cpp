@@ -41,7 +41,10 @@ std::optional<double> fontSizeToFillRect(const std::string& text, const graphics
 }
 
 Size sizeToFillContents(const std::string& text, const graphics::Font& font, Size fieldSize) {
-    const Size measured = measure(text, font, 0);
+    Size measured = measure(text, font, 0);
+    // Measured within the field's height less the margins: a text of more
+    // lines than that holds grows the box no taller.
+    measured.height = std::min(measured.height, std::max(fieldSize.height - kMargin, 0.0));
     double w = std::ceil(static_cast<float>(measured.width)) + kMargin;
     if (w < kSmallestSide) w = fieldSize.width;
     const double h = std::max(std::ceil(static_cast<float>(measured.height)) + kMargin, kSmallestSide);

@@ -10,9 +10,9 @@
 // gives the label the font size n - 1. When no size down to 10 fits nothing
 // changes.
 //
-// Box to the text: the text measured on one line in the field's font; w =
-// ceil(width) + 24 (32-bit), kept at the field's width when below 50; h =
-// ceil(height) + 24, at least 50. The label's bounds become (w + 24) x h,
+// Box to the text: the text measured on one line in the field's font, its
+// height limited to the field's height - 24; w = ceil(width) + 24 (32-bit),
+// kept at the field's width when below 50; h = ceil(height) + 24, at least 50. The label's bounds become (w + 24) x h,
 // their origin kept.
 
 #include <optional>

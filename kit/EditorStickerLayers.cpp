@@ -69,9 +69,14 @@ void EditorStickerLayers::buildStickerPanel() {
     std::tie(btnCancelSticker, btnDoneSticker) = host.addCancelAndDone(viewSticker, [weak] {
         if (auto me = weak.lock()) me->doneStickerClick();
     });
-    lblStickerOpacity = std::make_shared<ui::Label>(foundation::Rect{16, 44, width - 32, 24});
+    // Each of the two sliders side by side has its title over it, so they
+    // do not read as one slider with two thumbs.
+    lblStickerOpacity = std::make_shared<ui::Label>(foundation::Rect{30, 44, width / 2 - 40, 24});
     lblStickerOpacity->setTextColor(graphics::Color::whiteColor());
     lblStickerOpacity->setText("Sticker Opacity");
+    lblStickerSize = std::make_shared<ui::Label>(foundation::Rect{width / 2 + 10, 44, width / 2 - 40, 24});
+    lblStickerSize->setTextColor(graphics::Color::whiteColor());
+    lblStickerSize->setText("Sticker Size");
     sliderStickerOpacity = layertools::rangeSlider({30, 70, width / 2 - 40, 36}, "Sticker Opacity", 0, 1);
     sliderStickerSize =
         layertools::rangeSlider({width / 2 + 10, 70, width / 2 - 40, 36}, "Sticker Size", kSizeMinimum, kSizeMaximum);
@@ -79,7 +84,8 @@ void EditorStickerLayers::buildStickerPanel() {
     collectionVwStickerCategory->registerCellClass<FilterCollectionViewCell>("filterCategoryCell");
     collectionVwSticker = host.makeLayerStrip({100, 106, width - 100, 70}, {50, 70});
     collectionVwSticker->registerCellClass<FilterCollectionViewCell>("filterCell");
-    for (const ui::ViewPtr& v : {ui::ViewPtr(lblStickerOpacity), ui::ViewPtr(sliderStickerOpacity),
+    for (const ui::ViewPtr& v : {ui::ViewPtr(lblStickerOpacity), ui::ViewPtr(lblStickerSize),
+                                 ui::ViewPtr(sliderStickerOpacity),
                                  ui::ViewPtr(sliderStickerSize), ui::ViewPtr(collectionVwStickerCategory),
                                  ui::ViewPtr(collectionVwSticker)})
         viewSticker->addSubview(v);
@@ -101,6 +107,7 @@ void EditorStickerLayers::viewStickerSetup() {
     btnCancelSticker->setTitleFont(book);
     lblStickerOpacity->setFont(book);
     lblStickerOpacity->setText("Sticker Opacity");
+    lblStickerSize->setFont(book);
     auto source = layers().sliderSource();
     for (const auto& slider : {sliderStickerOpacity, sliderStickerSize}) {
         slider->setDataSource(source);
@@ -116,6 +123,7 @@ void EditorStickerLayers::showStickerOptionWithIsColor(bool isColor) {
     collectionVwSticker->setHidden(isColor);
     collectionVwStickerCategory->setHidden(isColor);
     lblStickerOpacity->setHidden(!isColor);
+    lblStickerSize->setHidden(!isColor);
     if (!isColor) {
         arrayStickerCategory = {"COLOR"};
         indexPathSelectedSticker = {int(selectedStickerCategory), 0};

@@ -39,6 +39,7 @@ public:
     std::shared_ptr<ui::CollectionView> collectionVwStickerCategory, collectionVwSticker;
     std::shared_ptr<ui::ValueTrackingSlider> sliderStickerOpacity, sliderStickerSize;
     ui::LabelPtr lblStickerOpacity;
+    ui::LabelPtr lblStickerSize;  // the size slider's title, beside the opacity slider's
     ui::ButtonPtr btnDoneSticker, btnCancelSticker;
 
     void buildStickerPanel();

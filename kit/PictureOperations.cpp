@@ -151,7 +151,8 @@ ImagePtr PictureOperations::imageWithBezierPath(const graphics::Path& path, bool
     const Rect bounds = path.bounds();
     auto ctx = graphics::Context::create(bounds.size, scale, false);
     if (!ctx) return nullptr;
-    ctx->translate(-bounds.origin.x, -bounds.origin.y);
+    // Drawn at its own coordinates: a path off the origin is shifted out of
+    // the picture by that origin.
     if (fill) ctx->fillPath(path);
     if (stroke) ctx->strokePath(path);
     return ctx->image();

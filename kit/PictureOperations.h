@@ -31,7 +31,8 @@
 //   from one byte a pixel; nullptr when the bytes are too few.
 // - imageWithBezierPath: the path filled and/or stroked (black, line width
 //   1) into a transparent picture of its bounds' size at the given scale,
-//   the bounds' top left at the picture's origin; nullptr for no path.
+//   at the path's own coordinates (a path off the origin is shifted out of
+//   the picture by that origin); nullptr for no path.
 
 #include <cstdint>
 #include <vector>

@@ -26,8 +26,7 @@ namespace {
 using Params = std::initializer_list<std::string_view>;
 
 enum class WriteLog {
-    Errors,            // "query error" when the statement does not finish
-    ErrorsAndSuccess,  // ... and "query" when it does
+    Errors,  // "query error" when the statement does not finish
     Nothing,
 };
 
@@ -77,12 +76,7 @@ void write(std::string_view sql, Params params, WriteLog log) {
     auto statement = prepare(*db, sql, params, &status);
     bool done = statement && statement->step() == storage::Statement::Step::Done;
     if (statement && !done) status = statement->lastStatus();
-    if (log == WriteLog::Nothing) return;
-    if (!done) {
-        foundation::logLine("query error: " + status.message);
-    } else if (log == WriteLog::ErrorsAndSuccess) {
-        foundation::logLine("query");
-    }
+    if (log == WriteLog::Errors && !done) foundation::logLine("query error: " + status.message);
 }
 
 std::vector<std::vector<std::string>> layouts(std::string_view sql, std::string_view count) {
@@ -281,7 +275,7 @@ void DBController::addFontCategoryWithName(std::string_view name, std::string_vi
     if (name.empty()) return;
     write("INSERT INTO Fonts (name, fontPack, fullName) SELECT ?1, ?2, ?3 "
           "WHERE (SELECT count(*) FROM Fonts WHERE name = ?1) = 0",
-          {name, fontPack, fullName}, WriteLog::ErrorsAndSuccess);
+          {name, fontPack, fullName}, WriteLog::Errors);
 }
 
 // ---- Overlay
@@ -324,15 +318,18 @@ void DBController::deleteDOODLEFromStickerAndBorder() {
 }
 
 void DBController::renameStickerFrom(std::string_view oldName, std::string_view newName) {
-    write("UPDATE Stickers SET name = ? WHERE name = ?", {newName, oldName}, WriteLog::ErrorsAndSuccess);
+    write("UPDATE Stickers SET name = ? WHERE name = ?", {newName, oldName}, WriteLog::Errors);
 }
 
 void DBController::createOverlayTable() {
     write("CREATE TABLE IF NOT EXISTS Overlay (id INTEGER PRIMARY KEY, name VARCHAR)", {}, WriteLog::Nothing);
 }
 
+// Runs at every start: the column is added only while the table lacks it,
+// so later starts leave the table alone instead of failing the statement.
 void DBController::addGifFieldInStickerTable() {
-    write("ALTER TABLE Stickers ADD COLUMN isGIF VARCHAR DEFAULT '0'", {}, WriteLog::ErrorsAndSuccess);
+    if (!readColumn("SELECT name FROM pragma_table_info('Stickers') WHERE name = 'isGIF'").empty()) return;
+    write("ALTER TABLE Stickers ADD COLUMN isGIF VARCHAR DEFAULT '0'", {}, WriteLog::Errors);
 }
 
 std::vector<std::string> DBController::listFileAtPath(const fs::path& folder) {

@@ -92,7 +92,7 @@ public:
     static void deleteDOODLEFromStickerAndBorder();
     static void renameStickerFrom(std::string_view oldName, std::string_view newName);
     static void createOverlayTable();
-    // Fails (and logs "query error") once the column exists: harmless.
+    // Adds the column only while Stickers lacks it: repeating it is silent.
     static void addGifFieldInStickerTable();
 
     // The folder's entry names without ".DS_Store" and "__MACOSX", sorted;

@@ -109,6 +109,17 @@ void StoreDetailViewController::loadView() {
     btnDownload->setTitleColor(graphics::Color::whiteColor());
     viewButton->addSubview(btnDownload);
 
+    // In the button's place once the pack is installed.
+    lblInstalled = std::make_shared<ui::Label>();
+    lblInstalled->setFrameRule([](Size s) {
+        return Rect{30, s.height - kButtonBottom - kDetailButtonHeight, s.width - 60, kDetailButtonHeight};
+    });
+    lblInstalled->setText(kInstalledText);
+    lblInstalled->setTextAlignment(graphics::TextAlignment::Center);
+    lblInstalled->setTextColor(kPink);
+    lblInstalled->setHidden(true);
+    viewBg->addSubview(lblInstalled);
+
     circleProgressView = std::make_shared<ui::View>();
     circleProgressView->setFrameRule([](Size s) {
         return Rect{(s.width - kDetailRingSide) / 2, s.height - kButtonBottom - kDetailRingSide, kDetailRingSide, kDetailRingSide};
@@ -169,6 +180,7 @@ void StoreDetailViewController::viewWillAppear(bool) {
 
     btnDownload->setTitle("FREE");
     btnDownload->setTitleFont(graphics::Font("CircularStd-Black", 24));
+    lblInstalled->setFont(graphics::Font("CircularStd-Black", 20));
     btnDownload->setCornerRadius(kDetailButtonHeight / 2);
     viewButton->setCornerRadius(kDetailButtonHeight / 2);
     auto sheet = foundation::Rect{0, 0, view()->bounds().width(), conViewBgHeight->constant()};
@@ -261,6 +273,7 @@ void StoreDetailViewController::startDownload() {
 void StoreDetailViewController::manageProgressForDownLoad() {
     pv->setHidden(true);
     viewButton->setHidden(true);
+    lblInstalled->setHidden(true);
     circleProgressView->setHidden(false);
     stopPolling();
     std::weak_ptr<StoreDetailViewController> weak =
@@ -288,6 +301,7 @@ void StoreDetailViewController::manageProgress() {
     circleProgressView->setHidden(true);
     bool installed = p >= 1 || (sticker && packFolderExists(*sticker));
     viewButton->setHidden(installed);
+    lblInstalled->setHidden(!installed);
 }
 
 void StoreDetailViewController::stopPolling() {

@@ -5,7 +5,8 @@
 // "FREE" button. It downloads nothing itself: the button asks the
 // presenter's installer through StoreDetailDelegate, then the sheet polls
 // the pack's `progress` every 0.01 s and shows it on a ring until the pack
-// is installed (progress 1) or the download failed (progress 0).
+// is installed (progress 1: the button's place then says kInstalledText) or
+// the download failed (progress 0: the button comes back).
 //
 // Closing the sheet (its dismiss area, or a drag down past half its
 // height) stops the poll: a closed sheet keeps no timer and is not kept
@@ -40,6 +41,7 @@ class StoreDetailViewController : public ui::ViewController,
                                   public ui::GestureRecognizerDelegate {
 public:
     ~StoreDetailViewController() override;
+    static constexpr const char* kInstalledText = "Installed";
     const char* className() const override { return "StoreDetailViewController"; }
 
     // How every store screen opens the sheet: made by its names, given the
@@ -60,6 +62,7 @@ public:
     std::shared_ptr<ui::ImageView> imageView;
     std::shared_ptr<ui::View> viewButton;
     std::shared_ptr<ui::Button> btnDownload;
+    std::shared_ptr<ui::Label> lblInstalled;  // kInstalledText, in the button's place once installed
     std::shared_ptr<ui::Button> viewDismiss;
     std::shared_ptr<ui::ProgressView> pv;
     std::shared_ptr<ui::View> circleProgressView;

@@ -8,6 +8,7 @@
 #include "platform/foundation/NumberParsing.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenFactory.h"
@@ -194,6 +195,17 @@ void StoreListingViewController::refreshCardOfPack(const StickerClass* pack) {
 }
 
 // ---- Actions
+
+// A card comes in from 0.6 of its size, transparent, with a short spring.
+void StoreListingViewController::willDisplayCell(ui::CollectionView&, ui::CollectionViewCell& cell, ui::IndexPath) {
+    auto card = std::static_pointer_cast<ui::View>(cell.shared_from_this());
+    card->setTransform(foundation::AffineTransform::scale(kEntranceScale, kEntranceScale));
+    card->setAlpha(0);
+    ui::animateSpring(kEntranceSeconds, 0, 0.8, 0.8, ui::AllowUserInteraction | ui::CurveEaseOut, [card] {
+        card->setTransform(foundation::AffineTransform::identity());
+        card->setAlpha(1);
+    });
+}
 
 void StoreListingViewController::didSelectItem(ui::CollectionView&, ui::IndexPath path) {
     const auto& all = packs();

@@ -40,6 +40,7 @@ public:
 
     ~StoreListingViewController() override;
     const char* className() const override { return "StoreListingViewController"; }
+    static constexpr double kEntranceScale = 0.6, kEntranceSeconds = 0.5;
 
     int type = 0;
     double heightViewHeader = 0;
@@ -65,6 +66,7 @@ public:
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView&, ui::IndexPath path) override;
     std::optional<foundation::Size> sizeForItem(ui::CollectionView&, ui::CollectionViewLayout&, ui::IndexPath) override;
     void didSelectItem(ui::CollectionView&, ui::IndexPath path) override;
+    void willDisplayCell(ui::CollectionView&, ui::CollectionViewCell& cell, ui::IndexPath) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
 protected:

@@ -7,7 +7,8 @@
 //   <root>/<folder>/<file>   the files the answers name: "<N>.zip" (the
 //                            pack), "<N>.jpeg" (list picture), "<N>.png"
 //                            (trending picture), "<N>_Full.jpeg" or
-//                            "<N>_Full_GIF.gif" (preview)
+//                            "<N>_Full_GIF.gif" (preview), "<N>_Small.jpeg"
+//                            (the preview's small variant)
 //
 // A manifest is {"packs": [ {...}, ... ]}. Each pack object is answered as
 // it stands ("id", "categoryName", "displayName", "description", "count",

@@ -1,5 +1,7 @@
 #include "devtools/walk/WalkRunner.h"
 
+#include "devtools/walk/LayoutCheck.h"
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -54,6 +56,8 @@ std::string WalkRunner::runStep(const Step& step) {
         case StepKind::Network: return network(step.text);
         case StepKind::Push: return push(step.text);
         case StepKind::ExpectPasteboard: return expectPasteboard(step.text);
+        case StepKind::CheckLayout: return checkLayout();
+        case StepKind::CheckEveryScreenLayout: return checkEveryScreenLayout();
     }
     pass(kStepPause);
     return {};
@@ -228,6 +232,37 @@ std::string WalkRunner::expectPasteboard(const std::string& text) {
     auto held = sys::Pasteboard::general().string();
     if (held == text) return {};
     return "expect-pasteboard: the pasteboard holds " + (held ? "\"" + *held + "\"" : std::string("no text"));
+}
+
+std::string WalkRunner::checkLayout() {
+    auto top = topScreen(*driver_.window());
+    if (!top) return "check-layout: no screen is showing";
+    driver_.window()->layoutIfNeeded();
+    auto faults = layoutFaults(*driver_.window(), *top->view());
+    std::string report;
+    for (const auto& fault : faults) report += "\n  " + topScreenName(*driver_.window()) + ": " + fault;
+    return report.empty() ? report : "check-layout:" + report;
+}
+
+// Each screen opens on its own, in a navigation controller of its own, with
+// a second to settle; the report lists every screen's faults.
+std::string WalkRunner::checkEveryScreenLayout() {
+    constexpr double kSettle = 1;
+    std::string report;
+    for (const auto& [storyboard, identifier] : ui::ScreenFactory::registeredScreens()) {
+        auto screen = ui::ScreenFactory::instantiate(storyboard, identifier);
+        if (!screen) continue;
+        if (!dynamic_cast<ui::NavigationController*>(screen.get())) {
+            auto navigation = std::make_shared<ui::NavigationController>(screen);
+            navigation->setNavigationBarHidden(true);
+            screen = navigation;
+        }
+        driver_.show(screen);
+        pass(kSettle);
+        auto faults = checkLayout();
+        if (!faults.empty()) report += faults.substr(faults.find(':') + 1);
+    }
+    return report.empty() ? report : "check-every-screen-layout:" + report;
 }
 
 void WalkRunner::pass(double seconds) {

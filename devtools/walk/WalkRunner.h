@@ -51,6 +51,8 @@ private:
     std::string network(const std::string& state);
     std::string push(const std::string& name);
     std::string expectPasteboard(const std::string& text);
+    std::string checkLayout();
+    std::string checkEveryScreenLayout();
     void pass(double seconds);
 
     ui::TestDriver& driver_;

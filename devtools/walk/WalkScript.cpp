@@ -53,6 +53,8 @@ const std::map<std::string, Form>& forms() {
         {"network", {StepKind::Network, -1, false}},  {"push", {StepKind::Push, -1, false}},
         {"expect-pasteboard", {StepKind::ExpectPasteboard, -1, false}},
         {"trace", {StepKind::Trace, -2, false}},
+        {"check-layout", {StepKind::CheckLayout, 0, false}},
+        {"check-every-screen-layout", {StepKind::CheckEveryScreenLayout, 0, false}},
     };
     return table;
 }
@@ -74,6 +76,7 @@ std::string fill(const std::string& command, const Form& form, const std::vector
         }
         return {};
     }
+    if (form.numbers == 0 && !args.empty()) return command + " takes nothing after it";
     if (form.numbers >= 0) {
         if (int(args.size()) != form.numbers)
             return command + " takes " + std::to_string(form.numbers) + " number" + (form.numbers == 1 ? "" : "s");

@@ -24,6 +24,10 @@
 //   push Storyboard/Identifier   pushes that screen on the main navigation
 //                             stack (the window's root), as a home entry would
 //   expect-pasteboard "TEXT"  the general pasteboard holds exactly this text
+//   check-layout              the screen on top shows no control in part and
+//                             no cut label (see LayoutCheck.h)
+//   check-every-screen-layout opens every registered screen in turn, as
+//                             --open does, and checks each as check-layout
 
 #include <string>
 #include <vector>
@@ -31,7 +35,7 @@
 namespace walk {
 
 enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, WaitForTitle, Pick, Screenshot, Expect, ExpectAbsent,
-                      Network, Push, ExpectPasteboard, Trace };
+                      Network, Push, ExpectPasteboard, Trace, CheckLayout, CheckEveryScreenLayout };
 
 struct Step {
     StepKind kind = StepKind::Tap;

@@ -75,6 +75,16 @@ std::shared_ptr<const std::string> ImageCache::cachedBytes(const std::string& ur
     return nullptr;
 }
 
+void ImageCache::remove(const std::string& url) {
+    if (auto it = memory_.find(url); it != memory_.end()) {
+        memoryBytes_ -= it->second.bytes->size();
+        recent_.erase(it->second.position);
+        memory_.erase(it);
+    }
+    std::error_code ec;
+    fs::remove(diskPath(url), ec);
+}
+
 void ImageCache::removeAll() {
     memory_.clear();
     recent_.clear();

@@ -40,6 +40,8 @@ public:
     void load(const std::string& url, Completion completion);
     // Memory, then disk; null when neither holds the address.
     std::shared_ptr<const std::string> cachedBytes(const std::string& url);
+    // Forgets one address, in memory and on disk.
+    void remove(const std::string& url);
     // Forgets everything, in memory and on disk.
     void removeAll();
 

@@ -1,7 +1,10 @@
 #include "platform/system/Application.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "platform/foundation/Container.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/system/EventRecorder.h"
@@ -31,6 +34,19 @@ bool isDeclaredIcon(const std::string& name) {
     for (const auto& icon : icons)
         if (icon.is_string() && icon.get<std::string>() == name) return true;
     return false;
+}
+
+std::filesystem::path keptIconFile() { return foundation::Container::current().library() / "AlternateIconName"; }
+
+// Keeps the choice for the next start; the primary icon keeps no file.
+bool keepIconName(const std::string& name) {
+    std::error_code ec;
+    if (name.empty()) {
+        std::filesystem::remove(keptIconFile(), ec);
+        return !ec;
+    }
+    std::filesystem::create_directories(keptIconFile().parent_path(), ec);
+    return foundation::writeFileAtomically(keptIconFile(), name);
 }
 
 // An address the desktop opener may be given: no control characters or
@@ -144,17 +160,33 @@ StatusBarStyle Application::statusBarStyle() const {
 void Application::setAlternateIconName(const std::string& name, IconCompletion completion) {
     std::string error;
     if (!name.empty() && !isDeclaredIcon(name)) error = "The icon " + name + " is not declared by the app";
+    if (error.empty() && !keepIconName(name)) error = "The icon choice could not be kept";
+    std::function<void(const std::string&)> observer;
     if (error.empty()) {
         std::lock_guard lock(mutex_);
         alternateIconName_ = name;
+        iconLoaded_ = true;
+        observer = iconObserver_;
     }
     EventRecorder::shared().record("alternateIcon", {{"name", name}, {"error", error}});
+    if (observer) foundation::dispatchMain([observer, name] { observer(name); });
     if (completion) foundation::dispatchMain([completion = std::move(completion), error] { completion(error); });
 }
 
 std::string Application::alternateIconName() const {
     std::lock_guard lock(mutex_);
+    if (!iconLoaded_) {
+        iconLoaded_ = true;
+        auto kept = foundation::readFile(keptIconFile());
+        // A kept name the app no longer declares falls back to the primary icon.
+        alternateIconName_ = kept && isDeclaredIcon(*kept) ? *kept : "";
+    }
     return alternateIconName_;
+}
+
+void Application::setIconObserver(std::function<void(const std::string& name)> observer) {
+    std::lock_guard lock(mutex_);
+    iconObserver_ = std::move(observer);
 }
 
 void Application::reset() {
@@ -163,6 +195,8 @@ void Application::reset() {
     statusBarHidden_ = false;
     statusBarStyle_ = StatusBarStyle::Default;
     alternateIconName_.clear();
+    iconLoaded_ = false;
+    iconObserver_ = nullptr;
 }
 
 }  // namespace sys

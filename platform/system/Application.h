@@ -16,6 +16,9 @@
 // The alternate icons the app declares come from the settings array
 // "alternateIconNames"; a name not among them is refused (when the key is
 // absent every name is accepted). The primary icon ("") always can be set.
+// The choice is kept in the container (Library/AlternateIconName, written
+// to a new file and renamed into place), so the next start shows it again,
+// and the icon observer (the window layer) is told of every change.
 
 #include <functional>
 #include <mutex>
@@ -60,9 +63,13 @@ public:
     // "" for the primary icon. The completion runs on the main queue with
     // "" on success, else the reason; a refused name changes nothing.
     void setAlternateIconName(const std::string& name, IconCompletion completion = nullptr);
+    // The icon in force: the last one set, or the one kept from an earlier run.
     std::string alternateIconName() const;
+    // Who shows the icon (the window layer); told on the main queue with the
+    // new name after each change.
+    void setIconObserver(std::function<void(const std::string& name)> observer);
 
-    // Tests: back to the launch state.
+    // Tests: back to the launch state (the kept icon is read again).
     void reset();
 
 private:
@@ -70,8 +77,10 @@ private:
     bool idleTimerDisabled_ = false;
     bool statusBarHidden_ = false;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
-    std::string alternateIconName_;
+    mutable std::string alternateIconName_;
+    mutable bool iconLoaded_ = false;  // the kept choice has been read
     std::function<void()> settingsPageOpener_;
+    std::function<void(const std::string&)> iconObserver_;
 };
 
 }  // namespace sys

@@ -12,8 +12,10 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/PictureCatalogue.h"
 #include "platform/media/AudioSession.h"
 #include "platform/net/HttpClient.h"
+#include "platform/system/Application.h"
 
 namespace ui {
 
@@ -51,7 +53,9 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     headless_ = options_.headless;
 }
 
-Host::~Host() = default;
+Host::~Host() {
+    if (sdl_) sys::Application::shared().setIconObserver(nullptr);
+}
 
 bool Host::displayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -87,6 +91,9 @@ bool Host::openWindow() {
     sdl->pointsPerPixel = points.width / w;
     SDL_StartTextInput();
     sdl_ = std::move(sdl);
+    // The app's icon choice, now and after every change.
+    sys::Application::shared().setIconObserver([this](const std::string& name) { showIcon(name); });
+    showIcon(sys::Application::shared().alternateIconName());
     takeMappingEvents();
     return true;
 }
@@ -104,6 +111,20 @@ void Host::takeMappingEvents() {
         exposed = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED;
         handleEvent(&e);
     }
+}
+
+// The window shows the icon's picture ("AppIcon" for the primary icon) when
+// the picture catalogue has one.
+void Host::showIcon(const std::string& name) {
+    if (!sdl_ || !sdl_->window) return;
+    auto picture = graphics::PictureCatalogue::shared().picture(name.empty() ? "AppIcon" : name, 2);
+    if (!picture) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture->data()),
+                                                              picture->pixelWidth(), picture->pixelHeight(), 32,
+                                                              picture->stride(), SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(sdl_->window, surface);
+    SDL_FreeSurface(surface);
 }
 
 bool Host::open() {

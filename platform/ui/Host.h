@@ -80,6 +80,7 @@ private:
     struct Sdl;
     bool openWindow();
     void takeMappingEvents();
+    void showIcon(const std::string& name);
     bool opened_ = false;
     void pumpEvents();
     void present();

@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
@@ -177,6 +178,13 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
         for (ViewController* c = this; c; c = c->parent_)
             if (c->definesContext_) { presenter = c; break; }
     }
+    if (presenter->presented_ && presenter->presented_->beingDismissed_) {
+        auto self = shared_from_this();
+        presenter->afterDismissal_.push_back([self, controller, animated, completion = std::move(completion)] {
+            self->present(controller, animated, completion);
+        });
+        return;
+    }
     if (presenter->presented_) {
         foundation::logf("Attempt to present %s on %s which is already presenting %s", controller->className(),
                          presenter->className(), presenter->presented_->className());
@@ -266,10 +274,14 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& pres
         presented->view_->removeFromSuperview();
         presented->view_->setAlpha(1);
         presented->endAppearanceTransition();
-        if (hidesPresenter) self->endAppearanceTransition();
+        // The presentation is over before the presenter's screens appear
+        // again: one that presents a sheet as it appears can.
         if (self->presented_ == presented) self->presented_.reset();
         presented->presenting_ = nullptr;
         presented->beingDismissed_ = false;
+        if (hidesPresenter) self->endAppearanceTransition();
+        auto waiting = std::exchange(self->afterDismissal_, {});
+        for (auto& present : waiting) present();
         if (completion) completion();
     };
     if (!animated || !window) {

@@ -10,7 +10,8 @@
 // Presentation: present() shows a controller over this one's context
 // (full screen, over full screen, over the current context; sliding up or
 // cross-dissolving). A controller that already presents one presents
-// nothing more: the attempt is logged. The popover style presents like
+// nothing more: the attempt is logged. While the one it presents is being
+// dismissed, a new presentation waits until that has gone and then shows. The popover style presents like
 // full screen and records its anchor (see PopoverPresentation). Animated transitions finish on the
 // run loop's clock; the completion runs after the last life-cycle call.
 
@@ -141,6 +142,8 @@ private:
     std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;
     ViewController* presenting_ = nullptr;
+    // Presentations asked for while presented_ was being dismissed.
+    std::vector<std::function<void()>> afterDismissal_;
     ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::FullScreen;
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
     PopoverPresentation popover_;

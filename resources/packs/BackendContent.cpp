@@ -55,6 +55,14 @@ graphics::ImagePtr listPicture(const graphics::Image& picture, int width, int he
     return context->makeImage();
 }
 
+// The preview at most kSmallWidth pixels wide, in its own proportions.
+graphics::ImagePtr smallPreview(const graphics::Image& preview) {
+    constexpr int kSmallWidth = 300;
+    if (preview.pixelWidth() <= kSmallWidth) return listPicture(preview, preview.pixelWidth(), preview.pixelHeight());
+    const int height = std::max(1, preview.pixelHeight() * kSmallWidth / preview.pixelWidth());
+    return listPicture(preview, kSmallWidth, height);
+}
+
 graphics::ImagePtr packPicture(const PackArchive& archive) {
     const std::string name = archive.packName() + "/" + archive.packName() + ".png";
     for (const auto& entry : archive.entries())
@@ -119,13 +127,17 @@ Json BackendContent::writePack(const fs::path& root, const ContentPack& pack) {
     writeFile(folder / (name + ".png"),
               encoded(graphics::ImageCodec::encodePNG(*listPicture(*picture, kTrendWidth, kTrendHeight)),
                       folder / (name + ".png")));
-    if (!pack.gifPreview.empty()) {
+    const bool animated = !pack.gifPreview.empty();
+    auto preview = pack.preview && !animated ? pack.preview : thumbnailSheet(pack.archive);
+    if (animated) {
         writeFile(folder / (name + "_Full_GIF.gif"), pack.gifPreview);
     } else {
-        auto preview = pack.preview ? pack.preview : thumbnailSheet(pack.archive);
         writeFile(folder / (name + "_Full.jpeg"),
                   encoded(graphics::ImageCodec::encodeJPEG(*preview, kJpegQuality), folder / (name + "_Full.jpeg")));
     }
+    writeFile(folder / (name + "_Small.jpeg"),
+              encoded(graphics::ImageCodec::encodeJPEG(*smallPreview(*preview), kJpegQuality),
+                      folder / (name + "_Small.jpeg")));
     Json entry = pack.entry;
     entry["categoryName"] = name;
     return entry;

@@ -6,6 +6,8 @@
 //   <root>/<folder>/<N>.png           its trending picture (16:9)
 //   <root>/<folder>/<N>_Full.jpeg     its preview, or <N>_Full_GIF.gif for
 //                                     an animated sticker pack
+//   <root>/<folder>/<N>_Small.jpeg    the preview's small variant (for an
+//                                     animated pack, of its thumbnail sheet)
 //   <root>/<folder>.json              {"packs": [manifest entries]}
 // Every file is written to a temporary name and renamed into place.
 

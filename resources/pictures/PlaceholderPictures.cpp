@@ -1,7 +1,10 @@
 // Placeholders shown while a picture loads or when there is none: the
 // profile picture ("UserThumb"), catalogue thumbnails ("TavorinThumb",
-// "defaultFilterThumb"), the free collage tile ("FreeCollageLarge") and the
+// "defaultFilterThumb"), the free collage tile ("FreeCollageLarge"), the store
+// row's "View More" tile and the
 // banner heading the store's sticker list ("CreateStickerBanner").
+
+#include <algorithm>
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Context.h"
@@ -108,6 +111,21 @@ void createStickerBanner(Context& c, Size s, int) {
     graphics::TextRenderer::draw(c, title, {left, 0, s.width - left - 10, s.height}, options);
 }
 
+// The store row's last tile, leading to the whole section: a light card
+// with an arrow in a ring and three dots under it.
+void viewMore(Context& c, Size s, int) {
+    c.setFillColor(hex(0xf2f2f7));
+    c.fillRect({0, 0, s.width, s.height});
+    const double side = std::min(s.width, s.height) * 0.5;
+    c.translate((s.width - side) / 2, (s.height - side) / 2);
+    beginIcon(c, {side, side}, 1.6);
+    c.setStrokeColor(hex(0xdd1d5b));
+    c.setFillColor(hex(0xdd1d5b));
+    ring(c, {12, 10}, 8);
+    arrow(c, {8, 10}, {16.5, 10}, 3.5);
+    for (double x : {7.0, 12.0, 17.0}) disc(c, {x, 22}, 1.3);
+}
+
 }  // namespace
 
 std::vector<PictureSpec> placeholderPictures() {
@@ -117,6 +135,7 @@ std::vector<PictureSpec> placeholderPictures() {
         {"defaultFilterThumb", {60, 60}, filterThumb},
         {"FreeCollageLarge", {150, 150}, freeCollage},
         {"CreateStickerBanner", {360, 100}, createStickerBanner},
+        {"View More", {120, 120}, viewMore},
     };
 }
 

@@ -187,6 +187,7 @@ std::vector<PictureSpec> settingsIcons() {
         {"settingDisclosure", {24, 24}, disclosure},
         {"settingSwitchOn", {51, 31}, [](Context& c, Size s, int) { toggle(c, s, true); }},
         {"settingSwitchOff", {51, 31}, [](Context& c, Size s, int) { toggle(c, s, false); }},
+        {"AppIcon", {60, 60}, [](Context& c, Size s, int) { iconPreview(c, s, 0x1c1c1e, 0xdd1d5b); }},
         {"AppIcon1", {60, 60}, [](Context& c, Size s, int) { iconPreview(c, s, 0xdd1d5b, 0x7c4dff); }},
         {"AppIcon2", {60, 60}, [](Context& c, Size s, int) { iconPreview(c, s, 0x1a237e, 0x26c6da); }},
         {"AppIcon3", {60, 60}, [](Context& c, Size s, int) { iconPreview(c, s, 0xff8a65, 0xffd54f); }},

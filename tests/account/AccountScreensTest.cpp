@@ -4,6 +4,7 @@
 
 #include "account/HashTagViewController.h"
 #include "account/InstagramSchedularViewController.h"
+#include "platform/ui/Label.h"
 #include "account/NewHashTagViewController.h"
 #include "account/NewInstagramPostViewController.h"
 #include "tests/account/AccountTest.h"
@@ -93,6 +94,12 @@ TEST_F(AccountScreensTest, SchedulerListShowsDaysThenPastAndOpensATappedPost) {
     ASSERT_EQ(list->arrayDates.size(), 2u);
     EXPECT_EQ(list->arrayDates.back(), "Past");
     EXPECT_TRUE(list->lblNoData->isHidden());
+    // Each row shows its caption.
+    for (const char* caption : {"gone by", "coming up"}) {
+        auto shown = driver_->findAll(
+            [&](const ui::View& v) { return dynamic_cast<const ui::Label*>(&v) && v.title() == caption; }, true);
+        EXPECT_EQ(shown.size(), 1u) << caption;
+    }
     driver_->tap(driver_->findByTitle("coming up"));
     driver_->advance(1);
     auto editor = std::dynamic_pointer_cast<NewInstagramPostViewController>(navigation_->topViewController());

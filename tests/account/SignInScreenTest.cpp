@@ -211,7 +211,7 @@ struct ForgotCase {
 TEST_F(SignInScreenTest, ForgottenPasswordShowsTheMessageAndLeavesOnlyOnLowerCaseStatus) {
     const ForgotCase cases[] = {
         {"accepted", {{"status", true}, {"message", "Mail sent"}}, true, "Mail sent"},
-        {"accepted as text", {{"status", "1"}}, true, AccountAnswer::kRefusalText},
+        {"accepted as text, without a message: home, and no error", {{"status", "1"}}, true, ""},
         {"capital Status", {{"Status", true}, {"message", "Try again"}}, false, "Try again"},
         {"refused", {{"status", 0}, {"message", "Unknown address"}}, false, "Unknown address"},
     };
@@ -225,7 +225,10 @@ TEST_F(SignInScreenTest, ForgottenPasswordShowsTheMessageAndLeavesOnlyOnLowerCas
         ASSERT_TRUE(submitAndWait(*screen));
         EXPECT_EQ(foundation::parseJson(server_.lastRequest().body), (Json{{"userEmail", "asha@example.com"}}));
         EXPECT_EQ(atRoot(), c.leaves);
-        EXPECT_EQ(ui::Toast::text(), c.toast);
+        EXPECT_EQ(ui::Toast::isVisible(), !c.toast.empty());
+        if (!c.toast.empty()) {
+            EXPECT_EQ(ui::Toast::text(), c.toast);
+        }
         if (!c.leaves) {
             EXPECT_EQ(screen->tfEmail->text(), "asha@example.com");
         }

@@ -7,6 +7,7 @@
 #include "account/SocailViewController.h"
 #include "account/SocialLinks.h"
 #include "account/SocialPageLayout.h"
+#include "kit/BannerCollectionViewCell.h"
 #include "platform/foundation/Settings.h"
 #include "platform/system/EventRecorder.h"
 #include "platform/ui/TextView.h"
@@ -141,6 +142,32 @@ TEST_F(SocialScreensTest, PageShowsItsSectionsTilesAndBackOnlyWhenPushed) {
     driver_->tap(pushed->btnBack);
     driver_->advance(1);
     EXPECT_NE(navigation_->topViewController(), pushed);
+}
+
+// The tiles' cells are made at another size than their items': each part
+// stays where the page puts it for the item's size once the cell takes it.
+TEST_F(SocialScreensTest, TilePartsKeepTheirPlacesAtTheItemsSize) {
+    auto social = openSocial();
+    ASSERT_TRUE(social);
+    auto row = social->linkRow();
+    ASSERT_TRUE(row);
+    for (int item = 0; item < 3; ++item) {
+        SCOPED_TRACE(item);
+        auto tile = std::dynamic_pointer_cast<BannerCollectionViewCell>(row->cellForItem({0, item}));
+        ASSERT_TRUE(tile);
+        const double w = tile->bounds().width();
+        EXPECT_DOUBLE_EQ(tile->bounds().height(), w + SocialPageLayout::kTileCaption);
+        EXPECT_EQ(tile->imageVwBg->frame(), (foundation::Rect{0, 0, w, w}));
+        EXPECT_EQ(tile->lblSubTitle->frame(), (foundation::Rect{2, w + 2, w - 4, 16}));
+        EXPECT_EQ(tile->lblTitle->frame(), (foundation::Rect{2, w + 18, w - 4, 20}));
+    }
+    auto contest = std::dynamic_pointer_cast<BannerCollectionViewCell>(social->cv->cellForItem({1, 0}));
+    ASSERT_TRUE(contest);
+    const auto size = contest->bounds().size;
+    const double inset = SocialPageLayout::kRowInset;
+    EXPECT_EQ(contest->imageLogo->frame(), (foundation::Rect{inset, 0, size.width - 2 * inset, size.height}));
+    EXPECT_EQ(contest->lblTitle->frame(),
+              (foundation::Rect{inset + 16, size.height - 40, size.width - 2 * inset - 32, 32}));
 }
 
 TEST_F(SocialScreensTest, SizesFollowTheDeviceDivisor) {

@@ -56,6 +56,16 @@ TEST_F(TopUserInstructionTest, OpensFollowsDragsAndClosesWhenLetGoLow) {
     EXPECT_DOUBLE_EQ(sheet->conViewBgTop, T);
     EXPECT_DOUBLE_EQ(sheet->conViewBgHeight, height - T);
     EXPECT_NEAR(backdrop(*sheet), 0.8, 1e-6);
+    // Rounded at the top only: the bottom corners meet the screen's edge.
+    EXPECT_EQ(sheet->viewBg->cornerRadius(), 0);
+    ASSERT_TRUE(sheet->viewBg->mask());
+    const auto& outline = sheet->viewBg->mask()->path;
+    const auto b = sheet->viewBg->bounds();
+    EXPECT_FALSE(outline.contains({1, 1}));
+    EXPECT_FALSE(outline.contains({b.width() - 1, 1}));
+    EXPECT_TRUE(outline.contains({1, b.height() - 1}));
+    EXPECT_TRUE(outline.contains({b.width() - 1, b.height() - 1}));
+    EXPECT_TRUE(outline.contains({b.width() / 2, 1}));
 
     // Up: never above the open position, backdrop stays darkest.
     const foundation::Point grip{200, T + 300};

@@ -48,7 +48,11 @@ protected:
 
 TEST_F(AppMigrationsTest, FreshInstallationRunsEveryStepOnce) {
     ASSERT_TRUE(AppMigrations::anyPending());
+    auto& log = captureLog();
     AppMigrations::runPending();
+    // Nothing of an earlier installation is there to move or rename, and
+    // nothing is reported missing.
+    for (const auto& line : log) EXPECT_EQ(line.find("doesn't exists"), std::string::npos) << line;
     EXPECT_FALSE(AppMigrations::anyPending());
     for (const auto& flag : LaunchSettings::migrationFlags()) EXPECT_TRUE(defaults().boolForKey(flag)) << flag;
     EXPECT_EQ(defaults().integerForKey("ShareCount"), 1);

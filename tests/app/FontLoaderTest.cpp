@@ -70,6 +70,22 @@ TEST_F(FontLoaderTest, LoadFontRecordsDefaultsOnceAndRegistersStoreFonts) {
                             [](const std::string& l) { return l.rfind("Failed to load font: ", 0) == 0; }));
 }
 
+// The built-in names and the template fonts have rows without a file under
+// FONT: a start finds nothing missing in them and refuses no name.
+TEST_F(FontLoaderTest, RowsWithoutAFontFileOfTheirOwnAreNotLookedFor) {
+    fs::copy_file(kFontFile, templateFonts_ / "Mono.ttf");
+    FontLoader::loadFont();  // records the built-in names and the template font
+    ASSERT_EQ(rowsOfPack("DEFAULT").size(), 16u);
+    ASSERT_EQ(rowsOfPack("TEMPALTE").size(), 1u);
+    auto& log = captureLog();
+    FontLoader::loadFont();
+    for (const auto& line : log) {
+        EXPECT_NE(line, "Failed to load font. Data at path is null");
+        EXPECT_EQ(line.rfind("Refused unsafe name", 0), std::string::npos) << line;
+    }
+    EXPECT_TRUE(graphics::FontRegistry::shared().contains("DejaVuSansMono-Bold"));
+}
+
 // Pack and file names in the catalogue come from the store: a row whose
 // names would lead out of the FONT folder is never read, even where a real
 // font waits at the place it leads to.
@@ -87,7 +103,9 @@ TEST_F(FontLoaderTest, RowsWhoseNamesLeaveTheFontFolderAreNeverRead) {
         {documents().string(), "Outside.ttf"},  // an absolute pack replaces the FONT folder
         {"../FONT/..", "Outside.ttf"},
     };
-    for (const auto& c : cases) DBController::addFontCategoryWithName("Sneaky" + c.file, c.pack, c.file);
+    // One row each: the table keeps a name once.
+    int row = 0;
+    for (const auto& c : cases) DBController::addFontCategoryWithName("Sneaky" + std::to_string(row++), c.pack, c.file);
     auto& log = captureLog();
     FontLoader::loadFont();
     for (const auto& line : log) EXPECT_EQ(line.find("DejaVuSerif"), std::string::npos) << line;

@@ -142,13 +142,25 @@ TEST_F(WebPageTest, LoadsEachTimeItShowsAndBackLeavesTheScreen) {
     EXPECT_EQ(top(), home_.get());
 }
 
-TEST_F(WebPageTest, APageThatCannotLoadStaysEmptyAndBackStillWorks) {
-    sys::UrlLauncher::setLauncher([](const std::vector<std::string>&) { return false; });  // no browser, no network
+TEST_F(WebPageTest, APageThatCannotLoadSaysSoWithItsAddressAndBackStillWorks) {
+    bool opens = false;
+    sys::UrlLauncher::setLauncher([&opens](const std::vector<std::string>&) { return opens; });  // no browser
     auto page = pushPage();
     ASSERT_NE(page, nullptr);
-    sys::UrlLauncher::setLauncher(nullptr);
-    EXPECT_EQ(page->web->url(), "") << "nothing shows";
+    EXPECT_EQ(page->web->url(), "") << "no page shows";
     EXPECT_EQ(page->web->requests(), std::vector<std::string>{"https://policy.example/privacy"});
+    EXPECT_FALSE(page->lblFailure->isHidden());
+    EXPECT_EQ(page->lblFailure->text(), "This page could not be loaded.\n\nhttps://policy.example/privacy");
+    EXPECT_NE(driver_->findByTitle(page->lblFailure->text()), nullptr) << "the message is on screen";
+
+    // Shown again with a browser at hand: the page opens and the message goes.
+    opens = true;
+    navigation_->pushViewController(std::make_shared<NamedStandIn>(), false);
+    navigation_->popViewController(false);
+    driver_->advance(1);
+    sys::UrlLauncher::setLauncher(nullptr);
+    EXPECT_EQ(page->web->url(), "https://policy.example/privacy");
+    EXPECT_TRUE(page->lblFailure->isHidden());
     driver_->tap(page->btnBack);
     driver_->advance(1);
     EXPECT_EQ(top(), home_.get());

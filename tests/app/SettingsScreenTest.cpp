@@ -4,7 +4,9 @@
 #include "app/SettingsViewController.h"
 #include "app/WebViewController.h"
 #include "model/User.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/net/ImageCache.h"
 #include "platform/system/MailComposer.h"
 #include "platform/system/ShareSheet.h"
 #include "platform/system/UrlLauncher.h"
@@ -428,6 +430,44 @@ TEST_F(SettingsScreenTest, DeletingTheAccountSignsOutAndSaysItWasRemovedFromThis
     EXPECT_TRUE(ui::Toast::isVisible());
     EXPECT_EQ(ui::Toast::text(), "Your account was removed from this device.");
     EXPECT_EQ(screen->lblName->text(), "Welcome \nGuest!");
+}
+
+// Whichever way the account goes, what belongs to it goes too: the name
+// the watermarks are made of, their pictures, and its cached profile photo.
+TEST_F(SettingsScreenTest, SigningOutForgetsTheAccountsNameAndPhoto) {
+    struct Case {
+        const char* button;
+        const char* confirm;
+    };
+    const Case cases[] = {{"Logout", "Logout"}, {"Delete Account", "Yes"}};
+    const std::string photo = "http://127.0.0.1:9/profile/ada.jpg";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto user = someone();
+        user->profilePicture = photo;
+        ASSERT_TRUE(User::storeUser(user));
+        defaults().setString("CustomWatermarkText", "Ada");
+        for (const char* key : {"CustomWatermark", "CustomWatermark2", "CustomWatermark3"})
+            defaults().setData(key, foundation::PropertyList::Bytes{1, 2, 3});
+        const auto cached = net::ImageCache::diskPath(photo);
+        std::filesystem::create_directories(cached.parent_path());
+        ASSERT_TRUE(foundation::writeFileAtomically(cached, "photo bytes"));
+        defaults().setBool("AutoSave", false);
+
+        auto screen = openSettings();
+        ASSERT_NE(screen, nullptr);
+        driver_->tap(c.button == std::string("Logout") ? screen->btnLogout : screen->btnDeleteAccount);
+        driver_->advance(1);
+        ASSERT_NE(sheetButton(c.confirm), nullptr);
+        driver_->tap(sheetButton(c.confirm));
+        driver_->advance(1);
+        ASSERT_EQ(User::storedUser(), nullptr);
+        for (const char* key : {"CustomWatermarkText", "CustomWatermark", "CustomWatermark2", "CustomWatermark3"})
+            EXPECT_FALSE(defaults().hasObjectForKey(key)) << key;
+        EXPECT_FALSE(std::filesystem::exists(cached));
+        EXPECT_FALSE(net::ImageCache::shared().cachedBytes(photo));
+        EXPECT_FALSE(defaults().boolForKey("AutoSave")) << "the settings stay";
+    }
 }
 
 TEST_F(SettingsScreenTest, BackPopsTheScreen) {

@@ -120,6 +120,20 @@ protected:
     std::unique_ptr<net::HttpClient> client_ = std::make_unique<net::HttpClient>();
 };
 
+// The address of a preview's small variant, as the sticker picker and the
+// editors' pack strips ask for it: ".../P_Full.jpeg" -> ".../P_Small.jpeg",
+// ".../P_Full_GIF.gif" -> ".../P_Small.jpeg".
+std::string smallVariant(std::string address) {
+    const size_t slash = address.rfind('/') + 1;
+    std::string file = address.substr(slash);
+    if (file.size() > 13 && file.compare(file.size() - 13, 13, "_Full_GIF.gif") == 0) {
+        file.replace(file.size() - 13, 13, "_Small.jpeg");
+    } else if (file.size() > 10 && file.compare(file.size() - 10, 10, "_Full.jpeg") == 0) {
+        file.replace(file.size() - 10, 10, "_Small.jpeg");
+    }
+    return address.substr(0, slash) + file;
+}
+
 // ---- The sample content, through the app's own requests
 
 struct KindCase {
@@ -203,12 +217,16 @@ TEST_F(BackendProgramTest, PackListsNameZipsThatUnpackIntoTheirKindsLayout) {
             EXPECT_EQ(std::to_string(checkLayout(kind.itemType, installed / name, animated)), text(pack, "count"));
 
             EXPECT_TRUE(picture(url + name + ".jpeg", graphics::ImageFormat::JPEG));
+            const std::string full = url + name + (animated ? "_Full_GIF.gif" : "_Full.jpeg");
             if (animated) {
-                auto preview = picture(url + name + "_Full_GIF.gif", graphics::ImageFormat::GIF);
+                auto preview = picture(full, graphics::ImageFormat::GIF);
                 EXPECT_TRUE(preview && preview->isAnimated());
             } else {
-                EXPECT_TRUE(picture(url + name + "_Full.jpeg", graphics::ImageFormat::JPEG));
+                EXPECT_TRUE(picture(full, graphics::ImageFormat::JPEG));
             }
+            // The small variant the picker and the editors' strips ask for.
+            auto small = picture(smallVariant(full), graphics::ImageFormat::JPEG);
+            EXPECT_TRUE(small && small->pixelWidth() <= 300) << smallVariant(full);
         }
     }
     EXPECT_TRUE(sawAnimated);
@@ -259,8 +277,9 @@ TEST_F(BackendProgramTest, StoreCatalogueTilesLeadToPacksAndSectionsThatExist) {
             }
             EXPECT_TRUE(download(base + name + ".zip", dir_ / "tile.zip")) << name;
             const bool animated = text(tile, "isGIF") == "1";
-            EXPECT_TRUE(picture(base + name + (animated ? "_Full_GIF.gif" : "_Full.jpeg"),
-                                animated ? graphics::ImageFormat::GIF : graphics::ImageFormat::JPEG));
+            const std::string full = base + name + (animated ? "_Full_GIF.gif" : "_Full.jpeg");
+            EXPECT_TRUE(picture(full, animated ? graphics::ImageFormat::GIF : graphics::ImageFormat::JPEG));
+            EXPECT_TRUE(picture(smallVariant(full), graphics::ImageFormat::JPEG)) << full;
         }
     }
 }

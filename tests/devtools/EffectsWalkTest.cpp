@@ -44,8 +44,10 @@ TEST_F(EffectsWalkTest, LeftMirrorFromTheMoreToolsScreenSavesTheMirroredPhoto) {
     auto run = walk({},
                     kToMoreTools + "tap \"Mirror\"\nwait 2\ntap \"Let's try\"\nwait 2\n"
                                    "pick " + photo.string() + "\n"
+                                   // the one-time hint shows once the picker has gone
+                                   "wait-for Image/MirrorEffectInstructionViewController\nwait 2\n"
+                                   "tap \"Let me try !\"\n"
                                    "wait-for Image/MirrorEffectViewController\nwait 2\n"
-                                   "tap \"Let me try !\"\nwait 2\n"
                                    "tap \"LeftMirror\"\nwait 1\n"
                                    "tap \"Done\"\n"
                                    "wait-for Comman/ShareViewController\n"

@@ -24,8 +24,10 @@ std::string creatorOn(const fs::path& photo) {
     return walktest::kStartUp + "tap \"More Tools\"\nwait-for Home/HomeViewController\nwait 2\n"
            "tap \"Cutout Tool\"\nwait 2\ntap \"Let's try\"\nwait 2\n"
            "pick " + photo.string() + "\n"
-           "wait-for Image/StickerCreatorViewController\nwait 2\n"
-           "tap \"Let me try !\"\nwait 2\n";
+           // the one-time hint shows once the picker has gone
+           "wait-for Image/StickerCreatorInstructionViewController\nwait 2\n"
+           "tap \"Let me try !\"\n"
+           "wait-for Image/StickerCreatorViewController\nwait 2\n";
 }
 
 // A loop of twelve points around the middle of the lasso area.

@@ -116,6 +116,17 @@ TEST(WalkScriptTest, PushAndPasteboardSteps) {
     for (const auto& [text, error] : refused) EXPECT_EQ(parseScript(text).error, error) << text;
 }
 
+TEST(WalkScriptTest, LayoutChecksTakeNoWords) {
+    auto script = parseScript("check-layout\ncheck-every-screen-layout  # every registered screen\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.steps.size(), 2u);
+    EXPECT_EQ(script.steps[0].kind, StepKind::CheckLayout);
+    EXPECT_EQ(script.steps[1].kind, StepKind::CheckEveryScreenLayout);
+    EXPECT_EQ(parseScript("check-layout Home/HomeViewController\n").error, "1: check-layout takes nothing after it");
+    EXPECT_EQ(parseScript("check-every-screen-layout 2\n").error,
+              "1: check-every-screen-layout takes nothing after it");
+}
+
 TEST(WalkScriptTest, TraceTakesPointPairs) {
     auto script = parseScript("trace 10 20 30 40 50 60\n");
     ASSERT_TRUE(script.ok()) << script.error;

@@ -44,6 +44,22 @@ TEST(HomeCellsTest, HeaderTapsReachALiveDelegateWithTheLatestSection) {
     header->btnSettings->sendActions(ui::TouchUpInside);  // released: nothing happens
 }
 
+// A header made before its table had a width (0 wide) fits its title and
+// button once the table gives it the width.
+TEST(HomeCellsTest, AHeaderMadeNarrowFitsItsTitleOnceWidened) {
+    const double widths[] = {0, 60, 390};
+    for (double made : widths) {
+        SCOPED_TRACE(made);
+        auto header = std::make_shared<HomeHeaderFooterView>(foundation::Rect{0, 0, made, 60});
+        header->lblTitle->setText("Color Backgrounds");
+        header->setFrame({0, 0, 390, 60});
+        header->layoutIfNeeded();
+        EXPECT_EQ(header->lblTitle->frame(), (foundation::Rect{16, 0, 258, 60}));
+        EXPECT_EQ(header->btnSettings->frame(), (foundation::Rect{282, 14, 92, 32}));
+        EXPECT_EQ(header->seperatorLine->frame().width(), 358);
+    }
+}
+
 TEST(HomeCellsTest, CardGetTapsReportTheCellsIndexPath) {
     auto cell = std::make_shared<ProBannerCollectionViewCell>();
     auto recorder = std::make_shared<BannerRecorder>();

@@ -164,7 +164,12 @@ TEST_F(HomeScreenTest, AFreePhotoOpensTheEditorAsAFreePhoto) {
     ASSERT_NE(picker, nullptr);
     auto picture = graphics::Image::filled(30, 20, graphics::Color::rgba(0, 1, 0));
     home->imageSelectionDidFinishWithUIImage(picture, picker);
+    // While the picker slides away the editor is already under it: the home
+    // screen never shows in between.
+    driver_->advance(0.05);
+    EXPECT_NE(std::dynamic_pointer_cast<ImageEditorViewController>(navigation_->topViewController()), nullptr);
     driver_->advance(1);
+    EXPECT_EQ(navigation_->presentedViewController(), nullptr);
     auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(navigation_->topViewController());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->image, picture);

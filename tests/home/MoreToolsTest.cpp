@@ -333,7 +333,7 @@ TEST_F(MoreToolsTest, AOneTimeSheetComesUntilLetsTryAndThenTheToolRuns) {
     EXPECT_STREQ(navigation_->topViewController()->className(), "FakeToolScreen");
 }
 
-TEST_F(MoreToolsTest, APictureToolGetsThePickedPictureAndThePickerGoesFirst) {
+TEST_F(MoreToolsTest, APictureToolGetsThePickedPictureAndThePickerSlidesAwayOntoIt) {
     allSheetsSeen();
     registerFake("Image", "MirrorEffectViewController");
     auto screen = showMoreTools();
@@ -343,8 +343,11 @@ TEST_F(MoreToolsTest, APictureToolGetsThePickedPictureAndThePickerGoesFirst) {
     ASSERT_NE(picker, nullptr);
     auto picture = graphics::Image::filled(40, 30, graphics::Color::rgba(0, 1, 0));
     screen->launcher()->imageSelectionDidFinishWithUIImage(picture, picker);
-    ASSERT_TRUE(settleUntil([&] { return navigation_->viewControllers().size() == 2; }));
-    EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+    // The tool is under the picker before it goes: the more-tools screen
+    // never shows in between.
+    EXPECT_EQ(navigation_->viewControllers().size(), 2u);
+    ASSERT_TRUE(settleUntil([&] { return navigation_->presentedViewController() == nullptr; }));
+    EXPECT_EQ(navigation_->viewControllers().size(), 2u);
     auto tool = std::dynamic_pointer_cast<FakeToolScreen>(navigation_->topViewController());
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->originalImage, picture);
@@ -573,7 +576,9 @@ TEST_F(MoreToolsTest, VideosPickedForTheVideoEditorReachItInPickOrderOnTheSquare
     ASSERT_NE(picker, nullptr);
     const std::vector<fs::path> files = {"/tmp/b.mov", "/tmp/a.mov"};
     screen->launcher()->imageSelectionDidFinishWithImages({PickedMedia(files[0]), PickedMedia(files[1])}, picker);
-    ASSERT_TRUE(settleUntil([&] { return navigation_->viewControllers().size() == 2; }));
+    ASSERT_TRUE(settleUntil([&] {
+        return navigation_->viewControllers().size() == 2 && !navigation_->presentedViewController();
+    }));
     auto editor = std::dynamic_pointer_cast<FakeToolScreen>(navigation_->topViewController());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->arrayVideo, files);

@@ -19,6 +19,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/PictureCatalogue.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenFactory.h"
@@ -135,6 +136,30 @@ TEST_F(FreePhotoSearchTest, AFailedListAnswerHidesTheLoadingFooterAndAddsNothing
     // Paging on an empty list asks for nothing more.
     search->loadNextPage();
     EXPECT_FALSE(search->isLoadingData);
+    // The empty grid says why.
+    EXPECT_FALSE(search->lblMessage->isHidden());
+    EXPECT_EQ(search->lblMessage->text(), SearchUnSplashViewController::kNoPhotosText);
+}
+
+// Offline the list cannot come: the screen says the network is unavailable
+// instead of staying blank, and the message goes once photos come.
+TEST_F(FreePhotoSearchTest, OfflineTheEmptyGridSaysTheNetworkIsUnavailable) {
+    net::Reachability::setOverride(net::ReachabilityStatus::NotReachable);
+    foundation::Settings::setForTesting(
+        Json{{"freePhotoServiceURL", "http://127.0.0.1:9/unsplash"}, {"freePhotoAccessKey", kKey}});
+    auto search = showSearch();
+    ASSERT_TRUE(settleUntil([&] { return !search->isLoadingData; }));
+    net::Reachability::setOverride(std::nullopt);
+    EXPECT_TRUE(search->arrayData.empty());
+    EXPECT_FALSE(search->lblMessage->isHidden());
+    EXPECT_EQ(search->lblMessage->text(), SearchUnSplashViewController::kOfflineText);
+    EXPECT_NE(driver_->findByTitle(SearchUnSplashViewController::kOfflineText), nullptr) << "on screen";
+
+    useKey(kKey);
+    search->getPhotos();
+    EXPECT_TRUE(search->lblMessage->isHidden()) << "a new request clears it";
+    ASSERT_TRUE(settleUntil([&] { return !search->isLoadingData && !search->arrayData.empty(); }));
+    EXPECT_TRUE(search->lblMessage->isHidden());
 }
 
 TEST_F(FreePhotoSearchTest, TheSearchWordTravelsAsOneQueryValueAndClearingReturnsToTheLatestList) {

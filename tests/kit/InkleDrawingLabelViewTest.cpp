@@ -76,6 +76,13 @@ TEST(DynamicFontSizeTest, BoxFitsTheTextOnOneLineAndKeepsItsWidthForShortText) {
     EXPECT_EQ(box.height, 50);  // one line of 18 points is under 26 high
     const Size big = fit::sizeToFillContents("Big", font.withSize(60), {26, 76});
     EXPECT_GT(big.height, 50);
+    // The height is measured within the field's height less the margins.
+    EXPECT_EQ(big.height, 76);
+    EXPECT_EQ(fit::sizeToFillContents("one\ntwo\nthree\nfour\nfive", font, {26, 76}).height, 76);
+    const double fiveLines = graphics::TextLayout::measure(
+        graphics::AttributedString("one\ntwo\nthree\nfour\nfive", graphics::TextAttributes(font)), {0, 9999}).height;
+    EXPECT_EQ(fit::sizeToFillContents("one\ntwo\nthree\nfour\nfive", font, {26, 300}).height,
+              std::max(50.0, double(std::ceil(static_cast<float>(fiveLines))) + 24));
 }
 
 // Records what a label tells its delegate.

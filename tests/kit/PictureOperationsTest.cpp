@@ -307,17 +307,27 @@ TEST(PictureOperationsTest, GreyPicturesAndPathPictures) {
     EXPECT_EQ(greyLevels(*grey), (std::vector<uint8_t>{0, 128, 255, 7}));
     EXPECT_FALSE(PictureOperations::imageWithGrayscaleData({1, 2, 3}, {1, 1}, 2)) << "too few bytes";
 
+    // The picture is as large as the path's bounds, and the path is drawn
+    // at its own place: one off the origin is shifted out of the picture by
+    // that origin, not moved into it.
     graphics::Path box;
-    box.addRect({10, 20, 6, 4});
+    box.addRect({2, 1, 6, 4});
     auto filled = PictureOperations::imageWithBezierPath(box, true, false, 1);
     ASSERT_TRUE(filled);
     EXPECT_EQ(filled->pixelWidth(), 6);
     EXPECT_EQ(filled->pixelHeight(), 4);
-    // The path lands in the picture wherever its bounds start.
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{5, 3}, std::pair{3, 2}}) EXPECT_EQ(word(*filled, x, y), 0xff000000u);
+    for (auto [x, y] : {std::pair{2, 1}, std::pair{5, 3}, std::pair{3, 2}}) EXPECT_EQ(word(*filled, x, y), 0xff000000u);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{4, 0}}) EXPECT_EQ(word(*filled, x, y), 0u);
+    graphics::Path far;
+    far.addRect({10, 20, 6, 4});
+    auto shiftedOut = PictureOperations::imageWithBezierPath(far, true, false, 1);
+    ASSERT_TRUE(shiftedOut);
+    EXPECT_EQ(word(*shiftedOut, 0, 0), 0u);
+    EXPECT_EQ(word(*shiftedOut, 5, 3), 0u);
     auto stroked = PictureOperations::imageWithBezierPath(box, false, true, 1);
     ASSERT_TRUE(stroked);
-    EXPECT_EQ(word(*stroked, 3, 2), 0u) << "a stroke leaves the middle clear";
+    EXPECT_EQ(word(*stroked, 4, 2), 0u) << "a stroke leaves the middle clear";
+    EXPECT_NE(word(*stroked, 2, 2), 0u) << "the left edge";
     EXPECT_FALSE(PictureOperations::imageWithBezierPath(graphics::Path(), true, true, 1));
 }
 

@@ -188,7 +188,7 @@ TEST_F(CatalogueTest, StickerFlagsComeFromTheFirstRowWithDefaultsForUnknownPacks
     EXPECT_EQ(DBController::getCategoryBorders(), Names{"BASIC"});
 }
 
-TEST_F(CatalogueTest, GifColumnPatchIsHarmlessWhenRepeatedAndDefaultsToZero) {
+TEST_F(CatalogueTest, GifColumnPatchIsSilentWhenRepeatedAndDefaultsToZero) {
     // Rows written before the patch read "0" once the column exists.
     fs::path fresh = tempDir_ / "fresh";
     ASSERT_TRUE(foundation::Container::configure(fresh));
@@ -204,14 +204,17 @@ TEST_F(CatalogueTest, GifColumnPatchIsHarmlessWhenRepeatedAndDefaultsToZero) {
     }
     log.lines.clear();
     DBController::addGifFieldInStickerTable();
-    EXPECT_EQ(log.lines, Names{"query"});
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     EXPECT_EQ(DBController::isGIFStickerCategory("OLD"), "0");
     EXPECT_EQ(DBController::colorForStickerCategory("OLD"), "0");
 
-    log.lines.clear();
+    // Every later start finds the column and leaves the table as it is.
+    DBController::addStickerCategoryWithName("NEW", "1", "1");
     DBController::addGifFieldInStickerTable();
-    EXPECT_TRUE(log.contains("query error"));
-    EXPECT_EQ(DBController::getCategoryStickers(), Names{"OLD"});
+    DBController::addGifFieldInStickerTable();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_EQ(DBController::getCategoryStickers(), (Names{"OLD", "NEW"}));
+    EXPECT_EQ(DBController::isGIFStickerCategory("NEW"), "1");
 }
 
 struct StickerListCase {
@@ -258,7 +261,7 @@ TEST_F(CatalogueTest, StickerCategoriesStartWithRecentAndCustomUnderTheirConditi
 TEST_F(CatalogueTest, FontsAreUniqueByNameAndPacksListInFirstRowOrder) {
     LogCapture log;
     DBController::addFontCategoryWithName("Pacifico-Regular", "TEMPALTE", "Pacifico.ttf");
-    EXPECT_EQ(log.lines, Names{"query"});
+    EXPECT_TRUE(log.lines.empty()) << "a write that works logs nothing";
     DBController::addFontCategoryWithName("Lobster", "DEFAULT", "Lobster.otf");
     DBController::addFontCategoryWithName("Bangers", "Comic \"Pack\"", "Bangers.ttf");
     DBController::addFontCategoryWithName("Anton", "DEFAULT", "Anton.ttf");

@@ -41,6 +41,12 @@ TEST(BuiltInPictures, TheScreensNamesAreAllThere) {
         "ratio_5x4", "ratio_3x4", "ratio_1x2", "ratio_3x2", "ratio_9x16", "ratio_5x7", "ratio_7x5",
         "ratio_3x5", "ratio_5x3", "ratio_10x16", "ratio_16x10", "ratio_9x21", "ratio_21x9"};
     for (int i = 1; i <= 19; ++i) wanted.push_back("BrushType" + std::to_string(i));
+    // The more-tools tiles, the store's "More" tile and the window's icons.
+    for (const char* name : {"nhCamera", "nhEdit Crop", "nhFreestyle", "nhBgErase", "nhSlideShow", "nhGridsTool",
+                             "nhRetouch", "nhMirror", "nhCutout", "nhMultiEdit", "nhScheduler", "nhPattern", "nhTrim",
+                             "nhCrop", "nhSpeed", "nhAdd Music", "View More", "AppIcon", "AppIcon1", "AppIcon2",
+                             "AppIcon3"})
+        wanted.push_back(name);
     for (const auto& name : wanted) EXPECT_TRUE(known.count(name)) << name;
     EXPECT_FALSE(known.count("BrushType20"));  // the drawing screen asks for 19
     EXPECT_EQ(brushPictures().size(), 19u);

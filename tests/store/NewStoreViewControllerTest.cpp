@@ -149,6 +149,17 @@ TEST_F(NewStoreTest, FontPageInstallsFromItsCardAndOpensAPackById) {
     auto card = std::dynamic_pointer_cast<StoreCollectionViewCell>(page->collectionView->cellForItem({0, 0}));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->btnGet->title(), "FREE");
+    // A card about to show comes in from 0.6 of its size, transparent, and
+    // springs to its own size within half a second.
+    page->willDisplayCell(*page->collectionView, *card, {0, 0});
+    EXPECT_NEAR(card->presentationAlpha(), 0, 0.01);
+    EXPECT_NEAR(card->presentationTransform().a, 0.6, 0.01);
+    EXPECT_NEAR(card->presentationTransform().d, 0.6, 0.01);
+    driver_->advance(0.25);
+    EXPECT_GT(card->presentationAlpha(), 0.05);
+    driver_->advance(0.3);
+    EXPECT_DOUBLE_EQ(card->presentationAlpha(), 1);
+    EXPECT_EQ(card->presentationTransform(), foundation::AffineTransform::identity());
     driver_->tap(card->btnGet);
     ASSERT_TRUE(PackInstaller::shared().waitUntilIdle(60));
     driver_->settle();

@@ -55,6 +55,7 @@ TEST_F(StoreDetailTest, FirstPollShowsTheStateOfThePack) {
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(shows(sheet->viewButton), c.button);
         EXPECT_EQ(shows(sheet->circleProgressView), c.ring);
+        EXPECT_EQ(shows(sheet->lblInstalled), !c.button && !c.ring) << "an installed pack says so";
         EXPECT_EQ(sheet->isPolling(), c.polling);
         EXPECT_DOUBLE_EQ(sheet->conViewBgTop->constant(), top());
         sheet->dismissClicked();
@@ -78,11 +79,16 @@ TEST_F(StoreDetailTest, DownloadAsksThePresenterAndFollowsTheProgressToTheEnd) {
     EXPECT_FALSE(shows(sheet->viewButton));
     EXPECT_DOUBLE_EQ(sheet->circleProgress->value(), 25);
 
+    EXPECT_FALSE(shows(sheet->lblInstalled));
+
     pack->progress = 1;
     driver_->advance(0.02);
     EXPECT_FALSE(shows(sheet->circleProgressView));
     EXPECT_FALSE(shows(sheet->viewButton));
     EXPECT_FALSE(sheet->isPolling());
+    // The button's place says the pack is installed.
+    EXPECT_TRUE(shows(sheet->lblInstalled));
+    EXPECT_EQ(sheet->lblInstalled->text(), "Installed");
 }
 
 TEST_F(StoreDetailTest, FailedDownloadBringsTheButtonBack) {
@@ -94,6 +100,7 @@ TEST_F(StoreDetailTest, FailedDownloadBringsTheButtonBack) {
     driver_->advance(0.02);
     EXPECT_TRUE(shows(sheet->viewButton));
     EXPECT_FALSE(shows(sheet->circleProgressView));
+    EXPECT_FALSE(shows(sheet->lblInstalled));
     EXPECT_FALSE(sheet->isPolling());
 }
 

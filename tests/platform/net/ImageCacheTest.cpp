@@ -55,6 +55,23 @@ TEST_F(ImageCacheTest, FetchesOnceThenAnswersFromMemoryAndDisk) {
     EXPECT_EQ(server_.requestCount(), 2u);
 }
 
+TEST_F(ImageCacheTest, RemovingOneAddressKeepsTheOthers) {
+    server_.setFile("a.png", "picture a");
+    server_.setFile("b.png", "picture b");
+    const std::string a = server_.url("/files/a.png"), b = server_.url("/files/b.png");
+    ImageCache cache(client());
+    ASSERT_TRUE(loadAndWait(cache, a).ok());
+    ASSERT_TRUE(loadAndWait(cache, b).ok());
+
+    cache.remove(a);
+    EXPECT_FALSE(std::filesystem::exists(ImageCache::diskPath(a)));
+    EXPECT_FALSE(cache.cachedBytes(a)) << "neither memory nor disk holds it";
+    ASSERT_TRUE(cache.cachedBytes(b));
+    EXPECT_EQ(*cache.cachedBytes(b), "picture b");
+    cache.remove(a);  // an address no longer held: nothing happens
+    EXPECT_FALSE(loadAndWait(cache, a).fromCache);
+}
+
 TEST_F(ImageCacheTest, FailuresAreNotCached) {
     ImageCache cache(client());
     cache.maxPictureBytes = 1000;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/foundation/Settings.h"
 #include "platform/system/Application.h"
 #include "platform/system/EventRecorder.h"
@@ -122,6 +125,33 @@ TEST_F(ApplicationTest, OnlyDeclaredAlternateIconsCanBeSet) {
         if (c.accepted) current = c.name;
         EXPECT_EQ(app.alternateIconName(), current) << "a refused name changes nothing";
     }
+}
+
+// The icon chosen is the one the next start shows; the window layer hears
+// of every change it is to show.
+TEST_F(ApplicationTest, TheChosenIconIsKeptForTheNextStartAndTheWindowIsTold) {
+    foundation::Settings::setForTesting({{"alternateIconNames", {"AppIcon1", "AppIcon2"}}});
+    auto& app = Application::shared();
+    std::vector<std::string> told;
+    app.setIconObserver([&](const std::string& name) { told.push_back(name); });
+    app.setAlternateIconName("AppIcon2");
+    app.setAlternateIconName("AppIcon9");  // refused: nothing to show or keep
+    loop().drain();
+    EXPECT_EQ(told, std::vector<std::string>{"AppIcon2"});
+
+    app.reset();  // as a new start finds it
+    EXPECT_EQ(app.alternateIconName(), "AppIcon2");
+    app.setAlternateIconName("");
+    loop().drain();
+    app.reset();
+    EXPECT_EQ(app.alternateIconName(), "") << "the primary icon is kept too";
+
+    // A kept name the app no longer declares gives the primary icon.
+    app.setAlternateIconName("AppIcon1");
+    loop().drain();
+    foundation::Settings::setForTesting({{"alternateIconNames", {"AppIcon2"}}});
+    app.reset();
+    EXPECT_EQ(app.alternateIconName(), "");
 }
 
 TEST_F(ApplicationTest, MailOpensAMailtoAddressOnlyWhenMailCanBeSent) {

@@ -222,6 +222,54 @@ TEST_F(ControllerTest, FullScreenPresentationHidesThePresenterUntilDismissed) {
     EXPECT_TRUE(root->view()->window());
 }
 
+// A screen that presents a sheet as it appears.
+class SheetOnAppear : public ViewController {
+public:
+    const char* className() const override { return "SheetOnAppear"; }
+    std::shared_ptr<ViewController> sheet = std::make_shared<PlainScreen>();
+
+protected:
+    void viewDidAppear(bool) override { present(sheet, true); }
+};
+
+// A screen pushed under a presentation that is going away, before or as it
+// starts to go: the sheet the screen presents as it appears is shown once
+// the presentation has gone, never refused.
+TEST_F(ControllerTest, AScreenPushedUnderAPresentationGoingAwayCanPresentAsItAppears) {
+    const struct {
+        ui::ModalPresentationStyle style;
+        bool pushedFirst;
+    } cases[] = {
+        {ui::ModalPresentationStyle::FullScreen, true},
+        {ui::ModalPresentationStyle::FullScreen, false},
+        {ui::ModalPresentationStyle::OverFullScreen, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.style) << (c.pushedFirst ? " pushed first" : " dismissed first"));
+        std::vector<std::string> logs;
+        auto previous = foundation::setLogSink([&](std::string_view line) { logs.emplace_back(line); });
+        ui::TestDriver ui;
+        auto nav = std::make_shared<NavigationController>(make("root"));
+        ui.show(nav);
+        auto picker = make("picker");
+        picker->setModalPresentationStyle(c.style);
+        nav->present(picker, false);
+        auto screen = std::make_shared<SheetOnAppear>();
+        if (c.pushedFirst) nav->pushViewController(screen, false);
+        picker->dismiss(true);
+        if (!c.pushedFirst) nav->pushViewController(screen, false);
+        EXPECT_EQ(nav->presentedViewController(), picker);  // still going
+        ui.advance(ViewController::presentationDuration);
+        EXPECT_EQ(nav->presentedViewController(), screen->sheet);
+        EXPECT_EQ(picker->presentingViewController(), nullptr);
+        ui.settle();
+        EXPECT_EQ(ui.topViewController(), screen->sheet);
+        EXPECT_EQ(nav->topViewController(), screen);
+        EXPECT_TRUE(logs.empty()) << logs.front();
+        foundation::setLogSink(previous);
+    }
+}
+
 TEST_F(ControllerTest, PresentingOverAControllerThatAlreadyPresentsShowsNothingAndLogs) {
     std::vector<std::string> logs;
     auto previous = foundation::setLogSink([&](std::string_view line) { logs.emplace_back(line); });

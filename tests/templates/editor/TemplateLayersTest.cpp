@@ -296,6 +296,11 @@ TEST_F(TemplateLayersTest, TheStickerPanelFitsTheStickerKindAndTintsSizesAndDele
     EXPECT_EQ(editor->viewSticker->bounds().height(), 150);
     EXPECT_TRUE(editor->collectionVwSticker->isHidden());
     EXPECT_FALSE(editor->lblStickerOpacity->isHidden());
+    // Two sliders side by side, each under its own title.
+    EXPECT_FALSE(editor->lblStickerSize->isHidden());
+    EXPECT_EQ(editor->lblStickerOpacity->frame().minX(), editor->sliderStickerOpacity->frame().minX());
+    EXPECT_EQ(editor->lblStickerSize->frame().minX(), editor->sliderStickerSize->frame().minX());
+    EXPECT_LE(editor->lblStickerOpacity->frame().maxX(), editor->sliderStickerSize->frame().minX());
 
     // Tapping the one-colour sticker grows the open panel and shows the strip.
     auto tinted = stickers[0];
