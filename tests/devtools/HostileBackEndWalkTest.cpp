@@ -13,6 +13,7 @@
 #include "store/StoreLoadingStatus.h"
 #include "tests/devtools/WalkFixture.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/HostilePictures.h"
 
 namespace {
 
@@ -31,26 +32,6 @@ std::string hostileStickerList(size_t count, const std::string& url, size_t desc
                 std::to_string(i) + R"(","displayName":"Bomb )" + std::to_string(i) + R"(","description":")" +
                 description + R"(","count":"1","isGIF":"0","isColor":"1"})";
     return text + "]}";
-}
-
-// A GIF of one pixel on a `width` x `height` logical screen, whose frame
-// declares `frameWidth` x `frameHeight` (its data stays one pixel): a few
-// dozen bytes declaring a vast picture.
-std::string gifBomb(int width, int height, int frameWidth, int frameHeight) {
-    std::string gif = "GIF89a";
-    auto le = [&](int v) {
-        gif += static_cast<char>(v & 0xff);
-        gif += static_cast<char>((v >> 8) & 0xff);
-    };
-    le(width);
-    le(height);
-    gif += std::string("\x80\0\0", 3);  // a two-colour palette follows
-    gif += std::string("\0\0\0\xff\xff\xff", 6);
-    gif += ',';
-    for (int v : {0, 0, frameWidth, frameHeight}) le(v);
-    gif += '\0';
-    gif += std::string("\x02\x02\x44\x01\0", 5);  // one pixel of colour 0
-    return gif + ";";
 }
 
 // The store catalogue with one sticker section of `count` packs, their
@@ -116,7 +97,8 @@ TEST_F(HostileBackEndWalkTest, DeepAndHugeAnswersAreRefusedAndTheAppStaysUsable)
 TEST_F(HostileBackEndWalkTest, GifBombsAsStickerPicturesAreReadSmallOrRefusedAndTheListStaysUsable) {
     testsupport::TestHttpServer server;
     constexpr size_t kPacks = 12;
-    const std::string vastScreen = gifBomb(16392, 2062, 1, 1), vastFrame = gifBomb(16392, 2062, 65535, 65535);
+    const std::string vastScreen = testsupport::gifBomb(16392, 2062);
+    const std::string vastFrame = testsupport::gifBomb(16392, 2062, 65535, 65535);
     for (size_t i = 0; i < kPacks; ++i) {
         const std::string name = "Bomb" + std::to_string(i);
         for (const std::string& file : {name + ".jpeg", "STICKER/" + name + ".jpeg", name + "_Full.jpeg"})

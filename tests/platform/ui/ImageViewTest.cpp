@@ -13,6 +13,7 @@
 #include "tests/support/TestColors.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/HostilePictures.h"
 
 using foundation::Rect;
 using graphics::Color;
@@ -197,25 +198,6 @@ TEST_F(ImageViewTest, AddressLoadingShowsThePlaceholderThenThePictureOnTheMainTh
     }
 }
 
-// A GIF of one pixel on a `width` x `height` logical screen; its frame
-// declares `frameWidth` x `frameHeight` (its data stays one pixel).
-std::string onePixelGif(int width, int height, int frameWidth = 1, int frameHeight = 1) {
-    std::string gif = "GIF89a";
-    auto le = [&](int v) {
-        gif += static_cast<char>(v & 0xff);
-        gif += static_cast<char>((v >> 8) & 0xff);
-    };
-    le(width);
-    le(height);
-    gif += std::string("\x80\0\0", 3);                    // a two-colour palette follows
-    gif += std::string("\0\0\0\xff\xff\xff", 6);
-    gif += ',';
-    for (int v : {0, 0, frameWidth, frameHeight}) le(v);
-    gif += '\0';
-    gif += std::string("\x02\x02\x44\x01\0", 5);          // one pixel of colour 0
-    return gif + ";";
-}
-
 // Pictures from an address are previews, read at about the size shown: a
 // JPEG at a reduced size, a GIF at every few pixels of its screen, so a
 // GIF declaring a vast screen costs the size of the view. A picture past
@@ -225,10 +207,10 @@ TEST_F(ImageViewTest, AddressLoadingDecodesPreviewsAtTheShownSizeAndRefusesPictu
     auto jpeg = graphics::ImageCodec::encodeJPEG(*Image::filled(1600, 1200, kBlue), 0.8);
     ASSERT_TRUE(jpeg);
     server.setFile("photo.jpg", std::string(jpeg.bytes.begin(), jpeg.bytes.end()));
-    server.setFile("small.gif", onePixelGif(20, 20));
-    server.setFile("bomb.gif", onePixelGif(16392, 2062));
-    server.setFile("tall-bomb.gif", onePixelGif(2062, 16392));
-    server.setFile("frame-bomb.gif", onePixelGif(16392, 2062, 65535, 65535));
+    server.setFile("small.gif", testsupport::gifBomb(20, 20));
+    server.setFile("bomb.gif", testsupport::gifBomb(16392, 2062));
+    server.setFile("tall-bomb.gif", testsupport::gifBomb(2062, 16392));
+    server.setFile("frame-bomb.gif", testsupport::gifBomb(16392, 2062, 65535, 65535));
 
     auto view = placed(nullptr);
     view->setContentMode(ContentMode::ScaleAspectFill);
