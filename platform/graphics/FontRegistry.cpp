@@ -138,7 +138,7 @@ FontRegistry::FontRegistry() {
         // Loading fontconfig's configuration drops a few parsed pieces
         // unreferenced: the library's own leak, not ours. The leak checker
         // is told to overlook just what this load allocates.
-        LeakCheckPause pause;
+        [[maybe_unused]] LeakCheckPause pause;
         FcInit();
     }
     // Registered fonts live in the current configuration: keep fontconfig from

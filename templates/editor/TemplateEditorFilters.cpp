@@ -139,8 +139,9 @@ void TemplateEditorViewController::restoreDraftFilter() {
         foundation::logLine("template editor: the draft's filter " + path + " is not installed; no filter is applied");
         return;
     }
-    selectedFilterCategory = *pack;
-    indexPathSelectedFilter = {int(*pack), int(item->number)};
+    const size_t packIndex = pack.value_or(0);  // set: checked above
+    selectedFilterCategory = packIndex;
+    indexPathSelectedFilter = {int(packIndex), int(item->number)};
     lutImageForFilter = lookup;
     if (std::isfinite(record.filterIntensity)) sliderFilterIntensity->setValue(record.filterIntensity);
     applyFilterPass();

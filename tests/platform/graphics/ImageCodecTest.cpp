@@ -386,7 +386,9 @@ TEST(ImageCodec, GifReadForASmallerSizeKeepsTheFullPicturesPixelsAtItsStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.limit.width) + "x" + std::to_string(c.limit.height) + (c.limit.cover ? " cover" : " fit"));
-        if (c.limit.sampleGif) EXPECT_EQ(gif::decodeStep(41, 29, &c.limit), c.step);
+        if (c.limit.sampleGif) {
+            EXPECT_EQ(gif::decodeStep(41, 29, &c.limit), c.step);
+        }
         ImageResult r = ImageCodec::decode(gif.data(), gif.size(), c.limit);
         ASSERT_TRUE(r) << r.error;
         EXPECT_EQ(r.image->pixelWidth(), c.width);
