@@ -74,8 +74,6 @@ std::string FramePump::error() const {
     return error_;
 }
 
-// Whether the frame for `t` is known: a later frame is waiting, or the
-// pump will compose nothing at or before `t` any more.
 // Whether the pump has a frame to compose.
 bool FramePump::wanted() const {
     return !stop_ && !failed_ && queue_.size() < capacity_ && (next_ < end_ || !announced_);
@@ -89,6 +87,8 @@ void FramePump::noteDemand() {
         demand_ = std::make_unique<foundation::BackgroundWork>();
 }
 
+// Whether the frame for `t` is known: a later frame is waiting, or the
+// pump will compose nothing at or before `t` any more.
 bool FramePump::settled(const Time& t) const {
     if (failed_) return true;
     return composed_ && (!queue_.empty() || next_ > t || next_ >= end_);
