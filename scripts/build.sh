@@ -7,9 +7,9 @@
 #                           reused, uninitialised values) show here
 # Every build uses clang where it is installed: on a two-core machine it
 # builds the sanitised tests in 0.73 and the optimised ones in 0.72 of
-# GCC's time, and its optimised test programs run in 0.78 of the time. The
-# app is built by the compiler its tests ran on. Without clang, GCC builds
-# everything; both compile the code without warnings.
+# GCC's time, and its optimised test programs take 0.78 of the processor
+# time. The app is built by the compiler its tests ran on. Without clang,
+# GCC builds everything; both compile the code without warnings.
 # VELTA_JOBS sets how many compile jobs run at once (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
