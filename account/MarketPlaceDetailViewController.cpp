@@ -51,7 +51,10 @@ void MarketPlaceDetailViewController::viewDidLoad() {
     std::weak_ptr<MarketPlaceDetailViewController> weak =
         std::static_pointer_cast<MarketPlaceDetailViewController>(shared_from_this());
     lblName->setText(marketPlace.name);
-    imageView->setImage(AppPictures::named(marketPlace.strUrl, foundation::Device::current().scale));
+    // A card opened without an item's picture shows none rather than asking for a nameless one.
+    imageView->setImage(marketPlace.strUrl.empty()
+                            ? nullptr
+                            : AppPictures::named(marketPlace.strUrl, foundation::Device::current().scale));
     tblView->registerCellClass<ui::TableViewCell>(kMarketDetailCell);
     tblView->setRowHeight(ui::TableView::automaticDimension);
     tblView->setDataSource(weak);

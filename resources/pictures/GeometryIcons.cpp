@@ -1,6 +1,7 @@
-// Icons of the photo editor's Rotate panel, drawn on the 24-unit grid in
-// the template ink (screens tint them): the photo's shadow, the
-// left-right and upside-down flips, and reset.
+// Icons of the photo editor's Rotate panel and the template editor's
+// Adjust menu, drawn on the 24-unit grid in the template ink (screens tint
+// them): the photo's shadow, the left-right and upside-down flips, reset,
+// and deleting the slot's photo.
 
 #include <cmath>
 
@@ -45,10 +46,21 @@ void reset(Context& c, Size s, int) {
     arrow(c, {8.5, 5}, {6.7, 6.7}, 3);
 }
 
+// A waste bin with its lid lifted off.
+void deleteImage(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    stroke(c, {{3.5, 6}, {20.5, 6}});
+    stroke(c, {{9, 6}, {9.5, 3}, {14.5, 3}, {15, 6}});
+    stroke(c, {{5.5, 6}, {7, 21}, {17, 21}, {18.5, 6}});
+    stroke(c, {{10, 10}, {10.3, 17}});
+    stroke(c, {{14, 10}, {13.7, 17}});
+}
+
 }  // namespace
 
 std::vector<PictureSpec> geometryIcons() {
-    return {{"Shadow", kIconSize, shadow}, {"HFilp", kIconSize, hFlip}, {"VFilp", kIconSize, vFlip}, {"Reset", kIconSize, reset}};
+    return {{"Shadow", kIconSize, shadow}, {"HFilp", kIconSize, hFlip}, {"VFilp", kIconSize, vFlip}, {"Reset", kIconSize, reset},
+            {"deleteImage", kIconSize, deleteImage}};
 }
 
 const PictureGroup registeredGeometryIcons(geometryIcons);

@@ -1,8 +1,9 @@
 // Placeholders shown while a picture loads or when there is none: the
 // profile picture ("UserThumb"), catalogue thumbnails ("TavorinThumb",
 // "defaultFilterThumb"), the free collage tile ("FreeCollageLarge"), the store
-// row's "View More" tile and the
-// banner heading the store's sticker list ("CreateStickerBanner").
+// row's "View More" tile, the
+// banner heading the store's sticker list ("CreateStickerBanner"), and the
+// checker tile laid under a picture's transparent parts ("TransperantPixcel").
 
 #include <algorithm>
 
@@ -126,6 +127,15 @@ void viewMore(Context& c, Size s, int) {
     for (double x : {7.0, 12.0, 17.0}) disc(c, {x, 22}, 1.3);
 }
 
+// Two squares a side, white and light grey, repeated under transparency.
+void checkerTile(Context& c, Size s, int) {
+    c.setFillColor(graphics::Color::whiteColor());
+    c.fillRect({0, 0, s.width, s.height});
+    c.setFillColor(graphics::Color::white(0.8));
+    c.fillRect({0, 0, s.width / 2, s.height / 2});
+    c.fillRect({s.width / 2, s.height / 2, s.width / 2, s.height / 2});
+}
+
 }  // namespace
 
 std::vector<PictureSpec> placeholderPictures() {
@@ -136,6 +146,7 @@ std::vector<PictureSpec> placeholderPictures() {
         {"FreeCollageLarge", {150, 150}, freeCollage},
         {"CreateStickerBanner", {360, 100}, createStickerBanner},
         {"View More", {120, 120}, viewMore},
+        {"TransperantPixcel", {16, 16}, checkerTile},
     };
 }
 

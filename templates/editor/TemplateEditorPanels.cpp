@@ -250,7 +250,9 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::menuCell(u
     cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
     cell->lblTitle->setTextColor(Color::whiteColor());
     auto icon = AppPictures::named(item.strEditFeatureImage.value_or(""), foundation::Device::current().scale);
-    cell->imageVw->setImage(icon);
+    // The menu's icons are drawn in the dark template ink: white over the dark panel.
+    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
+    cell->imageVw->setTintColor(Color::whiteColor());
     cell->imageVw->setBackgroundColor(Color::clear());
     auto& round = cell->viewImageSuper ? *cell->viewImageSuper : *cell->imageVw;
     round.setBorderWidth(2);

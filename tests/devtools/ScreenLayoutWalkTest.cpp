@@ -45,24 +45,7 @@ TEST_F(ScreenLayoutWalkTest, EveryPictureAScreenAsksForIsDrawn) {
     ASSERT_TRUE(run.status == 0 || run.errors.find(":2: check-every-screen-layout:") != std::string::npos)
         << run.errors;
     auto missing = missingPictures(run.errors);
-    // Pictures still to be drawn, each a known fault on its screen (the
-    // instruction sheets' pictures, the cut-out shapes, the beauty tools,
-    // the home entries' sub-pictures). The list may only shrink: a name
-    // drawn meanwhile must leave it.
-    const std::set<std::string> notYetDrawn = {
-        "",           "9Cut",         "Beauty",       "BgRemove",      "CutBold",       "Mirror",
-        "MultiEdit",  "NewClipping12", "NewClipping13", "NewClipping3",  "NewClipping4",  "NewClipping6",
-        "PatternHome", "Ridud Uvudar", "Scheduler",    "SubCollage",    "SubSelfie",     "SubSlideShow",
-        "SubTools",   "TransperantPixcel", "Trim",     "Video Editor",  "VideoSpeed",    "beautyAcne",
-        "beautyEye",  "beautyHight",  "beautyMouth",  "beautySmooth",  "beautyTeeth",   "deleteImage",
-        "free hand cut"};
-    std::set<std::string> unexpected, drawnNow;
-    for (const auto& name : missing)
-        if (!notYetDrawn.count(name)) unexpected.insert(name);
-    for (const auto& name : notYetDrawn)
-        if (!missing.count(name)) drawnNow.insert(name);
-    EXPECT_TRUE(unexpected.empty()) << "no picture is drawn for" << joined(unexpected);
-    EXPECT_TRUE(drawnNow.empty()) << "drawn now, take off the list:" << joined(drawnNow);
+    EXPECT_TRUE(missing.empty()) << "no picture is drawn for" << joined(missing);
 }
 
 // The more-tools screen as a person reaches it: nothing shows in part and

@@ -91,3 +91,64 @@ TEST(BuiltInPictures, BrushesAndRatioIconsAreAllDifferent) {
             }
     }
 }
+
+namespace {
+
+const PictureSpec* specNamed(const std::string& name) {
+    for (const auto& spec : builtInPictures())
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+// True when every covered pixel is white (premultiplied: each channel as
+// high as its alpha).
+bool whiteOnly(const graphics::Image& img) {
+    for (int y = 0; y < img.pixelHeight(); ++y)
+        for (int x = 0; x < img.pixelWidth(); ++x) {
+            const uint32_t p = img.row(y)[x];
+            const int a = int(p >> 24);
+            for (int shift : {16, 8, 0})
+                if (int((p >> shift) & 0xff) + 2 < a) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+// The home screens' tiles lay these over their own colour and the retouch
+// strip shows its icons untinted over its dark panel: dark ink would vanish.
+TEST(BuiltInPictures, PicturesShownUntintedOverColourAreWhite) {
+    for (const char* name : {"9Cut", "Beauty", "Mirror", "MultiEdit", "CutBold", "PatternHome", "Scheduler", "Trim",
+                             "VideoSpeed", "Ridud Uvudar", "Video Editor", "SubCollage", "SubSelfie", "BgRemove",
+                             "SubSlideShow", "SubTools", "beautySmooth", "beautyAcne", "beautyTeeth", "beautyEye",
+                             "beautyMouth", "beautyHight"}) {
+        const PictureSpec* spec = specNamed(name);
+        ASSERT_TRUE(spec) << name;
+        auto img = render(*spec, 2);
+        ASSERT_TRUE(img) << name;
+        EXPECT_GT(coverage(*img), 0.02) << name;
+        EXPECT_TRUE(whiteOnly(*img)) << name;
+    }
+    // The template ink, for contrast: the check tells ink from white.
+    const PictureSpec* ink = specNamed("HFilp");
+    ASSERT_TRUE(ink);
+    EXPECT_FALSE(whiteOnly(*render(*ink, 2)));
+}
+
+// The cut-out creator's strip: every shape its masks name, each its own.
+TEST(BuiltInPictures, CutoutShapesAreAllThereAndAllDifferent) {
+    std::vector<std::string> names = {"free hand cut", "NewClipping12", "NewClipping3", "NewClipping13",
+                                      "NewClipping4",  "NewClipping6",  "NewClipping7", "NewClipping8",
+                                      "NewClipping9"};
+    for (int i = 1; i <= 5; ++i) names.push_back("Clipping" + std::to_string(i));
+    std::vector<graphics::ImagePtr> drawn;
+    for (const auto& name : names) {
+        const PictureSpec* spec = specNamed(name);
+        ASSERT_TRUE(spec) << name;
+        drawn.push_back(render(*spec, 2));
+        ASSERT_TRUE(drawn.back()) << name;
+    }
+    for (size_t i = 0; i < drawn.size(); ++i)
+        for (size_t j = i + 1; j < drawn.size(); ++j)
+            EXPECT_FALSE(samePixels(*drawn[i], *drawn[j])) << names[i] << " and " << names[j];
+}
