@@ -1,6 +1,13 @@
-// The more-tools screen's tile pictures ("nhCamera" ... "nhAdd Music"): a
-// coloured card, a lighter band across it, and the tool's sign in white,
-// centred (the tile's title sits under the picture).
+// The home screens' tool pictures, one white sign per tool on the 24-unit
+// grid, shown two ways:
+// - the more-tools screen's tiles ("nhCamera" ... "nhAdd Music"): a coloured
+//   card, a lighter band across it, and the sign centred (the tile's title
+//   sits under the picture);
+// - the entries of the tools sheet ("9Cut" ... "VideoSpeed") and of the
+//   second home ("Ridud Uvudar", "Video Editor", "SubCollage", "SubSelfie"
+//   ... "SubTools"): the tile behind brings its own colour, so the sign
+//   stands alone on transparency, high in the square where the title (at
+//   the tile's bottom) leaves room.
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +25,16 @@ using graphics::Context;
 using foundation::Point;
 using foundation::Size;
 
+using Sign = void (*)(Context&);
+
 constexpr Size kTileSize{120, 120};
+constexpr double kSignLine = 1.7;
+
+void white(Context& c, Size side, double lineWidth) {
+    beginIcon(c, side, lineWidth);
+    c.setStrokeColor(graphics::Color::whiteColor());
+    c.setFillColor(graphics::Color::whiteColor());
+}
 
 // The card, then the context set for a 24-unit sign in white over its middle.
 void card(Context& c, Size s, uint32_t colour) {
@@ -29,47 +45,49 @@ void card(Context& c, Size s, uint32_t colour) {
                         true));
     const double side = std::min(s.width, s.height) * 0.5;
     c.translate((s.width - side) / 2, (s.height - side) / 2);
-    beginIcon(c, {side, side}, 1.7);
-    c.setStrokeColor(graphics::Color::whiteColor());
-    c.setFillColor(graphics::Color::whiteColor());
+    white(c, {side, side}, kSignLine);
 }
 
-void camera(Context& c, Size s, int) {
-    card(c, s, 0x5b5fc7);
+// The context set for a 24-unit sign in white, centred across the square
+// and a little above its upper third.
+void alone(Context& c, Size s, double lineWidth) {
+    const double side = s.width * 0.36;
+    c.translate((s.width - side) / 2, s.height * 0.28 - side / 2);
+    white(c, {side, side}, lineWidth);
+}
+
+// ---- Signs
+
+void camera(Context& c) {
     roundedBox(c, {3, 7, 18, 13}, 3, false);
     stroke(c, {{8, 7}, {9.5, 4}, {14.5, 4}, {16, 7}});
     ring(c, {12, 13.5}, 3.6);
 }
 
-void squareFit(Context& c, Size s, int) {
-    card(c, s, 0x2f80ed);
+void squareFit(Context& c) {
     stroke(c, {{6, 2}, {6, 18}, {22, 18}});
     stroke(c, {{2, 6}, {18, 6}, {18, 22}});
 }
 
-void freestyle(Context& c, Size s, int) {
-    card(c, s, 0xf2994a);
+void freestyle(Context& c) {
     roundedBox(c, {3, 4, 11, 9}, 1.5, false);
     roundedBox(c, {10, 11, 11, 9}, 1.5, false);
     disc(c, {17, 6}, 2.2);
 }
 
-void bgRemove(Context& c, Size s, int) {
-    card(c, s, 0x27ae60);
+void bgRemove(Context& c) {
     ring(c, {12, 8.5}, 3.5);
     stroke(c, {{5, 21}, {5.5, 17}, {9, 14.5}, {15, 14.5}, {18.5, 17}, {19, 21}});
     for (double x : {2.0, 7.0, 12.0, 17.0, 22.0}) disc(c, {x, 2.5}, 0.8);
 }
 
-void slideShow(Context& c, Size s, int) {
-    card(c, s, 0xeb5757);
+void slideShow(Context& c) {
     roundedBox(c, {2, 4, 20, 14}, 2, false);
     fill(c, {{10, 8}, {15.5, 11}, {10, 14}});
     stroke(c, {{6, 21}, {18, 21}});
 }
 
-void grids(Context& c, Size s, int) {
-    card(c, s, 0x9b51e0);
+void grids(Context& c) {
     roundedBox(c, {3, 3, 18, 18}, 2, false);
     stroke(c, {{9, 3}, {9, 21}});
     stroke(c, {{15, 3}, {15, 21}});
@@ -77,36 +95,31 @@ void grids(Context& c, Size s, int) {
     stroke(c, {{3, 15}, {21, 15}});
 }
 
-void retouch(Context& c, Size s, int) {
-    card(c, s, 0xd6589c);
+void retouch(Context& c) {
     fill(c, {{12, 2}, {14, 10}, {22, 12}, {14, 14}, {12, 22}, {10, 14}, {2, 12}, {10, 10}});
     disc(c, {19.5, 4.5}, 1.5);
 }
 
-void mirror(Context& c, Size s, int) {
-    card(c, s, 0x219ebc);
+void mirror(Context& c) {
     for (double y = 2; y < 22; y += 4) stroke(c, {{12, y}, {12, y + 2}});
     fill(c, {{9, 5}, {9, 19}, {2, 19}});
     stroke(c, {{15, 5}, {15, 19}, {22, 19}}, true);
 }
 
-void cutout(Context& c, Size s, int) {
-    card(c, s, 0xf2c94c);
+void cutout(Context& c) {
     ring(c, {6.5, 17.5}, 3);
     ring(c, {17.5, 17.5}, 3);
     stroke(c, {{8.5, 15}, {19, 3}});
     stroke(c, {{15.5, 15}, {5, 3}});
 }
 
-void multiEdit(Context& c, Size s, int) {
-    card(c, s, 0x56ccf2);
+void multiEdit(Context& c) {
     roundedBox(c, {7, 2, 15, 12}, 2, false);
     stroke(c, {{4.5, 5.5}, {4.5, 16.5}, {17.5, 16.5}});
     stroke(c, {{2, 9}, {2, 21}, {15, 21}});
 }
 
-void scheduler(Context& c, Size s, int) {
-    card(c, s, 0x6fcf97);
+void scheduler(Context& c) {
     roundedBox(c, {3, 5, 18, 16}, 2, false);
     stroke(c, {{3, 10}, {21, 10}});
     stroke(c, {{8, 2.5}, {8, 7}});
@@ -115,8 +128,7 @@ void scheduler(Context& c, Size s, int) {
         for (double y : {13.5, 17.5}) disc(c, {x, y}, 1);
 }
 
-void pattern(Context& c, Size s, int) {
-    card(c, s, 0xbb6bd9);
+void pattern(Context& c) {
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const Point o{5 + 7.0 * col, 5 + 7.0 * row};
@@ -133,52 +145,132 @@ void filmStrip(Context& c) {
     }
 }
 
-void trim(Context& c, Size s, int) {
-    card(c, s, 0xdd1d5b);
+void trim(Context& c) {
     filmStrip(c);
     stroke(c, {{8, 10}, {6.5, 12}, {8, 14}});
     stroke(c, {{16, 10}, {17.5, 12}, {16, 14}});
 }
 
-void crop(Context& c, Size s, int) {
-    card(c, s, 0xc2185b);
-    stroke(c, {{6, 2}, {6, 18}, {22, 18}});
-    stroke(c, {{2, 6}, {18, 6}, {18, 22}});
+void crop(Context& c) {
+    squareFit(c);
     stroke(c, {{10, 14}, {14, 10}});
 }
 
-void speed(Context& c, Size s, int) {
-    card(c, s, 0xad1457);
+// A gauge with three marks over its needle, open at the bottom.
+void speed(Context& c) {
     graphics::Path gauge;
-    gauge.addArc({12, 15}, 9, M_PI, 2 * M_PI, false);
+    gauge.addArc({12, 15}, 9, M_PI, 2 * M_PI, true);
     c.strokePath(gauge);
+    for (double turn : {1.25, 1.5, 1.75}) {
+        const double a = turn * M_PI;
+        stroke(c, {{12 + 9 * std::cos(a), 15 + 9 * std::sin(a)}, {12 + 6.5 * std::cos(a), 15 + 6.5 * std::sin(a)}});
+    }
     stroke(c, {{12, 15}, {17, 9}});
     disc(c, {12, 15}, 1.8);
 }
 
-void addMusic(Context& c, Size s, int) {
-    card(c, s, 0x880e4f);
+void addMusic(Context& c) {
     stroke(c, {{9, 17}, {9, 4}, {19, 2}, {19, 15}});
     disc(c, {6.5, 17.5}, 2.7);
     disc(c, {16.5, 15.5}, 2.7);
 }
 
+void nineCut(Context& c) {
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) roundedBox(c, {2.5 + 7.0 * col, 2.5 + 7.0 * row, 5, 5}, 1, true);
+}
+
+void beauty(Context& c) {
+    ring(c, {11, 12}, 8);
+    disc(c, {8.5, 10.5}, 1);
+    disc(c, {13.5, 10.5}, 1);
+    stroke(c, {{8, 14.5}, {11, 16.5}, {14, 14.5}});
+    fill(c, {{20, 1}, {21, 4}, {24, 5}, {21, 6}, {20, 9}, {19, 6}, {16, 5}, {19, 4}});
+}
+
+// A photo with a hill and the sun, a pencil across its corner.
+void editPhoto(Context& c) {
+    roundedBox(c, {2, 4, 16, 14}, 2, false);
+    stroke(c, {{2.5, 16}, {7.5, 10.5}, {11, 14}, {13, 12}, {17.5, 16.5}});
+    disc(c, {13, 8}, 1.5);
+    stroke(c, {{14, 21}, {21, 14}, {23, 16}, {16, 23}, {13.5, 23.5}}, true);
+}
+
+void editVideo(Context& c) {
+    filmStrip(c);
+    fill(c, {{10, 9}, {15.5, 12}, {10, 15}});
+}
+
+void collage(Context& c) {
+    roundedBox(c, {2, 2, 20, 20}, 2.5, false);
+    stroke(c, {{11, 2}, {11, 22}});
+    stroke(c, {{11, 13}, {22, 13}});
+    disc(c, {6.5, 8}, 1.5);
+}
+
+// A phone with the person on its screen and the front camera above.
+void selfie(Context& c) {
+    roundedBox(c, {5, 1.5, 14, 21}, 3, false);
+    ring(c, {12, 10}, 2.6);
+    stroke(c, {{8, 18}, {9, 15.5}, {15, 15.5}, {16, 18}});
+    disc(c, {12, 4}, 0.7);
+}
+
+// Three tiles and a plus: more tools.
+void tools(Context& c) {
+    roundedBox(c, {2.5, 2.5, 8, 8}, 2, false);
+    roundedBox(c, {13.5, 2.5, 8, 8}, 2, false);
+    roundedBox(c, {2.5, 13.5, 8, 8}, 2, false);
+    stroke(c, {{17.5, 13}, {17.5, 21}});
+    stroke(c, {{13.5, 17}, {21.5, 17}});
+}
+
+// ---- Pictures
+
+PictureSpec tile(const char* name, uint32_t colour, Sign sign) {
+    return {name, kTileSize, [colour, sign](Context& c, Size s, int) {
+                card(c, s, colour);
+                sign(c);
+            }};
+}
+
+PictureSpec entry(const char* name, Sign sign, double lineWidth = kSignLine) {
+    return {name, kTileSize, [sign, lineWidth](Context& c, Size s, int) {
+                alone(c, s, lineWidth);
+                sign(c);
+            }};
+}
+
 std::vector<PictureSpec> homeToolTiles() {
     return {
-        {"nhCamera", kTileSize, camera},        {"nhEdit Crop", kTileSize, squareFit},
-        {"nhFreestyle", kTileSize, freestyle},  {"nhBgErase", kTileSize, bgRemove},
-        {"nhSlideShow", kTileSize, slideShow},  {"nhGridsTool", kTileSize, grids},
-        {"nhRetouch", kTileSize, retouch},      {"nhMirror", kTileSize, mirror},
-        {"nhCutout", kTileSize, cutout},        {"nhMultiEdit", kTileSize, multiEdit},
-        {"nhScheduler", kTileSize, scheduler},  {"nhPattern", kTileSize, pattern},
-        {"nhTrim", kTileSize, trim},            {"nhCrop", kTileSize, crop},
-        {"nhSpeed", kTileSize, speed},          {"nhAdd Music", kTileSize, addMusic},
+        tile("nhCamera", 0x5b5fc7, camera),       tile("nhEdit Crop", 0x2f80ed, squareFit),
+        tile("nhFreestyle", 0xf2994a, freestyle), tile("nhBgErase", 0x27ae60, bgRemove),
+        tile("nhSlideShow", 0xeb5757, slideShow), tile("nhGridsTool", 0x9b51e0, grids),
+        tile("nhRetouch", 0xd6589c, retouch),     tile("nhMirror", 0x219ebc, mirror),
+        tile("nhCutout", 0xf2c94c, cutout),       tile("nhMultiEdit", 0x56ccf2, multiEdit),
+        tile("nhScheduler", 0x6fcf97, scheduler), tile("nhPattern", 0xbb6bd9, pattern),
+        tile("nhTrim", 0xdd1d5b, trim),           tile("nhCrop", 0xc2185b, crop),
+        tile("nhSpeed", 0xad1457, speed),         tile("nhAdd Music", 0x880e4f, addMusic),
+    };
+}
+
+std::vector<PictureSpec> homeEntries() {
+    return {
+        entry("9Cut", nineCut),           entry("Beauty", beauty),
+        entry("Mirror", mirror),          entry("MultiEdit", multiEdit),
+        entry("CutBold", cutout, 2.4),    entry("PatternHome", pattern),
+        entry("Scheduler", scheduler),    entry("Trim", trim),
+        entry("VideoSpeed", speed),       entry("Ridud Uvudar", editPhoto),
+        entry("Video Editor", editVideo), entry("SubCollage", collage),
+        entry("SubSelfie", selfie),       entry("BgRemove", bgRemove),
+        entry("SubSlideShow", slideShow), entry("SubTools", tools),
     };
 }
 
 }  // namespace hometiles
 
 const PictureGroup registeredHomeToolTiles(hometiles::homeToolTiles);
+const PictureGroup registeredHomeEntries(hometiles::homeEntries);
 
 }  // namespace
 
