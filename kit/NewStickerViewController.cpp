@@ -365,19 +365,16 @@ void NewStickerViewController::configureStripCell(const std::shared_ptr<ui::Coll
     std::string name = item->strName.value_or("");
     strip->setAccessibilityLabel(name);
     if (name == StickerPickerFiles::kRecent) {
-        // The newest sticker used stands for the category; a clock while there is none.
-        if (recentShown_.empty()) {
-            image->setImage(AppPictures::named("StickerRecent", scale));
-        } else {
+        if (!recentShown_.empty()) {
             const auto& newest = recentShown_.front();
             if (auto path = StickerPickerFiles::thumbPath(newest.category, newest.item, false))
                 image->setImage(decodeSticker(*path, false, DBController::colorForStickerCategory(newest.category) == "0", scale));
             image->setTintColor(graphics::Color::black());
         }
     } else if (name == StickerPickerFiles::kCustom) {
-        if (customShown_.empty()) image->setImage(AppPictures::named("StickerCustom", scale));
-        else if (auto path = StickerPickerFiles::customPath(customShown_.front()))
-            image->setImage(decodeSticker(*path, false, false, scale));
+        if (!customShown_.empty())
+            if (auto path = StickerPickerFiles::customPath(customShown_.front()))
+                image->setImage(decodeSticker(*path, false, false, scale));
     } else if (auto local = StickerPickerFiles::categoryThumbnail(name); local && std::filesystem::exists(*local)) {
         image->setImage(decodeSticker(*local, false, false, scale));
     } else {
