@@ -170,20 +170,17 @@ void ShareViewController::buildPreview(ui::View& root) {
     btnEdit->setTitleColor(graphics::Color::whiteColor());
     btnEdit->setBackgroundColor(graphics::Color::rgba(0, 0, 0, 0.45));
     btnEdit->setCornerRadius(14);
-    btnGrid = makeButton(*viewPreviewContainer, "Grid", "",
-                         [](foundation::Size s) { return foundation::Rect{8, s.height - 36, 28, 28}; }, [weak] {
+    // Grid and Schedule sit in the header beside Home, clear of the picture.
+    btnGrid = makeButton(root, "Grid", "",
+                         [](foundation::Size s) { return foundation::Rect{s.width - 108, 44, 28, 28}; }, [weak] {
                              if (auto self = weak.lock()) self->showGrid();
                          });
     btnGrid->setImage(AppPictures::named("GridPink", foundation::Device::current().scale));
-    btnSchedule = makeButton(*viewPreviewContainer, "Schedule", "",
-                             [](foundation::Size s) { return foundation::Rect{44, s.height - 36, 28, 28}; }, [weak] {
+    btnSchedule = makeButton(root, "Schedule", "",
+                             [](foundation::Size s) { return foundation::Rect{s.width - 144, 44, 28, 28}; }, [weak] {
                                  if (auto self = weak.lock()) self->scheduleClick();
                              });
     btnSchedule->setImage(AppPictures::named("SchedulePink", foundation::Device::current().scale));
-    for (const auto& button : {btnGrid, btnSchedule}) {
-        button->setBackgroundColor(graphics::Color::rgba(1, 1, 1, 0.85));
-        button->setCornerRadius(14);
-    }
     lblSaved = makeLabel(
         root,
         [weak](foundation::Size s) {

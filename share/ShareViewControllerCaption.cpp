@@ -66,6 +66,10 @@ void ShareViewController::setCaptionEditing(bool editing) {
         [this, editing] {
             btnBack->setAlpha(editing ? 0.01 : 1);
             btnHome->setAlpha(editing ? 0.01 : 1);
+            for (const auto& button : {btnGrid, btnSchedule}) {
+                button->setAlpha(editing ? 0 : 1);
+                button->setUserInteractionEnabled(!editing);
+            }
             btnDismiss->setAlpha(editing ? 1 : 0.01);
             viewPreviewContainer->setAlpha(editing ? 0.01 : 1);
             view()->setNeedsLayout();

@@ -167,11 +167,27 @@ std::string WalkRunner::screenshot(const std::string& file) {
     std::filesystem::path path(file);
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    settleBackground();
     auto image = host_ ? presentedFrame() : driver_.screenshot(foundation::Device::current().scale);
     if (!image) return host_ ? "screenshot: the window has presented no frame" : "screenshot: nothing to draw";
     std::string error;
     if (!graphics::ImageCodec::writePNG(*image, path, &error)) return "screenshot: " + file + ": " + error;
     return {};
+}
+
+// A picture shows the screen once the work under way has come back
+// (previews being fetched and decoded, a download being unpacked), however
+// slow the machine: the loop's clock stands still meanwhile, so nothing the
+// screen times runs ahead of it. A cap in real time ends the wait for work
+// that never stops (a playing movie keeps asking for frames).
+void WalkRunner::settleBackground() {
+    const auto started = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration<double>(kSettleLimit);
+    while (backgroundWorking() && std::chrono::steady_clock::now() - started < limit) {
+        foundation::RunLoop::main().runUntil([] { return !backgroundWorking(); }, 0.05);
+        driver_.settle();
+    }
+    driver_.settle();
 }
 
 // What the window shows: what was marked for drawing reaches it at its

@@ -20,6 +20,7 @@ public:
     static constexpr double kWaitForLimit = 30;  // seconds a wait-for may take
     static constexpr double kWaitForBusyLimit = 300;  // real seconds, background work included
     static constexpr double kWaitForTitleLimit = 600;  // real seconds a wait-for-title may take
+    static constexpr double kSettleLimit = 30;  // real seconds a screenshot waits for background work
 
     // With a window `host`, screenshots are the frames its window presented.
     explicit WalkRunner(ui::TestDriver& driver, ui::Host* host = nullptr) : driver_(driver), host_(host) {}
@@ -46,6 +47,7 @@ private:
     std::string pick(const std::vector<std::string>& paths);
     std::string screenshot(const std::string& file);
     graphics::ImagePtr presentedFrame();
+    void settleBackground();
     std::string expect(const std::vector<std::string>& texts);
     std::string expectAbsent(const std::string& text);
     std::string network(const std::string& state);

@@ -89,8 +89,14 @@ void FlowLayout::prepare() {
             firstLine = false;
             double lineMain = 0;
             for (auto& e : line) lineMain = std::max(lineMain, ax.main(e.size));
+            // Lines spread their items over the whole line, except a last
+            // line with room for one more item: it keeps the spacing, so a
+            // part-filled line does not fling its items to the edges, while
+            // a full last line looks like the lines before it.
+            const bool roomForMore = available - lineCross >= gap + ax.cross(line.back().size) - 1e-9;
             double spacing = gap;
-            if (!last && line.size() > 1) spacing += std::max(0.0, available - lineCross) / double(line.size() - 1);
+            if ((!last || !roomForMore) && line.size() > 1)
+                spacing += std::max(0.0, available - lineCross) / double(line.size() - 1);
             double c = crossStart;
             for (auto& e : line) {
                 double m = ax.main(e.size), x = ax.cross(e.size);

@@ -41,6 +41,40 @@ TEST_F(ShareTargetsTest, PictureHasEightTargetsWithGridThirdAMovieSeven) {
     EXPECT_TRUE(movie->btnGrid->isHidden());
 }
 
+bool overlaps(const foundation::Rect& a, const foundation::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// The Grid and Schedule buttons cover no part of the picture and no other
+// header control, stay on the screen, and step aside while the caption is
+// edited.
+TEST_F(ShareTargetsTest, GridAndScheduleButtonsLeaveThePictureClear) {
+    auto screen = pushPicture();
+    ASSERT_TRUE(screen);
+    auto* root = screen->view().get();
+    auto inRoot = [root](const ui::View& v) { return v.convertRectTo(v.bounds(), root); };
+    const auto picture = inRoot(*screen->imgPreview);
+    const auto bounds = root->bounds();
+    for (const auto& button : {screen->btnGrid, screen->btnSchedule}) {
+        const auto frame = inRoot(*button);
+        EXPECT_FALSE(overlaps(frame, picture)) << button->accessibilityLabel();
+        EXPECT_TRUE(frame.minX() >= 0 && frame.maxX() <= bounds.width() && frame.minY() >= 0)
+            << button->accessibilityLabel();
+        for (const auto& other : {screen->btnHome, screen->btnBack, screen->btnEdit})
+            EXPECT_FALSE(overlaps(frame, inRoot(*other))) << button->accessibilityLabel();
+    }
+    EXPECT_FALSE(overlaps(inRoot(*screen->btnGrid), inRoot(*screen->btnSchedule)));
+
+    ASSERT_TRUE(screen->txtCaption->becomeFirstResponder());
+    driver_->advance(0.5);
+    for (const auto& button : {screen->btnGrid, screen->btnSchedule})
+        EXPECT_FALSE(button->isUserInteractionEnabled() && button->alpha() > 0.01) << button->accessibilityLabel();
+    screen->txtCaption->resignFirstResponder();
+    driver_->advance(0.5);
+    for (const auto& button : {screen->btnGrid, screen->btnSchedule})
+        EXPECT_TRUE(button->isUserInteractionEnabled() && button->alpha() == 1) << button->accessibilityLabel();
+}
+
 TEST_F(ShareTargetsTest, WhatsAppWritesItsHandOffFileAndRecordsTheHandOff) {
     installApps({"whatsapp"});
     auto screen = pushPicture([](ShareViewController& s) { s.videoThumbImage = picture(120, 80); });

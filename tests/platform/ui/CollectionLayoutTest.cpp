@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(CollectionLayoutTest, FlowLayoutFillsLinesAndSpreadsAllButTheLast) {
+TEST_F(CollectionLayoutTest, FlowLayoutFillsLinesAndSpreadsAllButAPartLastLine) {
     struct Case {
         const char* name;
         ui::ScrollDirection direction;
@@ -48,6 +48,16 @@ TEST_F(CollectionLayoutTest, FlowLayoutFillsLinesAndSpreadsAllButTheLast) {
          {{100, 50}, {100, 50}, {100, 50}, {100, 50}, {100, 50}}, {10, 20, 30, 20},
          {{20, 10, 100, 50}, {150, 10, 100, 50}, {280, 10, 100, 50}, {20, 70, 100, 50}, {130, 70, 100, 50}},
          {400, 150}},
+        {"a full last line spreads like the lines before it", ui::ScrollDirection::Vertical, {400, 800},
+         {{100, 50}, {100, 50}, {100, 50}, {100, 50}, {100, 50}, {100, 50}}, {10, 20, 30, 20},
+         {{20, 10, 100, 50}, {150, 10, 100, 50}, {280, 10, 100, 50},
+          {20, 70, 100, 50}, {150, 70, 100, 50}, {280, 70, 100, 50}},
+         {400, 150}},
+        {"columns of a horizontal grid: the last full column lines up with the others",
+         ui::ScrollDirection::Horizontal, {300, 200},
+         {{80, 50}, {80, 50}, {80, 50}, {80, 50}, {80, 50}, {80, 50}}, {0, 8, 0, 8},
+         {{8, 0, 80, 50}, {8, 75, 80, 50}, {8, 150, 80, 50}, {98, 0, 80, 50}, {98, 75, 80, 50}, {98, 150, 80, 50}},
+         {186, 200}},
         {"items centred on their line's height", ui::ScrollDirection::Vertical, {400, 800},
          {{100, 20}, {100, 60}}, {},
          {{0, 20, 100, 20}, {110, 0, 100, 60}}, {400, 60}},

@@ -200,6 +200,33 @@ TEST_F(TemplatesViewControllerTest, ShowsOneSectionPerCategoryWithUpToSixPreview
     ui::ScreenFactory::registerScreen("Template", "TemplatePresentViewController", savedSheet);
 }
 
+
+// Rows of mixed shapes: no preview is cut off by its row, whatever shape the
+// first template has.
+TEST_F(TemplatesViewControllerTest, EveryPreviewFitsInsideItsRow) {
+    Json mixed = Json::array({templateJson("Wide", "Mixed", Json::array(), "{1920, 1080}"),
+                              templateJson("Tall", "Mixed", Json::array(), "{1080, 1920}")});
+    Json tall = Json::array({templateJson("Story", "Tall", Json::array(), "{1080, 1920}"),
+                             templateJson("Post", "Tall", Json::array(), "{1080, 1350}")});
+    serve("getTemplate", designAnswer({{"Mixed", mixed}, {"Tall", tall}}).dump());
+    auto tab = showTab();
+    waitUntil([&] { return tab->viewProgres->isHidden(); });
+    ASSERT_EQ(tab->tblView->numberOfSections(), 2);
+    const double width = tab->tblView->bounds().width(), w = TemplatesViewController::baseWidth(width);
+    // The tallest preview sets the row; a row led by the tallest keeps its height.
+    EXPECT_NEAR(*tab->heightForRow(*tab->tblView, {0, 0}), w * 1920 / 1080, 1e-9);
+    EXPECT_NEAR(*tab->heightForRow(*tab->tblView, {1, 0}), w * 1920 / 1080, 1e-9);
+    for (const char* name : {"Wide", "Tall", "Story", "Post"}) {
+        auto cell = preview(name);
+        ASSERT_TRUE(cell) << name;
+        auto* strip = cell->superview();
+        ASSERT_TRUE(strip) << name;
+        auto frame = cell->convertRectTo(cell->bounds(), strip);
+        EXPECT_GE(frame.minY(), -0.5) << name;
+        EXPECT_LE(frame.maxY(), strip->bounds().height() + 0.5) << name;
+    }
+}
+
 TEST_F(TemplatesViewControllerTest, ATapDownloadsThePackageAndASecondTapOpensTheEditor) {
     std::string font = unusedFontName("VeltaTabA");
     gated("TabFont.ttf", renamedFont(font));
