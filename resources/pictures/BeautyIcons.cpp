@@ -19,11 +19,7 @@ using graphics::Context;
 
 constexpr Size kBeautyIconSize{40, 40};
 
-void beginWhite(Context& c, Size s) {
-    beginIcon(c, s, 1.8);
-    c.setStrokeColor(graphics::Color::whiteColor());
-    c.setFillColor(graphics::Color::whiteColor());
-}
+void beginWhite(Context& c, Size s) { beginWhiteIcon(c, s, 1.8); }
 
 void sparkle(Context& c, Point o, double r) {
     const double k = r * 0.3;

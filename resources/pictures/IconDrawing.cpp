@@ -24,6 +24,12 @@ void beginIcon(graphics::Context& c, foundation::Size size, double lineWidth) {
     c.setLineJoin(graphics::LineJoin::Round);
 }
 
+void beginWhiteIcon(graphics::Context& c, foundation::Size size, double lineWidth) {
+    beginIcon(c, size, lineWidth);
+    c.setStrokeColor(graphics::Color::whiteColor());
+    c.setFillColor(graphics::Color::whiteColor());
+}
+
 graphics::Path polyline(std::initializer_list<Point> points, bool closed) {
     graphics::Path p;
     bool first = true;

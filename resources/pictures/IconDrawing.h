@@ -24,6 +24,8 @@ graphics::Color ink();
 // Scales the context so the 24-unit grid fills `size`, and sets the ink,
 // round caps and joins, and `lineWidth` grid units.
 void beginIcon(graphics::Context& c, foundation::Size size, double lineWidth = 2);
+// As beginIcon, in white: for signs shown untinted over a colour.
+void beginWhiteIcon(graphics::Context& c, foundation::Size size, double lineWidth = 2);
 
 graphics::Path polyline(std::initializer_list<foundation::Point> points, bool closed = false);
 void stroke(graphics::Context& c, std::initializer_list<foundation::Point> points, bool closed = false);

@@ -18,11 +18,7 @@ using graphics::Context;
 
 constexpr Size kTileSize{80, 80};
 
-void whiteIcon(Context& c, Size s) {
-    beginIcon(c, s, 1.4);
-    c.setStrokeColor(graphics::Color::whiteColor());
-    c.setFillColor(graphics::Color::whiteColor());
-}
+void whiteIcon(Context& c, Size s) { beginWhiteIcon(c, s, 1.4); }
 
 void instagram(Context& c, Size s, int) {
     whiteIcon(c, s);
