@@ -33,16 +33,14 @@ double TemplatesViewController::baseWidth(double width) {
     return std::max(0.0, (width - kInset - kInset - (kStripShare - 1) * kGap) / kStripShare);
 }
 
-// A row is as high as its first template's preview is at the base width,
-// and never lower than the tallest preview it shows: a taller or a wide
-// preview (a wide one is the base width high) is not cut off.
+// A row is as high as the tallest preview it shows, the first template's
+// included, so that a taller or a wide preview (a wide one is the base
+// width high) is not cut off.
 double TemplatesViewController::rowHeight(double tableWidth, const TemplateCategory* category) {
-    double w = baseWidth(tableWidth);
     if (!category || category->templates.empty() || !category->templates.front() ||
         !hasShape(*category->templates.front()))
-        return w * kEmptyAspect;
-    const auto& size = category->templates.front()->size;
-    double height = w * size.height / size.width;
+        return baseWidth(tableWidth) * kEmptyAspect;
+    double height = 0;
     const auto shown = std::min(category->templates.size(), size_t(kMaximumPreviews));
     for (size_t i = 0; i < shown; ++i)
         if (const auto& t = category->templates[i]) height = std::max(height, previewSize(tableWidth, *t).height);
