@@ -55,6 +55,12 @@ if(VELTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # clang 14's runtime leaves the use-after-return check off unless asked,
+  # yet every function with a local array carries its fake-stack code: a
+  # twentieth of an app batch's compile time for a check that never runs.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 15)
+    add_compile_options(-fsanitize-address-use-after-return=never)
+  endif()
   # The undefined-behaviour checks keep a source location per check in
   # writable data: millions of pointers that a position-independent program
   # relocates at every start. The sanitised programs only run tests, so they
