@@ -120,8 +120,15 @@ void lookupAgainstFfmpeg() {
     auto source = PictureSource::make(picture);
     source->addTarget(lookup, 0);
     source->processImage();  // warm-up: table parsed, buffers made
+    // The filter hands back its kept output for a still picture sent again
+    // unchanged, so each pass changes a pixel first: every timed pass is a
+    // real lookup of the whole picture.
     std::vector<double> ours;
-    for (int i = 0; i < 7; ++i) ours.push_back(seconds([&] { source->processImage(); }));
+    for (int i = 0; i < 7; ++i) {
+        picture->row(0)[0] ^= 0x00010101u;
+        picture->markDirty();
+        ours.push_back(seconds([&] { source->processImage(); }));
+    }
 
     fs::path dir = fs::temp_directory_path() / "velta-bench-imaging";
     fs::create_directories(dir);
