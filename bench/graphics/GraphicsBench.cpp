@@ -98,7 +98,7 @@ void benchComposite() {
                               {BlendMode::Normal, "normal via Context"},
                               {BlendMode::Multiply, "multiply via Context"},
                               {BlendMode::PlusLighter, "plusLighter via Context"}}) {
-        double t = medianSeconds(5, reset, [&] {
+        double t = medianSeconds(5, reset, [&, mode = mode] {
             Context ctx(work);
             ctx.setBlendMode(mode);
             ctx.drawImage(*top, {0, 0, kSide, kSide});
