@@ -34,4 +34,12 @@ std::string minutesSeconds(double seconds) {
     return stringWithFormat("%02lld:%02lld", whole / 60, whole % 60);
 }
 
+std::string minutesSecondsTenths(double seconds) {
+    // Tenths this close below a whole tenth are binary rounding, not time.
+    constexpr double kTenthsTolerance = 1e-6;
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e15) seconds = 0;
+    auto tenths = static_cast<long long>(std::floor(seconds * 10 + kTenthsTolerance));
+    return minutesSeconds(static_cast<double>(tenths / 10)) + stringWithFormat(".%lld", tenths % 10);
+}
+
 }  // namespace foundation

@@ -15,4 +15,12 @@ std::string stringWithFormat(const char* format, ...) __attribute__((format(prin
 // Negative, infinite and NaN durations read "00:00".
 std::string minutesSeconds(double seconds);
 
+// A media time for the video screens' time labels: minutesSeconds of the
+// whole seconds, then "." and the tenths digit, truncated, never rounded
+// up into the next second (65.37 -> "01:05.3", 0.95 -> "00:00.9",
+// 59.99 -> "00:59.9", 3600 -> "60:00.0"). A time a hair below a tenth
+// through binary rounding counts as that tenth (0.7 - 0.4 -> "00:00.3").
+// Negative, infinite and NaN times read "00:00.0".
+std::string minutesSecondsTenths(double seconds);
+
 }  // namespace foundation

@@ -2,9 +2,11 @@
 // The end of a chain that records a movie: every frame that arrives while
 // recording is written to an H.264 QuickTime file of a fixed size at its
 // movie time (Frame::time, counted from the first frame written), turned
-// by the input rotation and scaled to the movie's size. With an audio
-// source, that movie's sound goes into the file alongside, written up to
-// each picture's time as it comes in (AAC), so the two stay in step.
+// by the input rotation and brought to the movie's size (cropped when
+// only an odd side was rounded down, else scaled; see media::MovieWriter).
+// With an audio source, that movie's sound goes into the file alongside,
+// written up to each picture's time as it comes in (AAC), so the two stay
+// in step.
 //
 // The file is written under a temporary name and moved to `path` when
 // finishRecording() succeeds; a cancelled or failed recording leaves

@@ -59,6 +59,11 @@ void AssetWriter::startSessionAtSourceTime(const Time& t) {
     if (t.isNumeric()) sessionStart_ = t;
 }
 
+void AssetWriter::endSessionAtSourceTime(const Time& t) {
+    std::lock_guard lock(mutex_);
+    sessionEnd_ = t;
+}
+
 bool AssetWriter::isReadyForMoreMediaData() const {
     std::lock_guard lock(mutex_);
     return status_ == AssetWriterStatus::Writing && !inputFinished_;
@@ -89,6 +94,7 @@ void AssetWriter::finishWriting(std::function<void()> completion) {
             std::lock_guard lock(self->mutex_);
             if (self->status_ == AssetWriterStatus::Writing && self->movie_) {
                 std::string err;
+                if (self->sessionEnd_.isNumeric()) self->movie_->setVideoEndTime(self->sessionEnd_ - self->sessionStart_);
                 if (self->movie_->finish(&err)) self->status_ = AssetWriterStatus::Completed;
                 else self->failWith(err);
                 self->movie_.reset();

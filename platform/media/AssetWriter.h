@@ -2,13 +2,22 @@
 // Writes a movie from pictures: H.264 of a given size in a QuickTime-family
 // file. Pictures come in through a PixelBufferAdaptor at presentation
 // times; finishWriting() completes the file off the calling thread.
+// Each picture shows until the next one; the last one for one frame (1/30 s)
+// or, when the session has an end time, up to that time.
+//
+// Size: odd sides of the video settings are rounded down to even (the
+// encoder needs even sides), so 1125 x 2001 gives a 1124 x 2000 movie.
+// Pictures of the asked size are cropped to it, not scaled: the last
+// column or row goes and every other pixel stays where it was. Pictures of
+// any other size are scaled to the movie's size.
 //
 //   auto w = AssetWriter::create(path, FileType::QuickTimeMovie, &error);
 //   w->setVideoSettings({640, 480});
 //   PixelBufferAdaptor adaptor(w);
 //   w->startWriting(); w->startSessionAtSourceTime(Time::zero());
 //   adaptor.appendImage(picture, Time(frame, 30));
-//   w->markAsFinished(); w->finishWriting([w] { w->status(); });
+//   w->markAsFinished(); w->endSessionAtSourceTime(Time(6, 1));
+//   w->finishWriting([w] { w->status(); });
 
 #include <functional>
 #include <memory>
@@ -43,6 +52,11 @@ public:
     void setVideoSettings(const VideoSettings& settings);
     bool startWriting();
     void startSessionAtSourceTime(const Time& t);
+    // Where the movie ends, on the pictures' timeline: the last picture
+    // shows up to it. It must come after the last picture; otherwise
+    // finishWriting() fails and leaves no file. An invalid or infinite
+    // time sets no end.
+    void endSessionAtSourceTime(const Time& t);
     bool isReadyForMoreMediaData() const;
     // Adds a picture shown from `presentationTime`; false when the writer
     // is not writing or the time does not follow the previous picture.
@@ -65,6 +79,7 @@ private:
     FileType type_ = FileType::QuickTimeMovie;
     VideoSettings settings_;
     Time sessionStart_ = Time::zero();
+    Time sessionEnd_ = Time::invalid();
     bool inputFinished_ = false;
     mutable std::mutex mutex_;
     AssetWriterStatus status_ = AssetWriterStatus::Unknown;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/UsableCores.h"
 #include "platform/media/FrameConverter.h"
 
 namespace media {
@@ -13,8 +14,9 @@ ComposeStage::ComposeStage(std::unique_ptr<FrameCompositor> compositor, const Ti
       work_(std::max<size_t>(capacity, 1)) {
     for (Time out = Time::zero(); out < range_.duration; out = out + frameDuration_) ++frameCount_;
     if (drawingThreads_ <= 0) {
-        // The encoder wants most of the processor; drawing gets a share.
-        auto cores = static_cast<int>(std::thread::hardware_concurrency());
+        // The encoder wants most of the cores this process may use;
+        // drawing gets a share.
+        auto cores = static_cast<int>(foundation::usableCoreCount());
         drawingThreads_ = std::clamp(cores / 3, 1, 4);
     }
 }

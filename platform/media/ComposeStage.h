@@ -34,8 +34,9 @@ public:
     };
 
     // Frames at range.start + k * frameDuration for every k that starts
-    // before the range's end, `width` x `height`. `drawingThreads` 0: as
-    // many as suit the processor count.
+    // before the range's end, `width` x `height`, drawn by `drawingThreads`
+    // threads; 0: a third of the cores the process may use (affinity and
+    // CPU quota, foundation::usableCoreCount), 1 to 4.
     ComposeStage(std::unique_ptr<FrameCompositor> compositor, const TimeRange& range, const Time& frameDuration,
                  int width, int height, size_t capacity = 4, int drawingThreads = 0);
     // Stops composing and waits for the threads.

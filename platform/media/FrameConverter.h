@@ -25,7 +25,12 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // `picture` (premultiplied BGRA, opaque) scaled to the size when it differs.
+    // Sources of the converter's size pass whole. A source one pixel wider
+    // or taller (an odd side the size was rounded down from, see
+    // evenDimension) is cropped to the size from its top-left corner, so
+    // kept pixels do not move; any other size is scaled.
+    //
+    // `picture` (premultiplied BGRA, opaque) in the encoder's form.
     std::shared_ptr<AVFrame> fromPicture(const graphics::Image& picture);
     // `frame` itself when it is already YUV 4:2:0 of the size, else converted.
     std::shared_ptr<AVFrame> fromDecoded(const std::shared_ptr<AVFrame>& frame);
@@ -34,6 +39,9 @@ public:
 
 private:
     std::shared_ptr<AVFrame> newFrame() const;
+    // The part of a `w` x `h` source that is read (from the top-left
+    // corner): the converter's size for a source it crops, else all.
+    void readSize(int w, int h, int* readW, int* readH) const;
     int width_, height_;
     SwsContext* sws_ = nullptr;
     // Frames handed out before: one that nobody holds any more is reused.

@@ -50,6 +50,11 @@ struct MovieWriter::State {
     std::unique_ptr<AVAudioFifo, FifoFree> fifo;
     int64_t audioSamplesWritten = 0;
     int64_t lastVideoPts = AV_NOPTS_VALUE;
+    Time videoEnd = Time::invalid();
+    // Encoded pictures not yet handed to the muxer: the packet of the
+    // latest picture so far and those decoded after it (pictures shown
+    // before it). The last picture's duration is only known at finish().
+    std::vector<ff::PacketPtr> heldVideo;
     bool headerWritten = false, finished = false;
 };
 
@@ -209,10 +214,55 @@ bool MovieWriter::encodeVideo(AVFrame* frame) {
     while ((rc = avcodec_receive_packet(s.videoCodec.get(), s.packet.get())) >= 0) {
         av_packet_rescale_ts(s.packet.get(), s.videoCodec->time_base, s.videoStream->time_base);
         s.packet->stream_index = s.videoStream->index;
-        rc = av_interleaved_write_frame(s.out.get(), s.packet.get());
-        if (rc < 0) { s.error = "Writing the movie failed: " + ff::errorText(rc); return false; }
+        if (!holdVideoPacket(s.packet.get())) return false;
     }
     return rc == AVERROR(EAGAIN) || rc == AVERROR_EOF;
+}
+
+// Takes over `packet`. A packet of a later picture than every held one
+// releases them: none of them can be the last picture any more. So at
+// most one picture and the reordered ones before it wait here.
+bool MovieWriter::holdVideoPacket(AVPacket* packet) {
+    State& s = *s_;
+    if (!s.heldVideo.empty() && (packet->pts == AV_NOPTS_VALUE || packet->pts > s.heldVideo.front()->pts) &&
+        !writeHeldVideo())
+        return false;
+    auto held = ff::makePacket();
+    if (!held) { s.error = "Out of memory for the movie"; return false; }
+    av_packet_move_ref(held.get(), packet);
+    s.heldVideo.push_back(std::move(held));
+    return true;
+}
+
+bool MovieWriter::writeHeldVideo() {
+    State& s = *s_;
+    for (auto& packet : s.heldVideo) {
+        int rc = av_interleaved_write_frame(s.out.get(), packet.get());
+        if (rc < 0) { s.error = "Writing the movie failed: " + ff::errorText(rc); return false; }
+    }
+    s.heldVideo.clear();
+    return true;
+}
+
+void MovieWriter::setVideoEndTime(const Time& end) { s_->videoEnd = end; }
+
+// With an end time, the last picture lasts up to it, and so does the last
+// packet in decoding order (its duration closes the track's sample table).
+// Both durations are counted from the packet's presentation time, so no
+// picture reaches past the end.
+bool MovieWriter::endLastPicture() {
+    State& s = *s_;
+    if (!s.videoEnd.isNumeric() || s.heldVideo.empty()) return true;
+    AVPacket* last = s.heldVideo.front().get();
+    int64_t end = ff::ticksFromTime(s.videoEnd, s.videoStream->time_base);
+    if (end == AV_NOPTS_VALUE || last->pts == AV_NOPTS_VALUE || end <= last->pts) {
+        s.error = "The video end time " + s.videoEnd.description() + " is not after the last picture";
+        return false;
+    }
+    last->duration = end - last->pts;
+    AVPacket* lastDecoded = s.heldVideo.back().get();
+    if (lastDecoded != last && lastDecoded->pts != AV_NOPTS_VALUE) lastDecoded->duration = end - lastDecoded->pts;
+    return true;
 }
 
 bool MovieWriter::writeAudio(const float* samples, int frames) {
@@ -269,7 +319,7 @@ bool MovieWriter::finish(std::string* error) {
     State& s = *s_;
     if (s.finished) return fail(error, "The movie is already finished");
     bool ok = true;
-    if (s.videoCodec) ok = encodeVideo(nullptr) && ok;
+    if (s.videoCodec) ok = encodeVideo(nullptr) && endLastPicture() && writeHeldVideo() && ok;
     if (s.audioCodec) ok = encodeAudioChunks(true) && encodeAudio(nullptr) && ok;
     if (ok && s.lastVideoPts == AV_NOPTS_VALUE && s.videoCodec) { s.error = "No video frames were written"; ok = false; }
     if (ok) {

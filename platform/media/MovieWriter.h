@@ -4,6 +4,15 @@
 // name next to the destination and renamed into place by finish(); a
 // writer destroyed or aborted before that removes its temporary file, so
 // no half-written movie is ever left at the destination.
+//
+// Frame size: H.264 in 4:2:0 needs even sides, so the movie's size is the
+// asked size with each odd side rounded down (evenDimension). A picture or
+// frame whose size rounds down that way to the movie's size is cropped, not
+// scaled: its last column or row is dropped and every kept pixel stays
+// where it was. Pictures of any other size are scaled to the movie's size.
+//
+// Last picture: each picture shows until the next one; the last one for one
+// frame at the nominal rate, or up to the video end time when one is set.
 
 #include <memory>
 #include <string>
@@ -14,13 +23,14 @@
 #include "platform/media/Time.h"
 
 struct AVFrame;
+struct AVPacket;
 
 namespace media {
 
 struct MovieSettings {
     std::string container = "mov";     // FFmpeg muxer: "mov", "mp4" or "ipod" (M4A)
     bool video = true;
-    int width = 0, height = 0;          // rounded down to even numbers (at least 2)
+    int width = 0, height = 0;          // odd sides rounded down to even (at least 2)
     int32_t timescale = 600;            // of the presentation times given to writeVideo
     double frameRate = 30;              // nominal rate for the encoder's rate control
     foundation::AffineTransform transform;  // stored as the track's display matrix
@@ -42,13 +52,17 @@ public:
     int width() const;
     int height() const;
     // Adds a picture shown from `pts` on. Pictures of another size are
-    // scaled to the movie's size. Times must increase.
+    // cropped or scaled to the movie's size (see above). Times must increase.
     bool writeVideo(const graphics::Image& picture, const Time& pts);
     // Adds a decoded or converted frame (any pixel form and size; YUV 4:2:0
     // of the movie's size goes to the encoder without a conversion).
     bool writeVideoFrame(const std::shared_ptr<AVFrame>& frame, const Time& pts);
     // Adds `frames` interleaved sample frames in the settings' audio format.
     bool writeAudio(const float* samples, int frames);
+    // When the last picture stops showing, counted like the pictures'
+    // times; finish() fails when it is not after the last picture. An
+    // invalid or infinite time sets none.
+    void setVideoEndTime(const Time& end);
     // Flushes the encoders, completes the file and moves it into place.
     bool finish(std::string* error = nullptr);
     // Drops the temporary file.
@@ -61,13 +75,17 @@ private:
     static bool addVideo(State& s, std::string* error);
     static bool addAudio(State& s, std::string* error);
     bool encodeVideo(AVFrame* frame);
+    bool holdVideoPacket(AVPacket* packet);
+    bool endLastPicture();
+    bool writeHeldVideo();
     bool acceptVideoTime(const Time& pts, int64_t* ticks);
     bool encodeAudio(AVFrame* frame);
     bool encodeAudioChunks(bool final);
     std::unique_ptr<State> s_;
 };
 
-// The nearest even number at or below `v` (at least 2).
+// The movie side for an asked side `v`: the nearest even number at or
+// below it (at least 2).
 int evenDimension(int v);
 
 // A hidden, unique temporary name in the same folder as `destination`.

@@ -54,3 +54,35 @@ TEST(FormatTest, MinutesSecondsTable) {
     };
     for (const auto& c : cases) EXPECT_EQ(minutesSeconds(c.seconds), c.text) << c.seconds;
 }
+
+TEST(FormatTest, MinutesSecondsTenthsTable) {
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "00:00.0"},
+        {65.37, "01:05.3"},
+        {600, "10:00.0"},
+        {3600, "60:00.0"},  // minutes go past 59
+        {6000.5, "100:00.5"},
+        {0.95, "00:00.9"},  // truncated: never ".10", never carried into the second
+        {0.99, "00:00.9"},
+        {59.95, "00:59.9"},
+        {59.99, "00:59.9"},
+        {0.05, "00:00.0"},
+        {4.35, "00:04.3"},
+        {0.3, "00:00.3"},
+        {1.1, "00:01.1"},
+        // Arithmetic leaves these a hair below the tenth they stand for.
+        {0.7 - 0.4, "00:00.3"},
+        {1.2 - 0.1, "00:01.1"},
+        {static_cast<double>(2.3f), "00:02.3"},
+        {-0.5, "00:00.0"},
+        {-3600, "00:00.0"},
+        {std::numeric_limits<double>::quiet_NaN(), "00:00.0"},
+        {std::numeric_limits<double>::infinity(), "00:00.0"},
+        {-std::numeric_limits<double>::infinity(), "00:00.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(minutesSecondsTenths(c.seconds), c.text) << c.seconds;
+}

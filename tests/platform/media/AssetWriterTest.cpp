@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Asset.h"
@@ -30,7 +32,124 @@ AssetWriterStatus finishAndWait(const std::shared_ptr<AssetWriter>& w) {
     return done.get_future().get();
 }
 
+// Picture i of a slideshow: red, green, blue, red ...
+graphics::Color slideColour(size_t i) {
+    const graphics::Color colours[] = {graphics::Color::rgba(1, 0, 0), graphics::Color::rgba(0, 1, 0),
+                                       graphics::Color::rgba(0, 0, 1)};
+    return colours[i % 3];
+}
+
+bool nearSlide(const graphics::ImagePtr& frame, size_t i) {
+    if (!frame) return false;
+    auto c = slideColour(i);
+    return near(frame->colorAt(32, 24), int(c.r * 255), int(c.g * 255), int(c.b * 255));
+}
+
+// One 64 x 48 picture per time in `seconds` (on a timescale of 30), then
+// the session ends at `end` seconds (none when negative).
+AssetWriterStatus writeSlides(const std::shared_ptr<AssetWriter>& writer, const std::string& preset,
+                              const std::vector<double>& seconds, double end) {
+    VideoSettings settings = sized(64, 48);
+    settings.preset = preset;
+    writer->setVideoSettings(settings);
+    PixelBufferAdaptor adaptor(writer);
+    if (!writer->startWriting()) return writer->status();
+    writer->startSessionAtSourceTime(Time::zero());
+    for (size_t i = 0; i < seconds.size(); ++i)
+        if (!adaptor.appendImage(*graphics::Image::filled(64, 48, slideColour(i)), Time::makeWithSeconds(seconds[i], 30)))
+            return AssetWriterStatus::Unknown;
+    writer->markAsFinished();
+    if (end >= 0) writer->endSessionAtSourceTime(Time::makeWithSeconds(end, 30));
+    std::promise<AssetWriterStatus> done;
+    writer->finishWriting([&] { done.set_value(writer->status()); });
+    return done.get_future().get();
+}
+
 }  // namespace
+
+TEST(AssetWriterTest, TheLastPictureLastsUpToTheSessionEnd) {
+    struct Case { const char* preset; std::vector<double> seconds; };
+    const Case cases[] = {
+        {"ultrafast", {0, 2, 4}},
+        // B-frames: the last picture is not the last one decoded.
+        {"medium", {0, 2, 4}},
+        {"medium", {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4}},
+    };
+    testsupport::TempDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        auto path = (dir / ("slides" + std::to_string(n++) + ".mov")).string();
+        SCOPED_TRACE(path + " " + c.preset);
+        auto writer = AssetWriter::create(path, FileType::QuickTimeMovie);
+        ASSERT_TRUE(writer);
+        ASSERT_EQ(writeSlides(writer, c.preset, c.seconds, 6), AssetWriterStatus::Completed) << writer->error();
+        EXPECT_NEAR(probeDuration(path), 6.0, 1.0 / 30);
+        auto asset = Asset::open(path);
+        ASSERT_TRUE(asset);
+        EXPECT_NEAR(asset->duration().seconds(), 6.0, 1.0 / 30);
+        const size_t last = c.seconds.size() - 1;
+        EXPECT_TRUE(nearSlide(frameShownAt(path, 3.9), last - 1));
+        EXPECT_TRUE(nearSlide(frameShownAt(path, 4.1), last));
+        EXPECT_TRUE(nearSlide(frameShownAt(path, 5.9), last));
+    }
+}
+
+TEST(AssetWriterTest, WithoutASessionEndTheLastPictureLastsOneFrame) {
+    testsupport::TempDir dir;
+    auto path = (dir / "slides.mov").string();
+    auto writer = AssetWriter::create(path, FileType::QuickTimeMovie);
+    ASSERT_TRUE(writer);
+    ASSERT_EQ(writeSlides(writer, "medium", {0, 2, 4}, -1), AssetWriterStatus::Completed) << writer->error();
+    EXPECT_NEAR(probeDuration(path), 4.0, 1.0 / 30 + 0.01);
+}
+
+TEST(AssetWriterTest, ASessionEndNotAfterTheLastPictureFailsAndLeavesNoFile) {
+    testsupport::TempDir dir;
+    for (double end : {4.0, 3.0}) {
+        auto path = (dir / ("ends" + std::to_string(int(end)) + ".mov")).string();
+        auto writer = AssetWriter::create(path, FileType::QuickTimeMovie);
+        ASSERT_TRUE(writer);
+        EXPECT_EQ(writeSlides(writer, "ultrafast", {0, 2, 4}, end), AssetWriterStatus::Failed) << end;
+        EXPECT_NE(writer->error().find("end time"), std::string::npos) << writer->error();
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(AssetWriterTest, OddSidesAreCroppedNotScaled) {
+    // 4-pixel black and white squares: a scale by 1124/1125 or 2000/2001
+    // would move the far squares by almost a pixel.
+    const int w = 1125, h = 2001;
+    auto picture = graphics::Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) picture->row(y)[x] = ((x / 4 + y / 4) % 2) ? 0xffffffffu : 0xff000000u;
+    picture->markDirty();
+    testsupport::TempDir dir;
+    auto path = (dir / "odd.mov").string();
+    auto writer = AssetWriter::create(path, FileType::QuickTimeMovie);
+    ASSERT_TRUE(writer);
+    writer->setVideoSettings(sized(w, h));
+    PixelBufferAdaptor adaptor(writer);
+    ASSERT_TRUE(writer->startWriting());
+    ASSERT_TRUE(adaptor.appendImage(*picture, Time::zero()));
+    ASSERT_EQ(finishAndWait(writer), AssetWriterStatus::Completed) << writer->error();
+
+    int fw = 0, fh = 0;
+    auto frames = decodeGrayFrames(path, &fw, &fh);
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(fw, 1124);
+    ASSERT_EQ(fh, 2000);
+    // The share of pixels from (x0, y0) to the far corner that came out on
+    // the other side of mid-grey than in the picture.
+    auto wrongShare = [&](int x0, int y0) {
+        long wrong = 0, count = 0;
+        for (int y = y0; y < fh; ++y)
+            for (int x = x0; x < fw; ++x, ++count)
+                wrong += (frames[0][size_t(y) * fw + x] > 128) != ((picture->row(y)[x] & 0xff) > 128);
+        return double(wrong) / double(count);
+    };
+    EXPECT_LT(wrongShare(fw - 64, 0), 0.02) << "the far columns moved";
+    EXPECT_LT(wrongShare(0, fh - 64), 0.02) << "the far rows moved";
+}
 
 TEST(AssetWriterTest, WritesH264FramesAtTheirTimes) {
     testsupport::TempDir dir;

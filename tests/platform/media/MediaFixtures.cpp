@@ -75,13 +75,13 @@ int countVideoFrames(const std::string& path) {
     return s.empty() ? -1 : std::atoi(s.c_str());
 }
 
-graphics::ImagePtr decodeFrame(const std::string& path, double seconds) {
+// One frame decoded as RGB by the ffmpeg command; `input` and `output`
+// are the options before and after the input file.
+static graphics::ImagePtr decodeOneFrame(const std::string& path, const std::string& input, const std::string& output) {
     std::string size = probeStream(path, "v:0", "width") + "x" + probeStream(path, "v:0", "height");
     int w = 0, h = 0;
     if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return nullptr;
-    char ss[32];
-    std::snprintf(ss, sizeof ss, "%.4f", seconds);
-    std::string raw = run("ffmpeg -nostdin -v error -noautorotate -ss " + std::string(ss) + " -i " + quote(path) +
+    std::string raw = run("ffmpeg -nostdin -v error -noautorotate " + input + " -i " + quote(path) + " " + output +
                           " -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null");
     if (raw.size() != static_cast<size_t>(w) * h * 3) return nullptr;
     auto img = graphics::Image::create(w, h);
@@ -92,6 +92,27 @@ graphics::ImagePtr decodeFrame(const std::string& path, double seconds) {
         }
     img->markDirty();
     return img;
+}
+
+graphics::ImagePtr decodeFrame(const std::string& path, double seconds) {
+    char ss[32];
+    std::snprintf(ss, sizeof ss, "-ss %.4f", seconds);
+    return decodeOneFrame(path, ss, "");
+}
+
+graphics::ImagePtr frameShownAt(const std::string& path, double seconds) {
+    if (seconds >= probeDuration(path)) return nullptr;
+    std::istringstream starts(run("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time -of default=nw=1 " +
+                                  quote(path) + " 2>/dev/null"));
+    const std::string key = "pts_time=";
+    int index = -1, n = 0;
+    for (std::string line; std::getline(starts, line);) {
+        if (line.rfind(key, 0) != 0) continue;  // side data of a frame
+        if (std::atof(line.c_str() + key.size()) <= seconds + 1e-6) index = n;
+        ++n;
+    }
+    if (index < 0) return nullptr;
+    return decodeOneFrame(path, "", "-vf 'select=eq(n\\," + std::to_string(index) + ")' -vsync passthrough");
 }
 
 double audioPeak(const std::string& path, double from, double length) {

@@ -34,6 +34,12 @@ double probeDuration(const std::string& path);
 int countVideoFrames(const std::string& path);
 // Decodes the frame at `seconds` with the ffmpeg command (as RGB, unrotated).
 graphics::ImagePtr decodeFrame(const std::string& path, double seconds);
+// The frame a player shows at `seconds`: the last one starting at or
+// before it, as long as the movie has not ended (nullptr after the end).
+// Found from the frame times ffprobe lists, then decoded by the ffmpeg
+// command; unlike decodeFrame, it sees a frame that started before
+// `seconds` and still shows.
+graphics::ImagePtr frameShownAt(const std::string& path, double seconds);
 // Peak absolute sample value of the audio in [from, from + length) seconds (mono mixdown).
 double audioPeak(const std::string& path, double from, double length);
 
