@@ -21,7 +21,7 @@ bool writeToneFile(const std::filesystem::path& path, double seconds, const std:
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     char tone[96];
-    std::snprintf(tone, sizeof tone, "sine=frequency=440:sample_rate=44100:duration=%.3f", seconds);
+    std::snprintf(tone, sizeof tone, "sine=frequency=440:sample_rate=8000:duration=%.3f", seconds);
     std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i " + std::string(tone);
     if (!title.empty()) command += " -metadata title=" + shellQuoted(title);
     command += " " + shellQuoted(path.string()) + " 2>&1";
