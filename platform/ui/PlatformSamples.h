@@ -4,6 +4,9 @@
 //
 //   "Platform" / "CropScreen"   the crop screen on a 1200 x 800 picture;
 //                               Done and Cancel answer in a toast.
+//   "Platform" / "MusicPicker"  "Choose a Song" presents the music picker
+//                               over the user's Music folder (plus one
+//                               cloud-only song); its answer shows below.
 //
 // The screen factory registers them before its first look-up, so every
 // program that makes screens can open them by name.
