@@ -155,7 +155,9 @@ TEST_F(MusicPickerTest, AnEmptyLibraryShowsANoticeUntilASongComes) {
         SCOPED_TRACE(c.name);
         fs::remove_all(music());
         if (c.makeFolder) fs::create_directories(music());
-        if (c.otherFile) ASSERT_TRUE(foundation::writeFileAtomically(music() / c.otherFile, "picture"));
+        if (c.otherFile) {
+            ASSERT_TRUE(foundation::writeFileAtomically(music() / c.otherFile, "picture"));
+        }
         sys::MusicLibrary library(music());
         auto picker = showPicker(library);
         auto notice = emptyNotice();
