@@ -97,16 +97,19 @@ void clampRow(float* values, int count) {
     for (; i < count; ++i) values[i] = clamp01(values[i]);
 }
 
-graphics::ImagePtr outputLike(const graphics::Image& input, const graphics::ImagePtr& reuse) {
-    if (reuse && reuse->pixelWidth() == input.pixelWidth() &&
-        reuse->pixelHeight() == input.pixelHeight()) {
-        reuse->setScale(input.scale());
-        reuse->setOrientation(input.orientation());
-        return reuse;
-    }
-    auto out = graphics::Image::create(input.pixelWidth(), input.pixelHeight(), input.scale());
-    if (out) out->setOrientation(input.orientation());
+graphics::ImagePtr outputSized(int width, int height, double scale, graphics::Orientation orientation,
+                               const graphics::ImagePtr& reuse) {
+    graphics::ImagePtr out = reuse && reuse->pixelWidth() == width && reuse->pixelHeight() == height
+                                 ? reuse
+                                 : graphics::Image::create(width, height, scale);
+    if (!out) return nullptr;
+    out->setScale(scale);
+    out->setOrientation(orientation);
     return out;
+}
+
+graphics::ImagePtr outputLike(const graphics::Image& input, const graphics::ImagePtr& reuse) {
+    return outputSized(input.pixelWidth(), input.pixelHeight(), input.scale(), input.orientation(), reuse);
 }
 
 }  // namespace imaging

@@ -29,8 +29,11 @@ inline float smoothstep(float e0, float e1, float x) {
     return t * t * (3.f - 2.f * t);
 }
 
-// A picture of the input's size: `reuse` when it has that size, else a new
-// one. Callers pass only buffers they own.
+// A picture of the given pixel size, scale and orientation: `reuse` when it
+// has that size, else a new one. Callers pass only buffers they own.
+graphics::ImagePtr outputSized(int width, int height, double scale, graphics::Orientation orientation,
+                               const graphics::ImagePtr& reuse);
+// The same, of the input's size, scale and orientation.
 graphics::ImagePtr outputLike(const graphics::Image& input, const graphics::ImagePtr& reuse);
 
 }  // namespace imaging

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/ImageOps.h"
 #include "platform/imaging/Parallel.h"
+#include "platform/imaging/Pixels.h"
 
 namespace imaging {
 
@@ -57,12 +58,8 @@ graphics::ImagePtr ResizeFilter::render(const std::vector<graphics::ImagePtr>& i
     // goes through the drawing layer's best filter.
     const int kx = wholeFactor(in.pixelWidth(), width_), ky = wholeFactor(in.pixelHeight(), height_);
     if (kx && ky && kx * ky <= 65536 && in.orientation() == graphics::Orientation::Up) {
-        graphics::ImagePtr out = reuse && reuse->pixelWidth() == width_ && reuse->pixelHeight() == height_
-                                     ? reuse
-                                     : graphics::Image::create(width_, height_);
+        auto out = outputSized(width_, height_, 1, graphics::Orientation::Up, reuse);
         if (!out) return nullptr;
-        out->setScale(1);
-        out->setOrientation(graphics::Orientation::Up);
         cairo_surface_flush(in.surface());
         averageBlocks(in, *out, kx, ky);
         out->markDirty();
