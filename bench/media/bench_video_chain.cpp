@@ -8,11 +8,15 @@
 // opens the share screen with the video editor's hand-over and waits for
 // the finished movie. The reference is one ffmpeg command doing trim +
 // lut3d + gblur overlay + xfade + amix on the same inputs with the same
-// final encoder settings (x264 "fast", CRF 18, AAC).
+// final encoder settings (x264 "fast", CRF 18, AAC). gblur runs with six
+// steps: with its default of one, its recursive filter is far from a
+// Gaussian of that sigma (a sharper peak, longer tails), so it would not
+// draw the same background.
 //
 // Reports wall time, peak memory (largest resident set of the child
-// process) and the PSNR of the two movies against each other. Targets:
-// within 1.5 times ffmpeg's time, PSNR above 38 dB. With --memory, also the
+// process) and the PSNR of the two movies against each other, whole and
+// over the background band alone. Targets: within 1.2 times ffmpeg's time
+// (goal: faster), PSNR at least 38 dB. With --memory, also the
 // peak memory of our run at 60 s clips against 10 s (target: within 10 %).
 
 #include <fcntl.h>
@@ -138,7 +142,7 @@ Run runFfmpeg(const std::vector<fs::path>& clips, int seconds, const fs::path& c
         std::string n = std::to_string(i);
         graph += "[" + n + ":v]trim=1:" + std::to_string(1 + seconds) + ",setpts=PTS-STARTPTS,lut3d=" + cube.string() +
                  ",split[f" + n + "][b" + n + "];";
-        graph += "[b" + n + "]gblur=sigma=30,scale=3413:1920,crop=1080:1920[bb" + n + "];";
+        graph += "[b" + n + "]gblur=sigma=30:steps=6,scale=3413:1920,crop=1080:1920[bb" + n + "];";
         graph += "[f" + n + "]scale=1080:608[ff" + n + "];";
         graph += "[bb" + n + "][ff" + n + "]overlay=0:656,format=yuv420p,fps=30[v" + n + "];";
         graph += "[" + n + ":a]atrim=1:" + std::to_string(1 + seconds) + ",asetpts=PTS-STARTPTS";
@@ -159,9 +163,11 @@ Run runFfmpeg(const std::vector<fs::path>& clips, int seconds, const fs::path& c
     return runChild(args);
 }
 
-double psnr(const fs::path& a, const fs::path& b) {
-    std::string cmd = "ffmpeg -nostdin -i '" + a.string() + "' -i '" + b.string() +
-                      "' -lavfi '[0:v][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*' | tail -1";
+// PSNR of two movies, over `crop` (ffmpeg's w:h:x:y) when given.
+double psnr(const fs::path& a, const fs::path& b, const std::string& crop = "") {
+    std::string graph = crop.empty() ? "[0:v][1:v]psnr" : "[0:v]crop=" + crop + "[a];[1:v]crop=" + crop + "[b];[a][b]psnr";
+    std::string cmd = "ffmpeg -nostdin -i '" + a.string() + "' -i '" + b.string() + "' -lavfi '" + graph +
+                      "' -f null - 2>&1 | grep -o 'average:[0-9.inf]*' | tail -1";
     FILE* pipe = popen(cmd.c_str(), "r");
     char line[128] = {0};
     if (pipe) {
@@ -207,10 +213,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     double db = psnr(oursMovie, work / "reference.mov");
+    double background = psnr(oursMovie, work / "reference.mov", "1080:640:0:0");  // above the clip
     std::printf("clip-list export, 3 x %d s 1080p, lookup + blurred background + 2 cross-fades -> 1080x1920\n", seconds);
     std::printf("  ours    %7.2f s   peak %7.1f MB\n", ours.seconds, ours.peakKB / 1024.0);
     std::printf("  ffmpeg  %7.2f s   peak %7.1f MB\n", ref.seconds, ref.peakKB / 1024.0);
-    std::printf("  time ratio %.2f (target <= 1.5)   PSNR %.2f dB (target > 38)\n", ours.seconds / ref.seconds, db);
+    std::printf("  time ratio %.2f (target <= 1.2)   PSNR %.2f dB, background %.2f dB (target >= 38)\n",
+                ours.seconds / ref.seconds, db, background);
     if (memory) {
         auto longClips = clipsOf(work, 60);
         auto shortClips = seconds == 10 ? clips : clipsOf(work, 10);

@@ -157,6 +157,9 @@ graphics::ImagePtr FrameCompositor::draw(const Sources& sources) const {
             cairo_clip(cr);
         }
         cairo_set_source_surface(cr, frame->surface(), 0, 0);
+        // The picture's edge pixels reach to its edge: sampling past them
+        // would blend in transparency, a dark seam where a layer is scaled up.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         // Bilinear sampling is exact enough down to half size and many times
         // faster than the box-filtered resampling of "good"; smaller than
         // that, it would skip pixels.

@@ -2,6 +2,7 @@
 
 #include "platform/media/FFmpeg.h"
 #include "platform/media/PictureRecycler.h"
+#include "platform/media/YuvPicture.h"
 
 namespace media {
 
@@ -123,14 +124,20 @@ graphics::ImagePtr VideoFrameReader::frameAt(const Time& t) {
     s.picture.reset();  // ours no more: the recycler may hand it out again
     s.picture = s.pictures.take(f->width, f->height);
     if (!s.picture) return nullptr;
-    s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height,
-                                     static_cast<AVPixelFormat>(f->format), f->width, f->height,
-                                     AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!s.sws) return nullptr;
-    uint8_t* dst[4] = {s.picture->data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {s.picture->stride(), 0, 0, 0};
-    sws_scale(s.sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
-    s.picture->markDirty();
+    if (convertsYuvFormat(f->format)) {
+        yuvToPicture(*f, *s.picture);
+    } else {
+        // Rarer formats: swscale, with the rounding that keeps colours where they are.
+        s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height,
+                                         static_cast<AVPixelFormat>(f->format), f->width, f->height, AV_PIX_FMT_BGRA,
+                                         SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
+                                         nullptr));
+        if (!s.sws) return nullptr;
+        uint8_t* dst[4] = {s.picture->data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {s.picture->stride(), 0, 0, 0};
+        sws_scale(s.sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
+        s.picture->markDirty();
+    }
     s.picturePts = s.currentPts;
     return s.picture;
 }

@@ -1,0 +1,133 @@
+// Decoded frames to pictures: exact colours for known values, and a round
+// trip through the writer's conversion that keeps colours where they were.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "platform/media/FrameConverter.h"
+#include "platform/media/YuvPicture.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+}
+
+namespace {
+
+using media::yuvToPicture;
+
+std::shared_ptr<AVFrame> flatFrame(int format, int y, int u, int v) {
+    AVFrame* f = av_frame_alloc();
+    f->format = format;
+    f->width = 6;
+    f->height = 4;
+    EXPECT_EQ(av_frame_get_buffer(f, 0), 0);
+    for (int row = 0; row < 4; ++row)
+        for (int x = 0; x < 6; ++x) f->data[0][row * f->linesize[0] + x] = static_cast<uint8_t>(y);
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x < 3; ++x) {
+            f->data[1][row * f->linesize[1] + x] = static_cast<uint8_t>(u);
+            f->data[2][row * f->linesize[2] + x] = static_cast<uint8_t>(v);
+        }
+    return std::shared_ptr<AVFrame>(f, [](AVFrame* p) { av_frame_free(&p); });
+}
+
+std::array<int, 3> rgbOf(uint32_t p) { return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)}; }
+
+TEST(YuvPictureTest, KnownColoursInBothRanges) {
+    struct Case { int format, y, u, v; std::array<int, 3> rgb; };
+    const Case cases[] = {
+        {AV_PIX_FMT_YUV420P, 16, 128, 128, {0, 0, 0}},
+        {AV_PIX_FMT_YUV420P, 235, 128, 128, {255, 255, 255}},
+        {AV_PIX_FMT_YUV420P, 126, 128, 128, {128, 128, 128}},
+        {AV_PIX_FMT_YUV420P, 81, 90, 240, {255, 0, 0}},     // BT.601 red
+        {AV_PIX_FMT_YUV420P, 145, 54, 34, {0, 255, 0}},     // green
+        {AV_PIX_FMT_YUV420P, 41, 240, 110, {0, 0, 255}},    // blue
+        {AV_PIX_FMT_YUVJ420P, 0, 128, 128, {0, 0, 0}},
+        {AV_PIX_FMT_YUVJ420P, 255, 128, 128, {255, 255, 255}},
+        {AV_PIX_FMT_YUVJ420P, 128, 128, 128, {128, 128, 128}},
+        {AV_PIX_FMT_YUVJ420P, 76, 85, 255, {254, 0, 0}},    // full-range red
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + ": " + std::to_string(c.y) + " " + std::to_string(c.u) + " " +
+                     std::to_string(c.v));
+        ASSERT_TRUE(media::convertsYuvFormat(c.format));
+        auto frame = flatFrame(c.format, c.y, c.u, c.v);
+        auto picture = graphics::Image::create(6, 4);
+        yuvToPicture(*frame, *picture);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                auto got = rgbOf(picture->row(y)[x]);
+                for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.rgb[k], 1) << "pixel " << x << "," << y;
+                EXPECT_EQ(picture->row(y)[x] >> 24, 0xffu);
+            }
+    }
+    EXPECT_FALSE(media::convertsYuvFormat(AV_PIX_FMT_NV12));
+}
+
+// Left: a smooth ramp of colours; right: sharp colour bars three pixels
+// wide, so their edges fall both on and between chroma samples.
+graphics::ImagePtr testPicture(int w, int h) {
+    auto p = graphics::Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t r, g, b;
+            if (x < w / 2) {
+                r = 30 + 190 * x / (w / 2);
+                g = 20 + 200 * y / h;
+                b = 200 - 150 * x / (w / 2);
+            } else {
+                int bar = (x / 3 + y / 6) % 3;
+                r = bar == 0 ? 220 : 40;
+                g = bar == 1 ? 200 : 30;
+                b = bar == 2 ? 210 : 50;
+            }
+            p->row(y)[x] = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    p->markDirty();
+    return p;
+}
+
+struct Drift {
+    std::array<double, 3> bias{}, error{};
+};
+
+Drift driftOver(const graphics::Image& a, const graphics::Image& b, int x0, int x1) {
+    Drift d;
+    int n = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            auto p = rgbOf(a.row(y)[x]), q = rgbOf(b.row(y)[x]);
+            for (int k = 0; k < 3; ++k) {
+                d.bias[k] += q[k] - p[k];
+                d.error[k] += std::abs(q[k] - p[k]);
+            }
+        }
+    for (int k = 0; k < 3; ++k) d.bias[k] /= n, d.error[k] /= n;
+    return d;
+}
+
+// What the writer stores and this reads back: colours stay put on average
+// (a pass of a chain must not darken or tint), and a smooth picture comes
+// back within a level or so.
+TEST(YuvPictureTest, RoundTripThroughTheWriterKeepsColours) {
+    const int w = 96, h = 48;
+    auto original = testPicture(w, h);
+    media::FrameConverter converter(w, h);
+    auto frame = converter.fromPicture(*original);
+    ASSERT_TRUE(frame);
+    auto back = graphics::Image::create(w, h);
+    yuvToPicture(*frame, *back);
+    Drift ramp = driftOver(*original, *back, 2, w / 2 - 2), bars = driftOver(*original, *back, w / 2, w);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("channel " + std::to_string(k));
+        EXPECT_LT(std::fabs(ramp.bias[k]), 0.35);
+        EXPECT_LT(ramp.error[k], 1.1);
+        EXPECT_LT(std::fabs(bars.bias[k]), 1.0) << "sharp edges blur, but stay the same colour on average";
+    }
+}
+
+}  // namespace
