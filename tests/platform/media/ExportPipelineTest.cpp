@@ -272,3 +272,73 @@ TEST(ExportPipelineTest, CancellingWhileStagesRunLeavesNothing) {
     }
     EXPECT_TRUE(fs::is_empty(dir / "out")) << "no movie and no temporary file";
 }
+
+namespace {
+
+double meanOf(const std::vector<uint8_t>& v) {
+    double sum = 0;
+    for (uint8_t x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+}  // namespace
+
+// An export chain decodes each pass's movie for the next one: drawn passes
+// in a row must keep the picture's levels, not darken it a little each time.
+TEST(ExportPipelineTest, DrawnPassesInARowKeepThePicturesLevels) {
+    testsupport::TempDir dir;
+    MovieSpec spec;
+    spec.width = 128;
+    spec.height = 96;
+    spec.video = "testsrc2";
+    std::string current = makeMovie(dir, "pass0.mov", spec);
+    auto reference = decodeGrayFrames(current, nullptr, nullptr);
+    ASSERT_EQ(reference.size(), 30u);
+    for (int pass = 1; pass <= 3; ++pass) {
+        auto clip = Asset::open(current);
+        ASSERT_TRUE(clip);
+        auto st = stacked(*clip, secs(0, 1));
+        current = (dir / ("pass" + std::to_string(pass) + ".mov")).string();
+        auto session = quickSession(st.composition, current);
+        session->videoComposition = st.video;
+        session->encoderQuality = 12;
+        ASSERT_EQ(exportAndWait(session), ExportStatus::Completed) << session->error();
+    }
+    auto after = decodeGrayFrames(current, nullptr, nullptr);
+    ASSERT_EQ(after.size(), reference.size());
+    for (size_t k = 0; k < reference.size(); k += 7) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(meanOf(after[k]), meanOf(reference[k]), 1.2) << "three passes shift the mean level";
+    }
+}
+
+// A small picture scaled up to fill the frame reaches its edges in its own
+// colour: no dark seam where sampling would run past its last pixels.
+TEST(ExportPipelineTest, AScaledUpLayerKeepsItsColourToTheEdges) {
+    testsupport::TempDir dir;
+    MovieSpec spec;
+    spec.width = 32;
+    spec.height = 24;
+    spec.video = "color";
+    spec.extra = "-vf negate";  // white
+    auto clip = Asset::open(makeMovie(dir, "grey.mov", spec));
+    ASSERT_TRUE(clip);
+    auto composition = Composition::create();
+    ASSERT_TRUE(composition->insertTimeRange(secs(0, 1), *clip, Time::zero()));
+    auto video = VideoComposition::create();
+    video->renderSize = {128, 96};
+    auto instruction = VideoCompositionInstruction::create(secs(0, 1));
+    auto layer = VideoCompositionLayerInstruction::create(composition->tracksWithMediaType(MediaType::Video)[0]->trackID);
+    layer->setTransform(foundation::AffineTransform::scale(4, 4), Time::zero());
+    instruction->layerInstructions = {layer};
+    video->instructions = {instruction};
+    FrameCompositor compositor(composition, video);
+    auto picture = compositor.frameAt(Time(5, 30));
+    ASSERT_TRUE(picture);
+    const double centre = picture->colorAt(64, 48).r;
+    EXPECT_GT(centre, 0.9);
+    for (auto [x, y] : {std::pair{64, 0}, {64, 95}, {0, 48}, {127, 48}, {0, 0}, {127, 95}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_NEAR(picture->colorAt(x, y).r, centre, 0.02);
+    }
+}
