@@ -18,12 +18,12 @@
 // - A finished movie: encoderQuality 18 with encoderPreset "medium" (the
 //   defaults), which is visually transparent at a moderate size.
 // - A file that a later pass decodes and encodes again (an intermediate):
-//   call useIntermediateQuality(), i.e. CRF 10 with preset "veryfast".
-//   Measured on a sharp-edged 1080p test picture: three such passes and a
-//   final CRF 18 pass keep 46.0 dB PSNR against the source (CRF 18 alone:
-//   49.9 dB; with CRF 12 intermediates: 45.1 dB), far above what an eye
-//   sees, and "veryfast" keeps each pass quick. The files are about 1.5
-//   to 2 times the size of CRF 18 ones, which an intermediate can afford.
+//   call useIntermediateQuality(), i.e. CRF 10 with preset "ultrafast".
+//   Measured on 1080p test pictures, sharp-edged and with film grain:
+//   "ultrafast" at CRF 10 keeps 2 to 10 dB more PSNR against its source
+//   than "veryfast" at CRF 10 (49.9 against 47.7 dB with grain) for a
+//   quarter to a half of the encoder's time, in files 1.3 to 1.8 times
+//   the size, which a file that lives for one export can afford.
 
 #include <atomic>
 #include <functional>
@@ -63,7 +63,7 @@ public:
     // Sets encoderQuality and encoderPreset for an intermediate file (above).
     void useIntermediateQuality();
     static constexpr int kIntermediateQuality = 10;
-    static constexpr const char* kIntermediatePreset = "veryfast";
+    static constexpr const char* kIntermediatePreset = "ultrafast";
     // Sped-up or slowed-down sound keeps its pitch (a time stretch); off,
     // it follows the speed as a tape does (what the preview players do).
     bool audioKeepsPitch = true;

@@ -4,9 +4,8 @@
 // Files that a later pass decodes again (trimmed cuts, filtered and
 // blurred copies, per-clip movies) use the media layer's intermediate
 // setting (media::ExportSession::useIntermediateQuality: x264 CRF 10,
-// preset "veryfast"): measured there, three such generations and a final
-// pass stay above 45 dB PSNR against the source, far below what an eye
-// sees, while the fast preset keeps each pass quick. The finished movie,
+// preset "ultrafast"): nearly lossless, far below what an eye sees, and
+// the quickest preset keeps each pass quick. The finished movie,
 // the one that is kept and shared, is written at CRF 18 with the "fast"
 // preset (visually transparent; "fast" instead of the default "medium"
 // because the chain's last pass runs once per export at full size).
