@@ -131,9 +131,10 @@ void MovieSource::deliver(uint64_t generation, const graphics::ImagePtr& image, 
         if (failed) error_ = "No frame could be decoded from " + path_;
         return finish(!failed);
     }
+    // The next frame decodes while this one goes through the chain; if a
+    // target ends processing meanwhile, the generation drops it.
+    decodeNext(generation);
     sendMovieFrame(image, time);
-    // A target may have ended processing while the frame went through.
-    if (generation == generation_ && processing_) decodeNext(generation);
 }
 
 void MovieSource::sendMovieFrame(const graphics::ImagePtr& image, double time) {

@@ -4,9 +4,10 @@
 //
 // Two kinds:
 // - a movie file, read as fast as it decodes: frames are decoded on the
-//   background pool one at a time and each goes through the chain before
-//   the next is decoded, so a movie writer at the end of the chain stays
-//   in step with the source. Frames follow the track's frame grid (its
+//   background pool one at a time, the next one while the last goes
+//   through the chain, and each goes through the chain before the next is
+//   sent, so a movie writer at the end of the chain stays in step with the
+//   source. Frames follow the track's frame grid (its
 //   nominal rate, 30 a second when unknown), each decoded frame once.
 //   The completion runs after the last frame has gone through.
 // - a player item: every frame the player shows (a frame tap), at the
