@@ -2,6 +2,7 @@
 
 #include "platform/media/FFmpeg.h"
 #include "platform/media/PictureRecycler.h"
+#include "platform/media/WorkProbe.h"
 
 namespace media {
 
@@ -61,7 +62,10 @@ bool VideoFrameReader::seek(int64_t ticks) {
 bool VideoFrameReader::decodeNext(AVFrame* into) {
     while (true) {
         int rc = avcodec_receive_frame(s_->codec.get(), into);
-        if (rc >= 0) return true;
+        if (rc >= 0) {
+            WorkProbe::note(PictureWork::Decode);
+            return true;
+        }
         if (rc == AVERROR_EOF || s_->flushed) { s_->eof = true; return false; }
         if (rc != AVERROR(EAGAIN)) { s_->eof = true; return false; }
         rc = av_read_frame(s_->input.get(), s_->packet.get());
@@ -114,21 +118,26 @@ std::shared_ptr<AVFrame> VideoFrameReader::decodedFrameAt(const Time& t) {
     return std::shared_ptr<AVFrame>(copy, [](AVFrame* f) { av_frame_free(&f); });
 }
 
-graphics::ImagePtr VideoFrameReader::frameAt(const Time& t) {
+graphics::ImagePtr VideoFrameReader::frameAt(const Time& t, int width, int height) {
     State& s = *s_;
     if (!position(t)) return nullptr;
-    if (s.picture && s.picturePts == s.currentPts) return s.picture;
-
     const AVFrame* f = s.current.get();
+    const int w = width > 0 ? width : f->width, h = height > 0 ? height : f->height;
+    if (s.picture && s.picturePts == s.currentPts && s.picture->pixelWidth() == w && s.picture->pixelHeight() == h)
+        return s.picture;
+
     s.picture.reset();  // ours no more: the recycler may hand it out again
-    s.picture = s.pictures.take(f->width, f->height);
+    s.picture = s.pictures.take(w, h);
     if (!s.picture) return nullptr;
-    s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height,
-                                     static_cast<AVPixelFormat>(f->format), f->width, f->height,
-                                     AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    const bool scaled = w != f->width || h != f->height;
+    const int flags = !scaled ? SWS_BILINEAR : (w < f->width && h < f->height ? SWS_AREA : SWS_BICUBIC);
+    s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format), w,
+                                     h, AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr));
     if (!s.sws) return nullptr;
     uint8_t* dst[4] = {s.picture->data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {s.picture->stride(), 0, 0, 0};
+    WorkProbe::note(PictureWork::Convert);
+    if (scaled) WorkProbe::note(PictureWork::Scale);
     sws_scale(s.sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
     s.picture->markDirty();
     s.picturePts = s.currentPts;
