@@ -208,8 +208,9 @@ void PlayerItem::removeDisplaySize(int id) {
     if (displaySizes_.erase(id)) applyDisplaySizes();
 }
 
-// Frames cover the largest box any view draws; when that changes, the frame
-// on show is composed again (unless a seek is composing a new one anyway).
+// Frames cover the largest box any view draws. When that changes while
+// paused, the frame on show is composed again (unless a seek is composing
+// a new one anyway); while playing, the next frames come at the new size.
 void PlayerItem::applyDisplaySizes() {
     std::pair<int, int> limit{0, 0};
     for (const auto& [id, size] : displaySizes_)
@@ -218,7 +219,7 @@ void PlayerItem::applyDisplaySizes() {
     limit_ = limit;
     if (!pump_) return;
     pump_->setMaximumSize(limit_.first, limit_.second);
-    if (seekGeneration_ == 0 && status_ == PlayerItemStatus::ReadyToPlay)
+    if (seekGeneration_ == 0 && playRate_ == 0 && status_ == PlayerItemStatus::ReadyToPlay)
         refreshGeneration_ = pump_->seek(currentTime(), asset_->duration());
 }
 

@@ -13,8 +13,9 @@
 // pixels it draws the picture (addDisplaySize), and frames are composed
 // just large enough to cover the largest of those, never above the natural
 // size. With no view said, frames come at full size. When the need
-// changes, the frame on show is composed again at the new size. The main
-// thread only hands finished frames on.
+// changes while paused, the frame on show is composed again at the new
+// size; while playing, the frames after the few composed ahead come at
+// it. The main thread only hands finished frames on.
 //
 // Frame taps receive every frame shown, on the main thread, with its item
 // time; all taps of an item receive the same picture, which nobody may

@@ -68,6 +68,11 @@ TEST_F(PlayerFrameSizeTest, FramesCoverTheLargestViewAndAreMadeOffTheMainThread)
     ASSERT_FALSE(tapped.empty());
     for (const auto& s : tapped) EXPECT_EQ(s, (Size{160, 90}));
     EXPECT_EQ(countingFrameOf(*item->currentFrame()), 13);
+    // Changed while playing, the frames after the few composed ahead follow.
+    item->setDisplaySize(small, 320, 180);
+    advance(0.2);
+    EXPECT_EQ(sizeOf(*item), (Size{320, 180}));
+    EXPECT_EQ(countingFrameOf(*item->currentFrame()), 19);
 
     EXPECT_EQ(work.onMainTotal(), 0) << "decoding, scaling and conversion stay off the main thread";
     EXPECT_GT(work.offMain(PictureWork::Decode), 0);
