@@ -103,35 +103,37 @@ Size turnedSize(const graphics::Image& image, imaging::InputRotation rotation) {
 }  // namespace
 
 Rect LiveVideoView::videoRect() const {
+    layer_->bounds = bounds();
     auto image = currentImage();
     if (!image) return {};
     return media::PlayerLayer::videoRect(turnedSize(*image, shownRotation()), bounds(), layer_->videoGravity);
 }
 
-Size LiveVideoView::displayedPixelSize() const {
+Size LiveVideoView::pixelsPerPoint() const {
     const Window* w = window();
     if (!w) return {};
     // Bounds points to window points, as drawn (animations at their present values).
     foundation::AffineTransform t;
     for (const View* v = this; v && v != w; v = v->superview()) t = t.concat(v->transformToSuperview(true));
     const double scale = w->scale();
+    return {std::hypot(t.a, t.b) * scale, std::hypot(t.c, t.d) * scale};
+}
+
+Size LiveVideoView::displayedPixelSize() const {
+    const Size density = pixelsPerPoint();
     const Rect b = presentationBounds();
-    return {b.width() * std::hypot(t.a, t.b) * scale, b.height() * std::hypot(t.c, t.d) * scale};
+    return {b.width() * density.width, b.height() * density.height};
 }
 
 std::pair<int, int> LiveVideoView::pictureRequest() const {
-    const Size screen = displayedPixelSize();
-    const Rect b = bounds();
-    if (screen.width <= 0 || screen.height <= 0 || b.width() <= 0 || b.height() <= 0) return {0, 0};
-    const double sx = screen.width / b.width(), sy = screen.height / b.height();
+    const Size density = pixelsPerPoint();
     // The drawn picture's size in points: the whole bounds until a frame
     // tells the proportions.
-    Size drawn = b.size;
-    if (auto image = currentImage()) drawn = videoRect().size;
+    const Size drawn = currentImage() ? videoRect().size : bounds().size;
     // The picture's own width runs along the view's height when turned.
     const bool turned = quarterTurned(shownRotation());
-    const double w = turned ? drawn.height * sy : drawn.width * sx;
-    const double h = turned ? drawn.width * sx : drawn.height * sy;
+    const double w = turned ? drawn.height * density.height : drawn.width * density.width;
+    const double h = turned ? drawn.width * density.width : drawn.height * density.height;
     return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 

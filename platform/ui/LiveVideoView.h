@@ -80,6 +80,9 @@ private:
         graphics::ImagePtr image;
         imaging::InputRotation rotation = imaging::InputRotation::None;
     };
+    // Screen pixels per bounds point along the view's x and y axes (zero
+    // out of a window).
+    foundation::Size pixelsPerPoint() const;
     void tick();
     void stopTicking();
     // Tells the item on show (and only it) what the view needs now.
