@@ -203,7 +203,19 @@ TEST_F(LiveVideoViewTest, ChainFedViewShowsTheFilteredFramesAtItsSize) {
     graphics::Color want = countingColor(10);
     graphics::Color inverted = graphics::Color::rgba(1 - want.r, 1 - want.g, 1 - want.b);
     EXPECT_TRUE(controltest::near(shot->colorAt(200, 290), inverted, 4.0 / 255));
-    EXPECT_TRUE(controltest::near(shot->colorAt(20, 290), graphics::Color::rgba(1, 1, 1)));  // nothing outside the view
+    const auto white = graphics::Color::rgba(1, 1, 1);
+    EXPECT_TRUE(controltest::near(shot->colorAt(20, 290), white));  // nothing outside the view
+    EXPECT_TRUE(controltest::near(shot->colorAt(80, 290), inverted, 4.0 / 255));
+
+    // Turned a quarter, the picture stands upright in the middle of the
+    // wide view, and the item is asked for its own width along the view's height.
+    view->setInputRotation(imaging::InputRotation::Right);
+    ui->advance(ui::LiveVideoView::tickInterval);
+    EXPECT_EQ(item->frameSizeLimit(), (Pixels{180, 101}));
+    ASSERT_TRUE(tickUntil([&] { return sizeOf(view->currentImage()) == Pixels{180, 101}; }));
+    shot = ui->screenshot(2);
+    EXPECT_TRUE(controltest::near(shot->colorAt(200, 290), inverted, 4.0 / 255));
+    EXPECT_TRUE(controltest::near(shot->colorAt(80, 290), white));
     source->endProcessing();
 }
 
