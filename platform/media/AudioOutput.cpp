@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,8 @@
 namespace media {
 
 namespace {
+
+std::atomic<int> openOutputs{0};
 
 bool deviceWanted() {
     const char* choice = std::getenv("VELTA_AUDIO_OUTPUT");
@@ -34,6 +37,7 @@ bool audioSubsystemUp() {
 
 std::unique_ptr<AudioOutput> AudioOutput::open(AudioFormat format, Source source) {
     std::unique_ptr<AudioOutput> out(new AudioOutput());
+    openOutputs.fetch_add(1);
     out->format_ = format;
     out->source_ = std::move(source);
     if (!deviceWanted() || !audioSubsystemUp()) return out;
@@ -55,7 +59,10 @@ std::unique_ptr<AudioOutput> AudioOutput::open(AudioFormat format, Source source
 
 AudioOutput::~AudioOutput() {
     if (device_) SDL_CloseAudioDevice(device_);
+    openOutputs.fetch_sub(1);
 }
+
+int AudioOutput::openCount() { return openOutputs.load(); }
 
 void AudioOutput::setPaused(bool paused) {
     if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);

@@ -26,6 +26,8 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     bool isNullSink() const { return device_ == 0; }
+    // How many outputs (devices or null sinks) are open in the process.
+    static int openCount();
     const AudioFormat& format() const { return format_; }
     void setPaused(bool paused);
     // Runs `f` while the audio thread is not inside the source.

@@ -26,7 +26,7 @@ std::shared_ptr<AudioPlayer> AudioPlayer::createWithContentsOfPath(const std::st
         if (error) *error = "The sound in " + path + " is empty";
         return nullptr;
     }
-    player->output_ = AudioOutput::open(AudioFormat{}, [raw = player.get()](float* out, int frames) { raw->render(out, frames); });
+    player->output_ = SharedAudioOutput::shared().addSource([raw = player.get()](float* out, int frames) { raw->render(out, frames); });
     if (!player->output_->isNullSink()) {
         player->reader_ = AudioSampleReader::open(path, player->stream_, AudioFormat{}, error);
         if (!player->reader_) return nullptr;

@@ -14,6 +14,7 @@
 
 #include "platform/media/AudioSampleReader.h"
 #include "platform/media/RateResampler.h"
+#include "platform/media/SharedAudioOutput.h"
 
 namespace foundation { class Timer; }
 
@@ -80,7 +81,7 @@ private:
     std::shared_ptr<foundation::Timer> timer_;
     std::unique_ptr<AudioSampleReader> reader_;
     std::unique_ptr<RateResampler> resampler_;
-    std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<SharedAudioOutput::Channel> output_;
 };
 
 }  // namespace media

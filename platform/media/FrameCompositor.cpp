@@ -2,14 +2,17 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/media/LayerRenderer.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/media/VideoFrameReader.h"
+#include "platform/media/WorkProbe.h"
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libswscale/swscale.h>
 }
 
 namespace media {
@@ -35,7 +38,7 @@ FrameCompositor::FrameCompositor(AssetPtr asset, VideoCompositionPtr videoCompos
     height_ = evenDimension(static_cast<int>(std::lround(composition_->renderSize.height * composition_->renderScale)));
 }
 
-FrameCompositor::~FrameCompositor() = default;
+FrameCompositor::~FrameCompositor() { sws_freeContext(shrinker_); }
 
 VideoFrameReader* FrameCompositor::readerAt(const AssetTrack& track, const Time& t, const TrackSegment** segment,
                                             std::string* error) {
@@ -107,6 +110,51 @@ graphics::ImagePtr FrameCompositor::frameAt(const Time& t, std::string* error) {
     if (!gather(t, &sources, error)) return nullptr;
     auto out = draw(sources);
     if (!out && error) *error = "Out of memory for a frame";
+    return out;
+}
+
+void FrameCompositor::coveringSize(int width, int height, int boxWidth, int boxHeight, int* outWidth, int* outHeight) {
+    double s = std::min(1.0, std::max(double(boxWidth) / std::max(width, 1), double(boxHeight) / std::max(height, 1)));
+    *outWidth = std::clamp(static_cast<int>(std::lround(width * s)), 1, std::max(width, 1));
+    *outHeight = std::clamp(static_cast<int>(std::lround(height * s)), 1, std::max(height, 1));
+}
+
+graphics::ImagePtr FrameCompositor::frameAt(const Time& t, int boxWidth, int boxHeight, std::string* error) {
+    int w = 0, h = 0;
+    coveringSize(width_, height_, boxWidth, boxHeight, &w, &h);
+    if (boxWidth <= 0 || boxHeight <= 0 || (w == width_ && h == height_)) return frameAt(t, error);
+    if (const VideoCompositionLayerInstruction* layer = plainLayerAt(t)) {
+        auto track = asset_->trackWithTrackID(layer->trackID);
+        const TrackSegment* seg = nullptr;
+        std::string err;
+        VideoFrameReader* reader = readerAt(*track, t, &seg, &err);
+        if (!reader && !err.empty()) {
+            if (error) *error = err;
+            return nullptr;
+        }
+        if (reader && reader->width() == width_ && reader->height() == height_) {
+            auto frame = reader->frameAt(seg->sourceTimeAt(t), w, h);
+            if (!frame && error) *error = "Cannot decode the video of " + seg->path;
+            return frame;
+        }
+    }
+    auto full = frameAt(t, error);
+    return full ? shrink(*full, w, h) : nullptr;
+}
+
+graphics::ImagePtr FrameCompositor::shrink(const graphics::Image& picture, int width, int height) {
+    auto out = shrunk_.take(width, height);
+    if (!out) return nullptr;
+    shrinker_ = sws_getCachedContext(shrinker_, picture.pixelWidth(), picture.pixelHeight(), AV_PIX_FMT_BGRA, width,
+                                     height, AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr);
+    if (!shrinker_) return nullptr;
+    const uint8_t* src[4] = {picture.data(), nullptr, nullptr, nullptr};
+    int srcStride[4] = {picture.stride(), 0, 0, 0};
+    uint8_t* dst[4] = {out->data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {out->stride(), 0, 0, 0};
+    WorkProbe::note(PictureWork::Scale);
+    sws_scale(shrinker_, src, srcStride, 0, picture.pixelHeight(), dst, dstStride);
+    out->markDirty();
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/media/VideoComposition.h"
 
 struct AVFrame;
+struct SwsContext;
 
 namespace media {
 
@@ -43,6 +44,16 @@ public:
     // The frame at asset time t; nullptr with `error` set when a source
     // cannot be read. The picture belongs to the caller.
     graphics::ImagePtr frameAt(const Time& t, std::string* error = nullptr);
+    // The frame at t shrunk to the smallest size that still covers
+    // `width` x `height` pixels, proportions kept (see coveringSize); the
+    // full frame when it is not larger. A
+    // frame that is one decoded picture shown as it is (see
+    // decodedFrameAt) is converted straight to the smaller size in one
+    // pass; any other is composed at full size and then area-averaged.
+    graphics::ImagePtr frameAt(const Time& t, int width, int height, std::string* error = nullptr);
+    // The size of a `width` x `height` frame shrunk as far as it still
+    // covers `boxWidth` x `boxHeight` (never grown; each side at least 1).
+    static void coveringSize(int width, int height, int boxWidth, int boxHeight, int* outWidth, int* outHeight);
     // frameAt() in two steps, so that drawing can run on other threads:
     // gather() decodes (one call at a time, times in order for speed);
     // draw() only reads the sources and the composition, so calls may run
@@ -68,12 +79,15 @@ private:
                                std::string* error);
     // The one layer that the frame at t shows untouched, or nullptr.
     const VideoCompositionLayerInstruction* plainLayerAt(const Time& t);
+    graphics::ImagePtr shrink(const graphics::Image& picture, int width, int height);
     AssetPtr asset_;
     VideoCompositionPtr composition_;
     int width_ = 0, height_ = 0;
     std::map<int, Source> sources_;
     // Frames are drawn over completely, so their pictures are reused.
     mutable PictureRecycler pictures_{12};
+    PictureRecycler shrunk_{8};
+    SwsContext* shrinker_ = nullptr;
 };
 
 }  // namespace media

@@ -1,5 +1,6 @@
 #include "platform/media/FramePump.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/foundation/RunLoop.h"
@@ -64,6 +65,12 @@ uint64_t FramePump::seek(const Time& t, const Time& end) {
     return generation;
 }
 
+void FramePump::setMaximumSize(int width, int height) {
+    std::lock_guard lock(mutex_);
+    maxWidth_ = std::max(width, 0);
+    maxHeight_ = std::max(height, 0);
+}
+
 bool FramePump::failed() const {
     std::lock_guard lock(mutex_);
     return failed_;
@@ -121,9 +128,10 @@ void FramePump::run() {
         uint64_t generation = generation_;
         // The very end shows the last frame.
         Time at = next_ < end_ ? next_ : end_ - Time(1, 1000);
+        const int maxWidth = maxWidth_, maxHeight = maxHeight_;
         lock.unlock();
         std::string error;
-        auto image = compositor.frameAt(Time::max(at, Time::zero()), &error);
+        auto image = compositor.frameAt(Time::max(at, Time::zero()), maxWidth, maxHeight, &error);
         lock.lock();
         if (generation != generation_) continue;  // sought meanwhile
         if (!image) {

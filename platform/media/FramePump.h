@@ -7,8 +7,10 @@
 // (multiples of the frame duration) up to the end. frameAt() hands out the
 // frame showing at a time and forgets the ones before it; onReady runs on
 // the pump's thread once the first frame after a seek is there (or the
-// pump has failed), with the seek's generation. Not part of the layer's
-// public API.
+// pump has failed), with the seek's generation. Frames are composed no
+// larger than needed to cover the maximum size, when one is set:
+// decoding, scaling and colour conversion all happen on the pump's
+// thread. Not part of the layer's public API.
 
 #include <condition_variable>
 #include <deque>
@@ -42,6 +44,11 @@ public:
 
     std::function<void(uint64_t generation)> onReady;
 
+    // Frames composed from now on are shrunk as far as they still cover
+    // `width` x `height` pixels (proportions kept, never grown); 0 x 0
+    // lifts the limit. Frames composed before keep their size.
+    void setMaximumSize(int width, int height);
+
     // Starts composing from `t`; frames stop at `end` (exclusive).
     // Returns the new generation.
     uint64_t seek(const Time& t, const Time& end);
@@ -71,6 +78,7 @@ private:
     Frame current_;
     Time next_;         // the time the pump composes next
     Time end_;
+    int maxWidth_ = 0, maxHeight_ = 0;
     uint64_t generation_ = 0;
     bool announced_ = true;  // onReady already ran for this generation
     bool composed_ = false;  // a frame of this generation was composed

@@ -5,7 +5,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/media/AudioOutput.h"
 
 namespace media {
 
@@ -35,11 +34,12 @@ void Player::replaceCurrentItem(PlayerItemPtr item) {
     atEnd_ = false;
     if (item_) {
         item_->player_ = weak_from_this();
-        std::weak_ptr<Player> weak = weak_from_this();
-        audio_ = AudioOutput::open(AudioFormat{}, [weak, item = item_.get()](float* out, int frames) {
-            // Runs on the audio thread while the player (and so the item) lives:
-            // the output is closed before either goes.
-            if (auto self = weak.lock()) item->renderAudio(out, frames, self->rate_, self->volume_);
+        // Runs on the audio thread while the channel lives, and the channel
+        // is dropped before the player or its item goes. No strong
+        // reference here: the last one let go on the audio thread would
+        // destroy the player there, inside the output's lock.
+        audio_ = SharedAudioOutput::shared().addSource([this, item = item_.get()](float* out, int frames) {
+            item->renderAudio(out, frames, rate_, effectiveVolume());
         });
     }
     reschedule();
@@ -51,6 +51,11 @@ void Player::setVolume(float volume) {
     auto apply = [&] { volume_ = std::clamp(volume, 0.f, 1.f); };
     if (audio_) audio_->withSourceLocked(apply);
     else apply();
+}
+
+void Player::setMuted(bool muted) {
+    if (audio_) audio_->withSourceLocked([&] { muted_ = muted; });
+    else muted_ = muted;
 }
 
 void Player::setRate(double rate) {
@@ -75,7 +80,7 @@ void Player::seekToTime(const Time& t, std::function<void(bool)> completion) {
 Player::ObserverId Player::addPeriodicTimeObserver(const Time& interval, std::function<void(const Time&)> handler) {
     ObserverId id = nextObserverId_++;
     if (interval.isNumeric() && interval > Time::zero()) periodic_[id] = {interval, std::move(handler)};
-    reschedule();
+    scheduleTimer();
     return id;
 }
 
@@ -83,7 +88,7 @@ Player::ObserverId Player::addBoundaryTimeObserver(std::vector<Time> times, std:
     ObserverId id = nextObserverId_++;
     std::erase_if(times, [](const Time& t) { return !t.isNumeric(); });
     boundary_[id] = {std::move(times), std::move(handler)};
-    reschedule();
+    scheduleTimer();
     return id;
 }
 
@@ -108,7 +113,7 @@ bool Player::playing() const {
 }
 
 void Player::restartAudio() {
-    if (!audio_ || audio_->isNullSink()) return;
+    if (!audio_) return;
     bool on = playing();
     audio_->withSourceLocked([&] { if (on) item_->seekAudio(item_->currentTime(), audio_->format()); });
     audio_->setPaused(!on);
@@ -121,6 +126,19 @@ Time Player::nextMultiple(const Time& interval, const Time& after) {
     return next;
 }
 
+Time Player::frameAfter(const Time& t) const {
+    Time next = item_ ? item_->nextFrameTime(t) : Time::positiveInfinity();
+    return next.isNumeric() ? next : nextMultiple(Time(1, 60), t);
+}
+
+Time Player::periodicDue(const Periodic& p, const Time& from) const {
+    Time due = nextMultiple(p.interval, from);
+    // Once a frame: not before the frame after the last call (a seek back
+    // makes the last call's time meaningless).
+    if (p.last.isNumeric() && p.last <= from) due = Time::max(due, frameAfter(p.last));
+    return due;
+}
+
 void Player::reschedule() {
     ++epoch_;
     if (timer_) timer_->invalidate();
@@ -129,7 +147,14 @@ void Player::reschedule() {
     bool on = playing();
     item_->setPlayRate(on ? rate_ : 0);
     restartAudio();
-    if (!on) return;
+    scheduleTimer();
+}
+
+void Player::scheduleTimer() {
+    ++epoch_;
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    if (!playing()) return;
     Time now = item_->currentTime();
     Time end = item_->endTime();
     if (now >= end) {
@@ -140,7 +165,7 @@ void Player::reschedule() {
         return;
     }
     Time next = Time::min(end, item_->nextFrameTime(now));
-    for (const auto& [id, p] : periodic_) next = Time::min(next, nextMultiple(p.interval, now));
+    for (const auto& [id, p] : periodic_) next = Time::min(next, periodicDue(p, now));
     for (const auto& [id, b] : boundary_)
         for (const Time& t : b.times)
             if (t > now) next = Time::min(next, t);
@@ -175,13 +200,14 @@ void Player::fireAt(const Time& t, uint64_t epoch) {
     for (const auto& [id, p] : periodic_) ids.push_back(id);
     for (ObserverId id : ids) {
         auto it = periodic_.find(id);
-        if (it == periodic_.end() || nextMultiple(it->second.interval, prev) > t) continue;
+        if (it == periodic_.end() || periodicDue(it->second, prev) > t) continue;
+        it->second.last = t;
         auto handler = it->second.handler;
         if (handler) handler(t);
         if (epoch != epoch_) return;
     }
     if (t >= item_->endTime()) return reachEnd();
-    reschedule();
+    scheduleTimer();  // the sound plays on untouched
 }
 
 void Player::reachEnd() {
@@ -206,6 +232,7 @@ void Player::firePeriodic(const Time& t) {
     for (ObserverId id : ids) {
         auto it = periodic_.find(id);
         if (it == periodic_.end()) continue;
+        it->second.last = t;
         auto handler = it->second.handler;
         if (handler) handler(t);
         if (epoch != epoch_) return;

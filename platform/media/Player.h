@@ -4,10 +4,16 @@
 // with advance(). Sound goes to the audio device when there is one; the
 // picture is the item's current frame, shown through a PlayerLayer.
 //
+// Sound goes through the process's shared output (SharedAudioOutput):
+// every player adds its sound there, so many players at once hold one
+// device. Volume and mute are the player's own.
+//
 // Observers run on the main thread:
-// - periodic observers at every multiple of their interval on the item's
-//   timeline while playing, and whenever time jumps (a seek lands) or
-//   playback starts or stops;
+// - periodic observers at the multiples of their interval on the item's
+//   timeline while playing, at most once per frame shown (an observer
+//   asked for every 1/600 s runs once a frame, with the time of that
+//   frame), and whenever time jumps (a seek lands) or playback starts or
+//   stops; items without a picture count sixty frames a second;
 // - boundary observers when playback passes one of their times (reaching
 //   t from before it; landing on t by a seek does not count);
 // - at the end (the forward end time, else the duration): the
@@ -22,12 +28,11 @@
 #include <vector>
 
 #include "platform/media/PlayerItem.h"
+#include "platform/media/SharedAudioOutput.h"
 
 namespace foundation { class Timer; }
 
 namespace media {
-
-class AudioOutput;
 
 enum class ActionAtItemEnd { Pause, None };
 
@@ -48,6 +53,9 @@ public:
     double rate() const { return rate_; }
     void setVolume(float volume);
     float volume() const { return volume_; }
+    // A muted player is silent whatever its volume.
+    void setMuted(bool muted);
+    bool isMuted() const { return muted_; }
     ActionAtItemEnd actionAtItemEnd = ActionAtItemEnd::Pause;
 
     Time currentTime() const;
@@ -70,29 +78,43 @@ public:
 private:
     friend class PlayerItem;
     Player() = default;
-    struct Periodic { Time interval; std::function<void(const Time&)> handler; };
+    struct Periodic {
+        Time interval;
+        std::function<void(const Time&)> handler;
+        Time last = Time::invalid();  // item time of the last call
+    };
     struct Boundary { std::vector<Time> times; std::function<void()> handler; };
 
     void itemSettled();          // the item became ready or a seek landed
     void itemSeekStarted();
+    // Brings the item's clock and the sound in line with the state, then
+    // schedules the next event.
     void reschedule();
+    // Schedules the next event (frame, observer or end) only.
+    void scheduleTimer();
     void fireAt(const Time& t, uint64_t epoch);
     void reachEnd();
     void firePeriodic(const Time& t);
     bool playing() const;
     void restartAudio();
     static Time nextMultiple(const Time& interval, const Time& after);
+    // The first frame start after `t` (sixty a second without a picture).
+    Time frameAfter(const Time& t) const;
+    // When observer `p` runs next after item time `from`.
+    Time periodicDue(const Periodic& p, const Time& from) const;
+    float effectiveVolume() const { return muted_ ? 0.f : volume_; }
 
     PlayerItemPtr item_;
     double rate_ = 0;
     float volume_ = 1;
+    bool muted_ = false;
     uint64_t epoch_ = 0;  // bumped by every change that voids the scheduled event
     bool atEnd_ = false;
     std::shared_ptr<foundation::Timer> timer_;
     std::map<ObserverId, Periodic> periodic_;
     std::map<ObserverId, Boundary> boundary_;
     ObserverId nextObserverId_ = 1;
-    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<SharedAudioOutput::Channel> audio_;
 };
 
 using PlayerPtr = std::shared_ptr<Player>;

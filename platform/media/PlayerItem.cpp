@@ -61,6 +61,7 @@ void PlayerItem::loaded(AssetPtr asset) {
         return;
     }
     pump_ = std::make_unique<FramePump>(asset_, videoComposition_);
+    pump_->setMaximumSize(limit_.first, limit_.second);
     std::weak_ptr<PlayerItem> weak = weak_from_this();
     pump_->onReady = [weak](uint64_t generation) {
         foundation::dispatchMain([weak, generation] { if (auto self = weak.lock()) self->pumpReady(generation); });
@@ -122,6 +123,7 @@ void PlayerItem::seekToTime(const Time& target, std::function<void(bool)> comple
     if (asset_) t = Time::min(t, asset_->duration());
     anchorAt(t);
     seekCompletion_ = std::move(completion);
+    refreshGeneration_ = 0;
     if (pump_) {
         seekGeneration_ = pump_->seek(t, asset_->duration());
         if (RunLoop::main().usesVirtualClock()) {
@@ -143,6 +145,11 @@ void PlayerItem::seekToTime(const Time& target, std::function<void(bool)> comple
 }
 
 void PlayerItem::pumpReady(uint64_t generation) {
+    if (pump_ && generation == refreshGeneration_ && seekGeneration_ == 0) {
+        refreshGeneration_ = 0;
+        if (pump_->failed()) return fail(pump_->error());
+        return showFrameAt(currentTime(), false);
+    }
     if (generation != seekGeneration_ || !pump_) return;
     if (pump_->failed()) return fail(pump_->error());
     settleSeek(true);
@@ -182,6 +189,39 @@ int PlayerItem::addFrameTap(FrameTap tap) {
 }
 
 void PlayerItem::removeFrameTap(int id) { taps_.erase(id); }
+
+int PlayerItem::addDisplaySize(int pixelWidth, int pixelHeight) {
+    int id = nextDisplayId_++;
+    displaySizes_[id] = {std::max(pixelWidth, 1), std::max(pixelHeight, 1)};
+    applyDisplaySizes();
+    return id;
+}
+
+void PlayerItem::setDisplaySize(int id, int pixelWidth, int pixelHeight) {
+    auto it = displaySizes_.find(id);
+    if (it == displaySizes_.end()) return;
+    it->second = {std::max(pixelWidth, 1), std::max(pixelHeight, 1)};
+    applyDisplaySizes();
+}
+
+void PlayerItem::removeDisplaySize(int id) {
+    if (displaySizes_.erase(id)) applyDisplaySizes();
+}
+
+// Frames cover the largest box any view draws. When that changes while
+// paused, the frame on show is composed again (unless a seek is composing
+// a new one anyway); while playing, the next frames come at the new size.
+void PlayerItem::applyDisplaySizes() {
+    std::pair<int, int> limit{0, 0};
+    for (const auto& [id, size] : displaySizes_)
+        limit = {std::max(limit.first, size.first), std::max(limit.second, size.second)};
+    if (limit == limit_) return;
+    limit_ = limit;
+    if (!pump_) return;
+    pump_->setMaximumSize(limit_.first, limit_.second);
+    if (seekGeneration_ == 0 && playRate_ == 0 && status_ == PlayerItemStatus::ReadyToPlay)
+        refreshGeneration_ = pump_->seek(currentTime(), asset_->duration());
+}
 
 void PlayerItem::seekAudio(const Time& t, AudioFormat format) {
     if (!asset_ || asset_->tracksWithMediaType(MediaType::Audio).empty()) return;

@@ -8,6 +8,15 @@
 // opens, for an asset without video), or to Failed with an error. Frames
 // are composed a few ahead of the playhead on the item's own thread.
 //
+// Frames are decoded, scaled and colour-converted on that thread only, no
+// larger than the views showing the item need: each view says at how many
+// pixels it draws the picture (addDisplaySize), and frames are composed
+// just large enough to cover the largest of those, never above the natural
+// size. With no view said, frames come at full size. When the need
+// changes while paused, the frame on show is composed again at the new
+// size; while playing, the frames after the few composed ahead come at
+// it. The main thread only hands finished frames on.
+//
 // Frame taps receive every frame shown, on the main thread, with its item
 // time; all taps of an item receive the same picture, which nobody may
 // write to. Played faster or slower, the sound is resampled, so its pitch
@@ -19,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/graphics/Image.h"
 #include "platform/media/Asset.h"
@@ -70,6 +80,13 @@ public:
     graphics::ImagePtr currentFrame() const { return currentFrame_; }
     Time currentFrameTime() const { return currentFrameTime_; }
 
+    // Views drawing the item's picture: the pixel size each draws it at.
+    int addDisplaySize(int pixelWidth, int pixelHeight);
+    void setDisplaySize(int id, int pixelWidth, int pixelHeight);
+    void removeDisplaySize(int id);
+    // The box frames are composed to cover (0 x 0: full size).
+    std::pair<int, int> frameSizeLimit() const { return limit_; }
+
     // Called on the main thread when the status changes.
     std::function<void(PlayerItemStatus)> onStatusChange;
 
@@ -81,6 +98,7 @@ private:
     void fail(const std::string& error);
     void pumpReady(uint64_t generation);
     void settleSeek(bool finished);
+    void applyDisplaySizes();
 
     // The timeline, driven by the player (main thread).
     void setPlayRate(double rate);
@@ -111,6 +129,10 @@ private:
     Time currentFrameTime_;
     std::map<int, FrameTap> taps_;
     int nextTapId_ = 1;
+    std::map<int, std::pair<int, int>> displaySizes_;
+    int nextDisplayId_ = 1;
+    std::pair<int, int> limit_{0, 0};
+    uint64_t refreshGeneration_ = 0;  // the pump generation recomposing the frame on show
 
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<RateResampler> resampler_;

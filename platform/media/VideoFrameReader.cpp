@@ -2,6 +2,7 @@
 
 #include "platform/media/FFmpeg.h"
 #include "platform/media/PictureRecycler.h"
+#include "platform/media/WorkProbe.h"
 #include "platform/media/YuvPicture.h"
 
 namespace media {
@@ -62,7 +63,10 @@ bool VideoFrameReader::seek(int64_t ticks) {
 bool VideoFrameReader::decodeNext(AVFrame* into) {
     while (true) {
         int rc = avcodec_receive_frame(s_->codec.get(), into);
-        if (rc >= 0) return true;
+        if (rc >= 0) {
+            WorkProbe::note(PictureWork::Decode);
+            return true;
+        }
         if (rc == AVERROR_EOF || s_->flushed) { s_->eof = true; return false; }
         if (rc != AVERROR(EAGAIN)) { s_->eof = true; return false; }
         rc = av_read_frame(s_->input.get(), s_->packet.get());
@@ -115,29 +119,36 @@ std::shared_ptr<AVFrame> VideoFrameReader::decodedFrameAt(const Time& t) {
     return std::shared_ptr<AVFrame>(copy, [](AVFrame* f) { av_frame_free(&f); });
 }
 
-graphics::ImagePtr VideoFrameReader::frameAt(const Time& t) {
+graphics::ImagePtr VideoFrameReader::frameAt(const Time& t, int width, int height) {
     State& s = *s_;
     if (!position(t)) return nullptr;
-    if (s.picture && s.picturePts == s.currentPts) return s.picture;
-
     const AVFrame* f = s.current.get();
+    const int w = width > 0 ? width : f->width, h = height > 0 ? height : f->height;
+    if (s.picture && s.picturePts == s.currentPts && s.picture->pixelWidth() == w && s.picture->pixelHeight() == h)
+        return s.picture;
+
     s.picture.reset();  // ours no more: the recycler may hand it out again
-    s.picture = s.pictures.take(f->width, f->height);
+    s.picture = s.pictures.take(w, h);
     if (!s.picture) return nullptr;
-    if (convertsYuvFormat(f->format)) {
+    const bool scaled = w != f->width || h != f->height;
+    WorkProbe::note(PictureWork::Convert);
+    if (!scaled && convertsYuvFormat(f->format)) {
         yuvToPicture(*f, *s.picture);
-    } else {
-        // Rarer formats: swscale, with the rounding that keeps colours where they are.
-        s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height,
-                                         static_cast<AVPixelFormat>(f->format), f->width, f->height, AV_PIX_FMT_BGRA,
-                                         SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
-                                         nullptr));
-        if (!s.sws) return nullptr;
-        uint8_t* dst[4] = {s.picture->data(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {s.picture->stride(), 0, 0, 0};
-        sws_scale(s.sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
-        s.picture->markDirty();
+        s.picturePts = s.currentPts;
+        return s.picture;
     }
+    // Scaled, or a rarer format: swscale, with the rounding that keeps
+    // colours where they are.
+    const int flags = !scaled ? SWS_BILINEAR : (w < f->width && h < f->height ? SWS_AREA : SWS_BICUBIC);
+    s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format), w,
+                                     h, AV_PIX_FMT_BGRA, flags | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                     nullptr, nullptr));
+    if (!s.sws) return nullptr;
+    uint8_t* dst[4] = {s.picture->data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {s.picture->stride(), 0, 0, 0};
+    if (scaled) WorkProbe::note(PictureWork::Scale);
+    sws_scale(s.sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
+    s.picture->markDirty();
     s.picturePts = s.currentPts;
     return s.picture;
 }

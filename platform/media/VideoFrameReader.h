@@ -26,7 +26,10 @@ public:
     // first frame when `t` is before it, the last after the end). A
     // returned picture is never written again, so callers may keep it.
     // nullptr when the stream has no decodable frame.
-    graphics::ImagePtr frameAt(const Time& t);
+    graphics::ImagePtr frameAt(const Time& t) { return frameAt(t, 0, 0); }
+    // The same frame converted and scaled in one pass to `width` x `height`
+    // pixels (area-averaged when shrinking); 0 keeps the stored size.
+    graphics::ImagePtr frameAt(const Time& t, int width, int height);
     // The same frame as the decoder gave it (usually YUV 4:2:0), without
     // a conversion: a new reference to the decoder's buffers, which are
     // never written again while it lives. nullptr as for frameAt().

@@ -187,10 +187,13 @@ void Window::deleteBackward() {
 
 // ---- Display
 
+double Window::scale() const { return renderScale_ > 0 ? renderScale_ : foundation::Device::current().scale; }
+
 graphics::ImagePtr Window::render(double scale) {
     layoutIfNeeded();
     auto image = snapshot(*this, scale, std::move(lastFrame_));
     lastFrame_ = image;
+    renderScale_ = scale;
     needsDisplay_ = false;
     return image;
 }

@@ -56,6 +56,9 @@ public:
     // Lays out and draws into a picture at `scale` (what the screen shows):
     // the last frame's picture again once the caller has let go of it.
     graphics::ImagePtr render(double scale);
+    // Pixels per point on screen: the scale of the last render, else the
+    // device's.
+    double scale() const;
     // Whether any view in the tree is animating (the host keeps drawing).
     bool hasAnimations() const;
     // Whether an animation that ends by itself runs (one repeating for ever,
@@ -73,6 +76,7 @@ private:
     bool needsDisplay_ = true;
     bool visible_ = false;
     graphics::ImagePtr lastFrame_;  // drawn into again when nobody else holds it
+    double renderScale_ = 0;
 };
 
 }  // namespace ui

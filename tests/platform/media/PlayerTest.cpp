@@ -86,6 +86,34 @@ TEST_F(PlayerTest, PeriodicObserverFiresAtEveryIntervalOnTheClock) {
     EXPECT_EQ(calls.size(), 1u) << "a paused player reports nothing";
 }
 
+TEST_F(PlayerTest, PeriodicObserverFinerThanTheFramesRunsOncePerFrameShown) {
+    PlayerItemPtr item;
+    auto player = readyPlayer(&item);
+    struct Call { double time, clock; int frame; };
+    std::vector<Call> calls;
+    player->addPeriodicTimeObserver(Time(1, 600), [&](const Time& t) {
+        calls.push_back({t.seconds(), player->currentTime().seconds(), countingFrameOf(*player->currentFrame())});
+    });
+    player->play();
+    advance(0.51);
+    // Playback starting, then once for each of frames 1 to 15, with the
+    // time of that frame and that frame on show.
+    ASSERT_EQ(calls.size(), 16u);
+    for (size_t k = 0; k < calls.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(calls[k].time, k / 30.0, 1e-9);
+        EXPECT_NEAR(calls[k].clock, calls[k].time, 1e-9);
+        EXPECT_EQ(calls[k].frame, static_cast<int>(k));
+    }
+    // After a seek back, the observer goes on once a frame from there.
+    ASSERT_TRUE(seek(*player, Time(3, 30)));
+    calls.clear();
+    advance(0.1 + 1e-6);
+    std::vector<int> frames;
+    for (const auto& c : calls) frames.push_back(c.frame);
+    EXPECT_EQ(frames, (std::vector<int>{4, 5, 6}));
+}
+
 TEST_F(PlayerTest, BoundaryObserverFiresWhenPlaybackPassesItsTimes) {
     auto player = readyPlayer();
     std::vector<double> fired;

@@ -1,0 +1,109 @@
+#pragma once
+// Shows live video: the frames of a media::Player, or the frames an
+// imaging chain sends to the view's input (a movie source, filters, then
+// this view). The picture is placed inside the bounds by the gravity (fit
+// with bands, fill and cut off, or stretched), turned by the chain frame's
+// rotation and the view's input rotation, and clipped to the bounds.
+//
+// The view draws the picture at the pixels it covers on screen: its
+// bounds times the window's scale times the scale of its own and its
+// superviews' transforms (zoomed in a scroll view it covers more). It
+// tells the item it shows (the player's current item, or the item feeding
+// the chain, see setFeedingItem) that pixel size, so the item composes
+// frames no larger on its own thread; the main thread only hands finished
+// frames to the view. Moves, zooms and turns are followed on the view's
+// clock: while in a window it checks, about sixty times a second on the
+// run loop's clock, its size on screen and the frame on show, and redraws
+// whenever another frame is there. Out of a window it asks for nothing.
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/imaging/Frame.h"
+#include "platform/imaging/Input.h"
+#include "platform/media/PlayerLayer.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class LiveVideoView : public View {
+public:
+    explicit LiveVideoView(foundation::Rect frame = {});
+    ~LiveVideoView() override;
+    const char* className() const override { return "LiveVideoView"; }
+
+    const media::PlayerPtr& player() const { return layer_->player; }
+    void setPlayer(media::PlayerPtr player);
+    media::VideoGravity videoGravity() const { return layer_->videoGravity; }
+    void setVideoGravity(media::VideoGravity gravity);
+    // What the view hands to the media layer (the player, gravity, bounds).
+    const std::shared_ptr<media::PlayerLayer>& playerLayer() const { return layer_; }
+
+    // The end of an imaging chain: frames sent here, from any thread, are
+    // shown in place of the player's.
+    std::shared_ptr<imaging::Input> input();
+    // The item whose frames reach the view through the chain; it is asked
+    // for frames of the size the view draws.
+    void setFeedingItem(media::PlayerItemPtr item);
+    // Turns chain frames after their own rotation (a camera's).
+    void setInputRotation(imaging::InputRotation rotation);
+    imaging::InputRotation inputRotation() const { return inputRotation_; }
+
+    // The pixels the bounds cover on screen (zero out of a window).
+    foundation::Size displayedPixelSize() const;
+    // The pixel size the picture is drawn at (the gravity applied, to the
+    // nearest pixel): what the view asks its item for. Zero out of a window.
+    std::pair<int, int> pictureRequest() const;
+
+    // The picture on show (null without one) and where it goes in the bounds.
+    graphics::ImagePtr currentImage() const;
+    bool isReadyForDisplay() const { return currentImage() != nullptr; }
+    foundation::Rect videoRect() const;
+
+    // Runs on every check of the clock while in a window (after a redraw
+    // was asked for when the frame changed); controls showing playback
+    // state hang off it.
+    std::function<void()> onTick;
+    static constexpr double tickInterval = 1.0 / 60;
+
+    bool drawsContent() const override { return true; }
+    void draw(graphics::Context& context, const foundation::Rect& rect) override;
+
+protected:
+    void didMoveToWindow() override;
+
+private:
+    class Feed;
+    struct ChainFrame {
+        graphics::ImagePtr image;
+        imaging::InputRotation rotation = imaging::InputRotation::None;
+    };
+    // Screen pixels per bounds point along the view's x and y axes (zero
+    // out of a window).
+    foundation::Size pixelsPerPoint() const;
+    void tick();
+    void stopTicking();
+    // Tells the item on show (and only it) what the view needs now.
+    void updateDemand();
+    void dropDemand();
+    media::PlayerItemPtr shownItem() const;
+    ChainFrame chainFrame() const;
+    imaging::InputRotation shownRotation() const;
+
+    std::shared_ptr<media::PlayerLayer> layer_ = media::PlayerLayer::create();
+    std::shared_ptr<foundation::Timer> timer_;
+    std::weak_ptr<const graphics::Image> shownFrame_;  // the frame drawn last
+    std::shared_ptr<Feed> feed_;
+    media::PlayerItemPtr feedingItem_;
+    imaging::InputRotation inputRotation_ = imaging::InputRotation::None;
+    // The demand on an item: the item, its id there, the size asked for.
+    std::weak_ptr<media::PlayerItem> demandItem_;
+    int demandId_ = 0;
+    std::pair<int, int> demandSize_{0, 0};
+};
+
+using LiveVideoViewPtr = std::shared_ptr<LiveVideoView>;
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "platform/media/Player.h"
+#include "tests/platform/media/PlaybackFixtures.h"
+#include "tests/support/PictureWorkRecorder.h"
+
+using namespace media;
+using namespace mediatest;
+
+namespace {
+
+using Size = std::pair<int, int>;
+
+class PlayerFrameSizeTest : public PlaybackTest {
+protected:
+    PlayerPtr readyPlayer(const std::string& movie, PlayerItemPtr* itemOut) {
+        auto item = PlayerItem::createWithPath(movie);
+        auto player = Player::create(item);
+        EXPECT_TRUE(loop().runUntil([&] { return item->status() != PlayerItemStatus::Unknown; }));
+        EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay) << item->error();
+        *itemOut = item;
+        return player;
+    }
+    static Size sizeOf(const PlayerItem& item) {
+        auto frame = item.currentFrame();
+        return frame ? Size{frame->pixelWidth(), frame->pixelHeight()} : Size{0, 0};
+    }
+    // Waits until the frame on show has `size`.
+    bool frameReaches(const PlayerItem& item, Size size) {
+        return loop().runUntil([&] { return sizeOf(item) == size; }, 60);
+    }
+};
+
+TEST_F(PlayerFrameSizeTest, FramesCoverTheLargestViewAndAreMadeOffTheMainThread) {
+    auto movie = writeCountingMovie(tempDir_, "wide.mov", 20, 640, 360);
+    testsupport::PictureWorkRecorder work;
+    PlayerItemPtr item;
+    auto player = readyPlayer(movie, &item);
+    EXPECT_EQ(sizeOf(*item), (Size{640, 360})) << "full size while no view says otherwise";
+    bool landed = false;
+    player->seekToTime(Time(7, 30), [&](bool) { landed = true; });
+    ASSERT_TRUE(loop().runUntil([&] { return landed; }));
+
+    // Each change recomposes the frame on show (paused) at the new size.
+    int small = 0, large = 0;
+    struct Step { const char* what; std::function<void()> change; Size frame; };
+    const Step steps[] = {
+        {"a small view", [&] { small = item->addDisplaySize(130, 73); }, {130, 73}},
+        {"a larger view", [&] { large = item->addDisplaySize(320, 180); }, {320, 180}},
+        {"a tall request covers the height", [&] { item->setDisplaySize(small, 100, 300); }, {533, 300}},
+        {"the larger view goes", [&] { item->removeDisplaySize(large); item->setDisplaySize(small, 130, 73); }, {130, 73}},
+        {"never above the natural size", [&] { item->setDisplaySize(small, 1280, 720); }, {640, 360}},
+        {"back down", [&] { item->setDisplaySize(small, 160, 90); }, {160, 90}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(frameReaches(*item, step.frame)) << sizeOf(*item).first << "x" << sizeOf(*item).second;
+        EXPECT_EQ(countingFrameOf(*item->currentFrame()), 7);
+    }
+    // Playing, every frame comes at that size.
+    std::vector<Size> tapped;
+    item->addFrameTap([&](const graphics::ImagePtr& f, const Time&) { tapped.emplace_back(f->pixelWidth(), f->pixelHeight()); });
+    player->play();
+    advance(0.2);
+    ASSERT_FALSE(tapped.empty());
+    for (const auto& s : tapped) EXPECT_EQ(s, (Size{160, 90}));
+    EXPECT_EQ(countingFrameOf(*item->currentFrame()), 13);
+    // Changed while playing, the frames after the few composed ahead follow.
+    item->setDisplaySize(small, 320, 180);
+    advance(0.2);
+    EXPECT_EQ(sizeOf(*item), (Size{320, 180}));
+    EXPECT_EQ(countingFrameOf(*item->currentFrame()), 19);
+
+    EXPECT_EQ(work.onMainTotal(), 0) << "decoding, scaling and conversion stay off the main thread";
+    EXPECT_GT(work.offMain(PictureWork::Decode), 0);
+    EXPECT_GT(work.offMain(PictureWork::Scale), 0);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "platform/ui/LiveVideoView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/imaging/InvertFilter.h"
+#include "platform/imaging/MovieSource.h"
+#include "platform/media/Player.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "tests/platform/ui/ControlTestSupport.h"
+#include "tests/support/CountingMovie.h"
+#include "tests/support/PictureWorkRecorder.h"
+
+using foundation::AffineTransform;
+using foundation::Rect;
+using media::VideoGravity;
+using testsupport::countingColor;
+using testsupport::countingFrameAt;
+
+namespace {
+
+using Pixels = std::pair<int, int>;
+
+class LiveVideoViewTest : public controltest::ScreenTest {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+    media::PlayerPtr readyPlayer(const std::string& movie) {
+        auto item = media::PlayerItem::createWithPath(movie);
+        auto player = media::Player::create(item);
+        EXPECT_TRUE(loop().runUntil([&] { return item->status() != media::PlayerItemStatus::Unknown; }));
+        EXPECT_EQ(item->status(), media::PlayerItemStatus::ReadyToPlay) << item->error();
+        return player;
+    }
+    std::shared_ptr<ui::LiveVideoView> placed(const media::PlayerPtr& player, Rect frame,
+                                              const ui::ViewPtr& parent = nullptr) {
+        auto view = std::make_shared<ui::LiveVideoView>(frame);
+        view->setPlayer(player);
+        (parent ? parent : root())->addSubview(view);
+        ui->settle();
+        return view;
+    }
+    static Pixels sizeOf(const graphics::ImagePtr& image) {
+        return image ? Pixels{image->pixelWidth(), image->pixelHeight()} : Pixels{0, 0};
+    }
+    // Ticks the views until `done` holds (frames are recomposed off the main thread).
+    bool tickUntil(const std::function<bool()>& done) {
+        return loop().runUntil([&] {
+            ui->advance(ui::LiveVideoView::tickInterval);
+            return done();
+        }, 60);
+    }
+    bool seek(media::Player& player, const media::Time& t) {
+        bool landed = false, finished = false;
+        player.seekToTime(t, [&](bool f) { landed = true; finished = f; });
+        return loop().runUntil([&] { return landed; }) && finished;
+    }
+    // The counting frame the screen shows at the centre of `view` (screenshot at `scale`).
+    int frameShownIn(const graphics::Image& shot, const ui::View& view, double scale) {
+        auto c = view.convertPointTo({view.bounds().midX(), view.bounds().midY()}, nullptr);
+        return countingFrameAt(shot, int(c.x * scale), int(c.y * scale));
+    }
+};
+
+TEST_F(LiveVideoViewTest, TwoViewsOfAFullHdClipGetFramesAtTheirOwnSizesAndShowTheExactFrameAfterASeek) {
+    auto movie = testsupport::writeCountingMovie(tempDir_, "hd.mov", 20, 1920, 1080);
+    testsupport::PictureWorkRecorder work;
+    auto smallPlayer = readyPlayer(movie), widePlayer = readyPlayer(movie);
+    auto small = placed(smallPlayer, {20, 80, 130, 130 * 9 / 16.0});
+    auto wide = placed(widePlayer, {0, 300, 390, 390 * 9 / 16.0});
+    for (auto& v : {small, wide}) v->setVideoGravity(VideoGravity::ResizeAspect);
+    const double scale = 3;
+    ui->screenshot(scale);  // the window is shown at three pixels a point
+
+    EXPECT_EQ(small->pictureRequest(), (Pixels{390, 219}));
+    EXPECT_EQ(wide->pictureRequest(), (Pixels{1170, 658}));
+    ASSERT_TRUE(tickUntil([&] {
+        return sizeOf(small->currentImage()) == Pixels{390, 219} && sizeOf(wide->currentImage()) == Pixels{1170, 658};
+    })) << sizeOf(small->currentImage()).first << " " << sizeOf(wide->currentImage()).first;
+
+    // Playing, the frames keep coming at the views' sizes.
+    smallPlayer->play();
+    widePlayer->play();
+    ui->advance(0.3 + 1e-6);
+    smallPlayer->pause();
+    widePlayer->pause();
+    EXPECT_EQ(sizeOf(small->currentImage()), (Pixels{390, 219}));
+    EXPECT_EQ(sizeOf(wide->currentImage()), (Pixels{1170, 658}));
+    EXPECT_EQ(testsupport::countingFrameOf(*small->currentImage()), 9);
+
+    // After an exact seek both show the frame of that time.
+    for (auto& p : {smallPlayer, widePlayer}) ASSERT_TRUE(seek(*p, media::Time(17, 30)));
+    ui->advance(ui::LiveVideoView::tickInterval);
+    auto shot = ui->screenshot(scale);
+    EXPECT_EQ(frameShownIn(*shot, *small, scale), 17);
+    EXPECT_EQ(frameShownIn(*shot, *wide, scale), 17);
+    EXPECT_EQ(sizeOf(small->currentImage()), (Pixels{390, 219}));
+
+    EXPECT_EQ(work.onMainTotal(), 0) << "the main thread never decodes, scales or converts";
+    EXPECT_GT(work.offMain(media::PictureWork::Decode), 0);
+    EXPECT_GT(work.offMain(media::PictureWork::Scale), 0);
+}
+
+TEST_F(LiveVideoViewTest, AsksForThePixelsItCoversAsItIsZoomedAndTurned) {
+    // A 4:3 clip in a square view of 130 points, at three pixels a point.
+    auto player = readyPlayer(testsupport::writeCountingMovie(tempDir_, "count.mov", 4));
+    auto holder = std::make_shared<ui::View>(Rect{50, 100, 200, 200});
+    root()->addSubview(holder);
+    auto view = placed(player, {35, 35, 130, 130}, holder);
+    ui->screenshot(3);
+    struct Case {
+        const char* what;
+        VideoGravity gravity;
+        AffineTransform holderTransform, viewTransform;
+        Pixels request;
+    };
+    const Case cases[] = {
+        {"fit", VideoGravity::ResizeAspect, {}, {}, {390, 293}},
+        {"fill", VideoGravity::ResizeAspectFill, {}, {}, {520, 390}},
+        {"stretch", VideoGravity::Resize, {}, {}, {390, 390}},
+        {"zoomed twice", VideoGravity::ResizeAspect, AffineTransform::scale(2, 2), {}, {780, 585}},
+        {"turned a quarter", VideoGravity::ResizeAspect, {}, AffineTransform::rotation(M_PI / 2), {390, 293}},
+        {"zoomed and turned", VideoGravity::ResizeAspect, AffineTransform::rotation(M_PI / 4).scaled(1.5, 1.5), {},
+         {585, 439}},
+        {"shrunk", VideoGravity::ResizeAspectFill, AffineTransform::scale(0.5, 0.5), {}, {260, 195}},
+    };
+    auto item = player->currentItem();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setVideoGravity(c.gravity);
+        holder->setTransform(c.holderTransform);
+        view->setTransform(c.viewTransform);
+        ui->advance(ui::LiveVideoView::tickInterval);
+        EXPECT_EQ(view->pictureRequest(), c.request);
+        EXPECT_EQ(item->frameSizeLimit(), c.request) << "the item hears it";
+    }
+    // Out of the window the view asks for nothing.
+    view->removeFromSuperview();
+    EXPECT_EQ(item->frameSizeLimit(), (Pixels{0, 0}));
+}
+
+class Zooming : public ui::ScrollViewDelegate {
+public:
+    explicit Zooming(ui::ViewPtr content) : content_(std::move(content)) {}
+    std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override { return content_; }
+
+private:
+    ui::ViewPtr content_;
+};
+
+TEST_F(LiveVideoViewTest, ViewsOfOneItemInAScrollViewGetTheLargestNeed) {
+    auto player = readyPlayer(testsupport::writeCountingMovie(tempDir_, "count.mov", 4, 640, 480));
+    auto scroll = std::make_shared<ui::ScrollView>(Rect{0, 100, 390, 400});
+    auto content = std::make_shared<ui::View>(Rect{0, 0, 390, 400});
+    auto zooming = std::make_shared<Zooming>(content);
+    scroll->setDelegate(zooming);
+    scroll->setContentSize({390, 400});
+    scroll->setMaximumZoomScale(4);
+    scroll->addSubview(content);
+    root()->addSubview(scroll);
+    auto a = placed(player, {10, 10, 40, 30}, content);
+    auto b = placed(player, {100, 10, 80, 60}, content);
+    for (auto& v : {a, b}) v->setVideoGravity(VideoGravity::Resize);
+    ui->screenshot(2);
+    auto item = player->currentItem();
+    ui->advance(ui::LiveVideoView::tickInterval);
+    EXPECT_EQ(item->frameSizeLimit(), (Pixels{160, 120}));
+    ASSERT_TRUE(tickUntil([&] { return sizeOf(a->currentImage()) == Pixels{160, 120}; }));
+
+    scroll->setZoomScale(3);
+    ui->advance(ui::LiveVideoView::tickInterval);
+    EXPECT_EQ(a->pictureRequest(), (Pixels{240, 180}));
+    EXPECT_EQ(item->frameSizeLimit(), (Pixels{480, 360}));
+    ASSERT_TRUE(tickUntil([&] { return sizeOf(a->currentImage()) == Pixels{480, 360}; }));
+
+    b->removeFromSuperview();
+    ui->advance(ui::LiveVideoView::tickInterval);
+    EXPECT_EQ(item->frameSizeLimit(), (Pixels{240, 180}));
+    ASSERT_TRUE(tickUntil([&] { return sizeOf(a->currentImage()) == Pixels{240, 180}; }));
+    EXPECT_EQ(testsupport::countingFrameOf(*a->currentImage()), 0);
+}
+
+TEST_F(LiveVideoViewTest, ChainFedViewShowsTheFilteredFramesAtItsSize) {
+    auto player = readyPlayer(testsupport::writeCountingMovie(tempDir_, "count.mov", 20, 640, 360));
+    auto item = player->currentItem();
+    auto view = placed(nullptr, {20, 100, 160, 90});
+    view->setFeedingItem(item);
+    auto source = imaging::MovieSource::createWithPlayerItem(item);
+    auto invert = std::make_shared<imaging::InvertFilter>();
+    source->addTarget(invert);
+    invert->addTarget(view->input());
+    ASSERT_TRUE(source->startProcessing());
+    ui->screenshot(2);
+    ui->advance(ui::LiveVideoView::tickInterval);
+    EXPECT_EQ(item->frameSizeLimit(), (Pixels{320, 180}));
+
+    ASSERT_TRUE(seek(*player, media::Time(10, 30)));
+    ASSERT_TRUE(tickUntil([&] { return sizeOf(view->currentImage()) == Pixels{320, 180}; }));
+    auto shot = ui->screenshot(2);
+    graphics::Color want = countingColor(10);
+    graphics::Color inverted = graphics::Color::rgba(1 - want.r, 1 - want.g, 1 - want.b);
+    EXPECT_TRUE(controltest::near(shot->colorAt(200, 290), inverted, 4.0 / 255));
+    const auto white = graphics::Color::rgba(1, 1, 1);
+    EXPECT_TRUE(controltest::near(shot->colorAt(20, 290), white));  // nothing outside the view
+    EXPECT_TRUE(controltest::near(shot->colorAt(80, 290), inverted, 4.0 / 255));
+
+    // Turned a quarter, the picture stands upright in the middle of the
+    // wide view, and the item is asked for its own width along the view's height.
+    view->setInputRotation(imaging::InputRotation::Right);
+    ui->advance(ui::LiveVideoView::tickInterval);
+    EXPECT_EQ(item->frameSizeLimit(), (Pixels{180, 101}));
+    ASSERT_TRUE(tickUntil([&] { return sizeOf(view->currentImage()) == Pixels{180, 101}; }));
+    shot = ui->screenshot(2);
+    EXPECT_TRUE(controltest::near(shot->colorAt(200, 290), inverted, 4.0 / 255));
+    EXPECT_TRUE(controltest::near(shot->colorAt(80, 290), white));
+    source->endProcessing();
+}
+
+}  // namespace
