@@ -121,7 +121,9 @@ MaskGrid maskGrid(cairo_t* cr, const Rect& area) {
         auto snap = [](double a, double b, double scale, double offset, double deviceScale, double& start,
                        double& length, int& pixels) {
             double p0 = (scale * a + offset) * deviceScale, p1 = (scale * b + offset) * deviceScale;
-            double lo = std::floor(std::min(p0, p1)), hi = std::ceil(std::max(p0, p1));
+            // A whole pixel missed by rounding errors (a text placed at a
+            // third of a point at scale 3) counts as that pixel.
+            double lo = std::floor(std::min(p0, p1) + 1e-6), hi = std::ceil(std::max(p0, p1) - 1e-6);
             double u0 = (lo / deviceScale - offset) / scale, u1 = (hi / deviceScale - offset) / scale;
             start = std::min(u0, u1);
             length = std::fabs(u1 - u0);
@@ -129,8 +131,10 @@ MaskGrid maskGrid(cairo_t* cr, const Rect& area) {
         };
         snap(area.minX(), area.maxX(), m.xx, m.x0, dsx, grid.area.origin.x, grid.area.size.width, grid.width);
         snap(area.minY(), area.maxY(), m.yy, m.y0, dsy, grid.area.origin.y, grid.area.size.height, grid.height);
-        if (grid.area.size.width > 0) grid.scaleX = grid.width / grid.area.size.width;
-        if (grid.area.size.height > 0) grid.scaleY = grid.height / grid.area.size.height;
+        // The target's own pixels per unit: worked out from the snapped area
+        // they would differ in the last bits from place to place.
+        grid.scaleX = std::fabs(m.xx) * dsx;
+        grid.scaleY = std::fabs(m.yy) * dsy;
     } else {
         double s = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx)) * std::max(dsx, dsy);
         grid.area = area;
