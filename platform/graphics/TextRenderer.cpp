@@ -170,7 +170,7 @@ struct MaskKey {
     }
 };
 
-// Places are kept to a thousandth of a mask pixel, as they come out of
+// Places are kept to 1/1024 of a mask pixel, as they come out of
 // transforms that may differ in the last bits after a move.
 int64_t onMaskGrid(double userUnits, double pixelsPerUnit) { return std::llround(userUnits * pixelsPerUnit * 1024); }
 
