@@ -34,7 +34,10 @@ void FeaturedTextDrawing::show(const graphics::AttributedString& text, const fou
 }
 
 void FeaturedTextDrawing::draw(graphics::Context& context, const foundation::Rect&) {
-    if (layout_) graphics::TextRenderer::draw(context, *layout_, {bounds().minX() + pad_, bounds().minY() + pad_});
+    if (!layout_) return;
+    graphics::TextDrawOptions options;
+    options.shadowCache = &shadows_;
+    graphics::TextRenderer::draw(context, *layout_, {bounds().minX() + pad_, bounds().minY() + pad_}, options);
 }
 
 }  // namespace velta

@@ -3,12 +3,15 @@
 // width of the layer's text rectangle, with its shadow or glow and outline.
 // The view reaches beyond that rectangle on every side by the overhang the
 // effects need, so nothing it paints is cut at its edges (a layer's text
-// view keeps the exact rectangle of the text). It takes no touches.
+// view keeps the exact rectangle of the text). It takes no touches. The
+// shadow's blur is kept until the text's shape changes, so a layer that
+// moves, turns in place or changes its shadow colour is not blurred again.
 
 #include <memory>
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/graphics/TextShadowCache.h"
 #include "platform/ui/View.h"
 
 namespace velta {
@@ -28,6 +31,7 @@ public:
 
 private:
     std::unique_ptr<graphics::TextLayout> layout_;
+    graphics::TextShadowCache shadows_;
     double pad_ = 0;
 };
 

@@ -2,6 +2,9 @@
 // 40-character text (outline and shadow on) and draws it at the screen's
 // scale of 3 into the screen's picture. Target: under 4 ms per keystroke. The reference draws the same
 // text straight into a context, with no layer, fitting or views around it.
+// Every keystroke changes the text, so the layer's shadow is blurred anew
+// each time: "blurs" counts the shadow blurs per keystroke (1 when nothing
+// kept answers in its place).
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +44,7 @@ void BM_TypingIntoStyledLayer(benchmark::State& state) {
     // frame to frame as a window's back buffer is.
     auto screen = graphics::Context::create({390, 200}, kScale);
     bool remove = true;
+    const uint64_t blursBefore = graphics::TextRenderer::shadowBlursMade();
     for (auto _ : state) {
         if (remove) label->textView()->deleteBackward();
         else label->textView()->insertText("!");
@@ -58,6 +62,8 @@ void BM_TypingIntoStyledLayer(benchmark::State& state) {
         benchmark::DoNotOptimize(screen->image());
     }
     state.counters["width"] = label->bounds().width();
+    state.counters["blurs"] = benchmark::Counter(
+        static_cast<double>(graphics::TextRenderer::shadowBlursMade() - blursBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TypingIntoStyledLayer)->Unit(benchmark::kMillisecond);
 
@@ -68,11 +74,14 @@ void BM_ReferenceTextDrawnDirectly(benchmark::State& state) {
     graphics::ParagraphStyle paragraph;
     paragraph.alignment = graphics::TextAlignment::Center;
     const graphics::AttributedString text(kText, a, paragraph);
+    const uint64_t blursBefore = graphics::TextRenderer::shadowBlursMade();
     for (auto _ : state) {
         auto ctx = graphics::Context::create({390, 160}, kScale);
         graphics::TextRenderer::draw(*ctx, text, {25, 25, 340, 110});
         benchmark::DoNotOptimize(ctx->image());
     }
+    state.counters["blurs"] = benchmark::Counter(
+        static_cast<double>(graphics::TextRenderer::shadowBlursMade() - blursBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReferenceTextDrawnDirectly)->Unit(benchmark::kMillisecond);
 

@@ -2,13 +2,21 @@
 // from its first item to its last, one frame of 16 points at a time, and
 // reports the time per frame, the cells made and the data source calls
 // per frame. The same for 500, 5000 and 50000 items: a frame costs the
-// same whatever the count, because only the cells in sight exist.
+// same whatever the count, because only the cells in sight exist. The
+// reference, in the same run, draws what such a frame shows straight into
+// a picture kept from frame to frame: the white screen on the window's
+// black, and the tiles in sight as rounded rectangles clipped to the strip,
+// with no views, cells or layout.
 //
 //   bench_ui_lists --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "bench/support/BenchMain.h"
+#include "platform/graphics/Context.h"
+#include "platform/graphics/Path.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/FlowLayout.h"
@@ -104,6 +112,35 @@ void BM_ScrollAndDrawFrame(benchmark::State& state) {
     state.counters["cellsMade"] = double(Tile::made);
 }
 BENCHMARK(BM_ScrollAndDrawFrame)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The reference for a drawn frame: the same pixels' worth of drawing, done
+// directly. The tiles sit 315 points apart from x = 15 at y = 100.
+void BM_ReferenceFrameDrawnDirectly(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const double end = count * 315.0 + 15 - 390;  // the content's width less the strip's, as the collection's
+    auto frame = graphics::Context::create({390, 844}, 3.0);
+    double x = 0;
+    for (auto _ : state) {
+        x = x + step > end ? 0 : x + step;
+        frame->setFillColor(graphics::Color::black());
+        frame->fillAll();
+        frame->setFillColor(graphics::Color::whiteColor());
+        frame->fillRect({0, 0, 390, 844});
+        frame->save();
+        frame->clipToRect({0, 100, 390, 180});
+        for (int item = std::max(0, int(std::floor((x - 15) / 315))); item < count; ++item) {
+            const double left = 15 + item * 315.0 - x;
+            if (left >= 390) break;
+            graphics::Path tile;
+            tile.addRoundedRect({left, 100, 300, 180}, 16);
+            frame->setFillColor(graphics::Color::rgba(0.2, 0.4, (item % 7) / 7.0));
+            frame->fillPath(tile);
+        }
+        frame->restore();
+        benchmark::DoNotOptimize(frame->image());
+    }
+}
+BENCHMARK(BM_ReferenceFrameDrawnDirectly)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // Everything at once: a full reload and first layout of the collection.
 void BM_ReloadAndLayout(benchmark::State& state) {

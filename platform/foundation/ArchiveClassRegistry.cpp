@@ -30,16 +30,16 @@ bool ArchiveClassRegistry::isRegistered(std::string_view name) {
     return r.factories.find(name) != r.factories.end();
 }
 
+ArchiveClassRegistry::Factory ArchiveClassRegistry::factory(std::string_view name) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.factories.find(name);
+    return it == r.factories.end() ? Factory() : it->second;
+}
+
 std::shared_ptr<Archivable> ArchiveClassRegistry::create(std::string_view name) {
-    Factory factory;
-    {
-        auto& r = registry();
-        std::lock_guard lock(r.mutex);
-        auto it = r.factories.find(name);
-        if (it == r.factories.end()) return nullptr;
-        factory = it->second;
-    }
-    return factory ? factory() : nullptr;
+    Factory made = factory(name);
+    return made ? made() : nullptr;
 }
 
 }  // namespace foundation

@@ -27,6 +27,9 @@ public:
     static bool isRegistered(std::string_view name);
     // A new, empty instance, or nullptr when the name is unknown.
     static std::shared_ptr<Archivable> create(std::string_view name);
+    // The factory registered for the name (empty when unknown), for a
+    // reader that makes many instances of one class.
+    static Factory factory(std::string_view name);
 };
 
 }  // namespace foundation

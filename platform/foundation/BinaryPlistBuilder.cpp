@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <functional>
 
 #include "platform/foundation/BigEndian.h"
 #include "platform/foundation/Utf8.h"
@@ -14,6 +13,42 @@ namespace {
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kTrailerSize = 32;
 constexpr uint64_t kCachedUids = 1 << 20;
+
+// A quick hash for finding texts already written (keys, class names,
+// geometry and captions: mostly short), eight bytes at a step; the last
+// bytes are read as overlapping words.
+size_t textHash(std::string_view s) {
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    auto load8 = [](const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    auto load4 = [](const char* p) {
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        return uint64_t{w};
+    };
+    auto mix = [](uint64_t h, uint64_t word) {
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        return h ^ (h >> 32);
+    };
+    const char* p = s.data();
+    const size_t n = s.size();
+    uint64_t h = kMul ^ n;
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) h = mix(h, load8(p + i));
+        if (i < n) h = mix(h, load8(p + n - 8));
+    } else if (n >= 4) {
+        h = mix(h, load4(p) << 32 | load4(p + n - 4));
+    } else if (n > 0) {
+        const auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+        h = mix(h, byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1));
+    }
+    h *= kMul;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
 
 size_t bytesFor(uint64_t v) {
     if (v <= 0xFF) return 1;
@@ -150,7 +185,7 @@ void BinaryPlistBuilder::rememberString(std::string_view s, size_t hash, Ref ref
 }
 
 BinaryPlistBuilder::Ref BinaryPlistBuilder::string(std::string_view s) {
-    size_t hash = std::hash<std::string_view>{}(s);
+    size_t hash = textHash(s);
     if (const StringEntry* e = findString(s, hash)) return e->ref;
     Ref ref = begin();
     text(s);

@@ -170,10 +170,24 @@ uint64_t KeyedArchiver::refFor(const ArchiveValue& value) {
     return uid;
 }
 
+// The slot of `record`: its own, or the free one it would take.
+KeyedArchiver::RecordSlot& KeyedArchiver::recordSlot(const Archivable* record) {
+    if ((recordCount_ + 1) * 2 > recordSlots_.size()) {
+        std::vector<RecordSlot> old(std::max<size_t>(64, recordSlots_.size() * 2));
+        old.swap(recordSlots_);
+        for (const RecordSlot& s : old)
+            if (s.record) recordSlot(s.record) = s;
+    }
+    const size_t mask = recordSlots_.size() - 1;
+    size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(record) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+    while (recordSlots_[i].record && recordSlots_[i].record != record) i = (i + 1) & mask;
+    return recordSlots_[i];
+}
+
 uint64_t KeyedArchiver::refForRecord(const ArchiveValue::Object& object) {
     const Archivable& record = *object;
-    if (auto it = records_.find(&record); it != records_.end()) {
-        if (it->second.done) return it->second.uid;
+    if (const RecordSlot& known = recordSlot(&record); known.record) {
+        if (objects_[known.uid] != 0) return known.uid;  // written (no record's entry is object 0)
         fail("a " + record.className() + " contains itself");
         return 0;
     }
@@ -188,7 +202,8 @@ uint64_t KeyedArchiver::refForRecord(const ArchiveValue::Object& object) {
     }
     ++depth_;
     uint64_t uid = append(0);
-    records_.emplace(&record, RecordState{uid, false});
+    recordSlot(&record) = RecordSlot{&record, uid};
+    ++recordCount_;
     kept_.push_back(object);
     size_t outer = openFrame();
     putMember(plist_.string(ka::kClassKey), plist_.uid(classRef(name, &record)));
@@ -197,7 +212,6 @@ uint64_t KeyedArchiver::refForRecord(const ArchiveValue::Object& object) {
     record.encodeWithCoder(*this);
     inRecord_ = outerInRecord;
     objects_[uid] = closeFrame(outer);
-    records_[&record].done = true;
     --depth_;
     return uid;
 }

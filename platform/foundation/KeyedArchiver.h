@@ -24,7 +24,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/ArchiveValue.h"
@@ -125,14 +124,18 @@ private:
     std::vector<Ref> objects_;  // $objects: each UID's plist object
     std::vector<uint32_t> stringUids_;  // plist string -> its UID, or kNone
     std::vector<uint32_t> classUids_;   // plist class name -> its class entry's UID, or kNone
-    struct RecordState {
+    // Records by address, each with its UID: open addressing, a null
+    // address marks a free slot. A record is written once its entry in
+    // objects_ is filled in. Each one written is kept alive in kept_ until
+    // the archive is done, so a temporary freed during encoding cannot hand
+    // its address (and so its UID) to a later record.
+    struct RecordSlot {
+        const Archivable* record = nullptr;
         uint64_t uid = 0;
-        bool done = false;
     };
-    // Records by address. Each one written is kept alive in kept_ until the
-    // archive is done, so a temporary freed during encoding cannot hand its
-    // address (and so its UID) to a later record.
-    std::unordered_map<const Archivable*, RecordState> records_;
+    RecordSlot& recordSlot(const Archivable* record);
+    std::vector<RecordSlot> recordSlots_;
+    size_t recordCount_ = 0;
     std::vector<ArchiveValue::Object> kept_;
     std::vector<BinaryPlistBuilder::Member> members_;
     std::vector<Ref> items_;

@@ -283,6 +283,10 @@ const KeyedUnarchiver::ClassInfo* KeyedUnarchiver::classInfo(Ref classRef) {
     else if (n == ka::kImage) info.builtin = Builtin::Image;
     else if (n == ka::kIndexPath) info.builtin = Builtin::IndexPath;
     else if (n == ka::kMediaItem) info.builtin = Builtin::MediaItem;
+    if (info.builtin == Builtin::None) {
+        for (const auto& name : info.names)
+            if (auto factory = ArchiveClassRegistry::factory(name)) info.factories.push_back(std::move(factory));
+    }
     if (!error_.empty()) return nullptr;
     return &classes_.emplace(uid, std::move(info)).first->second;
 }
@@ -291,15 +295,19 @@ const KeyedUnarchiver::ClassInfo* KeyedUnarchiver::classInfo(Ref classRef) {
 // stored twice keeps its last value.
 void KeyedUnarchiver::pushMembers(const Object& dict) {
     size_t frame = members_.size();
+    const uint64_t pass = ++memberPasses_;
     for (uint64_t i = 0; i < dict.count() && error_.empty(); ++i) {
         auto key = keyText(dict.key(i));
         if (!key) return;
         Ref value = dict.value(i);
-        auto same = std::find_if(members_.begin() + static_cast<ptrdiff_t>(frame), members_.end(),
-                                 [&](const Member& m) { return m.number == key->number; });
-        if (same != members_.end()) {
+        // Only a key already met in this dictionary is looked for.
+        if (key->number >= keyPass_.size()) keyPass_.resize(std::max<size_t>(key->number + 1, 2 * keyPass_.size()), 0);
+        if (keyPass_[key->number] == pass) {
+            auto same = std::find_if(members_.begin() + static_cast<ptrdiff_t>(frame), members_.end(),
+                                     [&](const Member& m) { return m.number == key->number; });
             same->value = value;
         } else {
+            keyPass_[key->number] = pass;
             members_.push_back(Member{key->text, key->number, value});
         }
     }
@@ -444,8 +452,8 @@ ArchiveValue KeyedUnarchiver::decodeBuiltin(Builtin kind, size_t frame) {
 
 ArchiveValue KeyedUnarchiver::decodeRecord(const ClassInfo& info, size_t frame) {
     std::shared_ptr<Archivable> record;
-    for (const auto& name : info.names) {
-        if ((record = ArchiveClassRegistry::create(name))) break;
+    for (const auto& factory : info.factories) {
+        if ((record = factory())) break;
     }
     if (!record) {
         logLine("Archive: unknown class \"" + info.names.front() + "\" reads as nil");

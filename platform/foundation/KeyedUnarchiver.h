@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/foundation/ArchiveClassRegistry.h"
 #include "platform/foundation/ArchiveValue.h"
 #include "platform/foundation/Archivable.h"
 #include "platform/foundation/BinaryPlistView.h"
@@ -139,6 +140,9 @@ private:
     struct ClassInfo {
         std::vector<std::string> names;  // the stored class first, then its superclasses
         Builtin builtin = Builtin::None;
+        // The registered factories of those names, in the same order (looked
+        // up once per class, not per record).
+        std::vector<ArchiveClassRegistry::Factory> factories;
     };
     struct Key {
         std::string_view text;
@@ -211,6 +215,9 @@ private:
     bool inRecord_ = false;
     bool madeRecord_ = false;  // the last decoded entry was a record (cached by UID)
     std::vector<uint32_t> keySlots_;  // per plist object: its key number (1 + index in keys_), or 0
+    // Per key number: the last pushMembers pass that met it.
+    std::vector<uint64_t> keyPass_;
+    uint64_t memberPasses_ = 0;
     std::vector<std::string_view> keys_;
     std::unordered_map<std::string_view, uint32_t> keyNumbers_;
     std::deque<std::string> convertedKeys_;

@@ -7,21 +7,33 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/graphics/BlurColumns.h"
 #include "platform/graphics/ParallelRows.h"
 
 namespace graphics {
 
 namespace {
 
-constexpr int kShift = 23;
+using blurkernel::kShift;
+struct Baseline {};
 
-uint32_t reciprocal(int n) { return static_cast<uint32_t>(((1u << kShift) + n / 2) / n); }
+// The vertical pass for this processor.
+blurkernel::ColumnPass columnPass() {
+    static const blurkernel::ColumnPass pass = [] {
+#if defined(__GNUC__) && defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2"))
+            if (blurkernel::ColumnPass avx2 = blurkernel::avx2ColumnPass()) return avx2;
+#endif
+        return static_cast<blurkernel::ColumnPass>(blurkernel::boxColumns<Baseline>);
+    }();
+    return pass;
+}
 
 // One horizontal box pass of radius r over `rows` rows, src -> dst.
 template <int C>
 void boxRows(const uint8_t* src, uint8_t* dst, int width, int stride, int y0, int y1, int r, bool extend) {
     const int n = 2 * r + 1;
-    const uint32_t inv = reciprocal(n);
+    const uint32_t inv = blurkernel::reciprocal<Baseline>(n);
     const uint32_t half = 1u << (kShift - 1);
     for (int y = y0; y < y1; ++y) {
         const uint8_t* in = src + static_cast<size_t>(y) * stride;
@@ -47,34 +59,6 @@ void boxRows(const uint8_t* src, uint8_t* dst, int width, int stride, int y0, in
     }
 }
 
-// One vertical box pass of radius r over bytes [b0, b1) of every row.
-void boxColumns(const uint8_t* src, uint8_t* dst, int height, int stride, int b0, int b1, int r, bool extend) {
-    const int n = 2 * r + 1;
-    const uint32_t inv = reciprocal(n);
-    const uint32_t half = 1u << (kShift - 1);
-    const int w = b1 - b0;
-    std::vector<uint32_t> sum(static_cast<size_t>(w), 0);
-    std::vector<uint8_t> zeros(static_cast<size_t>(w), 0);
-    auto row = [&](int y) -> const uint8_t* {
-        if (y < 0) return extend ? src + b0 : zeros.data();
-        if (y >= height) return extend ? src + static_cast<size_t>(height - 1) * stride + b0 : zeros.data();
-        return src + static_cast<size_t>(y) * stride + b0;
-    };
-    for (int i = -r; i <= r; ++i) {
-        const uint8_t* p = row(i);
-        for (int j = 0; j < w; ++j) sum[j] += p[j];
-    }
-    for (int y = 0; y < height; ++y) {
-        uint8_t* out = dst + static_cast<size_t>(y) * stride + b0;
-        const uint8_t* add = row(y + r + 1);
-        const uint8_t* sub = row(y - r);
-        for (int j = 0; j < w; ++j) {
-            out[j] = static_cast<uint8_t>((sum[j] * inv + half) >> kShift);
-            sum[j] += add[j] - sub[j];
-        }
-    }
-}
-
 }  // namespace
 
 void Blur::boxRadii(double sigma, int radii[3]) {
@@ -89,40 +73,99 @@ void Blur::boxRadii(double sigma, int radii[3]) {
     for (int i = 0; i < n; ++i) radii[i] = std::max(0, ((i < m ? wl : wu) - 1) / 2);
 }
 
+namespace {
+
+// Scratch bytes for a blur on this thread. Small blurs (shadows drawn frame
+// after frame) keep theirs, so they cost no fresh pages each time.
+uint8_t* blurScratch(size_t bytes, std::vector<uint8_t>& own) {
+    constexpr size_t kKeptScratch = size_t{8} << 20;
+    thread_local std::vector<uint8_t> kept;
+    std::vector<uint8_t>& tmp = bytes <= kKeptScratch ? kept : own;
+    if (tmp.size() < bytes) tmp.resize(bytes);
+    return tmp.data();
+}
+
+// Copies a width x height plane into its transpose (height x width).
+void transposePlane(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int width, int height) {
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < height; y0 += kTile) {
+        const int y1 = std::min(height, y0 + kTile);
+        for (int x0 = 0; x0 < width; x0 += kTile) {
+            const int x1 = std::min(width, x0 + kTile);
+            for (int x = x0; x < x1; ++x) {
+                uint8_t* out = dst + static_cast<size_t>(x) * dstStride;
+                for (int y = y0; y < y1; ++y) out[y] = src[static_cast<size_t>(y) * srcStride + x];
+            }
+        }
+    }
+}
+
+// The vertical box passes of `radii` over a plane of `bytes` bytes per row,
+// between `a` (which holds the pixels) and `b`; returns where they ended.
+// `threaded`: bands may go to the band pool.
+uint8_t* columnPasses(uint8_t* a, uint8_t* b, int bytes, int height, int stride, const int radii[3], bool extend,
+                      bool threaded = true) {
+    constexpr int kChunk = 256;
+    const int chunks = (bytes + kChunk - 1) / kChunk;
+    const blurkernel::ColumnPass pass = columnPass();
+    for (int i = 0; i < 3; ++i) {
+        const int r = radii[i];
+        if (r == 0) continue;
+        auto band = [&](int c0, int c1) {
+            pass(a, b, height, stride, c0 * kChunk, std::min(bytes, c1 * kChunk), r, extend);
+        };
+        if (threaded) parallelBands(chunks, static_cast<long long>(kChunk) * height, band);
+        else band(0, chunks);
+        std::swap(a, b);
+    }
+    return a;
+}
+
+// A one-byte plane: its rows are blurred as the columns of its transpose,
+// where the running sums go across many columns at once instead of along
+// one row byte by byte. The sums are the same, so are the results. A plane
+// the size of a text's shadow takes a fraction of a millisecond on one
+// thread, less than waking others costs on a busy machine.
+void gaussianPlane(uint8_t* pixels, int width, int height, int stride, const int radii[3], bool extend) {
+    constexpr size_t kThreadedPlane = size_t{1} << 21;
+    const size_t plane = static_cast<size_t>(width) * height;
+    const bool threaded = plane >= kThreadedPlane;
+    std::vector<uint8_t> own;
+    uint8_t* scratch = blurScratch(std::max(2 * plane, static_cast<size_t>(stride) * height), own);
+    transposePlane(pixels, stride, scratch, height, width, height);
+    uint8_t* rows = columnPasses(scratch, scratch + plane, height, width, height, radii, extend, threaded);
+    transposePlane(rows, height, pixels, stride, height, width);
+    uint8_t* done = columnPasses(pixels, scratch, width, height, stride, radii, extend, threaded);
+    if (done != pixels) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels + static_cast<size_t>(y) * stride, done + static_cast<size_t>(y) * stride, width);
+    }
+}
+
+}  // namespace
+
 void Blur::gaussian(uint8_t* pixels, int width, int height, int stride, int channels, double sigma, BlurEdges edges) {
     if (!pixels || width <= 0 || height <= 0 || !(sigma > 0) || (channels != 1 && channels != 4)) return;
     int radii[3];
     boxRadii(std::min(sigma, 4.0 * std::max(width, height)), radii);
     const bool extend = edges == BlurEdges::Extend;
-    // The scratch rows are written before they are read. A thread keeps its
-    // scratch for small blurs (shadows drawn frame after frame), so they cost
-    // no fresh pages each time.
-    const size_t scratchBytes = static_cast<size_t>(stride) * height;
-    constexpr size_t kKeptScratch = size_t{8} << 20;
-    thread_local std::vector<uint8_t> kept;
+    if (channels == 1) {
+        gaussianPlane(pixels, width, height, stride, radii, extend);
+        return;
+    }
+    // The scratch rows are written before they are read.
     std::vector<uint8_t> own;
-    std::vector<uint8_t>& tmp = scratchBytes <= kKeptScratch ? kept : own;
-    if (tmp.size() < scratchBytes) tmp.resize(scratchBytes);
     uint8_t* a = pixels;
-    uint8_t* b = tmp.data();
+    uint8_t* b = blurScratch(static_cast<size_t>(stride) * height, own);
     for (int r : radii) {  // horizontal: a -> b, then swap
         if (r == 0) continue;
         parallelBands(height, static_cast<long long>(width) * channels, [&](int y0, int y1) {
-            if (channels == 4) boxRows<4>(a, b, width, stride, y0, y1, r, extend);
-            else boxRows<1>(a, b, width, stride, y0, y1, r, extend);
+            boxRows<4>(a, b, width, stride, y0, y1, r, extend);
         });
         std::swap(a, b);
     }
     const int bytes = width * channels;
-    constexpr int kChunk = 256;
-    const int chunks = (bytes + kChunk - 1) / kChunk;
-    for (int r : radii) {
-        if (r == 0) continue;
-        parallelBands(chunks, static_cast<long long>(kChunk) * height, [&](int c0, int c1) {
-            boxColumns(a, b, height, stride, c0 * kChunk, std::min(bytes, c1 * kChunk), r, extend);
-        });
-        std::swap(a, b);
-    }
+    a = columnPasses(a, b, bytes, height, stride, radii, extend);
     if (a != pixels) {
         for (int y = 0; y < height; ++y)
             std::memcpy(pixels + static_cast<size_t>(y) * stride, a + static_cast<size_t>(y) * stride, bytes);

@@ -3,8 +3,10 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/Blur.h"
@@ -119,7 +121,9 @@ MaskGrid maskGrid(cairo_t* cr, const Rect& area) {
         auto snap = [](double a, double b, double scale, double offset, double deviceScale, double& start,
                        double& length, int& pixels) {
             double p0 = (scale * a + offset) * deviceScale, p1 = (scale * b + offset) * deviceScale;
-            double lo = std::floor(std::min(p0, p1)), hi = std::ceil(std::max(p0, p1));
+            // A whole pixel missed by rounding errors (a text placed at a
+            // third of a point at scale 3) counts as that pixel.
+            double lo = std::floor(std::min(p0, p1) + 1e-6), hi = std::ceil(std::max(p0, p1) - 1e-6);
             double u0 = (lo / deviceScale - offset) / scale, u1 = (hi / deviceScale - offset) / scale;
             start = std::min(u0, u1);
             length = std::fabs(u1 - u0);
@@ -127,8 +131,10 @@ MaskGrid maskGrid(cairo_t* cr, const Rect& area) {
         };
         snap(area.minX(), area.maxX(), m.xx, m.x0, dsx, grid.area.origin.x, grid.area.size.width, grid.width);
         snap(area.minY(), area.maxY(), m.yy, m.y0, dsy, grid.area.origin.y, grid.area.size.height, grid.height);
-        if (grid.area.size.width > 0) grid.scaleX = grid.width / grid.area.size.width;
-        if (grid.area.size.height > 0) grid.scaleY = grid.height / grid.area.size.height;
+        // The target's own pixels per unit: worked out from the snapped area
+        // they would differ in the last bits from place to place.
+        grid.scaleX = std::fabs(m.xx) * dsx;
+        grid.scaleY = std::fabs(m.yy) * dsy;
     } else {
         double s = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx)) * std::max(dsx, dsy);
         grid.area = area;
@@ -150,10 +156,86 @@ MaskGrid maskGrid(cairo_t* cr, const Rect& area) {
 
 Rect outset(const Rect& r, double d) { return {r.origin.x - d, r.origin.y - d, r.size.width + 2 * d, r.size.height + 2 * d}; }
 
+std::atomic<uint64_t> shadowBlurs{0};
+
+// What decides a shadow mask's pixels (see TextShadowCache.h), as bytes,
+// and the fonts it names by address.
+struct MaskKey {
+    std::string bytes;
+    std::vector<PangoFont*> fonts;
+
+    template <class T>
+    void add(T value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+};
+
+// Places are kept to 1/1024 of a mask pixel, as they come out of
+// transforms that may differ in the last bits after a move.
+int64_t onMaskGrid(double userUnits, double pixelsPerUnit) { return std::llround(userUnits * pixelsPerUnit * 1024); }
+
+MaskKey maskKey(const MaskGrid& grid, double sigmaPixels, const std::vector<GlyphRun>& runs, const TextShadow& shadow) {
+    MaskKey key;
+    key.add(grid.width);
+    key.add(grid.height);
+    key.add(grid.scaleX);
+    key.add(grid.scaleY);
+    key.add(sigmaPixels);
+    for (const GlyphRun& g : runs) {
+        if (!(g.attributes->shadow == shadow)) continue;
+        const TextAttributes& a = *g.attributes;
+        PangoFont* font = g.run->item->analysis.font;
+        key.fonts.push_back(font);
+        key.add(font);
+        key.add(onMaskGrid(g.origin.x - grid.area.origin.x, grid.scaleX));
+        key.add(onMaskGrid(g.origin.y - grid.area.origin.y, grid.scaleY));
+        key.add(a.outline.fills());
+        key.add(a.outline.strokes());
+        key.add(strokeWidthOf(a));
+        key.add(a.color.a);
+        key.add(a.outline.color.a);
+        const PangoGlyphString* glyphs = g.run->glyphs;
+        key.add(glyphs->num_glyphs);
+        for (int i = 0; i < glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+            key.add(glyph.glyph);
+            key.add(glyph.geometry.width);
+            key.add(glyph.geometry.x_offset);
+            key.add(glyph.geometry.y_offset);
+        }
+    }
+    return key;
+}
+
+// The coverage of the runs that cast `shadow` (colour alpha included) on
+// the grid, blurred; nullptr when no mask can be made.
+cairo_surface_t* blurredMask(const MaskGrid& grid, double sigmaPixels, const std::vector<GlyphRun>& runs,
+                             const TextShadow& shadow) {
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, grid.width, grid.height);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return nullptr;
+    }
+    cairo_surface_set_device_scale(mask, grid.scaleX, grid.scaleY);
+    cairo_t* mcr = cairo_create(mask);
+    cairo_translate(mcr, -grid.area.origin.x, -grid.area.origin.y);
+    for (const GlyphRun& g : runs)
+        if (g.attributes->shadow == shadow) drawRun(mcr, g, true);
+    cairo_destroy(mcr);
+    cairo_surface_flush(mask);
+    Blur::gaussian(cairo_image_surface_get_data(mask), grid.width, grid.height, cairo_image_surface_get_stride(mask), 1,
+                   sigmaPixels);
+    cairo_surface_mark_dirty(mask);
+    shadowBlurs.fetch_add(1, std::memory_order_relaxed);
+    return mask;
+}
+
 // The shadow of the runs that cast `shadow`: their glyphs' coverage (colour
 // alpha included) blurred and painted in the shadow colour at the offset.
+// A mask kept in `cache` for the same glyphs on the same grid is painted
+// again instead.
 void drawShadow(cairo_t* cr, const TextLayout& layout, Point origin, const std::vector<GlyphRun>& runs,
-                const TextShadow& shadow) {
+                const TextShadow& shadow, TextShadowCache* cache) {
     if (shadow.color.a <= 0) return;
     double maxStroke = 0;
     for (const GlyphRun& g : runs) maxStroke = std::max(maxStroke, strokeWidthOf(*g.attributes));
@@ -163,30 +245,23 @@ void drawShadow(cairo_t* cr, const TextLayout& layout, Point origin, const std::
     ink.origin.x += origin.x;
     ink.origin.y += origin.y;
     MaskGrid grid = maskGrid(cr, outset(ink, maxStroke + 3 * sigma + 2));
-    int w = grid.width, h = grid.height;
-    if (w <= 0 || h <= 0 || !std::isfinite(sigma)) return;
-    const Rect& area = grid.area;
+    if (grid.width <= 0 || grid.height <= 0 || !std::isfinite(sigma)) return;
+    const double sigmaPixels = sigma * std::sqrt(grid.scaleX * grid.scaleY);
 
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(mask);
-        return;
+    cairo_surface_t* mask = nullptr;
+    MaskKey key;
+    if (cache) {
+        key = maskKey(grid, sigmaPixels, runs, shadow);
+        if ((mask = cache->find(key.bytes))) cairo_surface_reference(mask);
     }
-    cairo_surface_set_device_scale(mask, grid.scaleX, grid.scaleY);
-    cairo_t* mcr = cairo_create(mask);
-    cairo_translate(mcr, -area.origin.x, -area.origin.y);
-    for (const GlyphRun& g : runs)
-        if (g.attributes->shadow == shadow) drawRun(mcr, g, true);
-    cairo_destroy(mcr);
-    cairo_surface_flush(mask);
-    Blur::gaussian(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask), 1,
-                   sigma * std::sqrt(grid.scaleX * grid.scaleY));
-    cairo_surface_mark_dirty(mask);
-
+    if (!mask) {
+        if (!(mask = blurredMask(grid, sigmaPixels, runs, shadow))) return;
+        if (cache) cache->keep(std::move(key.bytes), mask, key.fonts);
+    }
     setTextColor(cr, shadow.color);
     double dx = std::isfinite(shadow.offset.width) ? shadow.offset.width : 0;
     double dy = std::isfinite(shadow.offset.height) ? shadow.offset.height : 0;
-    cairo_mask_surface(cr, mask, area.origin.x + dx, area.origin.y + dy);
+    cairo_mask_surface(cr, mask, grid.area.origin.x + dx, grid.area.origin.y + dy);
     cairo_surface_destroy(mask);
 }
 
@@ -229,7 +304,9 @@ void drawContent(cairo_t* cr, const TextLayout& layout, Point origin, const Text
     for (const GlyphRun& g : runs)
         if (g.attributes->shadow && std::find(shadows.begin(), shadows.end(), *g.attributes->shadow) == shadows.end())
             shadows.push_back(*g.attributes->shadow);
-    for (const TextShadow& shadow : shadows) drawShadow(cr, layout, origin, runs, shadow);
+    if (options.shadowCache) options.shadowCache->beginDrawing();
+    for (const TextShadow& shadow : shadows) drawShadow(cr, layout, origin, runs, shadow, options.shadowCache);
+    if (options.shadowCache) options.shadowCache->endDrawing();
     for (const GlyphRun& g : runs) drawRun(cr, g, true);
 }
 
@@ -266,6 +343,8 @@ void inContext(Context& context, const std::function<void(cairo_t*)>& draw) {
 }
 
 }  // namespace
+
+uint64_t TextRenderer::shadowBlursMade() { return shadowBlurs.load(std::memory_order_relaxed); }
 
 Rect TextRenderer::backgroundRect(const TextLayout& layout, Point origin, const TextDrawOptions& options) {
     Rect box = layout.bounds();

@@ -8,10 +8,13 @@
 // blurred at that resolution too. Order: background box, every shadow, then
 // each run's fill and its outline.
 
+#include <cstdint>
+
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/graphics/TextShadowCache.h"
 
 typedef struct _cairo cairo_t;
 
@@ -33,6 +36,9 @@ struct TextDrawOptions {
     TextBackground background;
     bool knockOut = false;  // fill the background box and clear the glyphs from it
     bool centreVertically = false;  // in a drawing rectangle, as labels place their text
+    // Where the shadows' blurred masks are kept between drawings; none:
+    // every shadow is blurred afresh.
+    TextShadowCache* shadowCache = nullptr;
 };
 
 class TextRenderer {
@@ -52,6 +58,10 @@ public:
     // The box the background (and a knock-out band) fills.
     static foundation::Rect backgroundRect(const TextLayout& layout, foundation::Point origin,
                                            const TextDrawOptions& options);
+
+    // How many shadow masks have been blurred in this process, by every
+    // drawing on every thread (a kept mask painted again makes none).
+    static uint64_t shadowBlursMade();
 };
 
 }  // namespace graphics

@@ -7,8 +7,10 @@
 
 #include "kit/TextLayerGeometry.h"
 #include "platform/foundation/Device.h"
+#include "platform/graphics/TextRenderer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewRenderer.h"
 #include "tests/kit/TextLayerTestSupport.h"
 
 namespace {
@@ -380,6 +382,35 @@ TEST_F(FeaturedLabelTest, DuplicateCarriesTheListedFieldsOnly) {
     // Re-fitted at free width: one line for each line of text.
     EXPECT_EQ(copy->bounds().size, velta::textlayer::layerSizeForText(velta::textlayer::fittedTextSize(
                                        copy->textView()->attributedText(), velta::textlayer::freeWrapWidth())));
+}
+
+// A layer's shadow is blurred once for its glyphs: moving it, upright or
+// turned, draws the kept blur; new text blurs again.
+TEST_F(FeaturedLabelTest, MovingALayerDoesNotBlurItsShadowAgain) {
+    for (double turn : {0.0, 0.5}) {
+        SCOPED_TRACE(turn);
+        auto label = place("Shadowed words", {195, 300});
+        label->setShadowColor(graphics::Color::rgba(0, 0, 0, 0.6));
+        label->setShadowOffset({2, 3});
+        label->setFeatherEnable(true);
+        label->setTransform(foundation::AffineTransform::rotation(turn));
+        auto blurs = graphics::TextRenderer::shadowBlursMade;
+
+        uint64_t before = blurs();
+        ASSERT_TRUE(ui::snapshot(*canvas, 2));
+        EXPECT_EQ(blurs() - before, 1u);
+        for (Point to : {Point{201.5, 287}, Point{150.25, 340.75}, Point{195, 300}}) {
+            label->setCenter(to);
+            before = blurs();
+            ASSERT_TRUE(ui::snapshot(*canvas, 2));
+            EXPECT_EQ(blurs() - before, 0u) << to.x << "," << to.y;
+        }
+        label->setText("Other words");
+        before = blurs();
+        ASSERT_TRUE(ui::snapshot(*canvas, 2));
+        EXPECT_EQ(blurs() - before, 1u);
+        label->removeFromSuperview();
+    }
 }
 
 }  // namespace
