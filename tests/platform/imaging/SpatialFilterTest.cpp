@@ -101,13 +101,16 @@ graphics::ImagePtr bilateralReference(const graphics::Image& in, float factor, d
 
 TEST(SpatialFilters, BandedBilateralMatchesAWholePictureReference) {
     // Tall enough to be cut into several bands, each of which needs rows
-    // of its neighbours for the down pass.
-    auto picture = variedPicture(40, 500);
+    // of its neighbours for the down pass; the second is not a whole
+    // number of vector widths wide.
     struct Case {
         float factor;
         double spacing;
+        graphics::ImagePtr picture;
     };
-    for (const Case& c : std::vector<Case>{{4, 1}, {8, 2}, {2, 3.5}, {4, 10}}) {
+    const auto tall = variedPicture(40, 500), odd = variedPicture(37, 300);
+    for (const Case& c : std::vector<Case>{{4, 1, tall}, {8, 2, tall}, {2, 3.5, tall}, {4, 10, tall}, {4, 1, odd}, {8, 3, odd}}) {
+        const auto& picture = c.picture;
         auto got = run(std::make_shared<BilateralFilter>(c.factor, c.spacing), picture);
         auto want = bilateralReference(*picture, c.factor, c.spacing);
         ASSERT_TRUE(got);
