@@ -176,7 +176,7 @@ graphics::ImagePtr outputSized(int width, int height, double scale, graphics::Or
                                const graphics::ImagePtr& reuse) {
     graphics::ImagePtr out = reuse && reuse->pixelWidth() == width && reuse->pixelHeight() == height
                                  ? reuse
-                                 : graphics::Image::create(width, height, scale);
+                                 : graphics::Image::createForOverwrite(width, height, scale);
     if (!out) return nullptr;
     out->setScale(scale);
     out->setOrientation(orientation);
