@@ -1,7 +1,8 @@
 // Times the lookup filter on a 4000 x 3000 picture beside ffmpeg's lut3d
 // filter applying the same 64-level table (exported as a .cube file), and
 // the photo editor's chain (ten adjustments, a lookup and an overlay
-// blend) on a 2048 x 2048 picture, re-run after a slider move.
+// blend) on a 2048 x 2048 picture, re-run after a slider move, beside the
+// nearest ffmpeg command on the same pictures.
 // Prints one line per measurement; run by hand, never by CI.
 
 #include <algorithm>
@@ -149,6 +150,41 @@ void lookupAgainstFfmpeg() {
     fs::remove_all(dir);
 }
 
+// The nearest ffmpeg command to the editor chain, on the same pictures as
+// raw frames: lut3d, eq (brightness, contrast, saturation), unsharp,
+// colortemperature, exposure, a sepia colorchannelmixer and an overlay
+// blend with the stretched overlay. The filter's own time is the run's
+// minus that of the same run without filters (start-up, reading, writing).
+void editorChainByFfmpeg(const graphics::Image& picture, const graphics::Image& overlay, double ours) {
+    const fs::path dir = fs::temp_directory_path() / "velta-bench-imaging-editor";
+    fs::create_directories(dir);
+    writeCube(*gradeTable(), dir / "grade.cube");
+    writeRaw(picture, dir / "picture.raw");
+    writeRaw(overlay, dir / "overlay.raw");
+    auto input = [&](const graphics::Image& img, const char* name) {
+        return " -f rawvideo -pix_fmt bgra -s " + std::to_string(img.pixelWidth()) + "x" + std::to_string(img.pixelHeight()) +
+               " -i " + (dir / name).string();
+    };
+    const std::string in = "ffmpeg -v error -y" + input(picture, "picture.raw") + input(overlay, "overlay.raw");
+    const std::string out = " -frames:v 1 -f rawvideo -pix_fmt bgra " + (dir / "out.raw").string();
+    const std::string chain = " -filter_complex \"[0]lut3d=file=" + (dir / "grade.cube").string() +
+                              ":interp=trilinear,eq=brightness=0.05:contrast=1.1:saturation=1.2,unsharp=3:3:0.2,"
+                              "colortemperature=temperature=6000,exposure=exposure=0.2,"
+                              "colorchannelmixer=.79:.25:.06:0:.24:.86:.05:0:.19:.38:.72,format=bgra[a];"
+                              "[1]scale=2048:2048,format=bgra[o];[a][o]blend=all_mode=overlay\"";
+    const std::string plain = " -filter_complex \"[0]null[a];[1]scale=2048:2048[o];[a][o]overlay\"";
+    std::vector<double> filtered, bare;
+    for (int i = 0; i < 3; ++i) {
+        filtered.push_back(runCommand(in + chain + out));
+        bare.push_back(runCommand(in + plain + out));
+    }
+    const double f = median(filtered), p = median(bare);
+    std::printf("  ffmpeg (lut3d, eq, unsharp, colortemperature, exposure, sepia mixer, overlay blend) 2048x2048: run %.1f ms, "
+                "same run without the filters %.1f ms, filters alone %.1f ms; ratio ours / ffmpeg run = %.3f\n",
+                f * 1e3, p * 1e3, (f - p) * 1e3, ours / f);
+    fs::remove_all(dir);
+}
+
 void editorChain() {
     const int S = 2048;
     auto picture = photo(S, S);
@@ -197,6 +233,7 @@ void editorChain() {
     std::printf("editor chain 2048x2048 (lookup, ten adjustments, overlay blend): median %.1f ms, best %.1f ms (target under 60 ms); "
                 "processor time %.1f ms a run over all threads\n",
                 median(times) * 1e3, *std::min_element(times.begin(), times.end()) * 1e3, cpu * 1e3);
+    editorChainByFfmpeg(*picture, *overlay, median(times));
 }
 
 }  // namespace

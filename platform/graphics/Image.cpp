@@ -16,11 +16,15 @@ const cairo_user_data_key_t kPoolKey{};
 void givePixels(void* pixels) { PixelBufferPool::shared().give(static_cast<uint8_t*>(pixels)); }
 }  // namespace
 
-ImagePtr Image::create(int w, int h, double scale) {
+ImagePtr Image::create(int w, int h, double scale) { return made(w, h, scale, true); }
+
+ImagePtr Image::createForOverwrite(int w, int h, double scale) { return made(w, h, scale, false); }
+
+ImagePtr Image::made(int w, int h, double scale, bool cleared) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels) return nullptr;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
     if (stride <= 0) return nullptr;
-    uint8_t* pixels = PixelBufferPool::shared().take(static_cast<size_t>(stride) * h);
+    uint8_t* pixels = PixelBufferPool::shared().take(static_cast<size_t>(stride) * h, cleared);
     if (!pixels) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, stride);
     // The memory goes back to the pool when Cairo lets go of the surface.

@@ -38,6 +38,9 @@ public:
     // A transparent picture of the given pixel size (nullptr when the size is
     // not positive or too large to allocate).
     static ImagePtr create(int pixelWidth, int pixelHeight, double scale = 1.0);
+    // The same with pixels left as they come (stale levels of an earlier
+    // picture): for writers that set every pixel before it is read.
+    static ImagePtr createForOverwrite(int pixelWidth, int pixelHeight, double scale = 1.0);
     // The empty picture: no pixels (0 x 0); drawing it draws nothing.
     static ImagePtr empty();
     // A picture filled with one colour.
@@ -97,6 +100,7 @@ public:
     cairo_surface_t* surface() const { return surface_; }
 
 private:
+    static ImagePtr made(int pixelWidth, int pixelHeight, double scale, bool cleared);
     Image() = default;
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0, height_ = 0, stride_ = 0;

@@ -36,7 +36,7 @@ PixelBufferPool::Buffer PixelBufferPool::allocate(size_t capacity) {
     return {block + offset, block, capacity};
 }
 
-uint8_t* PixelBufferPool::take(size_t bytes) {
+uint8_t* PixelBufferPool::take(size_t bytes, bool cleared) {
     if (bytes == 0 || bytes > (size_t{1} << 40)) return nullptr;
     const size_t capacity = capacityFor(bytes);
     Buffer found{nullptr, nullptr, 0};
@@ -55,7 +55,7 @@ uint8_t* PixelBufferPool::take(size_t bytes) {
         }
     }
     if (found.data) {
-        std::memset(found.data, 0, bytes);
+        if (cleared) std::memset(found.data, 0, bytes);
     } else {
         found = allocate(capacity);
         if (!found.data) return nullptr;

@@ -19,8 +19,9 @@ public:
     static PixelBufferPool& shared();
 
     // Zeroed memory of at least `bytes`, 64-byte aligned; nullptr when it
-    // cannot be had. Give it back with give().
-    uint8_t* take(size_t bytes);
+    // cannot be had. Give it back with give(). With `cleared` false a
+    // reused buffer keeps what it held (fresh memory is zero either way).
+    uint8_t* take(size_t bytes, bool cleared = true);
     void give(uint8_t* buffer);
 
     explicit PixelBufferPool(size_t limitBytes);

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
 
@@ -18,52 +22,129 @@ struct Pass {
     float factor;
 };
 
+// Rows are kept as four planes (r, g, b, a), each `stride` floats apart,
+// so the pixel loops below run straight over plain arrays and vectorise.
+//
 // One row of one pass: out pixel x from the taps taps[t][x] (t in tap
-// order) around centre[x]. Taps run outside, pixels inside, so the pixel
-// loop is straight and vectorises; each pixel still sums its taps in tap
-// order.
-[[gnu::always_inline]] inline void passRow(const Pass& pass, const float* centre, const float* const* taps, int w,
-                                           float* acc, float* total, float* out) {
-    std::fill(acc, acc + 4 * static_cast<size_t>(w), 0.f);
-    std::fill(total, total + w, 0.f);
+// order) around centre[x]. Taps run outside, pixels inside; each pixel
+// still sums its taps in tap order. The result goes out as planes (stride
+// `w`) or, for the last pass, as interleaved RGBA ready to pack.
+struct TapRow {
+    const float* __restrict r;
+    const float* __restrict g;
+    const float* __restrict b;
+    const float* __restrict a;
+    const float* __restrict cr;
+    const float* __restrict cg;
+    const float* __restrict cb;
+    float* __restrict ar;
+    float* __restrict ag;
+    float* __restrict ab;
+    float* __restrict aa;
+    float* __restrict total;
+};
+
+// Pixels [x0, n) of one tap.
+inline void addTapScalar(const TapRow& q, float gauss, float factor, size_t x0, size_t n) {
+    for (size_t x = x0; x < n; ++x) {
+        const float dr = q.r[x] - q.cr[x], dg = q.g[x] - q.cg[x], db = q.b[x] - q.cb[x];
+        const float wgt = gauss * (1.f - std::min(std::sqrt(dr * dr + dg * dg + db * db) * factor, 1.f));
+        q.ar[x] += wgt * q.r[x];
+        q.ag[x] += wgt * q.g[x];
+        q.ab[x] += wgt * q.b[x];
+        q.aa[x] += wgt * q.a[x];
+        q.total[x] += wgt;
+    }
+}
+
+// One row of one pass: out pixel x from the taps taps[t][x] (t in tap
+// order) around centre[x]. Taps run outside, pixels inside; each pixel
+// still sums its taps in tap order. `addTap` does one tap over the row.
+// The result goes out as planes (stride `w`) or, for the last pass, as
+// interleaved RGBA ready to pack.
+template <bool Interleaved, class AddTap>
+[[gnu::always_inline]] inline void passRow(const Pass& pass, const float* centre, size_t centreStride,
+                                           const float* const* taps, size_t tapStride, int w, float* acc,
+                                           float* total, float* out, AddTap addTap) {
+    const size_t n = static_cast<size_t>(w);
+    std::fill(acc, acc + 4 * n, 0.f);
+    std::fill(total, total + n, 0.f);
+    TapRow q{nullptr, nullptr, nullptr, nullptr, centre, centre + centreStride, centre + 2 * centreStride,
+             acc, acc + n, acc + 2 * n, acc + 3 * n, total};
     for (int t = 0; t < kTapCount; ++t) {
-        const float* c = taps[t];
-        const float g = pass.gauss[t];
-        for (int x = 0; x < w; ++x) {
-            const float dr = c[4 * x] - centre[4 * x], dg = c[4 * x + 1] - centre[4 * x + 1],
-                        db = c[4 * x + 2] - centre[4 * x + 2];
-            const float wgt = g * (1.f - std::min(std::sqrt(dr * dr + dg * dg + db * db) * pass.factor, 1.f));
-            for (int k = 0; k < 4; ++k) acc[4 * x + k] += wgt * c[4 * x + k];
-            total[x] += wgt;
+        q.r = taps[t];
+        q.g = q.r + tapStride;
+        q.b = q.r + 2 * tapStride;
+        q.a = q.r + 3 * tapStride;
+        addTap(q, pass.gauss[t], pass.factor, n);
+    }
+    for (size_t x = 0; x < n; ++x) {
+        if constexpr (Interleaved) {
+            out[4 * x] = q.ar[x] / total[x];
+            out[4 * x + 1] = q.ag[x] / total[x];
+            out[4 * x + 2] = q.ab[x] / total[x];
+            out[4 * x + 3] = q.aa[x] / total[x];
+        } else {
+            out[x] = q.ar[x] / total[x];
+            out[n + x] = q.ag[x] / total[x];
+            out[2 * n + x] = q.ab[x] / total[x];
+            out[3 * n + x] = q.aa[x] / total[x];
         }
     }
-    for (int x = 0; x < w; ++x)
-        for (int k = 0; k < 4; ++k) out[4 * x + k] = acc[4 * x + k] / total[x];
 }
 
-using PassRowFn = void (*)(const Pass&, const float*, const float* const*, int, float*, float*, float*);
+using PassRowFn = void (*)(const Pass&, const float*, size_t, const float* const*, size_t, int, float*, float*, float*);
 
-void passRowPlain(const Pass& pass, const float* centre, const float* const* taps, int w, float* acc, float* total,
-                  float* out) {
-    passRow(pass, centre, taps, w, acc, total, out);
+template <bool Interleaved>
+void passRowPlain(const Pass& pass, const float* centre, size_t centreStride, const float* const* taps,
+                  size_t tapStride, int w, float* acc, float* total, float* out) {
+    passRow<Interleaved>(pass, centre, centreStride, taps, tapStride, w, acc, total, out,
+                         [](const TapRow& q, float gauss, float factor, size_t n) { addTapScalar(q, gauss, factor, 0, n); });
 }
 
-// The same loop in eight-float vectors where the processor has AVX2 (the
-// same operations in the same order: no fused multiply-add).
+// Eight pixels at a time where the processor has AVX2, with the same
+// operations in the same order as addTapScalar (no fused multiply-add),
+// so results are identical.
 #if defined(__GNUC__) && defined(__x86_64__)
-[[gnu::target("avx2")]] void passRowAvx2(const Pass& pass, const float* centre, const float* const* taps, int w,
-                                         float* acc, float* total, float* out) {
-    passRow(pass, centre, taps, w, acc, total, out);
+[[gnu::target("avx2")]] void addTapAvx2(const TapRow& q, float gauss, float factor, size_t n) {
+    const __m256 g = _mm256_set1_ps(gauss), f = _mm256_set1_ps(factor), one = _mm256_set1_ps(1.f);
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256 r = _mm256_loadu_ps(q.r + x), gr = _mm256_loadu_ps(q.g + x), b = _mm256_loadu_ps(q.b + x);
+        const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(q.cr + x));
+        const __m256 dg = _mm256_sub_ps(gr, _mm256_loadu_ps(q.cg + x));
+        const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(q.cb + x));
+        const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)), _mm256_mul_ps(db, db));
+        // std::min(v, 1) is v unless 1 < v: the operand order of minps.
+        const __m256 wgt = _mm256_mul_ps(g, _mm256_sub_ps(one, _mm256_min_ps(_mm256_mul_ps(_mm256_sqrt_ps(d2), f), one)));
+        _mm256_storeu_ps(q.ar + x, _mm256_add_ps(_mm256_loadu_ps(q.ar + x), _mm256_mul_ps(wgt, r)));
+        _mm256_storeu_ps(q.ag + x, _mm256_add_ps(_mm256_loadu_ps(q.ag + x), _mm256_mul_ps(wgt, gr)));
+        _mm256_storeu_ps(q.ab + x, _mm256_add_ps(_mm256_loadu_ps(q.ab + x), _mm256_mul_ps(wgt, b)));
+        _mm256_storeu_ps(q.aa + x, _mm256_add_ps(_mm256_loadu_ps(q.aa + x), _mm256_mul_ps(wgt, _mm256_loadu_ps(q.a + x))));
+        _mm256_storeu_ps(q.total + x, _mm256_add_ps(_mm256_loadu_ps(q.total + x), wgt));
+    }
+    addTapScalar(q, gauss, factor, x, n);
 }
 
-PassRowFn pickPassRow() { return __builtin_cpu_supports("avx2") ? passRowAvx2 : passRowPlain; }
+template <bool Interleaved>
+[[gnu::target("avx2")]] void passRowAvx2(const Pass& pass, const float* centre, size_t centreStride,
+                                         const float* const* taps, size_t tapStride, int w, float* acc, float* total,
+                                         float* out) {
+    passRow<Interleaved>(pass, centre, centreStride, taps, tapStride, w, acc, total, out, addTapAvx2);
+}
+
+template <bool Interleaved>
+PassRowFn pickPassRow() {
+    return __builtin_cpu_supports("avx2") ? passRowAvx2<Interleaved> : passRowPlain<Interleaved>;
+}
 #else
-PassRowFn pickPassRow() { return passRowPlain; }
+template <bool Interleaved>
+PassRowFn pickPassRow() { return passRowPlain<Interleaved>; }
 #endif
 
 // Per-thread scratch kept from frame to frame.
 struct Scratch {
-    std::vector<float> padded, across, acc, total, down;
+    std::vector<float> unpacked, padded, across, acc, total, down;
 };
 
 }  // namespace
@@ -88,7 +169,9 @@ graphics::ImagePtr BilateralFilter::render(const std::vector<graphics::ImagePtr>
     for (int t = -kTaps; t <= kTaps; ++t) offset[t + kTaps] = static_cast<int>(std::lround(t * spacing_));
     const int reach = std::abs(offset[0]);
     const size_t rowFloats = static_cast<size_t>(w) * 4;
-    static const PassRowFn passRowFn = pickPassRow();
+    const size_t paddedStride = static_cast<size_t>(w + 2 * reach);
+    static const PassRowFn acrossRow = pickPassRow<false>();
+    static const PassRowFn downRow = pickPassRow<true>();
 
     // Each band of rows runs both passes on its own: the across pass over
     // the band and the rows the down pass reaches beyond it.
@@ -96,28 +179,33 @@ graphics::ImagePtr BilateralFilter::render(const std::vector<graphics::ImagePtr>
         thread_local Scratch s;
         const int r0 = std::max(0, y0 - reach), r1 = std::min(h, y1 + reach);
         s.across.resize(static_cast<size_t>(r1 - r0) * rowFloats);
-        s.padded.resize(rowFloats + 8 * static_cast<size_t>(reach));
+        s.unpacked.resize(rowFloats);
+        s.padded.resize(4 * paddedStride);
         s.acc.resize(rowFloats);
         s.total.resize(static_cast<size_t>(w));
         s.down.resize(rowFloats);
         const float* taps[kTapCount];
-        // Across: the row with its edge pixels repeated `reach` times on
-        // either side, so every tap reads in bounds without a clamp.
-        float* row = s.padded.data() + 4 * static_cast<size_t>(reach);
-        for (int t = 0; t < kTapCount; ++t) taps[t] = row + 4 * offset[t];
+        // Across: each plane of the row with its edge pixels repeated
+        // `reach` times on either side, so every tap reads in bounds
+        // without a clamp.
+        const float* row = s.padded.data() + reach;
+        for (int t = 0; t < kTapCount; ++t) taps[t] = row + offset[t];
         for (int y = r0; y < r1; ++y) {
-            unpackRow(in->row(y), row, w);
-            for (int i = 1; i <= reach; ++i) {
-                std::copy(row, row + 4, row - 4 * i);
-                std::copy(row + 4 * (w - 1), row + 4 * w, row + 4 * (w - 1 + i));
+            unpackRow(in->row(y), s.unpacked.data(), w);
+            for (size_t k = 0; k < 4; ++k) {
+                float* plane = s.padded.data() + k * paddedStride;
+                for (int x = 0; x < w; ++x) plane[reach + x] = s.unpacked[4 * static_cast<size_t>(x) + k];
+                std::fill(plane, plane + reach, plane[reach]);
+                std::fill(plane + reach + w, plane + 2 * reach + w, plane[reach + w - 1]);
             }
-            passRowFn(pass, row, taps, w, s.acc.data(), s.total.data(), &s.across[static_cast<size_t>(y - r0) * rowFloats]);
+            acrossRow(pass, row, paddedStride, taps, paddedStride, w, s.acc.data(), s.total.data(),
+                      &s.across[static_cast<size_t>(y - r0) * rowFloats]);
         }
         for (int y = y0; y < y1; ++y) {
             for (int t = 0; t < kTapCount; ++t)
                 taps[t] = &s.across[static_cast<size_t>(std::clamp(y + offset[t], 0, h - 1) - r0) * rowFloats];
-            passRowFn(pass, &s.across[static_cast<size_t>(y - r0) * rowFloats], taps, w, s.acc.data(), s.total.data(),
-                      s.down.data());
+            downRow(pass, &s.across[static_cast<size_t>(y - r0) * rowFloats], static_cast<size_t>(w), taps,
+                    static_cast<size_t>(w), w, s.acc.data(), s.total.data(), s.down.data());
             packRow(s.down.data(), out->row(y), w);
         }
     }, std::max(32, 4 * reach));

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 #include <utility>
 #include <cmath>
 
@@ -167,6 +171,110 @@ constexpr std::array<RowBlend, sizeof...(I)> rowBlends(std::index_sequence<I...>
 // Indexed by BlendMode.
 constexpr auto kRowBlends = rowBlends(std::make_index_sequence<static_cast<size_t>(BlendMode::Luminosity) + 1>());
 
+constexpr bool isSeparable(BlendMode mode) { return mode >= BlendMode::Darken && mode <= BlendMode::Exclusion; }
+
+// Separable modes whose result moves at most twice as fast as the
+// backdrop: a backdrop rounded to levels first lands within a level of
+// the float pass. (Burn, dodge and soft light are steep near the ends.)
+constexpr bool isGentle(BlendMode mode) {
+    return isSeparable(mode) && mode != BlendMode::ColorBurn && mode != BlendMode::ColorDodge &&
+           mode != BlendMode::SoftLight;
+}
+
+// Red, green and blue tables of a separable blend over opaque pictures:
+// channel k's level is table[k][256 b + s] for backdrop level b and
+// source level s. Filled by the float kernel itself, from backdrop pixels
+// given as floats (rgba, 4 floats for each of the 256 levels).
+void fillLevels(RowBlend blend, const float* backdropOfLevel, uint8_t* const table[3]) {
+    uint32_t ramp[256], words[256];
+    for (uint32_t v = 0; v < 256; ++v) ramp[v] = 0xff000000u | v << 16 | v << 8 | v;
+    std::vector<float> backdrop(4 * 256), source(4 * 256);
+    unpackRow(ramp, source.data(), 256);
+    for (size_t b = 0; b < 256; ++b) {
+        for (size_t s = 0; s < 256; ++s) std::copy_n(backdropOfLevel + 4 * b, 4, &backdrop[4 * s]);
+        blend(0.f, backdrop.data(), source.data(), backdrop.data(), 256);
+        packRow(backdrop.data(), words, 256);
+        for (size_t s = 0; s < 256; ++s)
+            for (int k = 0; k < 3; ++k) table[k][256 * b + s] = static_cast<uint8_t>(words[s] >> (16 - 8 * k));
+    }
+}
+
+// The tables of a mode over plain levels (the same for every channel),
+// made once.
+const uint8_t* plainLevels(BlendMode mode) {
+    constexpr size_t kModes = static_cast<size_t>(BlendMode::Luminosity) + 1;
+    static std::array<std::once_flag, kModes> made;
+    static std::array<std::unique_ptr<uint8_t[]>, kModes> tables;
+    if (!isSeparable(mode)) return nullptr;
+    const size_t index = static_cast<size_t>(mode);
+    std::call_once(made[index], [&] {
+        uint32_t ramp[256];
+        for (uint32_t v = 0; v < 256; ++v) ramp[v] = 0xff000000u | v << 16 | v << 8 | v;
+        std::vector<float> grey(4 * 256);
+        unpackRow(ramp, grey.data(), 256);
+        auto table = std::make_unique<uint8_t[]>(3 * 256 * 256);
+        uint8_t* parts[3] = {table.get(), table.get() + 65536, table.get() + 2 * 65536};
+        fillLevels(kRowBlends[index], grey.data(), parts);
+        tables[index] = std::move(table);
+    });
+    return tables[index].get();
+}
+
+bool opaqueRow(const uint32_t* words, int count) {
+    uint32_t all = 0xffffffffu;
+    for (int x = 0; x < count; ++x) all &= words[x];
+    return all >= 0xff000000u;
+}
+
+// One row of words through the tables: opaque pairs by level, other
+// pixels through the float kernel (right only where `b` holds the
+// backdrop's final levels).
+void blendWords(const uint8_t* const table[3], RowBlend blend, float mixAmount, const uint32_t* b, const uint32_t* s,
+                uint32_t* out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const uint32_t pb = b[x], ps = s[x];
+        if ((pb & ps) >= 0xff000000u) {
+            out[x] = 0xff000000u | uint32_t{table[0][(pb >> 8 & 0xff00) | (ps >> 16 & 0xff)]} << 16 |
+                     uint32_t{table[1][(pb & 0xff00) | (ps >> 8 & 0xff)]} << 8 | table[2][(pb << 8 & 0xff00) | (ps & 0xff)];
+            continue;
+        }
+        float fb[4], fs[4];
+        unpackRow(&pb, fb, 1);
+        unpackRow(&ps, fs, 1);
+        blend(mixAmount, fb, fs, fb, 1);
+        packRow(fb, out + x, 1);
+    }
+}
+
+// How a render reads its levels. Separable modes over opaque rows work in
+// levels through tables. Channel-wise kernels pending on the backdrop go
+// into the tables (worth it on a big picture), so the levels are the float
+// pass's exactly; other kernels are applied and rounded first, which only
+// gentle modes allow (within a level). Anything else stays in floats.
+struct LevelPlan {
+    enum Path { Floats, Rounded, Curved } path = Floats;
+    const uint8_t* table[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<uint8_t[]> curved;
+
+    static LevelPlan of(BlendMode mode, RowBlend blend, const RowReader& backdrop, int64_t pixels) {
+        LevelPlan plan;
+        if (!isSeparable(mode)) return plan;
+        if (backdrop.levels() && pixels >= (int64_t{1} << 18)) {
+            plan.path = Curved;
+            plan.curved = std::make_unique<uint8_t[]>(3 * 65536);
+            uint8_t* parts[3] = {plan.curved.get(), plan.curved.get() + 65536, plan.curved.get() + 2 * 65536};
+            fillLevels(blend, backdrop.levels()->rgba, parts);
+            for (int k = 0; k < 3; ++k) plan.table[k] = parts[k];
+        } else if (!backdrop.hasKernels() || isGentle(mode)) {
+            // Without kernels the backdrop's words are its levels: exact.
+            plan.path = Rounded;
+            const uint8_t* plain = plainLevels(mode);
+            for (int k = 0; k < 3; ++k) plan.table[k] = plain + 65536 * k;
+        }
+        return plan;
+    }
+};
+
 }  // namespace
 
 void BlendFilter::blendPixel(BlendMode mode, float mixAmount, const float* b, const float* s, float* out) {
@@ -182,11 +290,24 @@ graphics::ImagePtr BlendFilter::render(const std::vector<graphics::ImagePtr>& in
     const RowBlend blend = kRowBlends[static_cast<size_t>(mode_)];
     const float m = static_cast<float>(mix_);
     const RowReader baseRows = inputRows(base);
-    parallelRows(base->pixelHeight(), [&](int y0, int y1) {
+    const int h = base->pixelHeight();
+    const LevelPlan plan = LevelPlan::of(mode_, blend, baseRows, static_cast<int64_t>(w) * h);
+    parallelRows(h, [&](int y0, int y1) {
         std::vector<float> rb(static_cast<size_t>(w) * 4), rs(static_cast<size_t>(w) * 4);
+        std::vector<uint32_t> words(static_cast<size_t>(w));
         for (int y = y0; y < y1; ++y) {
+            const uint32_t* source = over->row(y);
+            if (plan.path == LevelPlan::Rounded) {
+                baseRows.readWords(y, words.data(), rb);
+                blendWords(plan.table, blend, m, words.data(), source, out->row(y), w);
+                continue;
+            }
+            if (plan.path == LevelPlan::Curved && opaqueRow(base->row(y), w) && opaqueRow(source, w)) {
+                blendWords(plan.table, blend, m, base->row(y), source, out->row(y), w);
+                continue;
+            }
             baseRows.read(y, rb.data());
-            unpackRow(over->row(y), rs.data(), w);
+            unpackRow(source, rs.data(), w);
             blend(m, rb.data(), rs.data(), rb.data(), w);
             packRow(rb.data(), out->row(y), w);
         }
@@ -194,5 +315,6 @@ graphics::ImagePtr BlendFilter::render(const std::vector<graphics::ImagePtr>& in
     out->markDirty();
     return out;
 }
+
 
 }  // namespace imaging

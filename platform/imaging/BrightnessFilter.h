@@ -12,6 +12,7 @@ public:
     void setBrightness(double value);
     double brightness() const { return brightness_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    bool isChannelwise() const override { return true; }
 
 protected:
     bool isNeutral() const override { return brightness_ == 0; }

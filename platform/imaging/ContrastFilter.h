@@ -12,6 +12,7 @@ public:
     void setContrast(double value);
     double contrast() const { return contrast_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    bool isChannelwise() const override { return true; }
 
 protected:
     bool isNeutral() const override { return contrast_ == 1; }

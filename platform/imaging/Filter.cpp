@@ -13,7 +13,7 @@ namespace {
 graphics::ImagePtr stretchedTo(const graphics::ImagePtr& image, int w, int h, graphics::ImagePtr& scratch) {
     if (image->pixelWidth() == w && image->pixelHeight() == h) return image;
     if (!scratch || scratch == image || scratch->pixelWidth() != w || scratch->pixelHeight() != h)
-        scratch = graphics::Image::create(w, h, image->scale());
+        scratch = graphics::Image::createForOverwrite(w, h, image->scale());
     if (!scratch) return nullptr;
     cv::Mat src(image->pixelHeight(), image->pixelWidth(), CV_8UC4, const_cast<uint8_t*>(image->data()),
                 static_cast<size_t>(image->stride()));

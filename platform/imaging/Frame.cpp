@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
 
@@ -24,6 +26,52 @@ InputRotation rotationOfQuarterTurns(int turns) {
 
 InputRotation combinedRotation(InputRotation first, InputRotation second) {
     return rotationOfQuarterTurns(quarterTurns(first) + quarterTurns(second));
+}
+
+std::shared_ptr<const ChannelLevels> ChannelLevels::of(const std::vector<std::shared_ptr<const PointOp>>& ops) {
+    if (ops.empty() || !std::all_of(ops.begin(), ops.end(), [](const auto& op) { return op->isChannelwise(); }))
+        return nullptr;
+    uint32_t ramp[256];
+    for (uint32_t v = 0; v < 256; ++v) ramp[v] = 0xff000000u | v << 16 | v << 8 | v;
+    auto levels = std::make_shared<ChannelLevels>();
+    float* rgba = levels->rgba;
+    unpackRow(ramp, rgba, 256);
+    for (const auto& op : ops) {
+        op->processRow(rgba, 256, 0, 256, 1);
+        clampRow(rgba, 4 * 256);
+    }
+    packRow(rgba, ramp, 256);
+    for (int v = 0; v < 256; ++v) {
+        levels->red[v] = static_cast<uint8_t>(ramp[v] >> 16);
+        levels->green[v] = static_cast<uint8_t>(ramp[v] >> 8);
+        levels->blue[v] = static_cast<uint8_t>(ramp[v]);
+    }
+    return levels;
+}
+
+bool ChannelLevels::mapOpaque(const uint32_t* src, uint32_t* dst, int count) const {
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = src[x];
+        if (p < 0xff000000u) return false;
+        dst[x] = 0xff000000u | uint32_t{red[p >> 16 & 0xff]} << 16 | uint32_t{green[p >> 8 & 0xff]} << 8 | blue[p & 0xff];
+    }
+    return true;
+}
+
+RowReader::RowReader(const graphics::Image& image, std::vector<std::shared_ptr<const PointOp>> ops)
+    : image_(&image), ops_(std::move(ops)), levels_(ChannelLevels::of(ops_)) {}
+
+void RowReader::readWords(int y, uint32_t* words, std::vector<float>& scratch) const {
+    const int w = image_->pixelWidth();
+    const uint32_t* src = image_->row(y);
+    if (ops_.empty()) {
+        std::copy(src, src + w, words);
+        return;
+    }
+    if (levels_ && levels_->mapOpaque(src, words, w)) return;
+    scratch.resize(static_cast<size_t>(w) * 4);
+    read(y, scratch.data());
+    packRow(scratch.data(), words, w);
 }
 
 void RowReader::read(int y, float* rgba) const {
@@ -55,13 +103,9 @@ graphics::ImagePtr Frame::materialize(const graphics::ImagePtr& reuse) const {
     if (!out) return nullptr;
     cairo_surface_flush(image->surface());
     RowReader reader(*image, std::move(ops));
-    const int w = image->pixelWidth();
     parallelRows(image->pixelHeight(), [&](int y0, int y1) {
-        std::vector<float> row(static_cast<size_t>(w) * 4);
-        for (int y = y0; y < y1; ++y) {
-            reader.read(y, row.data());
-            packRow(row.data(), out->row(y), w);
-        }
+        std::vector<float> scratch;
+        for (int y = y0; y < y1; ++y) reader.readWords(y, out->row(y), scratch);
     });
     out->markDirty();
     return out;

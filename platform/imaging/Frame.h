@@ -5,6 +5,7 @@
 // Values are clamped to 0..1 after each kernel, as a written picture would
 // be; only the 8-bit rounding between stages is skipped.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,25 @@ public:
     // Processes `count` pixels of row y in place, starting at x = 0, of a
     // picture of width x height pixels.
     virtual void processRow(float* rgba, int count, int y, int width, int height) const = 0;
+    // True when the kernel maps r, g and b each on its own (the new red
+    // depends on the old red alone, and so on), leaves alpha alone and does
+    // not look at where the pixel is. Its effect on opaque pixels is then
+    // three level tables, which RowReader uses instead of the float pass.
+    virtual bool isChannelwise() const { return false; }
+};
+
+// What a run of channel-wise kernels does to the levels of opaque pixels:
+// the red level v becomes red[v], and so on. Built by running the kernels
+// on a grey ramp, so the levels are exactly those the float pass writes.
+struct ChannelLevels {
+    uint8_t red[256], green[256], blue[256];
+    // The float pass's values before packing: pixel v of the ramp (r, g,
+    // b, a), 4 floats a pixel, so an opaque pixel (r, g, b) reads in floats
+    // as (rgba[4 r], rgba[4 g + 1], rgba[4 b + 2], rgba[3]).
+    float rgba[4 * 256];
+    static std::shared_ptr<const ChannelLevels> of(const std::vector<std::shared_ptr<const PointOp>>& ops);
+    // Maps `count` words; false (with `dst` part-written) when a pixel is not opaque.
+    bool mapOpaque(const uint32_t* src, uint32_t* dst, int count) const;
 };
 
 // How a frame must be turned to stand upright: Right and Left turn it a
@@ -38,16 +58,22 @@ InputRotation rotationOfQuarterTurns(int turns);
 // as it reads, instead of after a pass of their own.
 class RowReader {
 public:
-    explicit RowReader(const graphics::Image& image, std::vector<std::shared_ptr<const PointOp>> ops = {})
-        : image_(&image), ops_(std::move(ops)) {}
+    explicit RowReader(const graphics::Image& image, std::vector<std::shared_ptr<const PointOp>> ops = {});
     const graphics::Image& image() const { return *image_; }
     bool hasKernels() const { return !ops_.empty(); }
     // Row y (4 floats per pixel, width pixels) into `rgba`.
     void read(int y, float* rgba) const;
+    // Row y as premultiplied words: what packing read(y) gives. Rows of
+    // opaque pixels under channel-wise kernels go through level tables
+    // (no float pass); other rows are read into `scratch` and packed.
+    void readWords(int y, uint32_t* words, std::vector<float>& scratch) const;
+    // The level tables of the kernels, when every one is channel-wise.
+    const ChannelLevels* levels() const { return levels_.get(); }
 
 private:
     const graphics::Image* image_;
     std::vector<std::shared_ptr<const PointOp>> ops_;
+    std::shared_ptr<const ChannelLevels> levels_;  // when every kernel is channel-wise
 };
 
 struct Frame {

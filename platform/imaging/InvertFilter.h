@@ -8,6 +8,7 @@ namespace imaging {
 class InvertFilter : public PointFilter {
 public:
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    bool isChannelwise() const override { return true; }
 };
 
 }  // namespace imaging

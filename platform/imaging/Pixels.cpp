@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define VELTA_PIXELS_AVX2 1
+#endif
 
 namespace imaging {
 namespace {
@@ -27,6 +31,68 @@ inline uint32_t packPixel(const float* src) {
     return static_cast<uint32_t>((ai << 24) | (r << 16) | (g << 8) | b);
 }
 
+#if defined(VELTA_PIXELS_AVX2)
+// Where the processor has AVX2, eight pixels a step, two to a register
+// (one per 128-bit half): lane for lane the operations of the four-pixel
+// paths below, so the results are the same.
+[[gnu::target("avx2")]] int unpackRowAvx2(const uint32_t* src, float* dst, int count) {
+    const __m256 one = _mm256_set1_ps(1.f), inv255 = _mm256_set1_ps(1.f / 255.f);
+    const __m256 alphaLane = _mm256_castsi256_ps(_mm256_set_epi32(-1, 0, 0, 0, -1, 0, 0, 0));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256 alphas = _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24));
+        const __m256 k = _mm256_and_ps(_mm256_div_ps(one, alphas), _mm256_cmp_ps(alphas, _mm256_setzero_ps(), _CMP_NEQ_UQ));
+        for (int p = 0; p < 4; ++p) {
+            const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i + 2 * p));
+            const __m256 bgra = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(two));
+            const __m256 rgba = _mm256_shuffle_ps(bgra, bgra, _MM_SHUFFLE(3, 0, 1, 2));
+            const __m256i pick = _mm256_set_epi32(2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p, 2 * p, 2 * p, 2 * p);
+            const __m256 ks = _mm256_permutevar8x32_ps(k, pick);
+            const __m256 scale = _mm256_or_ps(_mm256_andnot_ps(alphaLane, ks), _mm256_and_ps(alphaLane, inv255));
+            _mm256_storeu_ps(dst + 4 * (i + 2 * p), _mm256_mul_ps(rgba, scale));
+        }
+    }
+    return i;
+}
+
+[[gnu::target("avx2")]] int packRowAvx2(const float* src, uint32_t* dst, int count) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.f), half = _mm256_set1_ps(0.5f);
+    const __m256 full = _mm256_set1_ps(255.f);
+    const __m256 alphaLane = _mm256_castsi256_ps(_mm256_set_epi32(-1, 0, 0, 0, -1, 0, 0, 0));
+    const __m256i order = _mm256_set_epi32(7, 3, 6, 2, 5, 1, 4, 0);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i bgra[4];
+        for (int p = 0; p < 4; ++p) {
+            const __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(src + 4 * (i + 2 * p)), zero), one);
+            const __m256 a = _mm256_shuffle_ps(v, v, 0xff);
+            const __m256 af = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(a, full), half)));
+            const __m256 scale = _mm256_or_ps(_mm256_andnot_ps(alphaLane, af), _mm256_and_ps(alphaLane, full));
+            const __m256i levels = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(v, scale), half));
+            bgra[p] = _mm256_shuffle_epi32(levels, _MM_SHUFFLE(3, 0, 1, 2));
+        }
+        // Halves hold pixels 0 2 4 6 and 1 3 5 7 after packing: put them in order.
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(bgra[0], bgra[1]), _mm256_packs_epi32(bgra[2], bgra[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permutevar8x32_epi32(packed, order));
+    }
+    return i;
+}
+
+[[gnu::target("avx2")]] int clampRowAvx2(float* values, int count) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.f);
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_ps(values + i, _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(values + i), zero), one));
+    return i;
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 }  // namespace
 
 // The vector paths work on four pixels at a time, one pixel per 4-float
@@ -35,6 +101,9 @@ inline uint32_t packPixel(const float* src) {
 // identical.
 void unpackRow(const uint32_t* src, float* dst, int count) {
     int i = 0;
+#if defined(VELTA_PIXELS_AVX2)
+    if (hasAvx2()) i = unpackRowAvx2(src, dst, count);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128 one = _mm_set1_ps(1.f);
@@ -64,6 +133,9 @@ void unpackRow(const uint32_t* src, float* dst, int count) {
 
 void packRow(const float* src, uint32_t* dst, int count) {
     int i = 0;
+#if defined(VELTA_PIXELS_AVX2)
+    if (hasAvx2()) i = packRowAvx2(src, dst, count);
+#endif
 #if defined(__SSE2__)
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f), half = _mm_set1_ps(0.5f);
     const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
@@ -88,6 +160,9 @@ void packRow(const float* src, uint32_t* dst, int count) {
 
 void clampRow(float* values, int count) {
     int i = 0;
+#if defined(VELTA_PIXELS_AVX2)
+    if (hasAvx2()) i = clampRowAvx2(values, count);
+#endif
 #if defined(__SSE2__)
     // max with 0, then min with 1: clamp01 for every number (a NaN becomes 0).
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f);
@@ -101,7 +176,7 @@ graphics::ImagePtr outputSized(int width, int height, double scale, graphics::Or
                                const graphics::ImagePtr& reuse) {
     graphics::ImagePtr out = reuse && reuse->pixelWidth() == width && reuse->pixelHeight() == height
                                  ? reuse
-                                 : graphics::Image::create(width, height, scale);
+                                 : graphics::Image::createForOverwrite(width, height, scale);
     if (!out) return nullptr;
     out->setScale(scale);
     out->setOrientation(orientation);

@@ -30,7 +30,8 @@ inline float smoothstep(float e0, float e1, float x) {
 }
 
 // A picture of the given pixel size, scale and orientation: `reuse` when it
-// has that size, else a new one. Callers pass only buffers they own.
+// has that size, else a new one. Callers pass only buffers they own and
+// write every pixel: neither form is cleared first.
 graphics::ImagePtr outputSized(int width, int height, double scale, graphics::Orientation orientation,
                                const graphics::ImagePtr& reuse);
 // The same, of the input's size, scale and orientation.

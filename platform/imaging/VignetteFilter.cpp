@@ -16,11 +16,23 @@ void VignetteFilter::processRow(float* p, int count, int y, int width, int heigh
     const float s = static_cast<float>(start_), e = static_cast<float>(end_), a = static_cast<float>(alpha_);
     const float col[3] = {static_cast<float>(color_.r), static_cast<float>(color_.g), static_cast<float>(color_.b)};
     const float cx = static_cast<float>(center_.x), iw = 1.f / static_cast<float>(width);
-    for (int i = 0; i < count; ++i) {
-        float dx = (i + 0.5f) * iw - cx;
-        float t = smoothstep(s, e, std::sqrt(dx * dx + dy * dy)) * a;
+    auto weight = [&](int i) {
+        const float dx = (i + 0.5f) * iw - cx;
+        return smoothstep(s, e, std::sqrt(dx * dx + dy * dy)) * a;
+    };
+    auto shade = [&](int i, float t) {
         for (int c = 0; c < 3; ++c) p[4 * i + c] = mix(p[4 * i + c], col[c], t);
+    };
+    // With start <= end (and an alpha too big to wipe out a small weight)
+    // the weight is 0 on one run of pixels about the centre column, where
+    // mix leaves the pixel as it is: shade from both ends up to that run.
+    if (s <= e && (a == 0.f || a >= 1e-3f)) {
+        int i = 0, last = count;
+        for (float t; i < count && (t = weight(i)) != 0.f; ++i) shade(i, t);
+        for (float t; last > i && (t = weight(last - 1)) != 0.f; --last) shade(last - 1, t);
+        return;
     }
+    for (int i = 0; i < count; ++i) shade(i, weight(i));
 }
 
 }  // namespace imaging

@@ -34,7 +34,14 @@ TEST(PixelBufferPoolTest, BuffersComeAlignedAndClearedFreshOrReused) {
         ASSERT_NE(reused, nullptr);
         EXPECT_EQ(reused, fresh);  // the idle buffer is handed out again
         EXPECT_TRUE(allZero(reused, c.bytes));
+        std::memset(reused, 0xCD, c.bytes);
         pool.give(reused);
+
+        // A writer that sets every byte takes it as it was, uncleared.
+        uint8_t* overwritten = pool.take(c.bytes, false);
+        ASSERT_EQ(overwritten, fresh);
+        EXPECT_TRUE(std::all_of(overwritten, overwritten + c.bytes, [](uint8_t b) { return b == 0xCD; }));
+        pool.give(overwritten);
     }
 }
 

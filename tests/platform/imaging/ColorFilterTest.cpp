@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/imaging/KuwaharaFilter.h"
 #include "platform/imaging/LuminanceThresholdFilter.h"
 #include "platform/imaging/OpacityFilter.h"
+#include "platform/imaging/Pixels.h"
 #include "platform/imaging/PolkaDotFilter.h"
 #include "platform/imaging/RGBDilationFilter.h"
 #include "platform/imaging/SaturationFilter.h"
@@ -136,6 +138,50 @@ TEST(ColorFilters, BrightnessAndContrastRowsFollowTheirFormulasExactly) {
         for (int i = 0; i < count; ++i) {
             for (int k = 0; k < 3; ++k) EXPECT_EQ(row[4 * i + k], t.formula(input[4 * i + k])) << t.name << " pixel " << i;
             EXPECT_EQ(row[4 * i + 3], input[4 * i + 3]) << t.name << " alpha of pixel " << i;
+        }
+    }
+}
+
+TEST(ColorFilters, VignetteRowsFollowTheirFormulaExactly) {
+    // Every pixel as the header's formula gives it, whether or not a
+    // clear run about the centre is skipped.
+    struct Case {
+        const char* name;
+        double start, end, alpha;
+        foundation::Point centre;
+    };
+    const Case cases[] = {
+        {"wide clear centre", 0.3, 0.75, 0.8, {0.5, 0.5}},
+        {"off centre", 0.2, 0.5, 1, {0.15, 0.7}},
+        {"hard edge", 0.4, 0.4, 0.6, {0.5, 0.5}},
+        {"start beyond end", 0.7, 0.3, 0.9, {0.5, 0.5}},
+        {"no alpha", 0.3, 0.75, 0, {0.5, 0.5}},
+        {"faint", 0.3, 0.75, 1e-5, {0.5, 0.5}},
+    };
+    const int w = 37, h = 23;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::make_shared<VignetteFilter>();
+        f->setStart(c.start);
+        f->setEnd(c.end);
+        f->setAlpha(c.alpha);
+        f->setCenter(c.centre);
+        f->setColor(Color::rgba(0.1, 0.6, 0.9));
+        const float s = static_cast<float>(c.start), e = static_cast<float>(c.end), a = static_cast<float>(c.alpha);
+        const float col[3] = {0.1f, 0.6f, 0.9f};
+        for (int y = 0; y < h; ++y) {
+            std::vector<float> row(4 * w);
+            for (int i = 0; i < 4 * w; ++i) row[i] = static_cast<float>((i * 37 + y * 11) % 29) / 28.f;
+            const auto input = row;
+            f->processRow(row.data(), w, y, w, h);
+            const float dy = (y + 0.5f) / static_cast<float>(h) - static_cast<float>(c.centre.y);
+            for (int x = 0; x < w; ++x) {
+                const float dx = (x + 0.5f) * (1.f / static_cast<float>(w)) - static_cast<float>(c.centre.x);
+                const float t = smoothstep(s, e, std::sqrt(dx * dx + dy * dy)) * a;
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(row[4 * x + k], mix(input[4 * x + k], col[k], t)) << "pixel " << x << ", " << y;
+                ASSERT_EQ(row[4 * x + 3], input[4 * x + 3]);
+            }
         }
     }
 }

@@ -101,13 +101,16 @@ graphics::ImagePtr bilateralReference(const graphics::Image& in, float factor, d
 
 TEST(SpatialFilters, BandedBilateralMatchesAWholePictureReference) {
     // Tall enough to be cut into several bands, each of which needs rows
-    // of its neighbours for the down pass.
-    auto picture = variedPicture(40, 500);
+    // of its neighbours for the down pass; the second is not a whole
+    // number of vector widths wide.
     struct Case {
         float factor;
         double spacing;
+        graphics::ImagePtr picture;
     };
-    for (const Case& c : std::vector<Case>{{4, 1}, {8, 2}, {2, 3.5}, {4, 10}}) {
+    const auto tall = variedPicture(40, 500), odd = variedPicture(37, 300);
+    for (const Case& c : std::vector<Case>{{4, 1, tall}, {8, 2, tall}, {2, 3.5, tall}, {4, 10, tall}, {4, 1, odd}, {8, 3, odd}}) {
+        const auto& picture = c.picture;
         auto got = run(std::make_shared<BilateralFilter>(c.factor, c.spacing), picture);
         auto want = bilateralReference(*picture, c.factor, c.spacing);
         ASSERT_TRUE(got);
@@ -203,6 +206,64 @@ TEST(SpatialFilters, PolkaDotsTakeTheCellCentreColour) {
     EXPECT_EQ(out->row(43)[23], ramp->row(45)[25]);
     EXPECT_EQ(out->row(40)[20] & 0x00ffffffu, 0u) << "cell corners are black";
     EXPECT_EQ(out->row(40)[20] >> 24, 0xffu) << "alpha kept";
+}
+
+// The focus blur as its header states it: the whole picture blurred, then
+// mixed pixel by pixel.
+graphics::ImagePtr selectiveBlurReference(const graphics::Image& in, double sigma, double radius, double edge,
+                                          foundation::Point centre, double aspect) {
+    const int w = in.pixelWidth(), h = in.pixelHeight();
+    cv::Mat blurred;
+    cv::GaussianBlur(premultipliedMat(in), blurred, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    auto out = graphics::Image::create(w, h);
+    const float k = static_cast<float>(aspect), cx = static_cast<float>(centre.x);
+    const float cy = static_cast<float>(centre.y) * k + 0.5f - 0.5f * k;
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const uint8_t*>(in.row(y));
+        auto* o = reinterpret_cast<uint8_t*>(out->row(y));
+        const float dy = ((y + 0.5f) / h) * k + 0.5f - 0.5f * k - cy;
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f) / w - cx;
+            const float t = smoothstep(static_cast<float>(radius - edge), static_cast<float>(radius), std::sqrt(dx * dx + dy * dy));
+            for (int c = 0; c < 4; ++c)
+                o[4 * x + c] = static_cast<uint8_t>(mix(s[4 * x + c], blurred.ptr<uint8_t>(y)[4 * x + c], t) + 0.5f);
+        }
+    }
+    out->markDirty();
+    return out;
+}
+
+TEST(SpatialFilters, SelectiveBlurMatchesAWholePictureReference) {
+    // Bands blur only the columns their rows show blurred; the result is
+    // the whole-picture blur's, whatever the circle (within a level:
+    // OpenCV blurs a part of a picture by another, not bit-exact, route).
+    struct Case {
+        const char* name;
+        double radius, edge;
+        foundation::Point centre;
+        double aspect;
+    };
+    const Case cases[] = {
+        {"default circle", 0.1875, 0.09375, {0.5, 0.5}, 1},
+        {"wide circle, squeezed", 0.45, 0.1, {0.5, 0.5}, 0.5},
+        {"off centre", 0.3, 0.05, {0.2, 0.8}, 1.5},
+        {"hard edge", 0.25, 0, {0.6, 0.4}, 1},
+        {"larger than the picture", 1.5, 0.1, {0.5, 0.5}, 1},
+        {"no circle", 0, 0, {0.5, 0.5}, 1},
+    };
+    auto picture = variedPicture(90, 300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::make_shared<SelectiveBlurFilter>();
+        f->setBlurRadiusInPixels(4);
+        f->setExcludeCircleRadius(c.radius);
+        f->setExcludeBlurSize(c.edge);
+        f->setExcludeCirclePoint(c.centre);
+        f->setAspectRatio(c.aspect);
+        auto got = run(f, picture);
+        ASSERT_TRUE(got);
+        EXPECT_LE(worstDifference(*got, *selectiveBlurReference(*picture, 4, c.radius, c.edge, c.centre, c.aspect)), 1);
+    }
 }
 
 TEST(SpatialFilters, SelectiveBlurKeepsTheCircleSharp) {
