@@ -64,8 +64,7 @@ graphics::ImagePtr glowPicture(graphics::Context& context, const graphics::Path&
 void InkleDrawingBrushTool::drawInContext(graphics::Context& context) {
     const double w = lineWidth;
     const foundation::Size offsets[] = {{0, w}, {0, -w}, {w, 0}, {-w, 0}};
-    // Half the stroke, the shadow's offset and three sigmas of its blur.
-    const graphics::Path path = pathWithin(context, kWidthFactor * w / 2 + w + 1.5 * kWidthFactor * w + 2);
+    const graphics::Path path = pathWithin(context, drawingReach());
     const foundation::AffineTransform t = context.transform();
     foundation::Point origin;
     graphics::ImagePtr glow;

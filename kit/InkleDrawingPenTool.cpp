@@ -9,7 +9,7 @@ void InkleDrawingPenTool::drawInContext(graphics::Context& context) {
     context.setBlendMode(graphics::BlendMode::Normal);
     context.setShadow({0, 0}, lineWidth / 2, gloColor);
     context.setAlpha(lineAlpha);
-    context.strokePath(pathWithin(context, lineWidth / 2 + 1.5 * lineWidth / 2 + 2));
+    context.strokePath(pathWithin(context, drawingReach()));
 }
 
 }  // namespace velta

@@ -8,6 +8,7 @@
 #include "platform/graphics/Context.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewMask.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 namespace {
@@ -433,7 +434,18 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
     ctx.restore();
 }
 
-// Draws a subview where its superview puts it, on whole pixels.
+// Whether anything the view draws (its layer and shadow) falls in the clip.
+bool reachesClip(const View& view, const graphics::Context& ctx) {
+    const Rect clip = ctx.clipBounds();
+    const Rect extent = visualExtent(view);
+    if (!view.shadow().visible()) return !intersection(extent, clip).isEmpty();
+    const AffineTransform t = ctx.transform();
+    const double unit = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    return !intersection(growForShadow(extent, view.shadow(), unit), clip).isEmpty();
+}
+
+// Draws a subview where its superview puts it, on whole pixels; not at all
+// when it lies wholly outside the clip (a region being drawn again).
 void drawChild(const View& view, graphics::Context& ctx, const Pass& pass) {
     if (view.isHidden() || view.presentationAlpha() <= 0) return;
     foundation::AffineTransform toSuperview = view.transformToSuperview(true);
@@ -441,7 +453,7 @@ void drawChild(const View& view, graphics::Context& ctx, const Pass& pass) {
     ctx.save();
     ctx.concat(toSuperview);
     snapToPixels(ctx);
-    drawLayer(view, ctx, pass);
+    if (reachesClip(view, ctx)) drawLayer(view, ctx, pass);
     ctx.restore();
 }
 
@@ -523,6 +535,30 @@ graphics::ImagePtr snapshotBeneath(const View& view, double scale) {
         drawRoot(*path.front(), *ctx, Pass{true, &path, 0});
     }
     return ctx->image();
+}
+
+Rect areaOnScreen(const View& view, const Rect* part) {
+    std::vector<const View*> path;
+    for (const View* v = &view; v; v = v->superview()) path.push_back(v);
+    const View* root = path.back();
+    if (!dynamic_cast<const Window*>(root)) return {};
+    // toRoot[i]: level i's bounds coordinates to the window's.
+    std::vector<AffineTransform> toRoot(path.size());
+    for (size_t i = path.size() - 1; i-- > 0;) toRoot[i] = path[i]->transformToSuperview(true).concat(toRoot[i + 1]);
+    for (const AffineTransform& t : toRoot)
+        if (t.a * t.d - t.b * t.c == 0) return {};
+    // Shadows are offset and blurred in window points, whatever the transform.
+    Rect area = toRoot[0].apply(part ? *part : visualExtent(view));
+    if (view.shadow().visible()) area = growForShadow(area, view.shadow(), 1);
+    for (size_t i = 1; i < path.size(); ++i) {
+        const View& above = *path[i];
+        if (above.isHidden() || above.presentationAlpha() <= 0) return {};
+        if (above.clipsToBounds() || i + 1 == path.size())
+            area = intersection(area, toRoot[i].apply(above.presentationBounds()));
+        if (above.shadow().visible() && i + 1 < path.size()) area = growForShadow(area, above.shadow(), 1);
+        if (area.isEmpty()) return {};
+    }
+    return area;
 }
 
 // Alpha hit tests: the view's own drawing at one pixel under the point.
