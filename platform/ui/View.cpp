@@ -55,10 +55,10 @@ void View::setBounds(const Rect& bounds) {
 
 template <class Change>
 void View::changePlacement(Change&& change) {
-    damageOnScreen();
+    damageOnScreen(nullptr, true);
     change();
     if (superview_) superview_->markContentChanged();
-    damageOnScreen();
+    damageOnScreen(nullptr, true);
 }
 
 void View::setCenter(Point center) {
@@ -314,7 +314,8 @@ View* View::markContentChanged() {
     return v;
 }
 
-void View::damageOnScreen(const Rect* part) const {
+void View::damageOnScreen(const Rect* part, bool evenHidden) const {
+    if (hidden_ && !evenHidden) return;
     if (Window* w = window()) w->addDamage(areaOnScreen(*this, part));
 }
 

@@ -256,8 +256,9 @@ private:
     bool contentHitAt(foundation::Point point) const;
     // Counts a change of this view's content up to the root; returns the root.
     View* markContentChanged();
-    // Marks where the view (or `part` of it) shows on screen for drawing.
-    void damageOnScreen(const foundation::Rect* part = nullptr) const;
+    // Marks where the view (or `part` of it) shows on screen for drawing;
+    // nothing while it is hidden unless `evenHidden`.
+    void damageOnScreen(const foundation::Rect* part = nullptr, bool evenHidden = false) const;
     // Moving, turning, fading or hiding changes what the superview shows,
     // not this view's own content: the area it showed in before `change`
     // and the one it shows in after are drawn again.

@@ -388,6 +388,39 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
     return made;
 }
 
+// A layer casting a shadow that is not kept (turned, or changing while
+// drawn): drawn into a picture on the context's pixel grid covering what
+// the shadow's blur needs around the clip (the layer's pixels outside the
+// clip included), then drawn back with its shadow. Drawing a region of the
+// screen thus gives the pixels that drawing all of it gives.
+void drawShadowedLayer(const View& view, graphics::Context& ctx, const Pass& pass, double alpha, double unit) {
+    const Shadow& s = view.shadow();
+    ctx.clipToRect(growForShadow(visualExtent(view), s, unit));
+    const AffineTransform t = ctx.transform();
+    const double scale = ctx.scale();
+    ctx.save();
+    ctx.setTransform(AffineTransform::identity());
+    const Rect clip = ctx.clipBounds();  // base points
+    ctx.restore();
+    const double reach = blurReach(s) + std::fabs(s.offset.width) + std::fabs(s.offset.height);
+    const Rect need = intersection(t.apply(visualExtent(view)), grown(clip, reach));
+    if (need.isEmpty()) return;
+    const double x0 = std::floor(need.minX() * scale), y0 = std::floor(need.minY() * scale);
+    const double x1 = std::ceil(need.maxX() * scale), y1 = std::ceil(need.maxY() * scale);
+    const Rect area{x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale};
+    auto layer = graphics::Context::create(area.size, scale, false);
+    if (!layer) return;
+    layer->setDrawsReducedCopies(ctx.drawsReducedCopies());
+    layer->setTransform(t.concat(AffineTransform::translation(-area.minX(), -area.minY())));
+    drawContents(view, *layer, pass);
+    ctx.save();
+    ctx.setTransform(AffineTransform::identity());
+    ctx.setAlpha(alpha);
+    ctx.setShadow(s.offset, s.radius, s.color.withAlpha(s.color.a * s.opacity));
+    ctx.drawImage(*layer->image(), area);
+    ctx.restore();
+}
+
 // Draws the view's layer in its bounds coordinates: shadow, then the
 // contents, through a transparency layer when alpha or a mask needs one.
 void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
@@ -415,19 +448,18 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
         ctx.restore();
         return;
     }
-    bool group = alpha < 1 || shadow || view.mask();
+    if (shadow) {
+        drawShadowedLayer(view, ctx, pass, alpha, unit);
+        ctx.restore();
+        return;
+    }
+    bool group = alpha < 1 || view.mask();
     if (group) {
-        // The layer (and a shadow's blur) covers only what the view draws.
-        Rect extent = visualExtent(view);
-        ctx.clipToRect(shadow ? growForShadow(extent, view.shadow(), unit) : extent);
+        // The layer covers only what the view draws.
+        ctx.clipToRect(visualExtent(view));
         ctx.setAlpha(alpha);
-        if (shadow) {
-            const Shadow& s = view.shadow();
-            ctx.setShadow(s.offset, s.radius, s.color.withAlpha(s.color.a * s.opacity));
-        }
         ctx.beginTransparencyLayer();
         ctx.setAlpha(1);
-        ctx.clearShadow();
     }
     drawContents(view, ctx, pass);
     if (group) ctx.endTransparencyLayer();
