@@ -36,6 +36,7 @@ graphics::ImagePtr glowPicture(graphics::Context& context, const graphics::Path&
         graphics::Context shape(layer);
         shape.setTransform(toDevice.concat(foundation::AffineTransform::translation(-x0, -y0)));
         shape.setLineCap(graphics::LineCap::Round);
+        shape.setLineJoin(graphics::LineJoin::Round);
         shape.setLineWidth(strokeWidth);
         shape.setAlpha(alpha);
         shape.strokePath(path);
@@ -83,6 +84,7 @@ void InkleDrawingBrushTool::drawInContext(graphics::Context& context) {
         context.save();
         if (!glow) context.setShadow(offset, kWidthFactor * w, gloColor);
         context.setLineCap(graphics::LineCap::Round);
+        context.setLineJoin(graphics::LineJoin::Round);
         context.setAlpha(lineAlpha);
         context.setLineWidth(kWidthFactor * w);
         context.setStrokePaint(lineColor);

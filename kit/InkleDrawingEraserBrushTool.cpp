@@ -9,6 +9,7 @@ void InkleDrawingEraserBrushTool::drawInContext(graphics::Context& context) {
     for (const foundation::Size& offset : offsets) {
         context.save();
         context.setLineCap(graphics::LineCap::Round);
+        context.setLineJoin(graphics::LineJoin::Round);
         context.setLineWidth(lineWidth);
         context.setShadow(offset, q, gloColor);
         context.setBlendMode(graphics::BlendMode::Clear);

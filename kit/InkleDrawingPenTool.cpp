@@ -4,6 +4,7 @@ namespace velta {
 
 void InkleDrawingPenTool::drawInContext(graphics::Context& context) {
     context.setLineCap(graphics::LineCap::Round);
+    context.setLineJoin(graphics::LineJoin::Round);
     context.setLineWidth(lineWidth);
     context.setStrokePaint(lineColor);
     context.setBlendMode(graphics::BlendMode::Normal);

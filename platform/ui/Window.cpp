@@ -340,17 +340,20 @@ graphics::ImagePtr Window::render(double scale) {
     }
     // Drawn into in place unless the caller still holds the last frame.
     if (lastFrame_.use_count() > 1) lastFrame_ = lastFrame_->copy();
+    // Each rectangle is drawn on its own: views (and the parts of large
+    // views) outside it are left out, which one clip around all of them
+    // could not tell.
     graphics::Context ctx(lastFrame_);
     ctx.setDrawsReducedCopies(true);
-    graphics::Path region;
     for (const PixelRect& p : frameDamage_) {
         const foundation::Rect r{p.x / scale, p.y / scale, p.width / scale, p.height / scale};
+        ctx.save();
         ctx.clearRect(r);
-        region.addRect(r);
+        ctx.clipToRect(r);
+        ctx.translate(-b.origin.x, -b.origin.y);
+        ViewRenderer::drawAsRoot(*this, ctx);
+        ctx.restore();
     }
-    ctx.clip(region);
-    ctx.translate(-b.origin.x, -b.origin.y);
-    ViewRenderer::drawAsRoot(*this, ctx);
     return lastFrame_;
 }
 
