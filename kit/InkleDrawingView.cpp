@@ -230,8 +230,12 @@ void InkleDrawingView::touchesMoved(const ui::TouchSet& touches, const ui::Event
     if (edgeSnapThreshold_ > 0 && currentTool_->isRectangleTool()) snapCurrentPointToEdges();
     if (currentTool_->isFreehandTool()) {
         const Rect box = currentTool_->addPathPreviousPreviousPoint(previousPoint2_, previousPoint1_, currentPoint_);
-        const double w = std::max(2 * lineWidth_, currentTool_->drawingReach());
-        setNeedsDisplayInRect({box.origin.x - w, box.origin.y - w, box.size.width + 2 * w, box.size.height + 2 * w});
+        const double reach = currentTool_->drawingReach();
+        const double w = std::max(2 * lineWidth_, reach);
+        dirtyRect_ = {box.origin.x - w, box.origin.y - w, box.size.width + 2 * w, box.size.height + 2 * w};
+        // On screen only what the segment paints changes.
+        ui::View::setNeedsDisplayInRect(
+            {box.origin.x - reach, box.origin.y - reach, box.size.width + 2 * reach, box.size.height + 2 * reach});
     } else if (currentTool_->isTextTool()) {
         return;
     } else {
