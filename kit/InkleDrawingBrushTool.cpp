@@ -36,6 +36,7 @@ graphics::ImagePtr glowPicture(graphics::Context& context, const graphics::Path&
         graphics::Context shape(layer);
         shape.setTransform(toDevice.concat(foundation::AffineTransform::translation(-x0, -y0)));
         shape.setLineCap(graphics::LineCap::Round);
+        shape.setLineJoin(graphics::LineJoin::Round);
         shape.setLineWidth(strokeWidth);
         shape.setAlpha(alpha);
         shape.strokePath(path);
@@ -64,8 +65,7 @@ graphics::ImagePtr glowPicture(graphics::Context& context, const graphics::Path&
 void InkleDrawingBrushTool::drawInContext(graphics::Context& context) {
     const double w = lineWidth;
     const foundation::Size offsets[] = {{0, w}, {0, -w}, {w, 0}, {-w, 0}};
-    // Half the stroke, the shadow's offset and three sigmas of its blur.
-    const graphics::Path path = pathWithin(context, kWidthFactor * w / 2 + w + 1.5 * kWidthFactor * w + 2);
+    const graphics::Path path = pathWithin(context, drawingReach());
     const foundation::AffineTransform t = context.transform();
     foundation::Point origin;
     graphics::ImagePtr glow;
@@ -84,6 +84,7 @@ void InkleDrawingBrushTool::drawInContext(graphics::Context& context) {
         context.save();
         if (!glow) context.setShadow(offset, kWidthFactor * w, gloColor);
         context.setLineCap(graphics::LineCap::Round);
+        context.setLineJoin(graphics::LineJoin::Round);
         context.setAlpha(lineAlpha);
         context.setLineWidth(kWidthFactor * w);
         context.setStrokePaint(lineColor);

@@ -14,6 +14,9 @@ public:
     bool isGlowBrushTool() const override { return true; }
 
 protected:
+    double drawingReach() const override {
+        return kWidthFactor * lineWidth / 2 + lineWidth + 1.5 * kWidthFactor * lineWidth + 2;
+    }
     void drawInContext(graphics::Context& context) override;
 };
 

@@ -9,6 +9,7 @@ namespace velta {
 
 class InkleDrawingEraserBrushTool : public InkleDrawingPenTool {
 protected:
+    double drawingReach() const override { return lineWidth / 2 + 2.5 * lineWidth / 4 + 2; }
     void drawInContext(graphics::Context& context) override;
 };
 

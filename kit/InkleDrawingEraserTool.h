@@ -8,6 +8,7 @@ namespace velta {
 
 class InkleDrawingEraserTool : public InkleDrawingPenTool {
 protected:
+    double drawingReach() const override { return lineWidth / 2 + 2; }
     void drawInContext(graphics::Context& context) override;
 };
 

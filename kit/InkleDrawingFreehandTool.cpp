@@ -41,17 +41,47 @@ int pointCount(graphics::PathElement::Type type) {
     return type == T::Close ? 0 : type == T::QuadCurveTo ? 2 : type == T::CurveTo ? 3 : 1;
 }
 
+// The path with each segment that starts where the one before ended
+// joined to it: one long stroke with round joins covers what the separate
+// round-capped segments cover, and costs far less to fill than hundreds of
+// overlapping caps.
+graphics::Path joinedSegments(const graphics::Path& path) {
+    graphics::Path joined;
+    bool open = false;
+    Point end;
+    for (const auto& e : path.elements()) {
+        switch (e.type) {
+        case graphics::PathElement::Type::MoveTo:
+            if (!open || !(e.points[0] == end)) joined.moveTo(e.points[0]);
+            end = e.points[0];
+            open = true;
+            break;
+        case graphics::PathElement::Type::LineTo: joined.lineTo(e.points[0]); end = e.points[0]; break;
+        case graphics::PathElement::Type::QuadCurveTo:
+            joined.quadCurveTo(e.points[0], e.points[1]);
+            end = e.points[1];
+            break;
+        case graphics::PathElement::Type::CurveTo:
+            joined.curveTo(e.points[0], e.points[1], e.points[2]);
+            end = e.points[2];
+            break;
+        case graphics::PathElement::Type::Close: joined.close(); open = false; break;
+        }
+    }
+    return joined;
+}
+
 }  // namespace
 
 graphics::Path InkleDrawingFreehandTool::pathWithin(const graphics::Context& context, double reach) const {
     const foundation::Rect clip = context.clipBounds();
-    if (!std::isfinite(reach)) return path_;
+    if (!std::isfinite(reach)) return joinedSegments(path_);
     reach = std::fabs(reach);
     const auto& elements = path_.elements();
     Box all;
     for (const auto& e : elements)
         for (int i = 0; i < pointCount(e.type); ++i) all.add(e.points[i]);
-    if (all.inside(clip, reach)) return path_;
+    if (all.inside(clip, reach)) return joinedSegments(path_);
 
     graphics::Path visible;
     size_t start = 0;
@@ -75,7 +105,7 @@ graphics::Path InkleDrawingFreehandTool::pathWithin(const graphics::Context& con
         }
         start = end;
     }
-    return visible;
+    return joinedSegments(visible);
 }
 
 }  // namespace velta

@@ -23,7 +23,13 @@ protected:
     // that reaches `reach` points beyond the path (half the stroke width,
     // the shadow's offset and blur). Segments that cannot reach the clip are
     // left out, so redrawing a small area of a long stroke stays cheap; the
-    // pixels inside the clip are the same as with the whole path.
+    // pixels inside the clip are those of the whole path, within a few
+    // levels at the stroke's edges (Cairo's coverage of a pixel depends a
+    // little on the other edges crossing its row). Segments
+    // that start where the one before ended come joined into one sub-path:
+    // stroked with round caps and joins, it covers what the separate
+    // round-capped segments cover, at a fraction of the cost of filling
+    // hundreds of overlapping caps.
     graphics::Path pathWithin(const graphics::Context& context, double reach) const;
 
     graphics::Path path_;

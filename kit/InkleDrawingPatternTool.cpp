@@ -28,6 +28,11 @@ graphics::Path InkleDrawingPatternTool::thinnedPath(const graphics::Path& path, 
     return thinned;
 }
 
+double InkleDrawingPatternTool::drawingReach() const {
+    const foundation::Size size = brushImage ? brushImage->size() : foundation::Size{};
+    return 1.5 * std::sqrt(size.width * size.width + size.height * size.height) + 2;
+}
+
 void InkleDrawingPatternTool::drawInContext(graphics::Context& context) {
     if (!brushImage) return;
     const foundation::Size size = brushImage->size();

@@ -28,6 +28,10 @@ public:
     // The thinned stamp path for a stamp of diagonal `diagonal` (step 1 and 2).
     static graphics::Path thinnedPath(const graphics::Path& path, double diagonal);
 
+    // A stamp's half diagonal around stamps that may sit up to a diagonal
+    // back from the newest segment (where the thinned path last kept a point).
+    double drawingReach() const override;
+
 protected:
     void drawInContext(graphics::Context& context) override;
 };

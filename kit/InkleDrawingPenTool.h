@@ -9,6 +9,7 @@ namespace velta {
 
 class InkleDrawingPenTool : public InkleDrawingFreehandTool {
 protected:
+    double drawingReach() const override { return lineWidth / 2 + 1.5 * lineWidth / 2 + 2; }
     void drawInContext(graphics::Context& context) override;
 };
 

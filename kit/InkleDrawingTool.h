@@ -48,6 +48,9 @@ public:
     virtual foundation::Rect addPathPreviousPreviousPoint(foundation::Point previousPrevious,
                                                           foundation::Point previous,
                                                           foundation::Point current);
+    // How far the tool's painting reaches beyond its path, in points (half
+    // the stroke, and a glow's offset and three sigmas of its blur).
+    virtual double drawingReach() const { return lineWidth / 2 + 2; }
     virtual bool isTextTool() const { return false; }
     virtual bool isGlowBrushTool() const { return false; }
     virtual bool isRectangleTool() const { return false; }

@@ -230,9 +230,12 @@ void InkleDrawingView::touchesMoved(const ui::TouchSet& touches, const ui::Event
     if (edgeSnapThreshold_ > 0 && currentTool_->isRectangleTool()) snapCurrentPointToEdges();
     if (currentTool_->isFreehandTool()) {
         const Rect box = currentTool_->addPathPreviousPreviousPoint(previousPoint2_, previousPoint1_, currentPoint_);
-        const double w = lineWidth_;
-        setNeedsDisplayInRect({box.origin.x - 2 * w, box.origin.y - 2 * w, box.size.width + 4 * w,
-                               box.size.height + 4 * w});
+        const double reach = currentTool_->drawingReach();
+        const double w = std::max(2 * lineWidth_, reach);
+        dirtyRect_ = {box.origin.x - w, box.origin.y - w, box.size.width + 2 * w, box.size.height + 2 * w};
+        // On screen only what the segment paints changes.
+        ui::View::setNeedsDisplayInRect(
+            {box.origin.x - reach, box.origin.y - reach, box.size.width + 2 * reach, box.size.height + 2 * reach});
     } else if (currentTool_->isTextTool()) {
         return;
     } else {
@@ -275,7 +278,7 @@ void InkleDrawingView::finishDrawing() {
 
 void InkleDrawingView::setNeedsDisplayInRect(const Rect& rect) {
     dirtyRect_ = rect;
-    setNeedsDisplay();
+    ui::View::setNeedsDisplayInRect(rect);
 }
 
 void InkleDrawingView::draw(graphics::Context& context, const Rect& rect) {

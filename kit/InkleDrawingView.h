@@ -6,9 +6,12 @@
 //
 // Drawing cost: a committed stroke is painted once over the cached picture
 // (incremental update); only undo, redo, clear and loadImage repaint the
-// whole list. During a freehand stroke only the new segment's box, grown by
-// twice the line width on every side, is redisplayed (dirtyRect()); shape
-// tools redisplay the whole view.
+// whole list. During a freehand stroke only the new segment's box is
+// redisplayed: dirtyRect() is the box grown on every side by twice the line
+// width or by the tool's reach (InkleDrawingTool::drawingReach: half the
+// stroke and a glow's blur), whichever is more; the screen draws again the
+// box grown by the reach alone, all the segment paints. Shape tools
+// redisplay the whole view.
 //
 // drawMode 0 stretches pictures into the bounds, 1 draws them at their own
 // size from the origin; other values draw no picture.

@@ -6,8 +6,14 @@
 //   BM_SplashBrushMove: the move itself, as the screen handles it: the
 //     stroke's new segment, the redisplay of its box and the magnifier's
 //     capture of the canvas around the finger.
-//   BM_SplashBrushMoveAndFrame: the same followed by drawing the window at
-//     scale 3, the whole frame the move costs. Target: 16 ms.
+//   BM_SplashBrushMoveAndFrame: the same followed by the window's frame at
+//     scale 3 in the window path: the window draws what the move changed
+//     (the segment's box grown by the brush, the magnifier) into its kept
+//     frame and the damaged pixels are uploaded into a texture-sized
+//     buffer. Target: 16 ms. Reference in the same run (whole:1): the
+//     whole window drawn again and uploaded after each move.
+//
+// The CPU column is the processor time of all threads.
 //
 // Strokes are lifted and started again every 200 moves outside the timing
 // (a lift commits the stroke into the canvas picture, which is not a move).
@@ -18,6 +24,7 @@
 #include <memory>
 
 #include "bench/support/BenchMain.h"
+#include "bench/support/WindowFrames.h"
 #include "kit/InkleDrawingView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
@@ -92,8 +99,12 @@ struct SplashScreen {
     ui::TouchPtr touch;
 };
 
-void runMoves(benchmark::State& state, bool drawFrame) {
+enum class Frame { None, Damaged, Whole };
+
+void runMoves(benchmark::State& state, Frame frame) {
     SplashScreen splash;
+    benchsupport::WindowFrames frames(*splash.driver->window(), 3);
+    frames.frame();
     long i = 0;
     splash.down(splash.pathPoint(0));
     splash.move(splash.pathPoint(1));
@@ -108,20 +119,25 @@ void runMoves(benchmark::State& state, bool drawFrame) {
             state.ResumeTiming();
         }
         splash.move(splash.pathPoint(i++));
-        if (drawFrame) benchmark::DoNotOptimize(splash.driver->window()->render(3));
+        if (frame == Frame::Damaged) frames.frame();
+        if (frame == Frame::Whole) frames.wholeFrame();
     }
     splash.up();
     state.counters["renderScale"] = splash.screen->canvasRenderScale();
     state.counters["canvasMegapixels"] =
         double(splash.screen->drawingView->image()->pixelWidth()) * splash.screen->drawingView->image()->pixelHeight() / 1e6;
+    if (frame != Frame::None) state.counters["uploaded"] = frames.uploadedPerFrame();
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_SplashBrushMove(benchmark::State& state) { runMoves(state, false); }
-void BM_SplashBrushMoveAndFrame(benchmark::State& state) { runMoves(state, true); }
+void BM_SplashBrushMove(benchmark::State& state) { runMoves(state, Frame::None); }
+void BM_SplashBrushMoveAndFrame(benchmark::State& state) {
+    runMoves(state, state.range(0) != 0 ? Frame::Whole : Frame::Damaged);
+}
 
-BENCHMARK(BM_SplashBrushMove)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SplashBrushMoveAndFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SplashBrushMove)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_SplashBrushMoveAndFrame)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -12,6 +12,16 @@
 // stroke in progress), what a window that repaints whole views asks for.
 //
 // Arguments: the tool kind (0 glow brush, 1 pen, 2 pattern stamp).
+//
+// In the window path: BM_DrawingScreenGlowMove times one move of a long
+// glow stroke (the drawing screen's glow mode, 1500 moves drawn before the
+// timing) in the drawing screen on a 390 x 844 pt phone at scale 3: the
+// move, then the window's frame: the window draws what the move changed
+// (the segment's box grown by the glow, the magnifier) into its kept frame
+// and uploads the damaged pixels into a texture-sized buffer. Target:
+// 16 ms. Reference in the same run (whole:1): the whole window drawn again
+// and uploaded after each move. The CPU column is the processor time of
+// all threads.
 
 #include <benchmark/benchmark.h>
 
@@ -19,10 +29,16 @@
 #include <memory>
 
 #include "bench/support/BenchMain.h"
+#include "bench/support/WindowFrames.h"
+#include "kit/DrawingViewController.h"
 #include "kit/InkleDrawingView.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Context.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -110,8 +126,88 @@ void BM_IncrementalMove(benchmark::State& state) { runMoves(state, Redraw::Dirty
 void BM_WholeViewRedrawPerMove(benchmark::State& state) { runMoves(state, Redraw::WholeView); }
 void BM_FullRebuildPerMove(benchmark::State& state) { runMoves(state, Redraw::FullRebuild); }
 
+// The drawing screen in glow mode over a 1200 x 1600 photo, with a finger
+// drawing in its drawing view's points.
+struct GlowScreen {
+    GlowScreen() {
+        auto& loop = foundation::RunLoop::main();
+        loop.bindToCurrentThread();
+        loop.reset();
+        loop.useVirtualClock(true);
+        auto facts = foundation::Device::current();
+        facts.scale = kScale;
+        facts.screenSize = {kWidth, kHeight};
+        foundation::Device::set(facts);
+        foundation::UserDefaults::standard().setBool(velta::DrawingViewController::kInstructionKey, true);
+        driver = std::make_unique<ui::TestDriver>();
+        screen = std::make_shared<velta::DrawingViewController>();
+        screen->originalImage = graphics::Image::filled(1200, 1600, graphics::Color::rgba(0.3, 0.5, 0.7));
+        driver->show(screen);
+        driver->advance(2);
+        screen->drawModeGlowClick();
+    }
+    ~GlowScreen() {
+        driver.reset();
+        screen.reset();
+        foundation::RunLoop::main().reset();
+    }
+    // The finger's path across the drawing, back and forth.
+    foundation::Point point(long i) const {
+        const foundation::Size size = screen->drawingView->bounds().size;
+        const double t = double(i % 400) / 400, pass = double(i / 400);
+        return {size.width * (0.1 + 0.8 * t), size.height * (0.1 + 0.8 * (0.5 + 0.5 * std::sin(t * 7 + pass)))};
+    }
+    foundation::Point toWindow(foundation::Point p) const { return screen->drawingView->convertPointTo(p, nullptr); }
+    ui::Event event() const { return {0, {touch}}; }
+    void down(foundation::Point p) {
+        touch = std::make_shared<ui::Touch>(1, toWindow(p), 0);
+        screen->drawingView->touchesBegan({touch}, event());
+    }
+    void move(foundation::Point p) {
+        touch->moveTo(toWindow(p), 0, ui::TouchPhase::Moved);
+        screen->drawingView->touchesMoved({touch}, event());
+    }
+    void up() {
+        touch->moveTo(touch->windowLocation(), 0, ui::TouchPhase::Ended);
+        screen->drawingView->touchesEnded({touch}, event());
+    }
+
+    std::unique_ptr<ui::TestDriver> driver;
+    std::shared_ptr<velta::DrawingViewController> screen;
+    ui::TouchPtr touch;
+};
+
+enum class GlowFrame { None, Damaged, Whole };
+
+void glowMoves(benchmark::State& state, GlowFrame frame) {
+    GlowScreen glow;
+    benchsupport::WindowFrames frames(*glow.driver->window(), kScale);
+    constexpr long kDrawnBefore = 1500;
+    glow.down(glow.point(0));
+    for (long i = 1; i < kDrawnBefore; ++i) glow.move(glow.point(i));
+    frames.frame();
+    long i = kDrawnBefore;
+    for (auto _ : state) {
+        glow.move(glow.point(i++));
+        if (frame == GlowFrame::Damaged) frames.frame();
+        if (frame == GlowFrame::Whole) frames.wholeFrame();
+    }
+    glow.up();
+    if (frame != GlowFrame::None) state.counters["uploaded"] = frames.uploadedPerFrame();
+    state.counters["lineWidth"] = glow.screen->drawingView->lineWidth();
+}
+
+void BM_DrawingScreenGlowMove(benchmark::State& state) {
+    glowMoves(state, state.range(0) != 0 ? GlowFrame::Whole : GlowFrame::Damaged);
+}
+// The move alone (the stroke's new segment and the magnifier's picture).
+void BM_DrawingScreenGlowMoveOnly(benchmark::State& state) { glowMoves(state, GlowFrame::None); }
+
 }  // namespace
 
+BENCHMARK(BM_DrawingScreenGlowMoveOnly)->Iterations(200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawingScreenGlowMove)->ArgName("whole")->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_IncrementalMove)->Arg(0)->Arg(1)->Arg(2)->Iterations(kMovesPerStroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeViewRedrawPerMove)->Arg(0)->Arg(1)->Arg(2)->Iterations(kMovesPerStroke)->Unit(benchmark::kMillisecond);
 // The reference is slow enough that its first 50 moves tell.

@@ -1,14 +1,19 @@
 // Screen drawing: 200 views (rounded pictures, shadowed cards, labels with
-// shadows) on a 390 x 844 point window at scale 3 (1170 x 2532 pixels).
-// Targets, on four cores (taskset -c 0-3): a still frame and a frame where
-// views move, fade or scale, 16 ms each. The reference draws the same
-// pictures straight into a context, without views, alpha layers or shadows.
+// shadows) on a 390 x 844 point window at scale 3 (1170 x 2532 pixels),
+// measured in the window path: the window draws what changed into its kept
+// frame and the damaged pixels are copied into a texture-sized buffer (the
+// host's upload). Targets, on four cores (taskset -c 0-3): the whole frame
+// 16 ms; a frame where views move, fade or scale 12 ms. A frame where one
+// label changes draws and uploads only that label's region. The reference
+// draws the same pictures straight into a context, without views, alpha
+// layers or shadows. The CPU column is the processor time of all threads.
 // Snapshots: a magnifier's region of a view showing a full-size photo
 // against the whole view's picture; target: a tenth of its time or less.
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchMain.h"
+#include "bench/support/WindowFrames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
 #include "platform/graphics/TextRenderer.h"
@@ -78,44 +83,60 @@ std::shared_ptr<ui::Window> makeScreen(const graphics::ImagePtr& picture, bool s
     return window;
 }
 
-// A still screen: shadows are drawn once and kept (the first frame is not timed).
+// The whole screen drawn again (as after the window was exposed): shadows
+// are drawn once and kept (the first frame is not timed).
 void BM_Screen200Views(benchmark::State& state) {
     foundation::RunLoop::main().bindToCurrentThread();
     auto picture = makePicture();
     auto window = makeScreen(picture);
-    window->render(3);
-    for (auto _ : state) {
-        auto image = window->render(3);
-        benchmark::DoNotOptimize(image->data());
-    }
+    benchsupport::WindowFrames frames(*window, 3);
+    frames.frame();
+    for (auto _ : state) frames.wholeFrame();
     state.counters["pixels"] = 1170.0 * 2532.0;
+    state.counters["uploaded"] = frames.uploadedPerFrame();
 }
-BENCHMARK(BM_Screen200Views)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen200Views)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same screen without shadows, and without labels: where the time goes.
 void BM_Screen200ViewsParts(benchmark::State& state) {
     foundation::RunLoop::main().bindToCurrentThread();
     auto window = makeScreen(makePicture(), state.range(0) != 0, state.range(1) != 0);
-    window->render(3);
-    for (auto _ : state) {
-        auto image = window->render(3);
-        benchmark::DoNotOptimize(image->data());
-    }
+    benchsupport::WindowFrames frames(*window, 3);
+    frames.frame();
+    for (auto _ : state) frames.wholeFrame();
 }
 BENCHMARK(BM_Screen200ViewsParts)->ArgNames({"shadows", "labels"})->Args({0, 1})->Args({1, 0})->Args({0, 0})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Every view's content changes each frame: each shadow is blurred again.
 void BM_Screen200ViewsAllChanging(benchmark::State& state) {
     foundation::RunLoop::main().bindToCurrentThread();
     auto window = makeScreen(makePicture());
+    benchsupport::WindowFrames frames(*window, 3);
     for (auto _ : state) {
         for (auto& v : window->subviews().front()->subviews()) v->setNeedsDisplay();
-        auto image = window->render(3);
-        benchmark::DoNotOptimize(image->data());
+        frames.frame();
     }
 }
-BENCHMARK(BM_Screen200ViewsAllChanging)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen200ViewsAllChanging)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// One label on the last row changes each frame: only its region is drawn
+// and uploaded. Reference in the same run: the whole frame drawn again.
+void BM_Screen200ViewsOneLabelChanging(benchmark::State& state) {
+    foundation::RunLoop::main().bindToCurrentThread();
+    auto window = makeScreen(makePicture());
+    benchsupport::WindowFrames frames(*window, 3);
+    frames.frame();
+    auto& label = *window->subviews().front()->subviews()[197];
+    const bool whole = state.range(0) != 0;
+    for (auto _ : state) {
+        label.setNeedsDisplay();
+        if (whole) frames.wholeFrame(); else frames.frame();
+    }
+    state.counters["uploaded"] = frames.uploadedPerFrame();
+}
+BENCHMARK(BM_Screen200ViewsOneLabelChanging)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // The screen moves as a sheet does while it slides in (by a fraction of a
 // point each frame), an eighth of the views fade, five grow and shrink, and one is dragged like a sticker. No view changes shape or
@@ -124,7 +145,8 @@ void BM_Screen200ViewsMoving(benchmark::State& state) {
     foundation::RunLoop::main().bindToCurrentThread();
     auto window = makeScreen(makePicture());
     auto sheet = window->subviews().front();
-    window->render(3);
+    benchsupport::WindowFrames frames(*window, 3);
+    frames.frame();
     const auto& views = sheet->subviews();
     int frame = 0;
     for (auto _ : state) {
@@ -137,11 +159,11 @@ void BM_Screen200ViewsMoving(benchmark::State& state) {
             views[i]->setTransform(foundation::AffineTransform::scale(s, s));
         }
         views[101]->setCenter({150 + 1.3 * (frame % 30), 400 + 0.7 * (frame % 30)});
-        auto image = window->render(3);
-        benchmark::DoNotOptimize(image->data());
+        frames.frame();
     }
+    state.counters["uploaded"] = frames.uploadedPerFrame();
 }
-BENCHMARK(BM_Screen200ViewsMoving)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen200ViewsMoving)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A magnifier's source: a 390 x 844 point view showing a 4032 x 3024 photo.
 std::shared_ptr<ui::ImageView> makePhotoView() {
@@ -175,8 +197,9 @@ void photoSnapshots(benchmark::State& state, bool region) {
 }
 void BM_PhotoViewSnapshot(benchmark::State& state) { photoSnapshots(state, false); }
 void BM_PhotoViewRegionSnapshot(benchmark::State& state) { photoSnapshots(state, true); }
-BENCHMARK(BM_PhotoViewSnapshot)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PhotoViewRegionSnapshot)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoViewSnapshot)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PhotoViewRegionSnapshot)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_Reference200PicturesStraight(benchmark::State& state) {
     auto picture = makePicture();
@@ -188,7 +211,7 @@ void BM_Reference200PicturesStraight(benchmark::State& state) {
         benchmark::DoNotOptimize(ctx->image()->data());
     }
 }
-BENCHMARK(BM_Reference200PicturesStraight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reference200PicturesStraight)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -224,6 +224,8 @@ bool Host::writeScreenshot(const std::filesystem::path& path, double scale, std:
     return graphics::ImageCodec::writePNG(*image, path, error);
 }
 
+// Draws what changed and hands only that to the texture; a frame in which
+// nothing changed is not presented.
 void Host::present() {
     if (!hasFrameToPresent()) return;
     int pw = 0, ph = 0;
@@ -232,15 +234,20 @@ void Host::present() {
     double scale = pw / window_->bounds().width();
     auto image = window_->render(scale);
     if (!image) return;
+    std::vector<PixelRect> damage = window_->frameDamage();
     if (!sdl_->texture || sdl_->textureW != image->pixelWidth() || sdl_->textureH != image->pixelHeight()) {
         if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
         sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                           image->pixelWidth(), image->pixelHeight());
         sdl_->textureW = image->pixelWidth();
         sdl_->textureH = image->pixelHeight();
+        damage = {{0, 0, image->pixelWidth(), image->pixelHeight()}};
     }
-    if (!sdl_->texture) return;
-    SDL_UpdateTexture(sdl_->texture, nullptr, image->data(), image->stride());
+    if (!sdl_->texture || damage.empty()) return;
+    uploadFrameDamage(*image, damage, [this](const PixelRect& r, const uint8_t* pixels, int pitch) {
+        const SDL_Rect rect{r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(sdl_->texture, &rect, pixels, pitch);
+    });
     SDL_RenderClear(sdl_->renderer);
     SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
     if (options_.keepPresentedFrames) keepPresented(pw, ph);

@@ -71,7 +71,8 @@ public:
     // window pixels); nullptr headless, before the first frame, or without
     // keepPresentedFrames.
     const graphics::ImagePtr& presentedFrame() const { return presented_; }
-    // How many frames the window has presented.
+    // How many frames the window has presented (a refresh in which nothing
+    // changed presents none).
     uint64_t framesPresented() const { return framesPresented_; }
     // Writes what the screen shows as PNG at `scale` pixels per point.
     bool writeScreenshot(const std::filesystem::path& path, double scale, std::string* error = nullptr);

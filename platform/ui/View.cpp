@@ -7,6 +7,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -42,6 +43,7 @@ void View::setFrame(const Rect& frame) {
 void View::setBounds(const Rect& bounds) {
     if (bounds == bounds_) return;
     Size old = bounds_.size;
+    damageOnScreen();
     willChange(AnimatedProperty::Bounds, bounds_, bounds);
     bounds_ = bounds;
     if (!(old == bounds.size)) {
@@ -51,19 +53,29 @@ void View::setBounds(const Rect& bounds) {
     setNeedsDisplay();
 }
 
+template <class Change>
+void View::changePlacement(Change&& change) {
+    damageOnScreen(nullptr, true);
+    change();
+    if (superview_) superview_->markContentChanged();
+    damageOnScreen(nullptr, true);
+}
+
 void View::setCenter(Point center) {
     if (center == center_) return;
-    willChange(AnimatedProperty::Center, center_, center);
-    center_ = center;
-    superviewNeedsDisplay();
+    changePlacement([&] {
+        willChange(AnimatedProperty::Center, center_, center);
+        center_ = center;
+    });
 }
 
 void View::setTransform(const AffineTransform& transform) {
     transform3D_.reset();
     if (transform == transform_) return;
-    willChange(AnimatedProperty::Transform, transform_, transform);
-    transform_ = transform;
-    superviewNeedsDisplay();
+    changePlacement([&] {
+        willChange(AnimatedProperty::Transform, transform_, transform);
+        transform_ = transform;
+    });
 }
 
 void View::setTransform3D(const Transform3D& transform) {
@@ -74,9 +86,28 @@ void View::setTransform3D(const Transform3D& transform) {
 void View::setAlpha(double alpha) {
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha == alpha_) return;
-    willChange(AnimatedProperty::Alpha, alpha_, alpha);
-    alpha_ = alpha;
-    superviewNeedsDisplay();
+    changePlacement([&] {
+        willChange(AnimatedProperty::Alpha, alpha_, alpha);
+        alpha_ = alpha;
+    });
+}
+
+void View::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    changePlacement([&] { hidden_ = hidden; });
+}
+
+void View::setClipsToBounds(bool clips) {
+    if (clips == clipsToBounds_) return;
+    damageOnScreen();  // what it showed outside its bounds
+    clipsToBounds_ = clips;
+    setNeedsDisplay();
+}
+
+void View::setShadow(const Shadow& shadow) {
+    damageOnScreen();  // the shadow it cast
+    shadow_ = shadow;
+    setNeedsDisplay();
 }
 
 void View::setBackgroundColor(std::optional<graphics::Color> color) {
@@ -105,7 +136,8 @@ void View::attach(const ViewPtr& view, size_t index) {
         subviews_.erase(it);
         if (index > from) --index;
         subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), view);
-        setNeedsDisplay();
+        markContentChanged();
+        view->damageOnScreen();
         return;
     }
     view->detachFromSuperview();
@@ -115,7 +147,8 @@ void View::attach(const ViewPtr& view, size_t index) {
     didAddSubview(view.get());
     view->didMoveToSuperview();
     view->notifyWindowChange(oldWindow);
-    setNeedsDisplay();
+    markContentChanged();
+    view->damageOnScreen();
 }
 
 void View::addSubview(const ViewPtr& view) { attach(view, subviews_.size()); }
@@ -132,21 +165,29 @@ void View::insertSubviewAbove(const ViewPtr& view, const View* sibling) {
     attach(view, it == subviews_.end() ? subviews_.size() : static_cast<size_t>(it - subviews_.begin()) + 1);
 }
 
+// A change of order shows only where the views it moves up or down lie.
 void View::bringSubviewToFront(const View* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
-    if (it != subviews_.end()) std::rotate(it, it + 1, subviews_.end());
-    setNeedsDisplay();
+    if (it == subviews_.end()) return;
+    std::rotate(it, it + 1, subviews_.end());
+    markContentChanged();
+    view->damageOnScreen();
 }
 
 void View::sendSubviewToBack(const View* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
-    if (it != subviews_.end()) std::rotate(subviews_.begin(), it, it + 1);
-    setNeedsDisplay();
+    if (it == subviews_.end()) return;
+    std::rotate(subviews_.begin(), it, it + 1);
+    markContentChanged();
+    view->damageOnScreen();
 }
 
 void View::exchangeSubviews(size_t first, size_t second) {
-    if (first < subviews_.size() && second < subviews_.size()) std::swap(subviews_[first], subviews_[second]);
-    setNeedsDisplay();
+    if (first >= subviews_.size() || second >= subviews_.size() || first == second) return;
+    std::swap(subviews_[first], subviews_[second]);
+    markContentChanged();
+    subviews_[first]->damageOnScreen();
+    subviews_[second]->damageOnScreen();
 }
 
 void View::detachFromSuperview() {
@@ -155,8 +196,9 @@ void View::detachFromSuperview() {
     parent->willRemoveSubview(this);
     auto& list = parent->subviews_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& v) { return v.get() == this; });
+    damageOnScreen();
     superview_ = nullptr;
-    parent->setNeedsDisplay();
+    parent->markContentChanged();
     if (it != list.end()) list.erase(it);  // may destroy this view: nothing after
 }
 
@@ -263,18 +305,28 @@ void View::autoresize(Size oldSuper, Size newSuper) {
 
 void View::draw(graphics::Context&, const Rect&) {}
 
-void View::setNeedsDisplay() {
+View* View::markContentChanged() {
     View* v = this;
     for (;; v = v->superview_) {
         ++v->contentVersion_;
         if (!v->superview_) break;
     }
-    if (auto w = dynamic_cast<Window*>(v)) w->setNeedsDisplay();
+    return v;
 }
 
-void View::superviewNeedsDisplay() {
-    if (superview_) superview_->setNeedsDisplay();
-    else if (auto w = dynamic_cast<Window*>(this)) w->setNeedsDisplay();
+void View::damageOnScreen(const Rect* part, bool evenHidden) const {
+    if (hidden_ && !evenHidden) return;
+    if (Window* w = window()) w->addDamage(areaOnScreen(*this, part));
+}
+
+void View::setNeedsDisplay() {
+    markContentChanged();
+    damageOnScreen();
+}
+
+void View::setNeedsDisplayInRect(const Rect& rect) {
+    markContentChanged();
+    damageOnScreen(&rect);
 }
 
 // ---- Coordinates
@@ -431,6 +483,7 @@ void View::removeFinishedAnimations(double now) {
 }
 
 void View::removeAllAnimations() {
+    damageOnScreen();  // where it was shown, part way
     for (auto& a : animations_)
         if (a.group) a.group->interrupt();
     animations_.clear();

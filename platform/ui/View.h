@@ -71,14 +71,14 @@ public:
     double alpha() const { return alpha_; }
     void setAlpha(double alpha);
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; superviewNeedsDisplay(); }
+    void setHidden(bool hidden);
     const std::optional<graphics::Color>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<graphics::Color> color);
     // A picture tiled over the bounds (a pattern colour); drawn over the colour.
     const graphics::ImagePtr& backgroundPattern() const { return backgroundPattern_; }
     void setBackgroundPattern(graphics::ImagePtr pattern) { backgroundPattern_ = std::move(pattern); setNeedsDisplay(); }
     bool clipsToBounds() const { return clipsToBounds_; }
-    void setClipsToBounds(bool clips) { clipsToBounds_ = clips; setNeedsDisplay(); }
+    void setClipsToBounds(bool clips);
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double radius) { cornerRadius_ = radius < 0 ? 0 : radius; setNeedsDisplay(); }
     double borderWidth() const { return borderWidth_; }
@@ -86,7 +86,7 @@ public:
     graphics::Color borderColor() const { return borderColor_; }
     void setBorderColor(graphics::Color color) { borderColor_ = color; setNeedsDisplay(); }
     const Shadow& shadow() const { return shadow_; }
-    void setShadow(const Shadow& shadow) { shadow_ = shadow; setNeedsDisplay(); }
+    void setShadow(const Shadow& shadow);
     const std::optional<ViewMask>& mask() const { return mask_; }
     void setMask(std::optional<ViewMask> mask) { mask_ = std::move(mask); setNeedsDisplay(); }
     // Whether draw() paints every pixel of the bounds (lets drawing skip work).
@@ -161,8 +161,13 @@ public:
     // subclasses call it whenever something draw() reads changes.
     virtual void draw(graphics::Context& context, const foundation::Rect& rect);
     // Call when what draw() paints changes. Marks this view and its
-    // ancestors as changed (drawing caches, such as shadows, are keyed on it).
+    // ancestors as changed (drawing caches, such as shadows, are keyed on it)
+    // and its area on screen (subviews it does not clip and the shadows it
+    // casts included) for drawing again.
     void setNeedsDisplay();
+    // The same for a part of what draw() paints (bounds coordinates): only
+    // that part of the screen (and the shadows cast over it) is drawn again.
+    void setNeedsDisplayInRect(const foundation::Rect& rect);
     uint64_t contentVersion() const { return contentVersion_; }
     // A cache the renderer keeps with the view (its drawn shadow).
     std::shared_ptr<void>& renderCache() const { return renderCache_; }
@@ -249,9 +254,15 @@ private:
     void willChange(AnimatedProperty property, const AnimatedValue& oldValue, const AnimatedValue& newValue);
     AnimatedValue presentationValue(AnimatedProperty property, const AnimatedValue& model) const;
     bool contentHitAt(foundation::Point point) const;
+    // Counts a change of this view's content up to the root; returns the root.
+    View* markContentChanged();
+    // Marks where the view (or `part` of it) shows on screen for drawing;
+    // nothing while it is hidden unless `evenHidden`.
+    void damageOnScreen(const foundation::Rect* part = nullptr, bool evenHidden = false) const;
     // Moving, turning, fading or hiding changes what the superview shows,
-    // not this view's own content.
-    void superviewNeedsDisplay();
+    // not this view's own content: the area it showed in before `change`
+    // and the one it shows in after are drawn again.
+    template <class Change> void changePlacement(Change&& change);
 
     foundation::Point center_;
     foundation::Rect bounds_;

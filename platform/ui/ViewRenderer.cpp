@@ -8,6 +8,7 @@
 #include "platform/graphics/Context.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewMask.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 namespace {
@@ -387,6 +388,39 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
     return made;
 }
 
+// A layer casting a shadow that is not kept (turned, or changing while
+// drawn): drawn into a picture on the context's pixel grid covering what
+// the shadow's blur needs around the clip (the layer's pixels outside the
+// clip included), then drawn back with its shadow. Drawing a region of the
+// screen thus gives the pixels that drawing all of it gives.
+void drawShadowedLayer(const View& view, graphics::Context& ctx, const Pass& pass, double alpha, double unit) {
+    const Shadow& s = view.shadow();
+    ctx.clipToRect(growForShadow(visualExtent(view), s, unit));
+    const AffineTransform t = ctx.transform();
+    const double scale = ctx.scale();
+    ctx.save();
+    ctx.setTransform(AffineTransform::identity());
+    const Rect clip = ctx.clipBounds();  // base points
+    ctx.restore();
+    const double reach = blurReach(s) + std::fabs(s.offset.width) + std::fabs(s.offset.height);
+    const Rect need = intersection(t.apply(visualExtent(view)), grown(clip, reach));
+    if (need.isEmpty()) return;
+    const double x0 = std::floor(need.minX() * scale), y0 = std::floor(need.minY() * scale);
+    const double x1 = std::ceil(need.maxX() * scale), y1 = std::ceil(need.maxY() * scale);
+    const Rect area{x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale};
+    auto layer = graphics::Context::create(area.size, scale, false);
+    if (!layer) return;
+    layer->setDrawsReducedCopies(ctx.drawsReducedCopies());
+    layer->setTransform(t.concat(AffineTransform::translation(-area.minX(), -area.minY())));
+    drawContents(view, *layer, pass);
+    ctx.save();
+    ctx.setTransform(AffineTransform::identity());
+    ctx.setAlpha(alpha);
+    ctx.setShadow(s.offset, s.radius, s.color.withAlpha(s.color.a * s.opacity));
+    ctx.drawImage(*layer->image(), area);
+    ctx.restore();
+}
+
 // Draws the view's layer in its bounds coordinates: shadow, then the
 // contents, through a transparency layer when alpha or a mask needs one.
 void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
@@ -414,26 +448,36 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
         ctx.restore();
         return;
     }
-    bool group = alpha < 1 || shadow || view.mask();
+    if (shadow) {
+        drawShadowedLayer(view, ctx, pass, alpha, unit);
+        ctx.restore();
+        return;
+    }
+    bool group = alpha < 1 || view.mask();
     if (group) {
-        // The layer (and a shadow's blur) covers only what the view draws.
-        Rect extent = visualExtent(view);
-        ctx.clipToRect(shadow ? growForShadow(extent, view.shadow(), unit) : extent);
+        // The layer covers only what the view draws.
+        ctx.clipToRect(visualExtent(view));
         ctx.setAlpha(alpha);
-        if (shadow) {
-            const Shadow& s = view.shadow();
-            ctx.setShadow(s.offset, s.radius, s.color.withAlpha(s.color.a * s.opacity));
-        }
         ctx.beginTransparencyLayer();
         ctx.setAlpha(1);
-        ctx.clearShadow();
     }
     drawContents(view, ctx, pass);
     if (group) ctx.endTransparencyLayer();
     ctx.restore();
 }
 
-// Draws a subview where its superview puts it, on whole pixels.
+// Whether anything the view draws (its layer and shadow) falls in the clip.
+bool reachesClip(const View& view, const graphics::Context& ctx) {
+    const Rect clip = ctx.clipBounds();
+    const Rect extent = visualExtent(view);
+    if (!view.shadow().visible()) return !intersection(extent, clip).isEmpty();
+    const AffineTransform t = ctx.transform();
+    const double unit = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    return !intersection(growForShadow(extent, view.shadow(), unit), clip).isEmpty();
+}
+
+// Draws a subview where its superview puts it, on whole pixels; not at all
+// when it lies wholly outside the clip (a region being drawn again).
 void drawChild(const View& view, graphics::Context& ctx, const Pass& pass) {
     if (view.isHidden() || view.presentationAlpha() <= 0) return;
     foundation::AffineTransform toSuperview = view.transformToSuperview(true);
@@ -441,7 +485,7 @@ void drawChild(const View& view, graphics::Context& ctx, const Pass& pass) {
     ctx.save();
     ctx.concat(toSuperview);
     snapToPixels(ctx);
-    drawLayer(view, ctx, pass);
+    if (reachesClip(view, ctx)) drawLayer(view, ctx, pass);
     ctx.restore();
 }
 
@@ -523,6 +567,30 @@ graphics::ImagePtr snapshotBeneath(const View& view, double scale) {
         drawRoot(*path.front(), *ctx, Pass{true, &path, 0});
     }
     return ctx->image();
+}
+
+Rect areaOnScreen(const View& view, const Rect* part) {
+    std::vector<const View*> path;
+    for (const View* v = &view; v; v = v->superview()) path.push_back(v);
+    const View* root = path.back();
+    if (!dynamic_cast<const Window*>(root)) return {};
+    // toRoot[i]: level i's bounds coordinates to the window's.
+    std::vector<AffineTransform> toRoot(path.size());
+    for (size_t i = path.size() - 1; i-- > 0;) toRoot[i] = path[i]->transformToSuperview(true).concat(toRoot[i + 1]);
+    for (const AffineTransform& t : toRoot)
+        if (t.a * t.d - t.b * t.c == 0) return {};
+    // Shadows are offset and blurred in window points, whatever the transform.
+    Rect area = toRoot[0].apply(part ? *part : visualExtent(view));
+    if (view.shadow().visible()) area = growForShadow(area, view.shadow(), 1);
+    for (size_t i = 1; i < path.size(); ++i) {
+        const View& above = *path[i];
+        if (above.isHidden() || above.presentationAlpha() <= 0) return {};
+        if (above.clipsToBounds() || i + 1 == path.size())
+            area = intersection(area, toRoot[i].apply(above.presentationBounds()));
+        if (above.shadow().visible() && i + 1 < path.size()) area = growForShadow(area, above.shadow(), 1);
+        if (area.isEmpty()) return {};
+    }
+    return area;
 }
 
 // Alpha hit tests: the view's own drawing at one pixel under the point.

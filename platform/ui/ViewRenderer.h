@@ -14,6 +14,13 @@
 // In an upright context every view is placed on whole pixels, so a kept
 // drawing lands exactly where drawing it afresh would.
 //
+// Drawing a region: a window draws again only where something changed
+// (Window::render). What a view shows on screen is areaOnScreen(): its
+// bounds, the subviews it does not clip, the shadows cast by it and by its
+// superviews. Drawing is clipped to the region, and views wholly outside
+// it are not drawn at all; with views placed on whole pixels and regions
+// on whole pixels, the region's pixels are those of drawing it all.
+//
 // Large pictures: the pictures of view trees made here draw a large picture
 // shown at under half its pixel density from a reduced copy kept with it
 // (graphics::ReducedPicture), made once and dropped when the picture's
@@ -41,6 +48,13 @@ public:
     // border, shadow or alpha; used by alpha hit tests.
     static void drawOwnContent(const View& view, graphics::Context& context);
 };
+
+// Where `view` (or `part` of its bounds) shows in its window, in window
+// points, as drawn now (presentation values): its bounds and the subviews
+// it does not clip, grown by its shadow's reach and by those of its
+// superviews, within the superviews that clip. Empty when the view is not
+// in a window or a superview hides it.
+foundation::Rect areaOnScreen(const View& view, const foundation::Rect* part = nullptr);
 
 // A picture of `view` and its subviews, its bounds size at `scale` pixels
 // per point (nullptr for an empty view).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -100,7 +101,7 @@ void Window::sendTouches(const TouchSet& changed) {
 }
 
 void Window::deliverToRecognizers(const TouchSet& touches, TouchPhase phase, const Event& event) {
-    // Each recogniser hears its own touches, in the order they joined.
+    // Each recogniser hears its own touches, in the order they damageJoined.
     std::vector<GestureRecognizerPtr> order;
     for (auto& t : touches)
         for (auto& w : t->gestureRecognizers())
@@ -187,15 +188,175 @@ void Window::deleteBackward() {
 
 // ---- Display
 
-double Window::scale() const { return renderScale_ > 0 ? renderScale_ : foundation::Device::current().scale; }
+double Window::scale() const { return lastScale_ > 0 ? lastScale_ : foundation::Device::current().scale; }
+
+namespace {
+
+bool damageOverlaps(const foundation::Rect& a, const foundation::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+bool damageWithin(const foundation::Rect& inner, const foundation::Rect& outer) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+           inner.maxY() <= outer.maxY();
+}
+
+foundation::Rect damageJoined(const foundation::Rect& a, const foundation::Rect& b) {
+    const double x0 = std::fmin(a.minX(), b.minX()), y0 = std::fmin(a.minY(), b.minY());
+    return {x0, y0, std::fmax(a.maxX(), b.maxX()) - x0, std::fmax(a.maxY(), b.maxY()) - y0};
+}
+
+double damageArea(const foundation::Rect& r) { return r.width() * r.height(); }
+
+// Joins rectangles that overlap (`touch` says what overlapping is) until none do.
+template <class Rects, class Touch, class Join>
+void joinOverlappingDamage(Rects& rects, Touch touch, Join join) {
+    for (bool joinedAny = true; joinedAny;) {
+        joinedAny = false;
+        for (size_t i = 0; i < rects.size() && !joinedAny; ++i)
+            for (size_t j = i + 1; j < rects.size() && !joinedAny; ++j)
+                if (touch(rects[i], rects[j])) {
+                    rects[i] = join(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    joinedAny = true;  // what grew may reach rects passed over
+                }
+    }
+}
+
+// Calls `visit` for every view of the tree that is not hidden.
+template <class Visit>
+void forEachShownView(const View& view, Visit& visit) {
+    if (view.isHidden()) return;
+    visit(view);
+    for (const auto& child : view.subviews()) forEachShownView(*child, visit);
+}
+
+}  // namespace
+
+void Window::addDamage(const foundation::Rect& rect) {
+    const foundation::Rect b = bounds();
+    const double x0 = std::fmax(rect.minX(), b.minX()), y0 = std::fmax(rect.minY(), b.minY());
+    const double x1 = std::fmin(rect.maxX(), b.maxX()), y1 = std::fmin(rect.maxY(), b.maxY());
+    if (!(x1 > x0) || !(y1 > y0)) return;
+    const foundation::Rect r{x0, y0, x1 - x0, y1 - y0};
+    for (const auto& d : damage_)
+        if (damageWithin(r, d)) return;
+    damage_.push_back(r);
+    joinOverlappingDamage(damage_, damageOverlaps, damageJoined);
+    // Too many: join the two whose joining adds the least area.
+    while (damage_.size() > kMaximumDamageRects) {
+        size_t bestI = 0, bestJ = 1;
+        double best = std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < damage_.size(); ++i)
+            for (size_t j = i + 1; j < damage_.size(); ++j) {
+                const double added = damageArea(damageJoined(damage_[i], damage_[j])) - damageArea(damage_[i]) - damageArea(damage_[j]);
+                if (added < best) { best = added; bestI = i; bestJ = j; }
+            }
+        damage_[bestI] = damageJoined(damage_[bestI], damage_[bestJ]);
+        damage_.erase(damage_.begin() + static_cast<long>(bestJ));
+        joinOverlappingDamage(damage_, damageOverlaps, damageJoined);
+    }
+}
+
+// An animating view shows somewhere else each frame: where it was at the
+// last frame and where it is now are drawn again, also on the frame after
+// its animation ended.
+void Window::damageAnimatedViews() {
+    auto last = std::move(animated_);
+    animated_.clear();
+    for (const auto& [weak, area] : last) {
+        addDamage(area);
+        if (auto v = weak.lock(); v && v->window() == this) addDamage(areaOnScreen(*v));
+    }
+    auto visit = [this](const View& v) {
+        if (!v.isAnimating()) return;
+        const foundation::Rect area = areaOnScreen(v);
+        addDamage(area);
+        animated_.emplace_back(v.weak_from_this(), area);
+    };
+    forEachShownView(*this, visit);
+}
+
+// A view that paints what lies beneath it changes all over when anything
+// beneath it does: it is drawn again whole.
+void Window::damageWhatLiesBeneath() {
+    std::vector<const View*> painters;
+    auto visit = [&painters](const View& v) {
+        if (v.drawsWhatLiesBeneath()) painters.push_back(&v);
+    };
+    forEachShownView(*this, visit);
+    for (bool grew = !painters.empty(); grew;) {
+        grew = false;
+        for (const View* v : painters) {
+            const foundation::Rect area = areaOnScreen(*v);
+            const bool touched = std::any_of(damage_.begin(), damage_.end(), [&](auto& d) { return damageOverlaps(d, area); });
+            const bool covered = std::any_of(damage_.begin(), damage_.end(), [&](auto& d) { return damageWithin(area, d); });
+            if (touched && !covered) {
+                addDamage(area);
+                grew = true;
+            }
+        }
+    }
+}
+
+// The marked areas as whole pixels of a frame at `scale`, not overlapping.
+std::vector<PixelRect> Window::takeDamage(double scale, bool whole) {
+    const foundation::Rect b = bounds();
+    const int w = int(std::ceil(b.width() * scale - 1e-9)), h = int(std::ceil(b.height() * scale - 1e-9));
+    std::vector<PixelRect> out;
+    if (whole) out.push_back({0, 0, w, h});
+    for (const auto& d : whole ? std::vector<foundation::Rect>{} : damage_) {
+        const int x0 = std::clamp(int(std::floor((d.minX() - b.minX()) * scale + 1e-6)), 0, w);
+        const int y0 = std::clamp(int(std::floor((d.minY() - b.minY()) * scale + 1e-6)), 0, h);
+        const int x1 = std::clamp(int(std::ceil((d.maxX() - b.minX()) * scale - 1e-6)), 0, w);
+        const int y1 = std::clamp(int(std::ceil((d.maxY() - b.minY()) * scale - 1e-6)), 0, h);
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    damage_.clear();
+    auto touch = [](const PixelRect& a, const PixelRect& c) {
+        return a.x < c.x + c.width && c.x < a.x + a.width && a.y < c.y + c.height && c.y < a.y + a.height;
+    };
+    auto join = [](const PixelRect& a, const PixelRect& c) {
+        const int x0 = std::min(a.x, c.x), y0 = std::min(a.y, c.y);
+        return PixelRect{x0, y0, std::max(a.x + a.width, c.x + c.width) - x0, std::max(a.y + a.height, c.y + c.height) - y0};
+    };
+    joinOverlappingDamage(out, touch, join);
+    return out;
+}
 
 graphics::ImagePtr Window::render(double scale) {
     layoutIfNeeded();
-    auto image = snapshot(*this, scale, std::move(lastFrame_));
-    lastFrame_ = image;
-    renderScale_ = scale;
-    needsDisplay_ = false;
-    return image;
+    damageAnimatedViews();
+    const foundation::Rect b = bounds();
+    const bool whole = !lastFrame_ || lastScale_ != scale ||
+                       lastFrame_->pixelWidth() != int(std::ceil(b.width() * scale - 1e-9)) ||
+                       lastFrame_->pixelHeight() != int(std::ceil(b.height() * scale - 1e-9));
+    if (!whole) damageWhatLiesBeneath();
+    frameDamage_ = takeDamage(scale, whole);
+    if (frameDamage_.empty()) return lastFrame_;
+    if (whole) {
+        lastFrame_ = snapshot(*this, scale, std::move(lastFrame_));
+        lastScale_ = scale;
+        if (!lastFrame_) frameDamage_.clear();
+        return lastFrame_;
+    }
+    // Drawn into in place unless the caller still holds the last frame.
+    if (lastFrame_.use_count() > 1) lastFrame_ = lastFrame_->copy();
+    // Each rectangle is drawn on its own: views (and the parts of large
+    // views) outside it are left out, which one clip around all of them
+    // could not tell.
+    graphics::Context ctx(lastFrame_);
+    ctx.setDrawsReducedCopies(true);
+    for (const PixelRect& p : frameDamage_) {
+        const foundation::Rect r{p.x / scale, p.y / scale, p.width / scale, p.height / scale};
+        ctx.save();
+        ctx.clearRect(r);
+        ctx.clipToRect(r);
+        ctx.translate(-b.origin.x, -b.origin.y);
+        ViewRenderer::drawAsRoot(*this, ctx);
+        ctx.restore();
+    }
+    return lastFrame_;
 }
 
 namespace {

@@ -4,7 +4,10 @@
 // gesture recognisers and the views, and says when it needs redrawing.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "platform/ui/FrameUpload.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -50,15 +53,36 @@ public:
     void deleteBackward() override;
 
     // ---- Display
-    bool needsDisplay() const { return needsDisplay_; }
-    void setNeedsDisplay() { needsDisplay_ = true; }
-    void clearNeedsDisplay() { needsDisplay_ = false; }
+    // The window keeps the picture of its last frame and draws again only
+    // what changed since: the areas views marked (setNeedsDisplay, moves,
+    // fades, added and removed views, shadows included), those of views
+    // that animate (where they were and where they are), and around a view
+    // that paints what lies beneath it, the whole of that view.
+    //
+    // Whether anything was marked for drawing since the last frame.
+    bool needsDisplay() const { return !damage_.empty(); }
+    // Marks the whole window for drawing (the screen lost its pixels).
+    void setNeedsDisplay() { addDamage(bounds()); }
+    void clearNeedsDisplay() { damage_.clear(); }
+    // Marks `rect` (window points) for drawing. The marked areas are kept
+    // as a few rectangles: overlapping ones, and the closest ones when there
+    // are too many, are joined.
+    void addDamage(const foundation::Rect& rect);
+    // What is marked for the next frame (window points).
+    const std::vector<foundation::Rect>& damage() const { return damage_; }
+    static constexpr size_t kMaximumDamageRects = 8;
     // Lays out and draws into a picture at `scale` (what the screen shows):
-    // the last frame's picture again once the caller has let go of it.
+    // the last frame's picture, drawn again inside what is marked (all of it
+    // on the first frame and when the scale changes). The picture is drawn
+    // into in place once the caller has let go of it (else a copy is). A
+    // frame with nothing marked draws nothing and gives the last picture.
     graphics::ImagePtr render(double scale);
     // Pixels per point on screen: the scale of the last render, else the
     // device's.
     double scale() const;
+    // The pixels the last render() drew (whole pixels of its picture, not
+    // overlapping); none when it drew nothing.
+    const std::vector<PixelRect>& frameDamage() const { return frameDamage_; }
     // Whether any view in the tree is animating (the host keeps drawing).
     bool hasAnimations() const;
     // Whether an animation that ends by itself runs (one repeating for ever,
@@ -68,15 +92,21 @@ public:
 private:
     void deliverToRecognizers(const TouchSet& touches, TouchPhase phase, const Event& event);
     void deliverToViews(const TouchSet& touches, TouchPhase phase, const Event& event);
+    void damageAnimatedViews();
+    void damageWhatLiesBeneath();
+    std::vector<PixelRect> takeDamage(double scale, bool whole);
 
     std::shared_ptr<ViewController> root_;
     TouchSet down_;
     ViewPtr firstResponder_;
     bool keyboardShown_ = false;
-    bool needsDisplay_ = true;
     bool visible_ = false;
+    std::vector<foundation::Rect> damage_;
+    std::vector<PixelRect> frameDamage_;
+    // The views that animated at the last frame and where they showed.
+    std::vector<std::pair<std::weak_ptr<const View>, foundation::Rect>> animated_;
     graphics::ImagePtr lastFrame_;  // drawn into again when nobody else holds it
-    double renderScale_ = 0;
+    double lastScale_ = 0;
 };
 
 }  // namespace ui

@@ -13,6 +13,8 @@
 #include "kit/InkleDrawingView.h"
 #include "platform/foundation/Device.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/Window.h"
 #include "tests/kit/DrawingTestSupport.h"
 #include "tests/support/TestColors.h"
 
@@ -119,6 +121,70 @@ TEST_F(InkleDrawingViewTest, FreehandMoveRedisplaysOnlyTheSegmentBoxGrownByTwice
     finger->move({50, 50});
     EXPECT_EQ(view->dirtyRect(), view->bounds());
     finger->up();
+}
+
+// On screen a stroke's move draws again only its new segment, grown by the
+// tool's reach (a glow reaches far past twice the width), and the window
+// then shows what drawing it afresh shows.
+TEST_F(InkleDrawingViewTest, AStrokesMoveOnScreenRedrawsItsSegmentGrownByTheToolsReach) {
+    struct Case {
+        const char* name;
+        int32_t tool;
+        double width;
+    };
+    const Case cases[] = {
+        {"glow brush", InkleDrawingToolTypeBrush, 2},
+        {"pen with a glow", InkleDrawingToolTypePen, 6},
+        {"eraser", InkleDrawingToolTypeEraser, 8},
+        {"soft eraser", InkleDrawingToolTypeEraserBrush, 8},
+        {"pattern stamp", InkleDrawingToolTypePattern, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_shared<ui::Window>(foundation::Rect{0, 0, 320, 260});
+        auto drawing = std::make_shared<InkleDrawingView>(foundation::Rect{20, 30, 280, 200});
+        window->addSubview(drawing);
+        drawing->loadImage(graphics::Image::filled(280 * 2, 200 * 2, Color::rgba(0.9, 0.85, 0.7), 2));
+        drawing->setLineColor(Color::rgba(0.8, 0.1, 0.2));
+        drawing->setGloColor(Color::rgba(0.1, 0.2, 1));
+        drawing->setDrawTool(c.tool);
+        if (c.tool == InkleDrawingToolTypePattern)
+            drawing->setBrushImage(graphics::Image::filled(24, 16, Color::rgba(0.2, 0.4, 0.9), 2));
+        else
+            drawing->setLineWidth(c.width);
+        Finger pen(*drawing);
+        pen.stroke({{30, 40}, {250, 60}, {40, 160}});  // committed: the erasers have something to take away
+        pen.down({40, 100});
+        for (double x = 50; x <= 200; x += 10) pen.move({x, 100.0 + (int(x) % 20)});
+        window->render(2);
+        const auto before = window->render(2)->copy();
+        pen.move({210, 120});
+        const foundation::Rect segment = drawing->dirtyRect();
+        EXPECT_GE(segment.width(), 2 * std::max(2 * c.width, 1.0));
+        auto after = window->render(2);
+        const auto& damage = window->frameDamage();
+        ASSERT_EQ(damage.size(), 1u);
+        // The damage lies within the segment's rect on screen.
+        const foundation::Rect onScreen = drawing->convertRectTo(segment, nullptr);
+        EXPECT_GE(damage[0].x, std::floor(onScreen.minX() * 2));
+        EXPECT_GE(damage[0].y, std::floor(onScreen.minY() * 2));
+        EXPECT_LE(damage[0].x + damage[0].width, std::ceil(onScreen.maxX() * 2));
+        EXPECT_LE(damage[0].y + damage[0].height, std::ceil(onScreen.maxY() * 2));
+        int changedOutside = 0;
+        for (int y = 0; y < after->pixelHeight(); ++y)
+            for (int x = 0; x < after->pixelWidth(); ++x) {
+                const bool inside = x >= damage[0].x && x < damage[0].x + damage[0].width && y >= damage[0].y &&
+                                    y < damage[0].y + damage[0].height;
+                if (!inside && after->row(y)[x] != before->row(y)[x]) ++changedOutside;
+            }
+        EXPECT_EQ(changedOutside, 0);
+        // Cairo's antialiasing of a stroke depends a little on the other
+        // edges crossing the same rows: drawn again with a segment more, the
+        // stroke's edges away from it may shift by a few levels. Anything
+        // the move paints outside the damage (a glow cut off) shows far more.
+        EXPECT_LE(maxPixelDifference(after, ui::snapshotAfresh(*window, 2)), 12);
+        pen.up();
+    }
 }
 
 TEST_F(InkleDrawingViewTest, UndoRedoMovesStrokesAndANewStrokeEmptiesRedo) {

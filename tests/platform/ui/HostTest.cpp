@@ -14,6 +14,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewRenderer.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -217,6 +218,48 @@ TEST_F(WindowHostTest, MiddleButtonOrAltDragPansWithTwoFingers) {
         }
         TearDown();
     }
+}
+
+// The window hands the screen only what changed: a refresh with nothing
+// changed presents nothing, and after a change in one corner the screen
+// shows exactly the frame drawn afresh.
+TEST_F(WindowHostTest, OnlyChangedFramesArePresentedAndShowTheWholeFrame) {
+    loop().useVirtualClock(true);
+    ui::HostOptions options;
+    options.keepPresentedFrames = true;
+    host = std::make_unique<ui::Host>(options);
+    ASSERT_TRUE(host->open());
+    host->window()->setRootViewController(std::make_shared<Swatch>());
+    host->start();
+    auto refresh = [&](int frames) { loop().advance(frames * ui::Host::kFrameInterval + 1e-6); };
+    refresh(1);
+    ASSERT_EQ(host->framesPresented(), 1u);
+    refresh(5);
+    EXPECT_EQ(host->framesPresented(), 1u) << "nothing changed";
+    EXPECT_FALSE(host->hasFrameToPresent());
+
+    auto corner = host->window()->rootViewController()->view()->subviews().front();
+    corner->setBackgroundColor(graphics::Color::rgba(0, 1, 0));
+    EXPECT_TRUE(host->hasFrameToPresent());
+    refresh(1);
+    EXPECT_EQ(host->framesPresented(), 2u);
+    const auto& damage = host->window()->frameDamage();
+    ASSERT_FALSE(damage.empty());
+    const auto& shown = host->presentedFrame();
+    ASSERT_TRUE(shown);
+    EXPECT_LT(damage.front().area(), int64_t(shown->pixelWidth()) * shown->pixelHeight() / 10);
+    const double scale = shown->pixelWidth() / host->window()->bounds().width();
+    auto afresh = ui::snapshotAfresh(*host->window(), scale);
+    ASSERT_TRUE(afresh);
+    ASSERT_EQ(afresh->pixelWidth(), shown->pixelWidth());
+    ASSERT_EQ(afresh->pixelHeight(), shown->pixelHeight());
+    for (int y = 0; y < shown->pixelHeight(); ++y)
+        for (int x = 0; x < shown->pixelWidth(); ++x)
+            ASSERT_EQ(shown->row(y)[x], afresh->row(y)[x] | 0xff000000u) << x << "," << y;
+    EXPECT_EQ(shown->colorAt(2, 2), graphics::Color::rgba(0, 1, 0));
+    refresh(3);
+    EXPECT_EQ(host->framesPresented(), 2u);
+    host->finish();
 }
 
 TEST(AudioSessionVolume, APressAtEitherLimitChangesNothingAndTellsNobody) {

@@ -1,0 +1,343 @@
+// Drawing a window again where it changed: the frame the window keeps,
+// redrawn inside the damaged areas only, must show what drawing the whole
+// window afresh shows, and nothing outside those areas may change.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/graphics/Context.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BlurView.h"
+#include "platform/ui/FrameUpload.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppTest.h"
+
+using foundation::Point;
+using foundation::Rect;
+using graphics::Color;
+using ui::PixelRect;
+using ui::View;
+
+namespace {
+
+constexpr double kFrameScale = 2;
+
+// Whether two frames hold the same pixels; names the first difference.
+testing::AssertionResult sameFramePixels(const graphics::Image& a, const graphics::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+        return testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            if (a.row(y)[x] != b.row(y)[x])
+                return testing::AssertionFailure() << "pixel " << x << "," << y << ": " << std::hex << a.row(y)[x]
+                                                   << " vs " << b.row(y)[x];
+    return testing::AssertionSuccess();
+}
+
+bool inFrameDamage(const std::vector<PixelRect>& damage, int x, int y) {
+    for (const auto& r : damage)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+    return false;
+}
+
+// Whether every pixel of `area` (window points) lies in the damaged pixels.
+testing::AssertionResult frameDamageCovers(const std::vector<PixelRect>& damage, const Rect& area) {
+    const Rect px{area.minX() * kFrameScale, area.minY() * kFrameScale, area.width() * kFrameScale, area.height() * kFrameScale};
+    for (int y = int(std::floor(px.minY() + 1e-6)); y < int(std::ceil(px.maxY() - 1e-6)); ++y)
+        for (int x = int(std::floor(px.minX() + 1e-6)); x < int(std::ceil(px.maxX() - 1e-6)); ++x)
+            if (x >= 0 && y >= 0 && x < int(390 * kFrameScale) && y < int(844 * kFrameScale) && !inFrameDamage(damage, x, y))
+                return testing::AssertionFailure() << "pixel " << x << "," << y << " was not drawn again";
+    return testing::AssertionSuccess();
+}
+
+// Whether the pixels outside the damage are those of the frame before.
+testing::AssertionResult untouchedOutsideDamage(const std::vector<PixelRect>& damage, const graphics::Image& before,
+                                          const graphics::Image& after) {
+    for (int y = 0; y < after.pixelHeight(); ++y)
+        for (int x = 0; x < after.pixelWidth(); ++x)
+            if (!inFrameDamage(damage, x, y) && before.row(y)[x] != after.row(y)[x])
+                return testing::AssertionFailure() << "pixel " << x << "," << y << " outside the damage changed";
+    return testing::AssertionSuccess();
+}
+
+int64_t frameDamagePixels(const std::vector<PixelRect>& damage) {
+    int64_t n = 0;
+    for (const auto& r : damage) n += r.area();
+    return n;
+}
+
+graphics::ImagePtr redrawPicture() {
+    auto ctx = graphics::Context::create({90, 60}, kFrameScale, true);
+    for (int i = 0; i < 6; ++i) {
+        ctx->setFillColor(Color::rgba(0.1 * i, 0.5, 1 - 0.15 * i));
+        ctx->fillEllipse({i * 12.0, i * 6.0, 40, 40});
+    }
+    return ctx->makeImage();
+}
+
+ui::Shadow redrawShadow() {
+    ui::Shadow s;
+    s.opacity = 0.5;
+    s.radius = 6;
+    s.offset = {0, 8};
+    return s;
+}
+
+// A phone screen of 200 views on a sheet: rounded pictures, shadowed
+// cards and labels, some of them clipping.
+struct Screen200Views {
+    Screen200Views() {
+        window->addSubview(sheet);
+        sheet->setBackgroundColor(Color::white(0.95));
+        auto picture = redrawPicture();
+        for (int i = 0; i < 200; ++i) {
+            const Rect frame{8 + (i % 4) * 95.0, 4 + (i / 4) * 16.5, 90, 60};
+            std::shared_ptr<View> v;
+            if (i % 3 == 2) {
+                auto label = std::make_shared<ui::Label>(frame);
+                label->setText("Label " + std::to_string(i));
+                label->setTextColor(Color::rgba(0.1, 0.1, 0.4));
+                labels.push_back(label);
+                v = label;
+            } else {
+                auto image = std::make_shared<ui::ImageView>(picture);
+                image->setFrame(frame);
+                image->setCornerRadius(12);
+                image->setClipsToBounds(i % 3 == 0);
+                v = image;
+            }
+            if (i % 2 == 0) v->setShadow(redrawShadow());
+            sheet->addSubview(v);
+        }
+    }
+    graphics::ImagePtr frame() { return window->render(kFrameScale); }
+    graphics::ImagePtr afresh() { return ui::snapshotAfresh(*window, kFrameScale); }
+
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(Rect{0, 0, 390, 844});
+    std::shared_ptr<View> sheet = std::make_shared<View>(Rect{0, 0, 390, 844});
+    std::vector<std::shared_ptr<ui::Label>> labels;
+};
+
+class PartialRedrawTest : public testsupport::AppTest {};
+
+TEST_F(PartialRedrawTest, ChangingOneLabelRedrawsOnlyThatLabelsRegion) {
+    Screen200Views screen;
+    screen.frame();
+    const auto before = screen.frame()->copy();  // a settled frame
+    // The last label has nothing drawn over it: its region is its bounds.
+    auto& label = *screen.labels.back();
+    const Rect region = ui::areaOnScreen(label);
+    label.setText("Changed");
+    EXPECT_TRUE(screen.window->needsDisplay());
+    auto after = screen.frame();
+    const auto& damage = screen.window->frameDamage();
+    ASSERT_FALSE(damage.empty());
+    EXPECT_TRUE(frameDamageCovers(damage, region));
+    // Whole pixels around the label's region, nothing more.
+    const int64_t regionPixels = int64_t(std::ceil(region.width() * kFrameScale + 1)) * int64_t(std::ceil(region.height() * kFrameScale + 1));
+    EXPECT_LE(frameDamagePixels(damage), regionPixels);
+    EXPECT_TRUE(untouchedOutsideDamage(damage, *before, *after));
+    EXPECT_FALSE(sameFramePixels(*before, *after)) << "the new text does not show";
+    EXPECT_TRUE(sameFramePixels(*after, *screen.afresh()));
+}
+
+TEST_F(PartialRedrawTest, ChangedViewsDamageWhereTheyWereAndAreAndTheFrameMatchesAFullRedraw) {
+    struct Case {
+        const char* name;
+        size_t view;  // on the sheet
+        // Changes the view; answers a view it added, if any.
+        std::function<std::shared_ptr<View>(Screen200Views&, View&)> change;
+    };
+    using Added = std::shared_ptr<View>;
+    const Case cases[] = {
+        {"a shadowed picture moves", 100, [](Screen200Views&, View& v) { v.setCenter({200, 420}); return Added(); }},
+        {"a picture moves by a fraction of a point", 103, [](Screen200Views&, View& v) {
+             v.setCenter({v.center().x + 0.37, v.center().y + 1.3});
+             return Added();
+         }},
+        {"a shadowed label fades", 104, [](Screen200Views&, View& v) { v.setAlpha(0.4); return Added(); }},
+        {"a shadowed picture turns", 106, [](Screen200Views&, View& v) {
+             v.setTransform(foundation::AffineTransform::rotation(0.3));
+             return Added();
+         }},
+        {"a shadowed picture grows", 108, [](Screen200Views&, View& v) { v.setFrame({20, 300, 200, 150}); return Added(); }},
+        {"a shadowed label hides", 110, [](Screen200Views&, View& v) { v.setHidden(true); return Added(); }},
+        {"a shadowed clipping picture is removed", 111, [](Screen200Views&, View& v) { v.removeFromSuperview(); return Added(); }},
+        {"a label comes to the front", 113, [](Screen200Views&, View& v) {
+             v.superview()->bringSubviewToFront(&v);
+             return Added();
+         }},
+        {"a picture's shadow grows", 118, [](Screen200Views&, View& v) {
+             ui::Shadow s = redrawShadow();
+             s.radius = 14;
+             s.offset = {10, 20};
+             v.setShadow(s);
+             return Added();
+         }},
+        {"a picture stops clipping", 120, [](Screen200Views&, View& v) { v.setClipsToBounds(false); return Added(); }},
+        {"a shadowed view is added to a shadowed picture", 124, [](Screen200Views&, View& v) {
+             auto badge = std::make_shared<View>(Rect{60, 30, 50, 50});
+             badge->setBackgroundColor(Color::rgba(1, 0.2, 0.2));
+             badge->setShadow(redrawShadow());
+             v.addSubview(badge);
+             return badge;
+         }},
+        {"the sheet slides", 0, [](Screen200Views& s, View&) { s.sheet->setCenter({195, 423.11}); return Added(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen200Views screen;
+        screen.frame();
+        const auto before = screen.frame()->copy();
+        const auto held = screen.sheet->subviews()[c.view];  // a removed view stays alive
+        View& view = *held;
+        const Rect oldArea = ui::areaOnScreen(view);
+        const auto added = c.change(screen, view);
+        const Rect newArea = ui::areaOnScreen(added ? *added : view);
+        auto after = screen.frame();
+        const auto& damage = screen.window->frameDamage();
+        if (!added) {
+            EXPECT_TRUE(frameDamageCovers(damage, oldArea)) << "where it was";
+        }
+        EXPECT_TRUE(frameDamageCovers(damage, newArea)) << "where it is";
+        EXPECT_TRUE(untouchedOutsideDamage(damage, *before, *after));
+        EXPECT_FALSE(sameFramePixels(*before, *after)) << "the change does not show";
+        EXPECT_TRUE(sameFramePixels(*after, *screen.afresh()));
+    }
+}
+
+TEST_F(PartialRedrawTest, AShadowedViewsMoveDamagesItsShadowsReach) {
+    Screen200Views screen;
+    screen.frame();
+    auto& card = *screen.sheet->subviews()[60];  // shadowed, offset 8 down, blur 6
+    ASSERT_TRUE(card.shadow().visible());
+    const Rect old = card.frame();
+    card.setCenter({card.center().x, card.center().y - 30});
+    screen.frame();
+    const auto& damage = screen.window->frameDamage();
+    // Below the old frame: the shadow's offset and most of its blur.
+    EXPECT_TRUE(frameDamageCovers(damage, {old.minX(), old.maxY(), old.width(), 8 + 6}));
+    // And sideways by its blur.
+    EXPECT_TRUE(frameDamageCovers(damage, {old.minX() - 6, old.minY(), 6, old.height()}));
+    EXPECT_TRUE(sameFramePixels(*screen.frame(), *screen.afresh()));
+}
+
+TEST_F(PartialRedrawTest, AFrameWithNothingDamagedDrawsNothing) {
+    Screen200Views screen;
+    auto first = screen.frame();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(frameDamagePixels(screen.window->frameDamage()), int64_t(390 * kFrameScale) * int64_t(844 * kFrameScale));
+    EXPECT_FALSE(screen.window->needsDisplay());
+    const graphics::Image* picture = first.get();
+    first.reset();
+    auto again = screen.frame();
+    EXPECT_TRUE(screen.window->frameDamage().empty());
+    EXPECT_EQ(again.get(), picture) << "the kept frame is handed out again";
+    // A change to a hidden view shows nowhere.
+    auto& hidden = *screen.sheet->subviews()[10];
+    hidden.setHidden(true);
+    screen.frame();
+    ASSERT_FALSE(screen.window->frameDamage().empty());
+    hidden.setBackgroundColor(Color::rgba(1, 0, 0));
+    EXPECT_FALSE(screen.window->needsDisplay());
+    screen.frame();
+    EXPECT_TRUE(screen.window->frameDamage().empty());
+    // A new scale draws everything.
+    screen.window->render(1);
+    EXPECT_EQ(frameDamagePixels(screen.window->frameDamage()), int64_t(390) * 844);
+}
+
+TEST_F(PartialRedrawTest, AnimationsDamageEachFrameAndTheFrameAfterTheyEnd) {
+    Screen200Views screen;
+    screen.frame();
+    auto& card = *screen.sheet->subviews()[40];
+    ui::animate(1, [&] {
+        card.setCenter({300, 700});
+        card.setAlpha(0.5);
+    });
+    for (double t : {0.25, 0.5, 0.75, 1.0}) {
+        SCOPED_TRACE(t);
+        const Rect shown = ui::areaOnScreen(card);
+        advance(0.25);
+        card.removeFinishedAnimations(loop().now());  // at the end: where it stays
+        const Rect now = ui::areaOnScreen(card);
+        screen.frame();
+        EXPECT_TRUE(frameDamageCovers(screen.window->frameDamage(), shown));
+        EXPECT_TRUE(frameDamageCovers(screen.window->frameDamage(), now));
+        EXPECT_TRUE(sameFramePixels(*screen.frame(), *screen.afresh()));
+    }
+    EXPECT_FALSE(card.isAnimating());
+    screen.frame();
+    EXPECT_TRUE(screen.window->frameDamage().empty()) << "settled";
+}
+
+TEST_F(PartialRedrawTest, AChangeBeneathAFrostedViewDrawsAllOfIt) {
+    Screen200Views screen;
+    auto frost = std::make_shared<ui::BlurView>(ui::BlurEffectStyle::Light, Rect{40, 200, 300, 160});
+    frost->blurRadius = 8;
+    screen.sheet->addSubview(frost);
+    screen.frame();
+    // A picture under the frost's right edge changes colour.
+    auto& under = *screen.sheet->subviews()[55];
+    ASSERT_TRUE(!ui::areaOnScreen(under).isEmpty());
+    under.setBackgroundColor(Color::rgba(0, 0.8, 0));
+    auto after = screen.frame();
+    EXPECT_TRUE(frameDamageCovers(screen.window->frameDamage(), ui::areaOnScreen(*frost)));
+    EXPECT_TRUE(sameFramePixels(*after, *screen.afresh()));
+}
+
+TEST_F(PartialRedrawTest, DamageStaysAFewRectanglesCoveringEverythingMarked) {
+    ui::Window window(Rect{0, 0, 390, 844});
+    window.clearNeedsDisplay();
+    std::vector<Rect> marked;
+    for (int i = 0; i < 30; ++i) {
+        const Rect r{double((i * 37) % 360), double((i * 91) % 800), double(12 + i % 5), double(9 + i % 7)};
+        marked.push_back(r);
+        window.addDamage(r);
+    }
+    window.addDamage({-50, -50, 60, 60});  // partly off the window
+    const auto& damage = window.damage();
+    EXPECT_LE(damage.size(), ui::Window::kMaximumDamageRects);
+    for (const Rect& r : marked) {
+        bool covered = false;
+        for (const Rect& d : damage)
+            covered |= r.minX() >= d.minX() && r.maxX() <= d.maxX() && r.minY() >= d.minY() && r.maxY() <= d.maxY();
+        EXPECT_TRUE(covered) << r.minX() << "," << r.minY();
+    }
+    for (size_t i = 0; i < damage.size(); ++i) {
+        EXPECT_GE(damage[i].minX(), 0);
+        EXPECT_GE(damage[i].minY(), 0);
+        for (size_t j = i + 1; j < damage.size(); ++j) {
+            const bool overlap = damage[i].minX() < damage[j].maxX() && damage[j].minX() < damage[i].maxX() &&
+                                 damage[i].minY() < damage[j].maxY() && damage[j].minY() < damage[i].maxY();
+            EXPECT_FALSE(overlap) << i << " and " << j;
+        }
+    }
+}
+
+TEST_F(PartialRedrawTest, TheTextureTakesOnlyTheDamagedPixels) {
+    auto frame = graphics::Image::filled(40, 30, Color::rgba(0, 0, 1));
+    ui::FrameTexture texture;
+    EXPECT_EQ(texture.upload(*frame, {}), 40 * 30) << "a new texture takes the whole frame";
+    const uint32_t blue = frame->row(0)[0];
+    auto changed = graphics::Image::filled(40, 30, Color::rgba(1, 0, 0));
+    const uint32_t red = changed->row(0)[0];
+    // One rect inside, one reaching past the frame's corner.
+    EXPECT_EQ(texture.upload(*changed, {{5, 6, 10, 4}, {35, 25, 20, 20}}), 10 * 4 + 5 * 5);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool damaged = (x >= 5 && x < 15 && y >= 6 && y < 10) || (x >= 35 && y >= 25);
+            ASSERT_EQ(texture.pixel(x, y), damaged ? red : blue) << x << "," << y;
+        }
+    // Another size starts over.
+    auto larger = graphics::Image::filled(50, 30, Color::rgba(1, 0, 0));
+    EXPECT_EQ(texture.upload(*larger, {{0, 0, 1, 1}}), 50 * 30);
+    EXPECT_EQ(texture.pixel(49, 29), red);
+}
+
+}  // namespace
