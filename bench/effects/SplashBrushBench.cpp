@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "bench/support/BenchMain.h"
+#include "bench/support/ViewFinger.h"
 #include "bench/support/WindowFrames.h"
 #include "kit/InkleDrawingView.h"
 #include "platform/foundation/Device.h"
@@ -78,51 +79,35 @@ struct SplashScreen {
         const double stroke = double(i / kMovesPerStroke);
         return {400 + 3200 * t, 1500 + 1000 * std::sin(t * 9 + stroke)};
     }
-    foundation::Point toWindow(foundation::Point p) const { return screen->drawingView->convertPointTo(p, nullptr); }
-    ui::Event event() const { return {0, {touch}}; }
-
-    void down(foundation::Point p) {
-        touch = std::make_shared<ui::Touch>(1, toWindow(p), 0);
-        screen->drawingView->touchesBegan({touch}, event());
-    }
-    void move(foundation::Point p) {
-        touch->moveTo(toWindow(p), 0, ui::TouchPhase::Moved);
-        screen->drawingView->touchesMoved({touch}, event());
-    }
-    void up() {
-        touch->moveTo(touch->windowLocation(), 0, ui::TouchPhase::Ended);
-        screen->drawingView->touchesEnded({touch}, event());
-    }
-
     std::unique_ptr<ui::TestDriver> driver;
     std::shared_ptr<velta::ColorSplashCreatorViewController> screen;
-    ui::TouchPtr touch;
 };
 
 enum class Frame { None, Damaged, Whole };
 
 void runMoves(benchmark::State& state, Frame frame) {
     SplashScreen splash;
+    benchsupport::ViewFinger finger(*splash.screen->drawingView);
     benchsupport::WindowFrames frames(*splash.driver->window(), 3);
     frames.frame();
     long i = 0;
-    splash.down(splash.pathPoint(0));
-    splash.move(splash.pathPoint(1));
+    finger.down(splash.pathPoint(0));
+    finger.move(splash.pathPoint(1));
     i = 2;
     for (auto _ : state) {
         if (i % kMovesPerStroke == 0) {
             state.PauseTiming();
-            splash.up();
-            splash.down(splash.pathPoint(i));
-            splash.move(splash.pathPoint(i + 1));
+            finger.up();
+            finger.down(splash.pathPoint(i));
+            finger.move(splash.pathPoint(i + 1));
             i += 2;
             state.ResumeTiming();
         }
-        splash.move(splash.pathPoint(i++));
+        finger.move(splash.pathPoint(i++));
         if (frame == Frame::Damaged) frames.frame();
         if (frame == Frame::Whole) frames.wholeFrame();
     }
-    splash.up();
+    finger.up();
     state.counters["renderScale"] = splash.screen->canvasRenderScale();
     state.counters["canvasMegapixels"] =
         double(splash.screen->drawingView->image()->pixelWidth()) * splash.screen->drawingView->image()->pixelHeight() / 1e6;

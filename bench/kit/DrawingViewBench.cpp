@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "bench/support/BenchMain.h"
+#include "bench/support/ViewFinger.h"
 #include "bench/support/WindowFrames.h"
 #include "kit/DrawingViewController.h"
 #include "kit/InkleDrawingView.h"
@@ -51,26 +52,7 @@ foundation::Point strokePoint(int i, int stroke) {
     return {20 + 350 * (0.5 + 0.5 * std::sin(t * 12 + stroke)), 40 + 760 * t};
 }
 
-class Finger {
-public:
-    explicit Finger(ui::View& view) : view_(view) {}
-    void down(foundation::Point p) {
-        touch_ = std::make_shared<ui::Touch>(1, p, 0);
-        view_.touchesBegan({touch_}, {0, {touch_}});
-    }
-    void move(foundation::Point p) {
-        touch_->moveTo(p, 0, ui::TouchPhase::Moved);
-        view_.touchesMoved({touch_}, {0, {touch_}});
-    }
-    void up() {
-        touch_->moveTo(touch_->windowLocation(), 0, ui::TouchPhase::Ended);
-        view_.touchesEnded({touch_}, {0, {touch_}});
-    }
-
-private:
-    ui::View& view_;
-    ui::TouchPtr touch_;
-};
+using Finger = benchsupport::ViewFinger;
 
 std::shared_ptr<velta::InkleDrawingView> makeView(int tool) {
     auto facts = foundation::Device::current();
@@ -157,42 +139,27 @@ struct GlowScreen {
         const double t = double(i % 400) / 400, pass = double(i / 400);
         return {size.width * (0.1 + 0.8 * t), size.height * (0.1 + 0.8 * (0.5 + 0.5 * std::sin(t * 7 + pass)))};
     }
-    foundation::Point toWindow(foundation::Point p) const { return screen->drawingView->convertPointTo(p, nullptr); }
-    ui::Event event() const { return {0, {touch}}; }
-    void down(foundation::Point p) {
-        touch = std::make_shared<ui::Touch>(1, toWindow(p), 0);
-        screen->drawingView->touchesBegan({touch}, event());
-    }
-    void move(foundation::Point p) {
-        touch->moveTo(toWindow(p), 0, ui::TouchPhase::Moved);
-        screen->drawingView->touchesMoved({touch}, event());
-    }
-    void up() {
-        touch->moveTo(touch->windowLocation(), 0, ui::TouchPhase::Ended);
-        screen->drawingView->touchesEnded({touch}, event());
-    }
-
     std::unique_ptr<ui::TestDriver> driver;
     std::shared_ptr<velta::DrawingViewController> screen;
-    ui::TouchPtr touch;
 };
 
 enum class GlowFrame { None, Damaged, Whole };
 
 void glowMoves(benchmark::State& state, GlowFrame frame) {
     GlowScreen glow;
+    Finger finger(*glow.screen->drawingView);
     benchsupport::WindowFrames frames(*glow.driver->window(), kScale);
     constexpr long kDrawnBefore = 1500;
-    glow.down(glow.point(0));
-    for (long i = 1; i < kDrawnBefore; ++i) glow.move(glow.point(i));
+    finger.down(glow.point(0));
+    for (long i = 1; i < kDrawnBefore; ++i) finger.move(glow.point(i));
     frames.frame();
     long i = kDrawnBefore;
     for (auto _ : state) {
-        glow.move(glow.point(i++));
+        finger.move(glow.point(i++));
         if (frame == GlowFrame::Damaged) frames.frame();
         if (frame == GlowFrame::Whole) frames.wholeFrame();
     }
-    glow.up();
+    finger.up();
     if (frame != GlowFrame::None) state.counters["uploaded"] = frames.uploadedPerFrame();
     state.counters["lineWidth"] = glow.screen->drawingView->lineWidth();
 }
