@@ -36,6 +36,17 @@ struct Rect {
     bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
 };
 
+// Whether two rectangles share area (touching edges do not count).
+inline bool rectsIntersect(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// The smallest rectangle holding both.
+inline Rect rectUnion(const Rect& a, const Rect& b) {
+    const double x0 = std::fmin(a.minX(), b.minX()), y0 = std::fmin(a.minY(), b.minY());
+    return {x0, y0, std::fmax(a.maxX(), b.maxX()) - x0, std::fmax(a.maxY(), b.maxY()) - y0};
+}
+
 struct EdgeInsets {
     double top = 0, left = 0, bottom = 0, right = 0;
     bool operator==(const EdgeInsets&) const = default;

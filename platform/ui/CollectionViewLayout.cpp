@@ -9,16 +9,6 @@ namespace ui {
 using foundation::Rect;
 using foundation::Size;
 
-bool rectsIntersect(const Rect& a, const Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
-Rect rectUnion(const Rect& a, const Rect& b) {
-    double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
-    double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 void CollectionViewLayout::invalidateLayout() {
     valid_ = false;
     if (collectionView_) collectionView_->setNeedsLayout();

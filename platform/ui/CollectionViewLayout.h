@@ -71,8 +71,7 @@ private:
     std::map<std::pair<std::string, IndexPath>, size_t> supplementary_;
 };
 
-// Whether two rectangles share area (touching edges do not count).
-bool rectsIntersect(const foundation::Rect& a, const foundation::Rect& b);
-foundation::Rect rectUnion(const foundation::Rect& a, const foundation::Rect& b);
+using foundation::rectsIntersect;
+using foundation::rectUnion;
 
 }  // namespace ui

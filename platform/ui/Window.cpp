@@ -101,7 +101,7 @@ void Window::sendTouches(const TouchSet& changed) {
 }
 
 void Window::deliverToRecognizers(const TouchSet& touches, TouchPhase phase, const Event& event) {
-    // Each recogniser hears its own touches, in the order they damageJoined.
+    // Each recogniser hears its own touches, in the order they joined.
     std::vector<GestureRecognizerPtr> order;
     for (auto& t : touches)
         for (auto& w : t->gestureRecognizers())
@@ -192,18 +192,9 @@ double Window::scale() const { return lastScale_ > 0 ? lastScale_ : foundation::
 
 namespace {
 
-bool damageOverlaps(const foundation::Rect& a, const foundation::Rect& b) {
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
-}
-
 bool damageWithin(const foundation::Rect& inner, const foundation::Rect& outer) {
     return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
            inner.maxY() <= outer.maxY();
-}
-
-foundation::Rect damageJoined(const foundation::Rect& a, const foundation::Rect& b) {
-    const double x0 = std::fmin(a.minX(), b.minX()), y0 = std::fmin(a.minY(), b.minY());
-    return {x0, y0, std::fmax(a.maxX(), b.maxX()) - x0, std::fmax(a.maxY(), b.maxY()) - y0};
 }
 
 double damageArea(const foundation::Rect& r) { return r.width() * r.height(); }
@@ -242,19 +233,20 @@ void Window::addDamage(const foundation::Rect& rect) {
     for (const auto& d : damage_)
         if (damageWithin(r, d)) return;
     damage_.push_back(r);
-    joinOverlappingDamage(damage_, damageOverlaps, damageJoined);
+    joinOverlappingDamage(damage_, foundation::rectsIntersect, foundation::rectUnion);
     // Too many: join the two whose joining adds the least area.
     while (damage_.size() > kMaximumDamageRects) {
         size_t bestI = 0, bestJ = 1;
         double best = std::numeric_limits<double>::infinity();
         for (size_t i = 0; i < damage_.size(); ++i)
             for (size_t j = i + 1; j < damage_.size(); ++j) {
-                const double added = damageArea(damageJoined(damage_[i], damage_[j])) - damageArea(damage_[i]) - damageArea(damage_[j]);
+                const double added = damageArea(foundation::rectUnion(damage_[i], damage_[j])) -
+                                      damageArea(damage_[i]) - damageArea(damage_[j]);
                 if (added < best) { best = added; bestI = i; bestJ = j; }
             }
-        damage_[bestI] = damageJoined(damage_[bestI], damage_[bestJ]);
+        damage_[bestI] = foundation::rectUnion(damage_[bestI], damage_[bestJ]);
         damage_.erase(damage_.begin() + static_cast<long>(bestJ));
-        joinOverlappingDamage(damage_, damageOverlaps, damageJoined);
+        joinOverlappingDamage(damage_, foundation::rectsIntersect, foundation::rectUnion);
     }
 }
 
@@ -289,7 +281,8 @@ void Window::damageWhatLiesBeneath() {
         grew = false;
         for (const View* v : painters) {
             const foundation::Rect area = areaOnScreen(*v);
-            const bool touched = std::any_of(damage_.begin(), damage_.end(), [&](auto& d) { return damageOverlaps(d, area); });
+            const bool touched = std::any_of(damage_.begin(), damage_.end(),
+                                             [&](auto& d) { return foundation::rectsIntersect(d, area); });
             const bool covered = std::any_of(damage_.begin(), damage_.end(), [&](auto& d) { return damageWithin(area, d); });
             if (touched && !covered) {
                 addDamage(area);
