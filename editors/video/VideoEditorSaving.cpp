@@ -1,0 +1,151 @@
+// Leaving the video editor: "Save" hands the project to the share screen,
+// which renders the movie; the back prompt's "Save Project" writes a draft
+// of type 1 and leaves, "Discard" leaves.
+//
+// The editor keeps the record each draft write returns, so a second save
+// replaces that draft instead of adding another. A write that fails shows
+// a toast and keeps the editor open.
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/AppDelegate.h"
+#include "editors/video/VideoCanvasRatio.h"
+#include "editors/video/VideoEditorViewController.h"
+#include "kit/BottomAlertViewController.h"
+#include "model/DraftArchive.h"
+#include "model/VideoEditor.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/ViewRenderer.h"
+#include "share/ShareViewController.h"
+
+namespace velta {
+
+namespace fs = std::filesystem;
+
+std::optional<foundation::Size> VideoEditorViewController::handedOverResolution() const {
+    auto size = VideoCanvasRatio::roundedOutput(finalVideoResoultion);
+    if (!(size.width >= 2) || !(size.height >= 2) || !std::isfinite(size.width) || !std::isfinite(size.height))
+        return std::nullopt;
+    return size;
+}
+
+graphics::ImagePtr VideoEditorViewController::getVideoThumb() {
+    btnPlayPause->setHidden(true);
+    auto picture = ui::snapshot(*viewMain, foundation::Device::current().scale);
+    btnPlayPause->setHidden(false);
+    return picture;
+}
+
+// ---- Save
+
+void VideoEditorViewController::saveClick() {
+    auto app = AppDelegate::shared();
+    app->haptikFeedback();
+    app->logEvent("Video Created With Color Background");
+    pauseVideo();
+    if (collectionVwSeekBar->contentOffset().x != 0) {
+        isSeekBarScrollingByUser = true;
+        scrollSeekStripTo(0);
+        scrollViewDidScroll(*collectionVwSeekBar);
+        collectionVwSeekBar->stopScrolling();
+        isSeekBarScrollingByUser = false;
+    }
+    auto resolution = handedOverResolution();
+    if (!resolution || arrayVideoURLs.empty()) return ui::Toast::show(kEmptyOutputText);
+    auto thumb = getVideoThumb();
+    auto share = std::dynamic_pointer_cast<ShareViewController>(ui::ScreenFactory::instantiate("Comman", "ShareViewController"));
+    if (!share) return ui::Toast::show("The share screen is not available.");
+    fillShareScreen(*share, thumb);
+    if (auto* nav = navigationController()) nav->pushViewController(share, true);
+}
+
+void VideoEditorViewController::fillShareScreen(ShareViewController& share, const graphics::ImagePtr& thumb) {
+    share.videoThumbImage = thumb;
+    share.videoDisplaySize = viewMain->bounds().size;
+    share.finalVideoResoultion = *handedOverResolution();
+    share.arrayVideoURLs.clear();
+    for (const auto& clip : arrayVideoURLs) share.arrayVideoURLs.push_back(clip->copy());
+    share.arrayVideoTransitions.assign(arrayVideoTransition.begin(), arrayVideoTransition.end());
+    share.transitionDuration = sliderAnimationDuration->value();
+    share.audioURL = std::nullopt;  // music comes with the music panel
+    share.videoBackgroundColor = viewMain->backgroundColor();
+    share.backgroundBlurRadius = std::nan("");
+    share.lutImageForFilter = nullptr;
+    share.isAdjustChanged = false;
+    share.arrayStickers.clear();
+    share.textFieldMeme = nullptr;
+    share.watermarkImage = nullptr;
+}
+
+// ---- Back
+
+void VideoEditorViewController::backClick() {
+    AppDelegate::shared()->haptikFeedback();
+    std::weak_ptr<VideoEditorViewController> weak = self();
+    auto saveProject = std::make_shared<BottomAction>();
+    saveProject->strTitle = "Save Project";
+    saveProject->myBlock = [weak](const std::string&) {
+        auto me = weak.lock();
+        if (!me) return;
+        ui::ProgressHUD::show("Saving Project..", true);
+        me->pauseVideo();
+        me->later(kDraftWriteDelay, [](VideoEditorViewController& editor) { editor.saveCurrentState(); });
+    };
+    auto discard = std::make_shared<BottomAction>();
+    discard->strTitle = "Discard";
+    discard->myBlock = [weak](const std::string&) {
+        auto me = weak.lock();
+        if (!me) return;
+        me->pauseVideo();
+        if (auto* nav = me->navigationController()) nav->popToRootViewController(true);
+    };
+    BottomAlertViewController::showAlertWithButtons({saveProject, discard}, kBackTitle, kBackSubtitle, self());
+}
+
+// ---- Draft write
+
+bool VideoEditorViewController::saveCurrentState() {
+    AppDelegate::shared()->haptikFeedback();
+    auto thumbnail = getVideoThumb();
+    std::string why;
+    auto saved = DraftArchive::saveDraft(
+        draft, Draft::kTypeVideo, [this](const fs::path& folder, Draft& record) { return fillDraft(folder, record); },
+        thumbnail, &why);
+    ui::ProgressHUD::dismiss();
+    if (!saved) {
+        foundation::logLine("video editor: the draft was not saved: " + why);
+        ui::Toast::show(kSaveFailedText);
+        return false;
+    }
+    draft = saved;  // later writes replace this record
+    if (auto* nav = navigationController()) nav->popToRootViewController(true);
+    foundation::NotificationCenter::defaultCenter().post("AppHomeViewController");
+    return true;
+}
+
+bool VideoEditorViewController::fillDraft(const fs::path&, Draft& record) {
+    auto editor = std::make_shared<VideoEditor>();
+    editor->arrayVideos = arrayVideoURLs;
+    editor->arrayTransitions = arrayVideoTransition;
+    editor->transitionDuration = sliderAnimationDuration->value();
+    editor->dictRatio = arrayRatio.at(std::min(selectedRatio, arrayRatio.size() - 1));
+    editor->backgroundType = 0;
+    editor->backgroundColor = viewMain->backgroundColor();
+    // The neutral adjustments, as the export reads them.
+    editor->valueContrast = 1;
+    editor->valueSaturation = 1;
+    editor->valueHighlights = 1;
+    editor->valueWarmth = 5000;
+    editor->filterIntensity = 1;
+    record.draftVideo = editor;
+    return true;
+}
+
+}  // namespace velta

@@ -1,0 +1,331 @@
+#pragma once
+// The multi-clip video editor: one canvas (viewMain) of a chosen shape on
+// which the current clip plays through a live video view, a seek strip of
+// one thumbnail per played second of every clip under it, and the tool
+// menu or one option panel at the bottom. The screen only previews: "Save"
+// hands the project to the share screen, which renders the movie; the
+// back prompt's "Save Project" writes a draft of type 1.
+//
+// Storyboard "Video", identifier "VideoEditorViewController". Openers set
+// the inputs below (arrayVideo with indexPathRatio, urlVideo, or draft),
+// then push the screen.
+//
+// The clip list is never empty while the screen shows, and the transition
+// list holds one type per gap between clips. A clip plays its kept range
+// (or, cut, the whole file without the range) at its speed; clips play one
+// after another. The seek strip shows 50 points per played second.
+//
+// Kept safe where an opener or a file misbehaves: a file without a video
+// track is refused with "Error!" and never added; a transition list read
+// from a draft is made one entry per gap (missing entries take the
+// default type, types are kept to 0..11); a speed that is not a positive
+// number reads as 1; a project whose output size is empty is refused at
+// Save with a message; a draft write that fails shows a toast and keeps the
+// editor open, and later writes replace the draft written last.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/TavorinMediaPickerDelegate.h"
+#include "kit/DraftReopening.h"
+#include "kit/ToolScreenInput.h"
+#include "model/Draft.h"
+#include "model/EditFeatures.h"
+#include "model/VideoObject.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/Color.h"
+#include "platform/media/Player.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LiveVideoView.h"
+#include "platform/ui/ValueTrackingSlider.h"
+#include "platform/ui/ValueTrackingSliderDataSource.h"
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+class LongPressGestureRecognizer;
+class PanGestureRecognizer;
+class PinchGestureRecognizer;
+class RotationGestureRecognizer;
+}  // namespace ui
+
+namespace velta {
+
+class GridView;
+
+class VideoEditorViewController : public ui::ViewController,
+                                  public ui::CollectionViewDataSource,
+                                  public ui::CollectionViewDelegate,
+                                  public ui::GestureRecognizerDelegate,
+                                  public ui::ValueTrackingSliderDataSource,
+                                  public TavorinMediaPickerDelegate,
+                                  public ToolScreenInput,
+                                  public DraftReopening {
+public:
+    static constexpr double kPanelAnimation = 0.2;
+    static constexpr double kDraftWriteDelay = 0.1;
+    static constexpr double kPlayerRebuildDelay = 0.1;
+    static constexpr double kLabelRefreshDelay = 0.5;
+    static constexpr double kSlowMotionAddDelay = 0.5;
+    static constexpr double kPointsPerSecond = 50;
+    static constexpr const char* kErrorText = "Error!";
+    static constexpr const char* kSaveFailedText = "Could not save the project.";
+    static constexpr const char* kEmptyOutputText = "This project has no picture size to render.";
+    static constexpr const char* kBackTitle = "If you go back now, your video edits will be discarded.";
+    static constexpr const char* kBackSubtitle = "Click on save project to continue later.";
+
+    VideoEditorViewController();
+    ~VideoEditorViewController() override;
+    const char* className() const override { return "VideoEditorViewController"; }
+
+    // ---- Inputs, read while the screen loads
+    std::vector<std::filesystem::path> arrayVideo;
+    std::optional<std::filesystem::path> urlVideo;
+    long indexPathRatio = 0;  // the row of the ratio index path
+    std::optional<std::filesystem::path> advanceAudioURL;
+    std::optional<std::string> advanceAudioName;
+    std::shared_ptr<Draft> draft;  // the draft reopened; then the record last written
+    void setArrayVideo(const std::vector<std::filesystem::path>& files, int ratioRow) override {
+        arrayVideo = files;
+        indexPathRatio = ratioRow;
+    }
+    void setMainURL(const std::filesystem::path& file, bool) override { urlVideo = file; }
+    void setDraft(const std::shared_ptr<Draft>& reopened) override { draft = reopened; }
+
+    // ---- Clips
+    std::vector<std::shared_ptr<VideoObject>> arrayVideoURLs;
+    std::vector<int64_t> arrayVideoTransition;
+    int64_t selectedTransition = 1;
+    size_t currentPlayingIndex = 0;
+    long selectedVideoToManage = -1;
+    std::vector<std::shared_ptr<EditFeatures>> arrayTransition;
+
+    // Clip records made from files; a file without a video track is
+    // refused (false, nothing added).
+    bool initializeVideoObjectFromArray(const std::vector<std::filesystem::path>& files);
+    bool initializeVideoObjectFromURL(const std::filesystem::path& file);
+    void gotoVideoEditorWithURL(const std::filesystem::path& file, const Picker& picker);
+    void addVideoObject(const std::shared_ptr<VideoObject>& clip, const std::shared_ptr<VideoObject>& after);
+    void updateVideoObject(const std::shared_ptr<VideoObject>& clip, const std::filesystem::path& cropped);
+    void addVideos();
+    void deleteVideo(size_t index);
+    void trimVideo(size_t index);
+    void speedVideo(size_t index);
+    void cropVideo(size_t index);
+    // The manage list's reordering: clip items only, onto clip items.
+    void moveClip(size_t from, size_t to);
+    void showManageVideoOption();
+    void doneManageVideoClick();
+    void selectManageItem(size_t item);
+    void imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& picker) override;
+    void imageSelectionDidFinishWithImages(const std::vector<PickedMedia>& media, const Picker& picker) override;
+    void imageSelectionDidCancelByController(const Picker& picker) override;
+
+    // ---- Preview
+    media::PlayerPtr videoPlayer;
+    std::shared_ptr<ui::LiveVideoView> videoPlayerLayer;
+    media::Time chaseTime;
+    bool isSeekInProgress = false;
+    bool isSeekBarScrollingByUser = false;
+    void setupVideoPlayer();
+    void setupVideoPlayerLayer(const std::shared_ptr<VideoObject>& clip);
+    void playVideoClick();
+    void playVideoWithSpeed();
+    void pauseVideo();
+    void manageVideoProgess(const media::Time& t);
+    void videoPlayBackDidFinish();
+    void updateTotalTime();
+    void updateCurrentTime();
+    double getTotalVideoDurationInSecond() const;
+    static std::string getFormatedTimeFromSecond(double seconds);
+    void stopPlayingAndSeekSmoothlyToTime(const media::Time& t);
+    void trySeekToChaseTime();
+    void actuallySeekToTime();
+    // The clip the player was built for (its "%lu" tag), if any.
+    std::optional<size_t> playerClipIndex() const;
+    // x of a clip's first seek-strip cell in the strip's content.
+    double firstCellX(size_t clip) const;
+    void scrollSeekStripTo(double x);
+    // The seek strip's scrolling
+    void scrollViewWillBeginDragging(ui::ScrollView&) override;
+    void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView&) override;
+    void scrollViewDidScroll(ui::ScrollView&) override;
+
+    // ---- Canvas
+    std::vector<RatioRow> arrayRatio;
+    size_t selectedRatio = 0;
+    foundation::Size finalVideoResoultion;
+    std::vector<std::shared_ptr<EditFeatures>> arrayAlignment;
+    foundation::Point centerVideoPlayerLayer;
+    double videoPlayerRatio = 1;
+    foundation::Rect intialStickerBound;
+    foundation::Point intialStickerCenter;
+    void updateVideoDisplayAccordingToRatioWithAnimation(bool animated);
+    void updateRectFrameForAllVideoObjects();
+    foundation::Rect getVideoRectFromUrl(const std::filesystem::path& file) const;
+    void selectRatio(size_t row);
+    void viewRatioSetup();
+    void showRatioOption();
+    void doneRatioClick();
+    void viewAlignmentSetup();
+    void showAlignmentOption();
+    void doneAlignmentClick();
+    void selectAlignment(size_t item);
+    void sliderAlignmentValueChanged(ui::TouchPhase phase);
+    void rotateVideo();
+    void moveVideo(ui::PanGestureRecognizer& pan);
+    void pinchVideo(ui::PinchGestureRecognizer& pinch);
+    void rotateVideoGesture(ui::RotationGestureRecognizer& rotation);
+    static double manageRotationAngle(double radians);
+    void manageFrontViewsOfVideo();
+    bool shouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
+
+    // ---- Tool menu and panels
+    std::vector<std::shared_ptr<EditFeatures>> arrayEditFeatures;
+    int selectedTab = 0;
+    void tapOnBar(int tab);
+    void showOptionsForFeatureAtIndexPath(size_t item);
+    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over);
+    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel);
+    void hideAllOption();
+    void setControlHidden(bool hidden);
+    void changeTitleTo(const std::string& title);
+    bool isPanelShown(const ui::ViewPtr& panel) const;
+    std::optional<std::string> sliderStringForValue(ui::ValueTrackingSlider& slider, double value) override;
+    // Transitions and the clip speed panel
+    void viewTransitionSetup();
+    void showTransitionOption();
+    void doneTransitionClick();
+    void selectTransition(size_t type);
+    void sliderSpeedValueChanged(ui::TouchPhase phase);
+    void btnSpeedResetClick();
+    void cancelSpeedClick();
+    void applySpeed(double speed);
+
+    // ---- Leaving
+    void saveClick();
+    void backClick();
+    bool saveCurrentState();
+    graphics::ImagePtr getVideoThumb();
+    // The output size as handed over; nullopt when empty.
+    std::optional<foundation::Size> handedOverResolution() const;
+
+    // ---- Outlets
+    ui::ViewPtr viewMain, viewBottom, viewCenter, viewTopBar;
+    ui::LabelPtr lblTitle, lblCurrentTime, lblTotalTime;
+    ui::ButtonPtr btnSave, btnBack, btnHelp, btnPlayPause;
+    std::vector<ui::ButtonPtr> tabButtons;
+    ui::ViewPtr tabMarker;
+    std::shared_ptr<ui::CollectionView> collectionVw, collectionVwSeekBar, collectionVwManageVideo, collectionVwRatio,
+        collectionVwAlignment, collectionVwTransition;
+    ui::ImageViewPtr seekIndicator;
+    ui::ViewPtr viewManageVideo, viewRatio, viewAlignment, viewTransition, viewSpeed;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderAlignment, sliderAnimationDuration, sliderSpeed;
+    ui::ViewPtr viewAlignHorizontal, viewAlignVerticle;
+    std::shared_ptr<GridView> gridView;
+
+    // Lists (public: the tests drive them as the lists do)
+    int numberOfSections(ui::CollectionView& view) override;
+    int numberOfItems(ui::CollectionView& view, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath path) override;
+    void didSelectItem(ui::CollectionView& view, ui::IndexPath path) override;
+    bool canMoveItem(ui::CollectionView& view, ui::IndexPath path) override;
+    ui::IndexPath targetIndexPathForMove(ui::CollectionView& view, ui::IndexPath original,
+                                         ui::IndexPath proposed) override;
+    void moveItem(ui::CollectionView& view, ui::IndexPath from, ui::IndexPath to) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+    std::optional<foundation::Size> sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
+                                                ui::IndexPath path) override;
+    std::optional<foundation::EdgeInsets> insetForSection(ui::CollectionView& view, ui::CollectionViewLayout&,
+                                                          int section) override;
+    std::optional<double> minimumLineSpacingForSection(ui::CollectionView& view, ui::CollectionViewLayout&,
+                                                       int section) override;
+
+private:
+    struct Panel {
+        ui::ViewPtr view;
+        double height = 0;
+        double bottom = 0;  // 0 on screen; parked below otherwise
+    };
+    std::vector<Panel> panels_;
+    media::Player::ObserverId timeObserver_ = 0, cutObserver_ = 0;
+    foundation::ObserverToken endObserver_;
+    bool playerBuilt_ = false;
+    std::weak_ptr<VideoObject> playerClip_;  // the clip the player was built for
+    double seekStripOffset_ = 0;
+    std::shared_ptr<ui::LongPressGestureRecognizer> manageLongPress_;
+
+    std::shared_ptr<VideoEditorViewController> self();
+    template <typename F>
+    void later(double seconds, F&& step);
+    void onTap(const ui::ButtonPtr& button, void (VideoEditorViewController::*action)());
+    // Building the screen
+    void buildTopBar(ui::View& root);
+    void buildCanvas(ui::View& root);
+    void buildSeekStrip(ui::View& root);
+    void buildMenu(ui::View& root);
+    void buildManagePanel();
+    void buildRatioPanel();
+    void buildAlignmentPanel();
+    void buildTransitionPanel();
+    void buildSpeedPanel();
+    ui::ViewPtr makePanel(double height, const std::string& title, void (VideoEditorViewController::*done)());
+    std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame);
+    Panel* panelFor(const ui::ViewPtr& view);
+    double parkedBottom(const Panel& panel) const;
+    void placePanel(Panel& panel);
+    void parkPanel(const ui::ViewPtr& view);
+    void viewSetup();
+    void viewManageVideoSetup();
+    void startProject();
+    void resumeDraft();
+    void titled(const std::string& title);
+    void notBuiltYet(const std::string& what);
+    // Clips
+    std::shared_ptr<VideoObject> makeClip(const std::filesystem::path& file);
+    void updateTransitionDurationLimit();
+    void reloadClipViews();
+    void handleLongPress(ui::LongPressGestureRecognizer& press);
+    void openClipScreen(const char* identifier, size_t index, bool speed);
+    void addPickedFile(const PickedMedia& media, const Picker& picker);
+    // Preview
+    void removePlayerObservers();
+    void rebuildPlayerIfStale();
+    std::shared_ptr<ui::CollectionViewCell> seekCell(ui::CollectionView& view, ui::IndexPath path);
+    void requestSeekThumbnail(const std::shared_ptr<ui::CollectionViewCell>& cell, ui::IndexPath path);
+    double seekCellWidth(ui::IndexPath path) const;
+    // Cells
+    std::shared_ptr<ui::CollectionViewCell> menuCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> manageCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> ratioCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> alignmentCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> transitionCell(ui::CollectionView& view, ui::IndexPath path);
+    double centredInset(double count, double width) const;
+    // Canvas
+    void placeClipView(const std::shared_ptr<VideoObject>& clip);
+    void recordClipView(VideoObject& clip);
+    // Leaving
+    void fillShareScreen(class ShareViewController& share, const graphics::ImagePtr& thumb);
+    bool fillDraft(const std::filesystem::path& folder, Draft& record);
+};
+
+}  // namespace velta

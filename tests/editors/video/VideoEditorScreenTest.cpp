@@ -1,0 +1,385 @@
+// The video editor driven as a person would: opened with real movie files,
+// its clip list (add, delete, reorder), the preview playing clip after clip
+// on the virtual clock, the ratio panel, "Save" to the share screen and the
+// back prompt's draft written and reopened.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/DocumentFolders.h"
+#include "editors/video/VideoClipTiming.h"
+#include "editors/video/VideoEditorViewController.h"
+#include "kit/BottomAlertViewController.h"
+#include "model/DBController.h"
+#include "model/DraftArchive.h"
+#include "model/VideoEditor.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/PlayerItem.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/SampleMovie.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Toast.h"
+#include "share/ShareViewController.h"
+#include "tests/support/AppTest.h"
+
+namespace velta {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RootScreen : public ui::ViewController {
+public:
+    const char* className() const override { return "RootScreen"; }
+};
+
+// A share screen that records what it was handed and renders nothing.
+class RecordingShare : public ShareViewController {
+public:
+    void viewDidLoad() override {}
+    void viewWillAppear(bool) override {}
+    void viewDidAppear(bool) override {}
+};
+
+class VideoEditorScreenTest : public testsupport::AppTest {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    // Waits (on the real clock, the item loads in the background) for the
+    // player's item to load.
+    void waitForPlayer(const VideoEditorViewController& editor) {
+        ASSERT_TRUE(editor.videoPlayer && editor.videoPlayer->currentItem());
+        auto item = editor.videoPlayer->currentItem();
+        EXPECT_TRUE(foundation::RunLoop::main().runUntil(
+            [&] { return item->status() != media::PlayerItemStatus::Unknown; }));
+        EXPECT_EQ(item->status(), media::PlayerItemStatus::ReadyToPlay) << item->error();
+    }
+    void SetUp() override {
+        AppTest::SetUp();
+        foundation::Device::reset();
+        foundation::UserDefaults::resetStandard();
+        AppDelegate::resetShared();
+        DBController::initWithDatabase();
+        DocumentFolders::appDocumentDirectoryManagement();
+        auto& defaults = foundation::UserDefaults::standard();
+        defaults.setInteger("OutputVideoResolution", 720);
+        defaults.setInteger("VideoTransitionType", 1);
+        driver_ = std::make_unique<ui::TestDriver>();
+        root_ = std::make_shared<RootScreen>();
+        nav_ = std::make_shared<ui::NavigationController>(root_);
+        driver_->show(nav_);
+        AppDelegate::shared()->tabBarController = nav_;
+        ui::ScreenFactory::registerScreen("Comman", "ShareViewController",
+                                          [] { return std::make_shared<RecordingShare>(); });
+    }
+    void TearDown() override {
+        ui::ScreenFactory::registerScreen("Comman", "ShareViewController", nullptr);
+        ui::Toast::dismiss();
+        driver_.reset();
+        AppDelegate::resetShared();
+        foundation::UserDefaults::resetStandard();
+        AppTest::TearDown();
+    }
+
+    // A movie of `seconds` whose picture changes colour every half second.
+    fs::path movie(const std::string& name, double seconds, int width = 160, int height = 90) {
+        media::SampleMovie sample;
+        sample.seconds = seconds;
+        sample.width = width;
+        sample.height = height;
+        fs::path path = container().documents() / (name + ".mov");
+        std::string why;
+        EXPECT_TRUE(sample.write(path.string(), &why)) << why;
+        return path;
+    }
+
+    std::shared_ptr<VideoEditorViewController> open(std::vector<fs::path> files, int ratioRow = 0,
+                                                    std::shared_ptr<Draft> draft = nullptr) {
+        auto editor = std::dynamic_pointer_cast<VideoEditorViewController>(
+            ui::ScreenFactory::instantiate("Video", "VideoEditorViewController"));
+        EXPECT_TRUE(editor);
+        if (!editor) return nullptr;
+        if (draft)
+            editor->setDraft(draft);
+        else
+            editor->setArrayVideo(files, ratioRow);
+        nav_->pushViewController(editor, true);
+        driver_->advance(1);
+        return editor;
+    }
+
+    std::shared_ptr<ShareViewController> pushedShare() {
+        return std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController());
+    }
+
+    void tapSheetButton(const std::string& title) {
+        auto button = driver_->findByTitle(title);
+        ASSERT_TRUE(button) << title;
+        driver_->tap(button);
+        driver_->advance(1);
+    }
+
+    std::unique_ptr<ui::TestDriver> driver_;
+    std::shared_ptr<RootScreen> root_;
+    std::shared_ptr<ui::NavigationController> nav_;
+};
+
+TEST_F(VideoEditorScreenTest, NewProjectListsClipsGapsAndTheirTotal) {
+    foundation::UserDefaults::standard().setInteger("VideoTransitionType", 5);
+    auto a = movie("a", 2.0), b = movie("b", 1.0), c = movie("c", 1.5);
+    auto editor = open({a, b, c}, 12);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->arrayVideoURLs.size(), 3u);
+    EXPECT_EQ(editor->arrayVideoTransition, (std::vector<int64_t>{5, 5}));
+    EXPECT_EQ(editor->selectedRatio, 0u) << "a row past the table means Original";
+    const auto& first = *editor->arrayVideoURLs[0];
+    EXPECT_EQ(first.mainURL, a);
+    EXPECT_EQ(first.originalURL, a);
+    EXPECT_EQ(first.originalVideoSize, "{160, 90}");
+    EXPECT_NEAR(first.videoLength, 2.0, 0.05);
+    EXPECT_EQ(first.noOfFrame, 2u);
+    EXPECT_TRUE(first.thumbImage);
+    EXPECT_EQ(editor->collectionVwManageVideo->numberOfItems(0), 6);
+    EXPECT_EQ(editor->collectionVwSeekBar->numberOfSections(), 3);
+    driver_->advance(1);
+    EXPECT_EQ(editor->lblTotalTime->text(), "00:04.5");
+    // Original takes the first clip's shape: 160 x 90.
+    auto canvas = editor->viewMain->bounds().size;
+    EXPECT_NEAR(canvas.width / canvas.height, 160.0 / 90.0, 0.01);
+    EXPECT_EQ(editor->handedOverResolution(), (foundation::Size{160, 90}));
+}
+
+TEST_F(VideoEditorScreenTest, AFileWithoutPictureIsRefused) {
+    auto a = movie("a", 1.0);
+    fs::path notAMovie = container().documents() / "notes.mov";
+    { std::ofstream(notAMovie) << "not a movie"; }
+    auto editor = open({a, notAMovie});
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->arrayVideoURLs.size(), 1u);
+    EXPECT_TRUE(editor->arrayVideoTransition.empty());
+    EXPECT_EQ(ui::Toast::text(), VideoEditorViewController::kErrorText);
+}
+
+TEST_F(VideoEditorScreenTest, DeletingKeepsOneTransitionPerGap) {
+    struct Case {
+        size_t deleted;
+        std::vector<int64_t> before, after;
+    };
+    const Case cases[] = {{0, {3, 7}, {7}}, {2, {3, 7}, {3}}, {1, {3, 7}, {3}}};
+    auto a = movie("a", 1.0), b = movie("b", 1.0), c = movie("c", 1.0);
+    for (const auto& k : cases) {
+        auto editor = open({a, b, c});
+        ASSERT_TRUE(editor);
+        editor->arrayVideoTransition = k.before;
+        auto kept = editor->arrayVideoURLs;
+        editor->deleteVideo(k.deleted);
+        EXPECT_EQ(editor->arrayVideoTransition, k.after) << "deleting " << k.deleted;
+        kept.erase(kept.begin() + long(k.deleted));
+        EXPECT_EQ(editor->arrayVideoURLs, kept);
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+    }
+    // Down to one clip, delete does nothing and its button is off.
+    auto editor = open({a, b});
+    editor->deleteVideo(0);
+    ASSERT_EQ(editor->arrayVideoURLs.size(), 1u);
+    editor->deleteVideo(0);
+    EXPECT_EQ(editor->arrayVideoURLs.size(), 1u);
+    EXPECT_TRUE(editor->arrayVideoTransition.empty());
+    editor->showManageVideoOption();
+    driver_->advance(1);
+    auto button = driver_->findByTitle("Delete");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(std::static_pointer_cast<ui::Button>(button)->isEnabled());
+}
+
+TEST_F(VideoEditorScreenTest, ReorderMovesClipsOnlyOntoClips) {
+    auto a = movie("a", 1.0), b = movie("b", 1.0), c = movie("c", 1.0);
+    auto editor = open({a, b, c});
+    ASSERT_TRUE(editor);
+    editor->arrayVideoTransition = {4, 9};
+    auto& list = *editor->collectionVwManageVideo;
+    auto clips = editor->arrayVideoURLs;
+    // Proposals onto a transition or onto "Add Clip" stay at the source.
+    EXPECT_EQ(editor->targetIndexPathForMove(list, {0, 0}, {0, 3}).item, 0);
+    EXPECT_EQ(editor->targetIndexPathForMove(list, {0, 0}, {0, 5}).item, 0);
+    EXPECT_EQ(editor->targetIndexPathForMove(list, {0, 0}, {0, 4}).item, 4);
+    EXPECT_FALSE(editor->canMoveItem(list, {0, 1}));
+    EXPECT_FALSE(editor->canMoveItem(list, {0, 5}));
+    EXPECT_TRUE(editor->canMoveItem(list, {0, 2}));
+    editor->moveItem(list, {0, 0}, {0, 4});
+    EXPECT_EQ(editor->arrayVideoURLs, (std::vector{clips[1], clips[2], clips[0]}));
+    EXPECT_EQ(editor->arrayVideoTransition, (std::vector<int64_t>{4, 9}));
+    for (const auto& clip : editor->arrayVideoURLs) {
+        EXPECT_EQ(clip->zoomLevel, 1);
+        EXPECT_TRUE(clip->transform.isIdentity());
+    }
+}
+
+TEST_F(VideoEditorScreenTest, ThePreviewPlaysClipAfterClipThenRestsOnTheFirst) {
+    auto a = movie("a", 1.0), b = movie("b", 1.0);
+    auto editor = open({a, b});
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->videoPlayer);
+    EXPECT_EQ(editor->currentPlayingIndex, 0u);
+    EXPECT_TRUE(editor->videoPlayerLayer && editor->videoPlayerLayer->superview() == editor->viewMain.get());
+    waitForPlayer(*editor);
+    editor->playVideoClick();
+    driver_->advance(0.5);
+    double early = editor->collectionVwSeekBar->contentOffset().x;
+    EXPECT_GT(early, 10.0) << "the strip follows playback";
+    driver_->advance(1.0);
+    waitForPlayer(*editor);
+    driver_->advance(0.2);
+    EXPECT_EQ(editor->currentPlayingIndex, 1u) << "the second clip follows the first";
+    EXPECT_NE(editor->videoPlayer->rate(), 0);
+    EXPECT_GT(editor->collectionVwSeekBar->contentOffset().x, 50.0);
+    driver_->advance(1.5);
+    EXPECT_EQ(editor->currentPlayingIndex, 0u);
+    EXPECT_EQ(editor->videoPlayer->rate(), 0);
+    EXPECT_EQ(editor->lblCurrentTime->text(), "00:00.0");
+}
+
+TEST_F(VideoEditorScreenTest, TheCanvasFollowsTheRatioAndRefitsClips) {
+    auto a = movie("a", 1.0, 320, 180);
+    auto editor = open({a}, 3);  // "Story"
+    ASSERT_TRUE(editor);
+    auto canvas = editor->viewMain->bounds().size;
+    EXPECT_NEAR(canvas.width / canvas.height, 0.5625, 0.01);
+    EXPECT_EQ(editor->handedOverResolution(), (foundation::Size{720, 1280}));
+    editor->rotateVideo();
+    EXPECT_FALSE(editor->arrayVideoURLs[0]->transform.isIdentity());
+    editor->selectRatio(4);  // 16:9
+    driver_->advance(1);
+    EXPECT_EQ(editor->handedOverResolution(), (foundation::Size{1280, 720}));
+    EXPECT_TRUE(editor->arrayVideoURLs[0]->transform.isIdentity()) << "a ratio change re-fits every clip";
+    EXPECT_NEAR(editor->arrayVideoURLs[0]->rectVideo.width(), editor->viewMain->bounds().width(), 0.5);
+    EXPECT_EQ(foundation::UserDefaults::standard().integerForKey("LayoutVideo"), 4);
+}
+
+TEST_F(VideoEditorScreenTest, SaveHandsTheShareScreenCopiesOfEverything) {
+    auto a = movie("a", 1.0), b = movie("b", 1.0);
+    auto editor = open({a, b}, 3);
+    ASSERT_TRUE(editor);
+    editor->saveClick();
+    driver_->advance(1);
+    auto share = pushedShare();
+    ASSERT_TRUE(share);
+    EXPECT_EQ(share->finalVideoResoultion, (foundation::Size{720, 1280}));
+    EXPECT_EQ(share->videoDisplaySize, editor->viewMain->bounds().size);
+    ASSERT_EQ(share->arrayVideoURLs.size(), 2u);
+    auto handed = std::dynamic_pointer_cast<VideoObject>(share->arrayVideoURLs[0]);
+    ASSERT_TRUE(handed);
+    EXPECT_NE(handed, editor->arrayVideoURLs[0]) << "a copy, not the editor's record";
+    handed->speed = 3;
+    EXPECT_EQ(editor->arrayVideoURLs[0]->speed, 1);
+    EXPECT_EQ(share->arrayVideoTransitions, (std::vector<int>{1}));
+    EXPECT_NEAR(share->transitionDuration, 0.2, 1e-9);
+    EXPECT_TRUE(share->videoThumbImage);
+    EXPECT_FALSE(share->audioURL);
+    EXPECT_TRUE(std::isnan(share->backgroundBlurRadius));
+}
+
+TEST_F(VideoEditorScreenTest, TheDraftIsWrittenOnceAndReopensAsSaved) {
+    auto a = movie("a", 1.0), b = movie("b", 2.0);
+    auto editor = open({a, b}, 3);
+    ASSERT_TRUE(editor);
+    editor->arrayVideoTransition = {7};
+    editor->backClick();
+    driver_->advance(1);
+    tapSheetButton("Save Project");
+    EXPECT_EQ(nav_->topViewController(), root_) << "saving leaves to the root";
+    auto drafts = DraftArchive::loadDrafts();
+    ASSERT_TRUE(drafts);
+    ASSERT_EQ(drafts->size(), 1u);
+    auto saved = drafts->front();
+    EXPECT_EQ(saved->draftType, Draft::kTypeVideo);
+    ASSERT_TRUE(saved->draftVideo);
+    EXPECT_EQ(saved->draftVideo->arrayVideos.size(), 2u);
+    EXPECT_EQ(saved->draftVideo->arrayTransitions, (std::vector<int64_t>{7}));
+    ASSERT_TRUE(saved->draftVideo->dictRatio);
+    EXPECT_EQ(saved->draftVideo->dictRatio->at("name"), "Story");
+
+    auto reopened = open({}, 0, saved);
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->arrayVideoURLs.size(), 2u);
+    EXPECT_EQ(reopened->arrayVideoURLs[1]->originalURL, b);
+    EXPECT_EQ(reopened->selectedRatio, 3u);
+    EXPECT_EQ(reopened->arrayVideoTransition, (std::vector<int64_t>{7}));
+    reopened->backClick();
+    driver_->advance(1);
+    tapSheetButton("Save Project");
+    drafts = DraftArchive::loadDrafts();
+    ASSERT_TRUE(drafts);
+    EXPECT_EQ(drafts->size(), 1u) << "a second save replaces its draft";
+}
+
+TEST_F(VideoEditorScreenTest, ADraftsTransitionsAreMadeOnePerGap) {
+    auto a = movie("a", 1.0), b = movie("b", 1.0), c = movie("c", 1.0);
+    auto draft = std::make_shared<Draft>();
+    draft->draftType = Draft::kTypeVideo;
+    draft->draftName = "old";
+    draft->draftVideo = std::make_shared<VideoEditor>();
+    for (const auto& file : {a, b, c}) {
+        auto clip = VideoObject::videoWithURL(file);
+        clip->speed = std::nan("");
+        draft->draftVideo->arrayVideos.push_back(clip);
+    }
+    draft->draftVideo->arrayTransitions = {42};
+    auto editor = open({}, 0, draft);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->arrayVideoTransition, (std::vector<int64_t>{11, 1}));
+    EXPECT_EQ(editor->arrayVideoURLs[0]->speed, 1) << "a speed that is not a number plays as 1";
+}
+
+// ---- The timing of a clip on the seek strip
+
+TEST(VideoClipTimingTest, CellsAndPositions) {
+    struct Case {
+        double start, end, fileSeconds, speed;
+        bool cut;
+        size_t cells;
+        double lastWidth;
+    };
+    const Case cases[] = {
+        {0, 10.4, 10.4, 1, false, 11, 20},  {0, 10.4, 10.4, 2, false, 6, 10},
+        {5, 8, 20, 1, true, 17, 50},        {2, 6, 10, 1, false, 4, 50},
+        {0, 3, 3, std::nan(""), false, 3, 50},
+    };
+    for (const auto& c : cases) {
+        VideoObject clip;
+        clip.videoStartTime = media::Time::makeWithSeconds(c.start, 600);
+        clip.videoEndTime = media::Time::makeWithSeconds(c.end, 600);
+        clip.speed = c.speed;
+        clip.isCut = c.cut;
+        EXPECT_EQ(VideoClipTiming::cellCount(clip, c.fileSeconds), c.cells) << c.end << " at " << c.speed;
+        EXPECT_NEAR(VideoClipTiming::cellWidth(clip, c.fileSeconds, c.cells - 1), c.lastWidth, 1e-3);
+        EXPECT_EQ(VideoClipTiming::cellWidth(clip, c.fileSeconds, 0), c.cells > 1 ? 50 : c.lastWidth);
+    }
+    // A cut clip runs on across the jump: 4 s in, then 9 s of file time.
+    VideoObject cut;
+    cut.videoStartTime = media::Time::makeWithSeconds(5, 600);
+    cut.videoEndTime = media::Time::makeWithSeconds(8, 600);
+    cut.isCut = true;
+    EXPECT_DOUBLE_EQ(VideoClipTiming::playedSeconds(cut, 4), 4);
+    EXPECT_DOUBLE_EQ(VideoClipTiming::playedSeconds(cut, 9), 6);
+    EXPECT_NEAR(VideoClipTiming::fileTimeForPlayed(cut, 6).seconds(), 9, 1e-9);
+    EXPECT_NEAR(VideoClipTiming::fileTimeForPlayed(cut, 3).seconds(), 3, 1e-9);
+}
+
+TEST(VideoEditorRulesTest, RotationSnapsNearQuarterTurns) {
+    const double d = M_PI / 180;
+    const std::pair<double, double> cases[] = {{89.5, 90}, {87.9, 87.9}, {1.5, 0}, {-91, -90}, {179, 180}, {45, 45}};
+    for (const auto& [in, out] : cases)
+        EXPECT_NEAR(VideoEditorViewController::manageRotationAngle(in * d) / d, out, 1e-9) << in;
+    EXPECT_EQ(VideoEditorViewController::getFormatedTimeFromSecond(65.37), "01:05.3");
+    EXPECT_EQ(VideoEditorViewController::getFormatedTimeFromSecond(600), "10:00.0");
+}
+
+}  // namespace
+}  // namespace velta
