@@ -208,6 +208,9 @@ void VideoEditorViewController::moveClip(size_t from, size_t to) {
     collectionVwSeekBar->reloadData();
     collectionVwManageVideo->reloadData();
     updateVideoDisplayAccordingToRatioWithAnimation(false);
+    // The current index stays; the preview shows whichever clip now holds it.
+    if (playerClip_.lock() != arrayVideoURLs[std::min(currentPlayingIndex, arrayVideoURLs.size() - 1)])
+        setupVideoPlayer();
 }
 
 bool VideoEditorViewController::canMoveItem(ui::CollectionView& view, ui::IndexPath path) {

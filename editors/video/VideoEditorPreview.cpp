@@ -328,6 +328,7 @@ void VideoEditorViewController::trySeekToChaseTime() {
 void VideoEditorViewController::actuallySeekToTime() {
     isSeekInProgress = true;
     media::Time target = chaseTime;
+    foundation::logf("video editor: clip %zu seeks to %.3f s", currentPlayingIndex, target.seconds());
     std::weak_ptr<VideoEditorViewController> weak = self();
     videoPlayer->seekToTime(target, [weak, target](bool) {
         auto me = weak.lock();

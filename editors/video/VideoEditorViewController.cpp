@@ -24,7 +24,6 @@
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 
@@ -171,7 +170,7 @@ void VideoEditorViewController::buildMenu(ui::View& root) {
     viewBottom->setBackgroundColor(kPanelColor);
     root.addSubview(viewBottom);
     // Three tabs over the row, and the marker under the chosen one.
-    static const char* const kTabTitles[] = {"Canvas", "Video", "Layers"};
+    static const char* const kTabTitles[] = {"Canvas", "Clips", "Layers"};
     for (int t = 0; t < 3; ++t) {
         auto tab = titleButton(kTabTitles[t], {8 + (width - 16) * t / 3, 0, (width - 16) / 3, 22});
         tab->setTitleFont(graphics::Font("CircularStd-Book", 13));
@@ -198,7 +197,7 @@ void VideoEditorViewController::buildCanvas(ui::View& root) {
     viewMain = std::make_shared<ui::View>(Rect{8, top, width - 16, std::max(0.0, bottom - top)});
     viewMain->setBackgroundColor(Color::rgba(0, 0, 0, 1));
     viewMain->setClipsToBounds(true);
-    viewMain->setAccessibilityLabel("Canvas");
+    viewMain->setAccessibilityLabel("Video canvas");
     root.addSubview(viewMain);
     gridView = std::make_shared<GridView>(viewMain->bounds());
     gridView->setHidden(true);
@@ -252,16 +251,6 @@ void VideoEditorViewController::buildSeekStrip(ui::View& root) {
     seekIndicator->setCornerRadius(1.5);
     seekIndicator->setUserInteractionEnabled(false);
     root.addSubview(seekIndicator);
-    // A tap anywhere in the strip opens the clip list.
-    std::weak_ptr<VideoEditorViewController> weak = me;
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        auto editor = weak.lock();
-        if (!editor || editor->isPanelShown(editor->viewManageVideo)) return;
-        editor->hideAllOption();
-        editor->titled("Edit");
-        editor->showManageVideoOption();
-    });
-    collectionVwSeekBar->addGestureRecognizer(tap);
 }
 
 ui::ViewPtr VideoEditorViewController::makePanel(double height, const std::string& title,
@@ -541,6 +530,12 @@ void VideoEditorViewController::didSelectItem(ui::CollectionView& view, ui::Inde
     if (&view == collectionVw.get()) {
         showOptionsForFeatureAtIndexPath(item);
         collectionVw->reloadData();
+    } else if (&view == collectionVwSeekBar.get()) {
+        // A tap in the strip opens the clip list.
+        if (isPanelShown(viewManageVideo)) return;
+        hideAllOption();
+        titled("Edit");
+        showManageVideoOption();
     } else if (&view == collectionVwManageVideo.get()) {
         selectManageItem(item);
     } else if (&view == collectionVwRatio.get()) {

@@ -221,6 +221,50 @@ TEST_F(VideoEditorScreenTest, ReorderMovesClipsOnlyOntoClips) {
     }
 }
 
+TEST_F(VideoEditorScreenTest, ALongPressMovesAClipAndTheLastClipCannotBeDeleted) {
+    auto a = movie("a", 1.0), b = movie("b", 1.5);
+    auto editor = open({a, b});
+    ASSERT_TRUE(editor);
+    auto clipA = editor->arrayVideoURLs[0], clipB = editor->arrayVideoURLs[1];
+    driver_->tap(editor->collectionVwSeekBar);  // the strip opens the clip list
+    driver_->advance(1);
+    ASSERT_TRUE(editor->isPanelShown(editor->viewManageVideo));
+    auto& list = *editor->collectionVwManageVideo;
+    auto* window = driver_->window().get();
+    auto centre = [&](int item) {
+        auto attributes = list.layoutAttributesForItem({0, item});
+        EXPECT_TRUE(attributes);
+        auto frame = attributes ? attributes->frame : foundation::Rect{};
+        return list.convertPointTo({frame.midX(), frame.midY()}, window);
+    };
+    // Hold clip A, drag it onto clip B's place, let go.
+    auto from = centre(0), to = centre(2);
+    auto touch = driver_->touchDown(from);
+    driver_->advance(0.8);
+    for (int step = 1; step <= 10; ++step) {
+        driver_->touchMove(touch, {from.x + (to.x + 20 - from.x) * step / 10, from.y});
+        driver_->advance(0.03);
+    }
+    driver_->touchUp(touch);
+    driver_->advance(1);
+    ASSERT_EQ(editor->arrayVideoURLs, (std::vector{clipB, clipA}));
+    EXPECT_EQ(editor->arrayVideoTransition.size(), 1u);
+    // Delete A: B is left alone, its delete button off, and it plays.
+    editor->deleteVideo(1);
+    driver_->advance(1);
+    ASSERT_EQ(editor->arrayVideoURLs, (std::vector{clipB}));
+    editor->selectManageItem(0);
+    driver_->advance(1);
+    auto button = driver_->findByTitle("Delete");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(std::static_pointer_cast<ui::Button>(button)->isEnabled());
+    driver_->tap(button);
+    driver_->advance(1);
+    EXPECT_EQ(editor->arrayVideoURLs.size(), 1u);
+    waitForPlayer(*editor);
+    EXPECT_EQ(editor->videoPlayer->currentItem()->asset()->path(), b.string());
+}
+
 TEST_F(VideoEditorScreenTest, ThePreviewPlaysClipAfterClipThenRestsOnTheFirst) {
     auto a = movie("a", 1.0), b = movie("b", 1.0);
     auto editor = open({a, b});
