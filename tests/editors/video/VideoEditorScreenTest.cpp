@@ -28,6 +28,7 @@
 #include "platform/ui/Toast.h"
 #include "share/ShareViewController.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/BlockedDefaults.h"
 
 namespace velta {
 namespace {
@@ -361,6 +362,50 @@ TEST_F(VideoEditorScreenTest, TheDraftIsWrittenOnceAndReopensAsSaved) {
     drafts = DraftArchive::loadDrafts();
     ASSERT_TRUE(drafts);
     EXPECT_EQ(drafts->size(), 1u) << "a second save replaces its draft";
+}
+
+TEST_F(VideoEditorScreenTest, AFailedDraftWriteSaysSoAndStays) {
+    auto a = movie("a", 1.0);
+    auto editor = open({a});
+    ASSERT_TRUE(editor);
+    {
+        testsupport::BlockedDefaults blocked;
+        EXPECT_FALSE(editor->saveCurrentState());
+    }
+    EXPECT_EQ(ui::Toast::text(), VideoEditorViewController::kSaveFailedText);
+    EXPECT_EQ(nav_->topViewController(), editor) << "the editor stays open";
+    EXPECT_TRUE(editor->saveCurrentState());
+    auto drafts = DraftArchive::loadDrafts();
+    ASSERT_TRUE(drafts);
+    EXPECT_EQ(drafts->size(), 1u);
+}
+
+TEST_F(VideoEditorScreenTest, AClipDraggedNearTheMiddleSnapsOntoIt) {
+    auto a = movie("a", 1.0);
+    auto editor = open({a}, 1);  // square
+    ASSERT_TRUE(editor);
+    auto clip = editor->arrayVideoURLs[0];
+    auto* window = driver_->window().get();
+    auto middle = editor->viewMain->convertPointTo({editor->viewMain->bounds().midX(), editor->viewMain->bounds().midY()},
+                                                   window);
+    // Off the middle by 30 points, then back to within 0.4 of it.
+    driver_->drag(middle, {middle.x + 30, middle.y + 30}, 0.3, 6);
+    driver_->advance(0.5);
+    EXPECT_NEAR(clip->videoCenter.x, editor->viewMain->bounds().midX() + 30, 1);
+    driver_->drag({middle.x + 30, middle.y + 30}, {middle.x + 0.4, middle.y - 0.3}, 0.3, 6);
+    driver_->advance(0.5);
+    EXPECT_DOUBLE_EQ(clip->videoCenter.x, editor->viewMain->bounds().midX());
+    EXPECT_DOUBLE_EQ(clip->videoCenter.y, editor->viewMain->bounds().midY());
+    EXPECT_TRUE(editor->viewAlignHorizontal->isHidden()) << "the guides go once the finger lifts";
+    // A pinch never grows the clip past its fitted size.
+    double fitted = clip->videoBounds.width();
+    driver_->pinch(middle, 2.0);
+    driver_->advance(0.5);
+    EXPECT_LE(clip->videoBounds.width(), fitted + 1e-6);
+    EXPECT_DOUBLE_EQ(clip->zoomLevel, 1);
+    driver_->pinch(middle, 0.5);
+    driver_->advance(0.5);
+    EXPECT_LT(clip->zoomLevel, 0.8);
 }
 
 TEST_F(VideoEditorScreenTest, ADraftsTransitionsAreMadeOnePerGap) {
