@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "app/PlatformPlayerScreen.h"
 #include "editors/video/ManageCollectionViewCell.h"
 #include "editors/video/VideoCanvasRatio.h"
 #include "editors/video/VideoTransitionList.h"
@@ -58,15 +59,14 @@ const std::vector<std::vector<MenuItem>>& tabItems() {
     return tabs;
 }
 
-// What the tools of later editors' panels are called on screen while they
-// are not built.
-const char* unbuiltToolName(const std::string& title) {
-    if (title == "Background") return "Backgrounds";
-    if (title == "Adjust") return "Adjustments";
-    if (title == "Filter") return "Filters";
-    if (title == "Music") return "Music";
-    if (title == "Sticker") return "Stickers";
-    if (title == "Text" || title == "QuickText") return "Text layers";
+// What the screen says for the tools whose panels it does not have yet.
+const char* unbuiltToolText(const std::string& title) {
+    if (title == "Background") return "Backgrounds are not available in the video editor yet.";
+    if (title == "Adjust") return "Adjustments are not available in the video editor yet.";
+    if (title == "Filter") return "Filters are not available in the video editor yet.";
+    if (title == "Music") return "Music is not available in the video editor yet.";
+    if (title == "Sticker") return "Stickers are not available in the video editor yet.";
+    if (title == "Text" || title == "QuickText") return "Text layers are not available in the video editor yet.";
     return nullptr;
 }
 
@@ -291,6 +291,11 @@ void VideoEditorViewController::startProject() {
     arrayVideoURLs.clear();
     currentPlayingIndex = 0;
     bool refused = false;
+    if (arrayVideo.empty() && !urlVideo) {
+        // Opened by name with nothing to edit: a generated sample clip.
+        foundation::logLine("video editor: opened without clips; showing a sample clip");
+        if (auto sample = PlatformPlayerScreen::sampleMoviePath(); !sample.empty()) urlVideo = sample;
+    }
     if (!arrayVideo.empty())
         refused = !initializeVideoObjectFromArray(arrayVideo);
     else if (urlVideo)
@@ -380,10 +385,6 @@ void VideoEditorViewController::titled(const std::string& title) {
     setControlHidden(true);
 }
 
-void VideoEditorViewController::notBuiltYet(const std::string& what) {
-    ui::Toast::show(what + " are not available in the video editor yet.");
-}
-
 void VideoEditorViewController::showOptionsForFeatureAtIndexPath(size_t item) {
     if (item >= arrayEditFeatures.size() || !arrayEditFeatures[item]) return;
     const std::string title = arrayEditFeatures[item]->strEditFeatureTitle.value_or("");
@@ -399,8 +400,8 @@ void VideoEditorViewController::showOptionsForFeatureAtIndexPath(size_t item) {
         showAlignmentOption();
     } else if (title == "Rotate") {
         rotateVideo();
-    } else if (const char* name = unbuiltToolName(title)) {
-        notBuiltYet(name);
+    } else if (const char* text = unbuiltToolText(title)) {
+        ui::Toast::show(text);
     }
 }
 

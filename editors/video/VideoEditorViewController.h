@@ -299,7 +299,6 @@ private:
     void startProject();
     void resumeDraft();
     void titled(const std::string& title);
-    void notBuiltYet(const std::string& what);
     // Clips
     std::shared_ptr<VideoObject> makeClip(const std::filesystem::path& file);
     void updateTransitionDurationLimit();

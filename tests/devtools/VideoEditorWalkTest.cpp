@@ -41,12 +41,14 @@ protected:
 
 TEST_F(VideoEditorWalkTest, TwoClipsAtNineBySixteenReachTheAlbumAsOneMovie) {
     auto [a, b] = libraryMovies();
+    turnAutoSaveOff();
     std::string script = toEditor(a, b) +
                          "expect \"00:05.4\"\n"
                          "tap \"Seek strip\"\nwait 1\n"
                          "expect \"Cross Fade\"\nexpect \"Add Clip\"\n"
                          "tap \"Manage video Done\"\nwait 1\n"
-                         "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 60\n";
+                         "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 60\n"
+                         "tap \"Save\"\nwait 5\n";
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<fs::path> movies;
