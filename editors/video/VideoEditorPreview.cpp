@@ -66,6 +66,7 @@ void VideoEditorViewController::setupVideoPlayer() {
     videoPlayer = media::Player::create(item);
     playerBuilt_ = true;
     playerClip_ = clip;
+    playerFile_ = clip->originalURL;
     if (!clip->isCut) {
         item->seekToTime(clip->videoStartTime);
         item->setForwardPlaybackEndTime(clip->videoEndTime);
@@ -121,16 +122,17 @@ void VideoEditorViewController::setupVideoPlayerLayer(const std::shared_ptr<Vide
         videoPlayerLayer->addGestureRecognizer(g);
 }
 
+// The player is rebuilt when it plays another clip than the current one,
+// or the current clip changed under it (another file or another range).
 void VideoEditorViewController::rebuildPlayerIfStale() {
-    bool stale = !playerBuilt_ || currentPlayingIndex >= arrayVideoURLs.size() ||
+    bool stale = !playerBuilt_ || !videoPlayer || currentPlayingIndex >= arrayVideoURLs.size() ||
                  playerClip_.lock() != arrayVideoURLs[currentPlayingIndex];
     if (!stale) {
         const auto& clip = *arrayVideoURLs[currentPlayingIndex];
-        auto item = videoPlayer ? videoPlayer->currentItem() : nullptr;
-        double kept = clip.videoEndTime.seconds() - clip.videoStartTime.seconds();
-        stale = item && item->status() == media::PlayerItemStatus::ReadyToPlay &&
-                std::fabs(kept - item->duration().seconds()) > 1e-3 && !clip.isCut &&
-                item->forwardPlaybackEndTime() != clip.videoEndTime;
+        auto item = videoPlayer->currentItem();
+        bool otherFile = !item || clip.originalURL != playerFile_;
+        bool otherRange = !clip.isCut && item && item->forwardPlaybackEndTime() != clip.videoEndTime;
+        stale = otherFile || otherRange;
     }
     if (!stale) return;
     later(kPlayerRebuildDelay, [](VideoEditorViewController& me) {

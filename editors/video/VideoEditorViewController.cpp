@@ -349,6 +349,12 @@ void VideoEditorViewController::viewWillAppear(bool) {
 }
 
 void VideoEditorViewController::viewDidAppear(bool) {
+    if (arrayVideoURLs.empty()) {
+        // Nothing could be opened: the editor does not stay on an empty project.
+        ui::Toast::show(kErrorText);
+        if (auto* nav = navigationController()) nav->popViewController(true);
+        return;
+    }
     // The clip under the playhead is the current one.
     auto offset = collectionVwSeekBar->contentOffset();
     Size window = ui::Window::defaultScreenSize();

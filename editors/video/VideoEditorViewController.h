@@ -271,6 +271,7 @@ private:
     foundation::ObserverToken endObserver_;
     bool playerBuilt_ = false;
     std::weak_ptr<VideoObject> playerClip_;  // the clip the player was built for
+    std::optional<std::filesystem::path> playerFile_;  // and the file it plays
     double seekStripOffset_ = 0;
     std::shared_ptr<ui::LongPressGestureRecognizer> manageLongPress_;
 

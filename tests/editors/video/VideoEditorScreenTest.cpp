@@ -164,6 +164,39 @@ TEST_F(VideoEditorScreenTest, AFileWithoutPictureIsRefused) {
     EXPECT_EQ(editor->arrayVideoURLs.size(), 1u);
     EXPECT_TRUE(editor->arrayVideoTransition.empty());
     EXPECT_EQ(ui::Toast::text(), VideoEditorViewController::kErrorText);
+    // Nothing to edit at all: the editor leaves instead of showing nothing.
+    nav_->popToRootViewController(false);
+    driver_->advance(1);
+    open({notAMovie});
+    driver_->advance(1);
+    EXPECT_EQ(nav_->topViewController(), root_);
+}
+
+TEST_F(VideoEditorScreenTest, ACroppedCopyReplacesItsClipKeepingItsEdits) {
+    auto a = movie("a", 2.0, 320, 180), b = movie("b", 1.0);
+    auto cropped = movie("cropped", 2.0, 180, 180);
+    auto editor = open({a, b});
+    ASSERT_TRUE(editor);
+    auto old = editor->arrayVideoURLs[0];
+    old->videoStartTime = media::Time::makeWithSeconds(0.5, 600);
+    old->videoEndTime = media::Time::makeWithSeconds(1.5, 600);
+    old->speed = 2;
+    old->isCut = true;
+    old->transform = foundation::AffineTransform::rotation(M_PI / 2);
+    old->videoCenter = {40, 50};
+    editor->updateVideoObject(old, cropped);
+    auto clip = editor->arrayVideoURLs[0];
+    ASSERT_NE(clip, old);
+    EXPECT_EQ(clip->mainURL, a) << "the source stays";
+    EXPECT_EQ(clip->originalURL, cropped);
+    EXPECT_EQ(clip->speed, 2);
+    EXPECT_TRUE(clip->isCut);
+    EXPECT_EQ(clip->videoCenter, (foundation::Point{40, 50}));
+    EXPECT_EQ(clip->videoStartTime, old->videoStartTime);
+    EXPECT_NEAR(clip->videoLength, 0.5, 1e-6) << "the kept second played at double speed";
+    EXPECT_EQ(clip->zoomLevel, 1);
+    EXPECT_EQ(clip->originalVideoSize, "{180, 180}");
+    EXPECT_EQ(editor->currentPlayingIndex, 0u);
 }
 
 TEST_F(VideoEditorScreenTest, DeletingKeepsOneTransitionPerGap) {
