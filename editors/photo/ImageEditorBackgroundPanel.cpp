@@ -90,7 +90,7 @@ void ImageEditorViewController::buildBackgroundPanel() {
                                  viewBackgroundSize, ui::ViewPtr(btnBackgroundDownload)})
         viewBackground->addSubview(v);
     view()->addSubview(viewBackground);
-    panels_.push_back({viewBackground, kBackgroundPanelHeight, 0});
+    panels_.add(viewBackground, kBackgroundPanelHeight);
 
     for (const auto& button : {btnCancelBackground, btnDoneBackground})
         onTap(button, &ImageEditorViewController::doneBackgroundClick);
@@ -114,10 +114,7 @@ void ImageEditorViewController::viewBackgroundSetup() {
     arrayBackgroundCategory = Categories::build(app->arrayDefaultBorder, app->arrBorders.value_or(Categories::List{}));
     selectedBackgroundCategory = Categories::kStartCategory;
     indexPathSelectedBackground = {int(Categories::kStartCategory), int(Categories::kStartRow)};
-    if (auto* panel = panelFor(viewBackground)) {
-        panel->bottom = hiddenBottom(*panel);
-        placePanel(*panel);
-    }
+    panels_.park(viewBackground);
     btnDoneBackground->setTitleFont(graphics::Font("CircularStd-Book", 17));
     btnCancelBackground->setTitleFont(graphics::Font("CircularStd-Book", 17));
     auto source = std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self());

@@ -95,10 +95,7 @@ ui::ViewPtr ImageEditorViewController::buildGeometryPanel(double height, ui::But
     panel->addSubview(cancel);
     panel->addSubview(done);
     view()->addSubview(panel);
-    Panel slot{panel, height, 0};
-    slot.bottom = hiddenBottom(slot);
-    panels_.push_back(slot);
-    placePanel(panels_.back());
+    panels_.add(panel, height);
     return panel;
 }
 

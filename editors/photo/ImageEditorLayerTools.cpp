@@ -44,29 +44,14 @@ ui::ViewPtr ImageEditorViewController::addLayerPanel(double height, const std::s
     auto panel = std::make_shared<ui::View>(foundation::Rect{0, 0, view()->bounds().width(), height});
     panel->setBackgroundColor(graphics::Color::rgba(0.08, 0.08, 0.09, 1));
     view()->addSubview(panel);
-    panels_.push_back({panel, height, 0});
-    parkLayerPanel(panel);
+    panels_.add(panel, height);
     return panel;
 }
 
-void ImageEditorViewController::parkLayerPanel(const ui::ViewPtr& panel) {
-    if (auto* slot = panelFor(panel)) {
-        slot->bottom = hiddenBottom(*slot);
-        placePanel(*slot);
-    }
-}
+void ImageEditorViewController::parkLayerPanel(const ui::ViewPtr& panel) { panels_.park(panel); }
 
 void ImageEditorViewController::setPanelHeight(const ui::ViewPtr& panel, double height) {
-    auto* slot = panelFor(panel);
-    if (!slot || slot->height == height) return;
-    bool shown = slot->bottom == 0;
-    slot->height = height;
-    if (!shown) {
-        slot->bottom = hiddenBottom(*slot);
-        placePanel(*slot);
-        return;
-    }
-    ui::animate(kPanelAnimation, [this, slot] { placePanel(*slot); });
+    panels_.setHeight(panel, height, kPanelAnimation);
 }
 
 void ImageEditorViewController::openFontStore() {

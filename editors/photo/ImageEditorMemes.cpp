@@ -36,8 +36,7 @@ void ImageEditorViewController::buildMemePanel() {
     viewMeme->addSubview(btnCloseMeme);
     viewMeme->addSubview(collectionVwMeme);
     view()->addSubview(viewMeme);
-    panels_.push_back({viewMeme, kMemePanelHeight, 0});
-    panels_.back().bottom = hiddenBottom(panels_.back());  // parked below the screen
+    panels_.add(viewMeme, kMemePanelHeight);  // parked below the screen
     onTap(btnCloseMeme, &ImageEditorViewController::hideMemeOption);
 }
 

@@ -51,7 +51,7 @@ void ImageEditorViewController::buildOverlayPanel() {
     btnOverlayDownload->setHidden(true);
     for (const ui::ViewPtr& v : {viewOverlayType, ui::ViewPtr(btnOverlayDownload)}) viewOverlay->addSubview(v);
     view()->addSubview(viewOverlay);
-    panels_.push_back({viewOverlay, kOverlayPanelHeight, 0});
+    panels_.add(viewOverlay, kOverlayPanelHeight);
     for (const auto& button : {btnCancelOverlay, btnDoneOverlay}) onTap(button, &ImageEditorViewController::doneOverlayClick);
 }
 
@@ -64,10 +64,7 @@ void ImageEditorViewController::viewOverlaySetup() {
     adoptStrips({collectionVwOverlayType}, true);
     selectedOverlayCategory = 0;
     indexPathSelectedOverlay = {0, 0};
-    if (auto* panel = panelFor(viewOverlay)) {
-        panel->bottom = hiddenBottom(*panel);
-        placePanel(*panel);
-    }
+    panels_.park(viewOverlay);
     btnDoneOverlay->setTitleFont(graphics::Font("CircularStd-Book", 17));
     btnCancelOverlay->setTitleFont(graphics::Font("CircularStd-Book", 17));
 }

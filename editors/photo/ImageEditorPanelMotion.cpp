@@ -1,12 +1,10 @@
-// The photo editor's bottom panels: where a panel sits (its bottom offset
-// is 0 while it shows and -(bottom safe inset + its height) while parked
-// below the screen), the 0.2 s + 0.2 s show and hide animations over the
-// tool strip, and closing everything at once.
+// The photo editor's bottom panels (kept by the kit's OptionPanels): the
+// 0.2 s + 0.2 s show and hide animations over the tool strip, and closing
+// everything at once.
 
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/ProcessingOverlay.h"
 #include "kit/FeaturedLabel.h"
-#include "kit/PanelSwap.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Animation.h"
@@ -15,54 +13,14 @@ namespace velta {
 
 // ---- Panels
 
-double ImageEditorViewController::hiddenBottom(const Panel& panel) const {
-    return -(foundation::Device::current().safeAreaInsets.bottom + panel.height);
-}
-
-void ImageEditorViewController::placePanel(Panel& panel) {
-    if (!isViewLoaded()) return;
-    auto facts = foundation::Device::current();
-    double safeBottom = view()->bounds().height() - facts.safeAreaInsets.bottom;
-    panel.view->setFrame({0, safeBottom - panel.height - panel.bottom, view()->bounds().width(), panel.height});
-    // A parked panel is out of sight: nothing finds or draws it there.
-    if (panel.bottom != 0) panel.view->setAlpha(0);
-}
-
-ImageEditorViewController::Panel* ImageEditorViewController::panelFor(const ui::ViewPtr& view) {
-    for (auto& panel : panels_)
-        if (panel.view == view) return &panel;
-    return nullptr;
-}
-
-const ImageEditorViewController::Panel* ImageEditorViewController::panelFor(const ui::ViewPtr& view) const {
-    for (const auto& panel : panels_)
-        if (panel.view == view) return &panel;
-    return nullptr;
-}
-
-bool ImageEditorViewController::isPanelShown(const ui::ViewPtr& panel) const {
-    auto* p = panelFor(panel);
-    return p && p->bottom == 0;
-}
+bool ImageEditorViewController::isPanelShown(const ui::ViewPtr& panel) const { return panels_.isShown(panel); }
 
 void ImageEditorViewController::showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) {
-    auto* slot = panelFor(panel);
-    if (!slot) return;
-    swapPanelViews(over, panel, kPanelAnimation);
-    slot->bottom = 0;
-    placePanel(*slot);
+    panels_.show(panel, over, kPanelAnimation);
 }
 
 void ImageEditorViewController::hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) {
-    std::weak_ptr<ImageEditorViewController> weak = self();
-    swapPanelViews(panel, returning, kPanelAnimation, [weak, panel] {
-        auto me = weak.lock();
-        if (!me) return;
-        if (auto* slot = me->panelFor(panel)) {
-            slot->bottom = me->hiddenBottom(*slot);
-            me->placePanel(*slot);
-        }
-    });
+    panels_.hide(returning, panel, kPanelAnimation);
 }
 
 // A panel's Done: the title bar comes back and the strip returns.
@@ -79,13 +37,7 @@ void ImageEditorViewController::hideAllOption() {
     selectedText = nullptr;
     selectedSticker = nullptr;
     bool movedOther = false;
-    for (auto& panel : panels_) {
-        double hidden = hiddenBottom(panel);
-        if (panel.bottom == hidden) continue;
-        panel.bottom = hidden;
-        placePanel(panel);
-        if (panel.view != viewFilterIntensity) movedOther = true;
-    }
+    for (const auto& parked : panels_.parkAll()) movedOther = movedOther || parked != viewFilterIntensity;
     if (!selection && !movedOther) return;
     changeTitleTo("Edit");
     viewBottom->setTransform(foundation::AffineTransform::identity());

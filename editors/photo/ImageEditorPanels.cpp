@@ -63,7 +63,7 @@ void ImageEditorViewController::buildEditPanel() {
                                  ui::ViewPtr(collectionVwEdit)})
         viewEdit->addSubview(v);
     view()->addSubview(viewEdit);
-    panels_.push_back({viewEdit, kEditPanelHeight, 0});
+    panels_.add(viewEdit, kEditPanelHeight);
 
     for (const auto& button : {btnCanelEdit, btnDoneEdit}) onTap(button, &ImageEditorViewController::doneEditClick);
     std::weak_ptr<ImageEditorViewController> weak = self();
@@ -96,7 +96,7 @@ void ImageEditorViewController::buildFilterPanels() {
     btnFilterIntensity = makeTitleButton("Intensity", {width / 2 - 60, 0, 120, 40});
     viewFilter->insertSubview(btnFilterIntensity, 2);
     view()->addSubview(viewFilter);
-    panels_.push_back({viewFilter, kFilterPanelHeight, 0});
+    panels_.add(viewFilter, kFilterPanelHeight);
 
     viewFilterIntensity = makePanel(width, kFilterPanelHeight);
     auto title = std::make_shared<ui::Label>(Rect{0, 0, width, 40});
@@ -109,7 +109,7 @@ void ImageEditorViewController::buildFilterPanels() {
     for (const ui::ViewPtr& v : {ui::ViewPtr(title), ui::ViewPtr(btnDoneFilterIntensity), ui::ViewPtr(sliderFilterIntensity)})
         viewFilterIntensity->addSubview(v);
     view()->addSubview(viewFilterIntensity);
-    panels_.push_back({viewFilterIntensity, kFilterPanelHeight, 0});
+    panels_.add(viewFilterIntensity, kFilterPanelHeight);
 
     for (const auto& button : {btnCancelFilter, btnDoneFilter}) onTap(button, &ImageEditorViewController::doneFilterClick);
     onTap(btnFilterIntensity, &ImageEditorViewController::filterIntensityClick);
@@ -154,10 +154,7 @@ void ImageEditorViewController::viewEditSetup() {
     selectedIndexEdit = 0;
     btnDoneEdit->setTitleFont(graphics::Font("CircularStd-Book", 17));
     btnCanelEdit->setTitleFont(graphics::Font("CircularStd-Book", 17));
-    if (auto* panel = panelFor(viewEdit)) {
-        panel->bottom = hiddenBottom(*panel);
-        placePanel(*panel);
-    }
+    panels_.park(viewEdit);
     std::weak_ptr<ui::ValueTrackingSliderDataSource> source =
         std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self());
     sliderEdit->setDataSource(source);
@@ -315,11 +312,8 @@ void ImageEditorViewController::viewFilterSetup() {
                                                                                     PhotoFilterCategories::List{}));
     selectedFilterCategory = PhotoFilterCategories::kStartCategory;
     indexPathSelectedFilter = {int(PhotoFilterCategories::kStartCategory), 0};
-    for (auto& panel : panels_) {
-        if (panel.view != viewFilter && panel.view != viewFilterIntensity) continue;
-        panel.bottom = hiddenBottom(panel);
-        placePanel(panel);
-    }
+    panels_.park(viewFilter);
+    panels_.park(viewFilterIntensity);
     btnDoneFilter->setTitleFont(graphics::Font("CircularStd-Book", 17));
     btnCancelFilter->setTitleFont(graphics::Font("CircularStd-Book", 17));
     sliderFilterIntensity->setMinimumValue(0);
@@ -397,21 +391,11 @@ void ImageEditorViewController::selectFilterItem(size_t row) {
 void ImageEditorViewController::sliderFilterIntenstyChanged() { universalImageEdit(); }
 
 void ImageEditorViewController::filterIntensityClick() {
-    for (auto& panel : panels_) {
-        if (panel.view != viewFilterIntensity) continue;
-        panel.bottom = 0;
-        placePanel(panel);
-        viewFilterIntensity->setAlpha(1);
-        view()->bringSubviewToFront(viewFilterIntensity.get());
-    }
+    panels_.showAtOnce(viewFilterIntensity);
 }
 
 void ImageEditorViewController::cancelFilterIntensityClick() {
-    for (auto& panel : panels_) {
-        if (panel.view != viewFilterIntensity) continue;
-        panel.bottom = hiddenBottom(panel);
-        placePanel(panel);
-    }
+    panels_.park(viewFilterIntensity);
 }
 
 void ImageEditorViewController::doneFilterClick() {

@@ -95,6 +95,7 @@ void ImageEditorViewController::loadView() {
     auto root = std::make_shared<ui::View>(Rect{{0, 0}, screen});
     root->setBackgroundColor(Color::rgba(0.05, 0.05, 0.06, 1));
     setView(root);
+    panels_.setHost(root);
     buildTitleBar(*root);
     buildCanvas(*root);
     buildToolStrip(*root);
@@ -181,7 +182,7 @@ void ImageEditorViewController::showMenuHint() {
 }
 
 void ImageEditorViewController::viewDidLayoutSubviews() {
-    for (auto& panel : panels_) placePanel(panel);
+    panels_.layout();
 }
 
 // The pictures: a reopened draft's, else two separate copies of the input

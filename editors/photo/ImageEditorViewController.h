@@ -34,6 +34,7 @@
 #include "kit/EditorStickerLayers.h"
 #include "kit/EditorTextLayers.h"
 #include "kit/EditorWatermark.h"
+#include "kit/OptionPanels.h"
 #include "kit/PhotoAdjustments.h"
 #include "kit/StoreMatirialDownloadDelegate.h"
 #include "model/Draft.h"
@@ -384,11 +385,6 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    struct Panel {
-        ui::ViewPtr view;
-        double height = 0;
-        double bottom = 0;  // 0 shown; -(safe inset + height) hidden
-    };
     std::shared_ptr<ImageEditorViewController> self();
     // Building
     void buildTitleBar(ui::View& root);
@@ -419,10 +415,6 @@ private:
     void loadPictures();
     void layoutCanvas();
     // Panels
-    Panel* panelFor(const ui::ViewPtr& view);
-    const Panel* panelFor(const ui::ViewPtr& view) const;
-    void placePanel(Panel& panel);
-    double hiddenBottom(const Panel& panel) const;
     void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) override;
     void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) override;
     void setTitleBarButtonsHidden(bool hidden);
@@ -512,7 +504,7 @@ private:
     void restoreOverlayFromDraft(const ImageEditor& editor);
 
     std::unique_ptr<PhotoEditPipeline> pipeline_;
-    std::vector<Panel> panels_;
+    OptionPanels panels_;
     bool draftFailed_ = false;
     bool snappedX_ = false, snappedY_ = false;
     foundation::Rect canvasArea_;

@@ -16,7 +16,6 @@
 #include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/GridView.h"
-#include "kit/PanelSwap.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -39,7 +38,7 @@ using foundation::Size;
 using graphics::Color;
 
 constexpr double kTitleBarHeight = 44;
-constexpr double kMenuHeight = 110;
+constexpr double kMenuHeight = 124;
 constexpr double kCellWidth = 58, kCellHeight = 95;
 constexpr double kStripSpacing = 8;
 constexpr double kSeekAreaHeight = 96;  // labels and play button, then the strip
@@ -107,6 +106,7 @@ void VideoEditorViewController::loadView() {
     auto root = std::make_shared<ui::View>(Rect{{0, 0}, screen});
     root->setBackgroundColor(Color::rgba(0.05, 0.05, 0.06, 1));
     setView(root);
+    panels_.setHost(root);
     buildTopBar(*root);
     buildMenu(*root);
     buildSeekStrip(*root);
@@ -185,7 +185,7 @@ void VideoEditorViewController::buildMenu(ui::View& root) {
     tabMarker = std::make_shared<ui::View>(Rect{8, 22, (width - 16) / 3, 2});
     tabMarker->setBackgroundColor(Color::whiteColor());
     viewBottom->addSubview(tabMarker);
-    collectionVw = makeStrip({0, 24, width, kCellHeight - 9});
+    collectionVw = makeStrip({0, 26, width, kCellHeight});
     collectionVw->registerCellClass<EditItemsCollectionViewCell>("cellEdit");
     viewBottom->addSubview(collectionVw);
 }
@@ -263,9 +263,7 @@ ui::ViewPtr VideoEditorViewController::makePanel(double height, const std::strin
     doneButton->setAccessibilityLabel(title + " Done");
     panel->addSubview(doneButton);
     onTap(doneButton, done);
-    view()->addSubview(panel);
-    panels_.push_back({panel, height, 0});
-    parkPanel(panel);
+    panels_.add(panel, height);
     return panel;
 }
 
@@ -364,9 +362,7 @@ void VideoEditorViewController::viewDidAppear(bool) {
 
 void VideoEditorViewController::viewWillDisappear(bool) { pauseVideo(); }
 
-void VideoEditorViewController::viewDidLayoutSubviews() {
-    for (auto& panel : panels_) placePanel(panel);
-}
+void VideoEditorViewController::viewDidLayoutSubviews() { panels_.layout(); }
 
 // ---- Tabs and the menu row
 
@@ -413,61 +409,18 @@ void VideoEditorViewController::showOptionsForFeatureAtIndexPath(size_t item) {
 
 // ---- Panels
 
-double VideoEditorViewController::parkedBottom(const Panel& panel) const {
-    return -(foundation::Device::current().safeAreaInsets.bottom + panel.height);
-}
-
-void VideoEditorViewController::placePanel(Panel& panel) {
-    double safeBottom = view()->bounds().height() - foundation::Device::current().safeAreaInsets.bottom;
-    panel.view->setFrame({0, safeBottom - panel.height - panel.bottom, view()->bounds().width(), panel.height});
-    if (panel.bottom != 0) panel.view->setAlpha(0);  // out of sight: nothing finds or draws it
-}
-
-VideoEditorViewController::Panel* VideoEditorViewController::panelFor(const ui::ViewPtr& view) {
-    for (auto& panel : panels_)
-        if (panel.view == view) return &panel;
-    return nullptr;
-}
-
-void VideoEditorViewController::parkPanel(const ui::ViewPtr& view) {
-    if (auto* panel = panelFor(view)) {
-        panel->bottom = parkedBottom(*panel);
-        placePanel(*panel);
-    }
-}
-
-bool VideoEditorViewController::isPanelShown(const ui::ViewPtr& panel) const {
-    for (const auto& p : panels_)
-        if (p.view == panel) return p.bottom == 0;
-    return false;
-}
+bool VideoEditorViewController::isPanelShown(const ui::ViewPtr& panel) const { return panels_.isShown(panel); }
 
 void VideoEditorViewController::showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) {
-    auto* slot = panelFor(panel);
-    if (!slot) return;
-    slot->bottom = 0;
-    placePanel(*slot);
-    panel->setAlpha(0);
-    swapPanelViews(over, panel, kPanelAnimation);
+    panels_.show(panel, over, kPanelAnimation);
 }
 
 void VideoEditorViewController::hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) {
-    std::weak_ptr<VideoEditorViewController> weak = self();
-    swapPanelViews(panel, returning, kPanelAnimation, [weak, panel] {
-        if (auto me = weak.lock()) me->parkPanel(panel);
-    });
+    panels_.hide(returning, panel, kPanelAnimation);
 }
 
 void VideoEditorViewController::hideAllOption() {
-    bool anyOpen = false;
-    for (auto& panel : panels_) {
-        if (panel.bottom == 0) {
-            anyOpen = true;
-            panel.bottom = parkedBottom(panel);
-            placePanel(panel);
-        }
-    }
-    if (!anyOpen) return;
+    if (panels_.parkAll().empty()) return;
     changeTitleTo("Edit");
     viewBottom->setTransform(foundation::AffineTransform::identity());
     viewBottom->setAlpha(1);

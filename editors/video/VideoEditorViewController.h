@@ -32,6 +32,7 @@
 
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/DraftReopening.h"
+#include "kit/OptionPanels.h"
 #include "kit/ToolScreenInput.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
@@ -261,12 +262,7 @@ protected:
                                                        int section) override;
 
 private:
-    struct Panel {
-        ui::ViewPtr view;
-        double height = 0;
-        double bottom = 0;  // 0 on screen; parked below otherwise
-    };
-    std::vector<Panel> panels_;
+    OptionPanels panels_;
     media::Player::ObserverId timeObserver_ = 0, cutObserver_ = 0;
     foundation::ObserverToken endObserver_;
     bool playerBuilt_ = false;
@@ -291,10 +287,7 @@ private:
     void buildSpeedPanel();
     ui::ViewPtr makePanel(double height, const std::string& title, void (VideoEditorViewController::*done)());
     std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame);
-    Panel* panelFor(const ui::ViewPtr& view);
-    double parkedBottom(const Panel& panel) const;
-    void placePanel(Panel& panel);
-    void parkPanel(const ui::ViewPtr& view);
+    void parkPanel(const ui::ViewPtr& view) { panels_.park(view); }
     void viewSetup();
     void viewManageVideoSetup();
     void startProject();
