@@ -17,6 +17,9 @@ VideoRatioCollectionViewCell::VideoRatioCollectionViewCell(foundation::Rect fram
         return foundation::Rect{0, std::max(0.0, s.height - kNameHeight), s.width, kNameHeight};
     });
     lblName->setTextAlignment(graphics::TextAlignment::Center);
+    // Long names ("2:3 (Pinterest)") shrink rather than cut on narrow tiles.
+    lblName->setAdjustsFontSizeToFitWidth(true);
+    lblName->setMinimumScaleFactor(0.6);
 }
 
 }  // namespace velta

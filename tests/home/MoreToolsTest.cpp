@@ -605,6 +605,38 @@ TEST_F(MoreToolsTest, VideosPickedForTheVideoEditorReachItInPickOrderOnTheSquare
     EXPECT_EQ(navigation_->presentedViewController(), nullptr);
 }
 
+// A movie picked for Square Fit opens the video editor on it; without an
+// editor the person is told and the picker goes.
+TEST_F(MoreToolsTest, AMoviePickedForSquareFitOpensTheVideoEditorOnIt) {
+    allSheetsSeen();
+    auto screen = showMoreTools();
+    for (bool built : {true, false}) {
+        SCOPED_TRACE(built ? "editor built" : "no editor");
+        if (built)
+            registerFake("Video", "VideoEditorViewController");
+        else
+            ui::ScreenFactory::registerScreen("Video", "VideoEditorViewController", nullptr);
+        screen->photoToolTapped(1);
+        driver_->advance(1);
+        auto picker = presentedPicker(*navigation_);
+        ASSERT_NE(picker, nullptr);
+        screen->launcher()->imageSelectionDidFinishWithImage(PickedMedia(fs::path("/tmp/square.mov")), picker);
+        ASSERT_TRUE(settleUntil([&] { return navigation_->presentedViewController() == nullptr; }));
+        EXPECT_FALSE(ui::ProgressHUD::isVisible());
+        if (!built) {
+            EXPECT_EQ(ui::Toast::text(), "The video editor is not available.");
+            EXPECT_EQ(navigation_->topViewController(), screen);
+            continue;
+        }
+        auto editor = std::dynamic_pointer_cast<FakeToolScreen>(navigation_->topViewController());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->mainURL, fs::path("/tmp/square.mov"));
+        EXPECT_FALSE(editor->isTool);
+        navigation_->popToViewController(screen.get(), false);
+        driver_->advance(1);
+    }
+}
+
 TEST_F(MoreToolsTest, FreestyleGathersThePicturesInPickOrderForTheFreeCollage) {
     allSheetsSeen();
     registerFake("FreeCollage", "FreeCollageViewController");

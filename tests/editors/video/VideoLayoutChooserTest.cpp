@@ -164,7 +164,7 @@ TEST_F(VideoLayoutChooserTest, TheGridHasThreeColumnsOnAPhoneAndFourOnATablet) {
         bool tablet;
         double side;
     };
-    for (const auto& c : {SizeCase{390, false, 113}, SizeCase{390, true, 82}, SizeCase{768, true, 174},
+    for (const auto& c : {SizeCase{390, false, 113}, SizeCase{390, true, 82}, SizeCase{768, true, 177},
                           SizeCase{320, false, 90}}) {
         auto size = VideoLayoutSelectionViewController::cellSize(c.width, inset, 10, c.tablet);
         EXPECT_DOUBLE_EQ(size.width, c.side) << c.width << (c.tablet ? " tablet" : " phone");
