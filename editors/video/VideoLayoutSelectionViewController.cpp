@@ -98,6 +98,8 @@ void VideoLayoutSelectionViewController::loadView() {
     tfTitle->setTextColor(graphics::Color::whiteColor());
     tfTitle->setBackgroundColor(graphics::Color::white(0.12));
     tfTitle->setCornerRadius(8);
+    tfTitle->setLeftView(std::make_shared<ui::View>(foundation::Rect{0, 0, 12, kFieldHeight}));  // padding
+    tfTitle->setLeftViewMode(ui::TextFieldViewMode::Always);
     tfTitle->setAutoresizingMask(ui::FlexibleWidth);
     auto layout = std::make_shared<ui::FlowLayout>();
     layout->setSectionInset({kInset, kInset, kInset, kInset});
