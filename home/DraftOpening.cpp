@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/DraftReopening.h"
+#include "kit/VideoEditorEntry.h"
 #include "model/DraftArchive.h"
 #include "model/Template.h"
 #include "model/TemplateCategory.h"
@@ -48,7 +49,10 @@ std::shared_ptr<ui::ViewController> DraftOpening::videoEditorForDraft(const std:
         return nullptr;
     }
     std::shared_ptr<ui::ViewController> controller;
-    if (auto editor = draftEditor("Video", "VideoEditorViewController", controller)) editor->setDraft(draft);
+    if (auto editor = draftEditor(VideoEditorEntry::kStoryboard, VideoEditorEntry::kEditor, controller))
+        editor->setDraft(draft);
+    else
+        VideoEditorEntry::reportUnavailable(VideoEditorEntry::kEditor);
     return controller;
 }
 

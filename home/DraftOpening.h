@@ -13,7 +13,8 @@
 // has no video track (checked in clip order, stopping at the first bad
 // one); then the toast "Opps! Project is Damaged." shows, the legacy key
 // "DraftedVideo" is removed, and nothing opens. An editor that is not
-// registered (not built yet) opens nothing: a log line, no crash.
+// registered (not built yet) opens nothing: a log line, no crash; for the
+// video editor the toast "The video editor is not available." as well.
 
 #include <memory>
 

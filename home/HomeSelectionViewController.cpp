@@ -7,7 +7,7 @@
 #include "editors/photo/ImageEditorViewController.h"
 #include "home/DraftOpening.h"
 #include "home/HomeBannerCollectionViewCell.h"
-#include "home/VideoLayoutChoosing.h"
+#include "kit/VideoEditorEntry.h"
 #include "input/PickedPhoto.h"
 #include "input/PickerDismissal.h"
 #include "input/TavorinMediaPickerController.h"
@@ -305,14 +305,8 @@ void HomeSelectionViewController::gatherNextVideo(std::shared_ptr<std::vector<Pi
         home->arrayVideoURLs.push_back(*file);
         if (home->arrayVideoURLs.size() < list->size()) return home->gatherNextVideo(list, picker);
         ui::ProgressHUD::dismiss();
-        auto chooser = ui::ScreenFactory::instantiate("Video", "VideoLayoutSelectionViewController");
-        auto choosing = std::dynamic_pointer_cast<VideoLayoutChoosing>(chooser);
-        if (!choosing) {
-            foundation::logLine("Home: the video layout chooser is not built yet");
-            return;
-        }
-        choosing->setArrayVideo(home->arrayVideoURLs);
-        home->dismissPicker(picker, chooser);
+        // Without a chooser the toast has said so; the picker goes all the same.
+        home->dismissPicker(picker, VideoEditorEntry::chooser(home->arrayVideoURLs));
     });
 }
 

@@ -1,13 +1,13 @@
 #include "home/HomeToolLauncher.h"
 
 #include "editors/photo/ImageEditorViewController.h"
-#include "home/VideoLayoutChoosing.h"
 #include "input/NewCameraViewController.h"
 #include "input/PickedPhoto.h"
 #include "input/PickerDismissal.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/SlowMotionExport.h"
 #include "kit/ToolScreenInput.h"
+#include "kit/VideoEditorEntry.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -179,10 +179,13 @@ void HomeToolLauncher::takeVideo(const PickedMedia& media, const Picker& picker)
         if (!me) return ui::ProgressHUD::dismiss();
         if (!file || !me->route_) return me->failVideo(picker);
         ui::ProgressHUD::dismiss();
-        HomeToolRoute route = *me->route_;
+        const HomeToolRoute& route = *me->route_;
         if (route.takes == ToolTakes::SquareFit) {
-            route.storyboard = "Video";
-            route.identifier = "VideoEditorViewController";
+            // A movie picked for Square Fit opens the video editor on it.
+            auto editor = VideoEditorEntry::editor(*file);
+            if (!editor) return dismissMediaPicker(picker, nullptr);
+            if (me->handOver_) me->handOver_(picker, editor);
+            return;
         }
         auto screen = makeScreen(route);
         auto input = std::dynamic_pointer_cast<ToolScreenInput>(screen);
@@ -227,20 +230,10 @@ void HomeToolLauncher::takeVideoList(const std::vector<PickedMedia>& list, const
 void HomeToolLauncher::openVideoList(const std::vector<fs::path>& files, const Picker& picker) {
     ui::ProgressHUD::dismiss();
     if (!route_) return dismissMediaPicker(picker, nullptr);
-    auto screen = makeScreen(*route_);
-    if (route_->takes == ToolTakes::VideoEditorList) {
-        auto editor = std::dynamic_pointer_cast<ToolScreenInput>(screen);
-        if (!editor) {
-            logNotBuilt(HomeToolRoutes::screenName(*route_));
-            return dismissMediaPicker(picker, nullptr);
-        }
-        editor->setArrayVideo(files, kSquareRatioRow);
-    } else if (auto chooser = std::dynamic_pointer_cast<VideoLayoutChoosing>(screen)) {
-        chooser->setArrayVideo(files);
-    } else {
-        logNotBuilt(HomeToolRoutes::screenName(*route_));
-        return dismissMediaPicker(picker, nullptr);
-    }
+    // Without the screen the toast has said so, and the picker goes.
+    auto screen = route_->takes == ToolTakes::VideoEditorList ? VideoEditorEntry::editor(files, kSquareRatioRow)
+                                                               : VideoEditorEntry::chooser(files);
+    if (!screen) return dismissMediaPicker(picker, nullptr);
     if (handOver_) handOver_(picker, screen);
 }
 

@@ -15,7 +15,9 @@
 // opens nothing and the picker stays. A video is turned into a file under
 // "Processing.." (a slow-motion item is exported under a name that is not
 // taken yet); when no file results, "Processing.." goes, "Error!" shows
-// and the picker is dismissed: nothing stays up.
+// and the picker is dismissed: nothing stays up. Videos for the video
+// editor or its layout chooser reach them through VideoEditorEntry; when
+// that screen is not available its toast shows and the picker goes.
 //
 // Pictures for the free collage: the picker goes at once under
 // "Processing.."; a moment later every picked photo is fetched, one after

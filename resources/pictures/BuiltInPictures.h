@@ -43,6 +43,12 @@ std::vector<PictureSpec> handleIcons();
 std::vector<PictureSpec> tabIcons();
 std::vector<PictureSpec> ratioIcons();
 std::vector<PictureSpec> brushPictures();
+// The video editor's transition icons, in type order ("transitionNone" ...).
+std::vector<PictureSpec> transitionIcons();
+
+// The transitions' animated previews, in type order, under the icons'
+// names; they are among gifResources().
+std::vector<PictureSpec> transitionPreviews();
 
 // GIF resources written to the bundle's top folder as "<name>.gif", not
 // into "Pictures" (they are not among builtInPictures()).

@@ -1,7 +1,7 @@
 // Animated GIF resources kept at the top of the bundle as "<name>.gif": the
 // height-adjust hint (a figure stretching taller between two guides), the
-// cut-out hint (scissors running round a dashed outline) and the what's-new
-// sparkle.
+// cut-out hint (scissors running round a dashed outline), the what's-new
+// sparkle, and the video editor's transition previews (TransitionPictures).
 
 #include <cmath>
 
@@ -62,9 +62,11 @@ void sparkle(Context& c, Size s, int frame) {
 }  // namespace
 
 std::vector<PictureSpec> gifResources() {
-    return {{"gifHeightAdjust", kHintSize, heightAdjust, kFrames, 0.08},
-            {"gifStickerCreator", kHintSize, stickerCreator, kFrames, 0.08},
-            {"gifWhatsNew", kHintSize, sparkle, kFrames, 0.08}};
+    std::vector<PictureSpec> specs = {{"gifHeightAdjust", kHintSize, heightAdjust, kFrames, 0.08},
+                                      {"gifStickerCreator", kHintSize, stickerCreator, kFrames, 0.08},
+                                      {"gifWhatsNew", kHintSize, sparkle, kFrames, 0.08}};
+    for (auto& preview : transitionPreviews()) specs.push_back(std::move(preview));
+    return specs;
 }
 
 }  // namespace pictures

@@ -17,6 +17,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "store/StoreCollectionViewCell.h"
 #include "tests/home/HomeTest.h"
+#include "tests/support/CountingMovie.h"
 
 namespace velta::hometest {
 namespace {
@@ -353,6 +354,48 @@ TEST_F(DraftsListTest, ATapReopensTheDraftInTheEditorOfItsType) {
     tapItem(5);
     EXPECT_EQ(navigation_->topViewController(), list);
     EXPECT_EQ(fake, nullptr);
+}
+
+// A sound video draft opens in the video editor; with no editor to open
+// it in, the toast says so and the list stays.
+TEST_F(DraftsListTest, AVideoDraftReopensInTheVideoEditorOrSaysItIsNotAvailable) {
+    struct PutBack {
+        ui::ScreenFactory::Maker maker = ui::ScreenFactory::makerFor("Video", "VideoEditorViewController");
+        ~PutBack() { ui::ScreenFactory::registerScreen("Video", "VideoEditorViewController", maker); }
+    } putBack;
+    const auto movie = testsupport::writeCountingMovie(tempDir_, "clip.mov", 4);
+    auto video = storeDraft(Draft::kTypeVideo, 100, "video");
+    video->draftVideo = std::make_shared<VideoEditor>();
+    video->draftVideo->arrayVideos.push_back(std::make_shared<VideoObject>());
+    video->draftVideo->arrayVideos.back()->originalURL = movie;
+    ASSERT_TRUE(DraftArchive::storeDrafts({video}));
+    for (bool built : {true, false}) {
+        SCOPED_TRACE(built ? "editor built" : "no editor");
+        std::shared_ptr<FakeDraftEditor> fake;
+        ui::ScreenFactory::Maker maker;
+        if (built)
+            maker = [&fake] {
+                fake = std::make_shared<FakeDraftEditor>();
+                return fake;
+            };
+        ui::ScreenFactory::registerScreen("Video", "VideoEditorViewController", maker);
+        auto list = openList();
+        ASSERT_NE(list, nullptr);
+        auto cell = cellAt(*list, 0);
+        ASSERT_NE(cell, nullptr);
+        driver_->tap(driver_->centerOf(cell));
+        driver_->advance(1);
+        if (built) {
+            ASSERT_NE(fake, nullptr);
+            EXPECT_EQ(navigation_->topViewController(), fake);
+            ASSERT_NE(fake->draft, nullptr);
+            EXPECT_EQ(fake->draft->draftName, "video");
+        } else {
+            EXPECT_EQ(navigation_->topViewController(), list);
+            EXPECT_EQ(ui::Toast::text(), "The video editor is not available.");
+            ui::Toast::dismiss();
+        }
+    }
 }
 
 TEST_F(DraftsListTest, TheHeaderShowsTheSignedInUser) {

@@ -6,7 +6,7 @@
 
 #include "editors/photo/ImageEditorViewController.h"
 #include "home/ProjectsViewController.h"
-#include "home/VideoLayoutChoosing.h"
+#include "kit/VideoLayoutChoosing.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/SlowMotionExport.h"
 #include "model/VideoObject.h"
@@ -35,10 +35,15 @@ fs::path makeMovie(const fs::path& path) {
 
 class HomeScreenTest : public HomeTest {
 protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        chooserMaker_ = ui::ScreenFactory::makerFor("Video", "VideoLayoutSelectionViewController");
+    }
     void TearDown() override {
-        ui::ScreenFactory::registerScreen("Video", "VideoLayoutSelectionViewController", nullptr);
+        ui::ScreenFactory::registerScreen("Video", "VideoLayoutSelectionViewController", chooserMaker_);
         HomeTest::TearDown();
     }
+    ui::ScreenFactory::Maker chooserMaker_;  // the real chooser, put back after each test
     // Taps the entry and returns the picker it presented (nullptr: none).
     std::shared_ptr<TavorinMediaPickerController> openPicker(const std::string& entry) {
         driver_->tap(findByLabel(entry));
@@ -242,6 +247,33 @@ TEST_F(HomeScreenTest, PickedVideosAreGatheredInPickOrderThenTheChooserOpens) {
     EXPECT_EQ(navigation_->topViewController(), chooser);
     EXPECT_EQ(navigation_->presentedViewController(), nullptr);
     EXPECT_FALSE(ui::ProgressHUD::isVisible());
+}
+
+// Without a chooser to open, the person is told and the picker goes:
+// nothing is left up with the files gathered for nobody.
+TEST_F(HomeScreenTest, PickedVideosWithNoChooserToOpenSaySoAndCloseThePicker) {
+    struct Case {
+        const char* name;
+        ui::ScreenFactory::Maker maker;
+    };
+    const Case cases[] = {
+        {"not registered", nullptr},
+        {"takes no files", [] { return std::make_shared<ui::ViewController>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScreenFactory::registerScreen("Video", "VideoLayoutSelectionViewController", c.maker);
+        auto home = showHome();
+        auto picker = openPicker("Edit Video");
+        ASSERT_NE(picker, nullptr);
+        home->imageSelectionDidFinishWithImages({PickedMedia(tempDir_ / "a.mov")}, picker);
+        driver_->advance(1);
+        EXPECT_EQ(ui::Toast::text(), "The video editor is not available.");
+        EXPECT_FALSE(ui::ProgressHUD::isVisible());
+        EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+        EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+        ui::Toast::dismiss();
+    }
 }
 
 // An item with no file ends the gathering: "Processing.." goes, "Error!"

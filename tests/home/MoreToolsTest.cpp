@@ -91,7 +91,9 @@ struct TileCase {
 class MoreToolsTest : public HomeTest {
 protected:
     void TearDown() override {
-        for (const auto& [storyboard, identifier] : fakes_) ui::ScreenFactory::registerScreen(storyboard, identifier, nullptr);
+        // The screens the fakes stood in for come back (or stay unregistered).
+        for (auto fake = fakes_.rbegin(); fake != fakes_.rend(); ++fake)
+            ui::ScreenFactory::registerScreen(fake->storyboard, fake->identifier, fake->previous);
         foundation::setLogSink(nullptr);
         foundation::Settings::setForTesting(nullptr);
         HomeTest::TearDown();
@@ -106,7 +108,7 @@ protected:
         return screen;
     }
     void registerFake(const std::string& storyboard, const std::string& identifier) {
-        fakes_.emplace_back(storyboard, identifier);
+        fakes_.push_back({storyboard, identifier, ui::ScreenFactory::makerFor(storyboard, identifier)});
         ui::ScreenFactory::registerScreen(storyboard, identifier, [] {
             return std::static_pointer_cast<ui::ViewController>(std::make_shared<FakeToolScreen>());
         });
@@ -191,7 +193,11 @@ protected:
         return graphics::Color::fromPremultipliedPixel(image.row(image.pixelHeight() / 2)[image.pixelWidth() / 2]);
     }
 
-    std::vector<std::pair<std::string, std::string>> fakes_;
+    struct Fake {
+        std::string storyboard, identifier;
+        ui::ScreenFactory::Maker previous;
+    };
+    std::vector<Fake> fakes_;
     std::vector<std::string> log_;
     std::mutex logMutex_;  // the network layer may log from its own thread
 };
@@ -562,7 +568,19 @@ TEST_F(MoreToolsTest, TheVideoEditorPickerFollowsTheLastSquareFitOrFreestyleTap)
         captureLog();
         screen->videoEditorClick();
         driver_->advance(1);
-        EXPECT_TRUE(logged(std::string(c.screen) + " is not built yet"));
+        const std::string name = c.screen;
+        const auto slash = name.find('/');
+        if (ui::ScreenFactory::isRegistered(name.substr(0, slash), name.substr(slash + 1))) {
+            // A built screen: the picker comes up for it.
+            auto picker = presentedPicker(*navigation_);
+            ASSERT_NE(picker, nullptr);
+            ASSERT_TRUE(screen->launcher()->current().has_value());
+            EXPECT_EQ(HomeToolRoutes::screenName(*screen->launcher()->current()), name);
+            picker->backClick();
+            driver_->advance(1);
+        } else {
+            EXPECT_TRUE(logged(name + " is not built yet"));
+        }
         EXPECT_EQ(navigation_->presentedViewController(), nullptr);
     }
 }
@@ -585,6 +603,38 @@ TEST_F(MoreToolsTest, VideosPickedForTheVideoEditorReachItInPickOrderOnTheSquare
     EXPECT_EQ(editor->indexPathRatio, 1);
     EXPECT_FALSE(ui::ProgressHUD::isVisible());
     EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+}
+
+// A movie picked for Square Fit opens the video editor on it; without an
+// editor the person is told and the picker goes.
+TEST_F(MoreToolsTest, AMoviePickedForSquareFitOpensTheVideoEditorOnIt) {
+    allSheetsSeen();
+    auto screen = showMoreTools();
+    for (bool built : {true, false}) {
+        SCOPED_TRACE(built ? "editor built" : "no editor");
+        if (built)
+            registerFake("Video", "VideoEditorViewController");
+        else
+            ui::ScreenFactory::registerScreen("Video", "VideoEditorViewController", nullptr);
+        screen->photoToolTapped(1);
+        driver_->advance(1);
+        auto picker = presentedPicker(*navigation_);
+        ASSERT_NE(picker, nullptr);
+        screen->launcher()->imageSelectionDidFinishWithImage(PickedMedia(fs::path("/tmp/square.mov")), picker);
+        ASSERT_TRUE(settleUntil([&] { return navigation_->presentedViewController() == nullptr; }));
+        EXPECT_FALSE(ui::ProgressHUD::isVisible());
+        if (!built) {
+            EXPECT_EQ(ui::Toast::text(), "The video editor is not available.");
+            EXPECT_EQ(navigation_->topViewController(), screen);
+            continue;
+        }
+        auto editor = std::dynamic_pointer_cast<FakeToolScreen>(navigation_->topViewController());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->mainURL, fs::path("/tmp/square.mov"));
+        EXPECT_FALSE(editor->isTool);
+        navigation_->popToViewController(screen.get(), false);
+        driver_->advance(1);
+    }
 }
 
 TEST_F(MoreToolsTest, FreestyleGathersThePicturesInPickOrderForTheFreeCollage) {

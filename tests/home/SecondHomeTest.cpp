@@ -74,7 +74,9 @@ protected:
         foundation::UserDefaults::standard().setBool(velta::SelfieCamInstructionViewController::kFlag, true);
     }
     void TearDown() override {
-        for (const auto& [storyboard, identifier] : fakes_) ui::ScreenFactory::registerScreen(storyboard, identifier, nullptr);
+        // The screens the fakes stood in for come back (or stay unregistered).
+        for (auto fake = fakes_.rbegin(); fake != fakes_.rend(); ++fake)
+            ui::ScreenFactory::registerScreen(fake->storyboard, fake->identifier, fake->previous);
         foundation::setLogSink(nullptr);
         foundation::Settings::setForTesting(nullptr);
         net::Reachability::setOverride(std::nullopt);
@@ -90,10 +92,14 @@ protected:
         return screen;
     }
     void registerPlain(const std::string& storyboard, const std::string& identifier) {
-        fakes_.emplace_back(storyboard, identifier);
+        fakes_.push_back({storyboard, identifier, ui::ScreenFactory::makerFor(storyboard, identifier)});
         ui::ScreenFactory::registerScreen(storyboard, identifier, [] { return std::make_shared<ui::ViewController>(); });
     }
-    std::vector<std::pair<std::string, std::string>> fakes_;
+    struct Fake {
+        std::string storyboard, identifier;
+        ui::ScreenFactory::Maker previous;
+    };
+    std::vector<Fake> fakes_;
 };
 
 TEST_F(SecondHomeTest, EveryTileOfMainAndSubOpensItsPickerOrScreenOrStaysInert) {
