@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "app/GIFResource.h"
 #include "app/PlatformPlayerScreen.h"
 #include "editors/video/ManageCollectionViewCell.h"
 #include "editors/video/VideoCanvasRatio.h"
@@ -603,9 +604,8 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::transitionCel
     bool chosen = int64_t(path.item) == selectedTransition;
     styleRoundCell(*cell, item.strEditFeatureTitle.value_or(""), item.strEditFeatureImage.value_or(""),
                    chosen ? Color::whiteColor() : kDarkGrey, 1);
-    // The animated preview, when the pictures have one.
-    double scale = foundation::Device::current().scale;
-    if (auto preview = AppPictures::named(item.strEditFeatureImage.value_or("") + ".gif", scale))
+    // The animated preview, when the bundle has one.
+    if (auto preview = GIFResource::named(item.strEditFeatureImage.value_or("")))
         cell->imageVw->setImage(preview->withTemplateRendering());
     cell->viewImageSuper->setBackgroundColor(Color::rgba(25 / 255.0, 25 / 255.0, 25 / 255.0, 1));
     cell->dotNew->setHidden(true);
