@@ -7,6 +7,7 @@
 
 #include "app/AppPictures.h"
 #include "editors/video/ManageCollectionViewCell.h"
+#include "editors/video/TrimmingViewController.h"
 #include "editors/video/VideoCanvasRatio.h"
 #include "editors/video/VideoClipTiming.h"
 #include "editors/video/VideoEditorViewController.h"
@@ -407,11 +408,15 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::manageCell(ui
 // ---- The per-clip screens
 
 void VideoEditorViewController::openClipScreen(const char* identifier, size_t index, bool speed) {
+    if (index >= arrayVideoURLs.size()) return;
     auto screen = ui::ScreenFactory::instantiate("Video", identifier);
-    if (!screen || index >= arrayVideoURLs.size()) {
-        std::string what = speed ? "Clip speed" : std::string(identifier) == "CropVideoViewController" ? "Clip cropping"
-                                                                                                       : "Clip trimming";
-        return ui::Toast::show(what + " is not available in the video editor yet.");
+    auto trimming = std::dynamic_pointer_cast<TrimmingViewController>(screen);
+    if (trimming) {
+        trimming->videoObject = arrayVideoURLs[index];
+        trimming->delegate = std::static_pointer_cast<TrimmingVideoDelegate>(self());
+        trimming->isSpeed = speed;
+    } else {
+        return ui::Toast::show("Clip cropping is not available in the video editor yet.");
     }
     if (auto* nav = navigationController()) nav->pushViewController(screen, true);
 }

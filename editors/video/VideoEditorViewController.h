@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/video/TrimmingVideoDelegate.h"
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/DraftReopening.h"
 #include "kit/OptionPanels.h"
@@ -71,7 +72,8 @@ class VideoEditorViewController : public ui::ViewController,
                                   public ui::ValueTrackingSliderDataSource,
                                   public TavorinMediaPickerDelegate,
                                   public ToolScreenInput,
-                                  public DraftReopening {
+                                  public DraftReopening,
+                                  public TrimmingVideoDelegate {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDraftWriteDelay = 0.1;
@@ -116,7 +118,7 @@ public:
     bool initializeVideoObjectFromArray(const std::vector<std::filesystem::path>& files);
     bool initializeVideoObjectFromURL(const std::filesystem::path& file);
     void gotoVideoEditorWithURL(const std::filesystem::path& file, const Picker& picker);
-    void addVideoObject(const std::shared_ptr<VideoObject>& clip, const std::shared_ptr<VideoObject>& after);
+    void addVideoObject(const std::shared_ptr<VideoObject>& clip, const std::shared_ptr<VideoObject>& after) override;
     void updateVideoObject(const std::shared_ptr<VideoObject>& clip, const std::filesystem::path& cropped);
     void addVideos();
     void deleteVideo(size_t index);

@@ -11,6 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DocumentFolders.h"
+#include "editors/video/TrimmingViewController.h"
 #include "editors/video/VideoClipTiming.h"
 #include "editors/video/VideoEditorViewController.h"
 #include "kit/BottomAlertViewController.h"
@@ -457,6 +458,138 @@ TEST_F(VideoEditorScreenTest, ADraftsTransitionsAreMadeOnePerGap) {
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->arrayVideoTransition, (std::vector<int64_t>{11, 1}));
     EXPECT_EQ(editor->arrayVideoURLs[0]->speed, 1) << "a speed that is not a number plays as 1";
+}
+
+// ---- The per-clip trimming screen
+
+class TrimmingScreenTest : public VideoEditorScreenTest {
+protected:
+    std::shared_ptr<TrimmingViewController> openTrimming(VideoEditorViewController& editor, size_t clip, bool speed) {
+        if (speed)
+            editor.speedVideo(clip);
+        else
+            editor.trimVideo(clip);
+        driver_->advance(1);
+        auto screen = std::dynamic_pointer_cast<TrimmingViewController>(nav_->topViewController());
+        EXPECT_TRUE(screen);
+        if (screen) waitForItem(*screen->preview->videoPlayer);
+        return screen;
+    }
+    void waitForItem(media::Player& player) {
+        auto item = player.currentItem();
+        EXPECT_TRUE(foundation::RunLoop::main().runUntil(
+            [&] { return item->status() != media::PlayerItemStatus::Unknown; }));
+    }
+    static media::Time at(double seconds) { return media::Time::makeWithSeconds(seconds, 600); }
+};
+
+TEST_F(TrimmingScreenTest, MarkersSetAtThePlayheadTrimTheClipInPlace) {
+    auto a = movie("a", 10.0), b = movie("b", 1.0);
+    auto editor = open({a, b});
+    ASSERT_TRUE(editor);
+    auto clip = editor->arrayVideoURLs[0];
+    clip->videoStartTime = at(3);
+    clip->videoEndTime = at(8);
+    auto screen = openTrimming(*editor, 0, false);
+    ASSERT_TRUE(screen);
+    auto& preview = *screen->preview;
+    EXPECT_NEAR(preview.cmTimeStart.seconds(), 3, 1e-6) << "the markers start at the clip's range";
+    EXPECT_NEAR(preview.cmTimeEnd.seconds(), 8, 1e-6);
+    EXPECT_EQ(screen->lblTitle->text(), "Trim Video");
+    EXPECT_EQ(preview.collectionVwSeekBar->numberOfItems(0), 10) << "the strip covers the whole file";
+    // START HERE at 2 s, END HERE at 6 s (an END before the start is refused).
+    for (auto [seconds, button] : {std::pair{2.0, preview.startBtn}, std::pair{1.0, preview.endBtn},
+                                   std::pair{6.0, preview.endBtn}}) {
+        preview.videoPlayer->seekToTime(at(seconds));
+        driver_->advance(0.3);
+        preview.endBtn->setEnabled(true);  // the strip's scroll sets these; the press itself decides
+        button == preview.startBtn ? preview.StartVideoHere() : preview.EndVideoHere();
+    }
+    EXPECT_NEAR(preview.cmTimeStart.seconds(), 2, 0.05);
+    EXPECT_NEAR(preview.cmTimeEnd.seconds(), 6, 0.05);
+    preview.videoPlayer->seekToTime(at(1));
+    driver_->advance(0.3);
+    preview.EndVideoHere();
+    EXPECT_NEAR(preview.cmTimeEnd.seconds(), 6, 0.05) << "an end before the start is refused";
+    screen->sliderSpeed->setValue(2.0);
+    screen->sliderSpeedValueChange();
+    ASSERT_TRUE(screen->saveClicked());
+    driver_->advance(1);
+    EXPECT_EQ(nav_->topViewController(), editor);
+    EXPECT_NEAR(clip->videoStartTime.seconds(), 2, 0.05);
+    EXPECT_NEAR(clip->videoEndTime.seconds(), 6, 0.05);
+    EXPECT_NEAR(clip->videoLength, 2, 0.05) << "4 s kept at double speed";
+    EXPECT_EQ(clip->speed, 2);
+    EXPECT_EQ(editor->arrayVideoURLs.size(), 2u);
+}
+
+TEST_F(TrimmingScreenTest, ACutSplitsTheClipAndDropsEmptyPieces) {
+    auto a = movie("a", 4.0), b = movie("b", 1.0);
+    auto editor = open({a, b});
+    ASSERT_TRUE(editor);
+    editor->arrayVideoTransition = {6};
+    foundation::UserDefaults::standard().setInteger("VideoTransitionType", 9);
+    auto first = editor->arrayVideoURLs[0];
+    auto screen = openTrimming(*editor, 0, false);
+    ASSERT_TRUE(screen);
+    screen->TrimClicked(true);
+    EXPECT_EQ(screen->lblTitle->text(), "Cut Video");
+    EXPECT_NEAR(screen->preview->cmTimeStart.seconds(), 0.5, 1e-6) << "untouched markers get 0.5 s margins";
+    EXPECT_NEAR(screen->preview->cmTimeEnd.seconds(), 3.5, 1e-3);
+    ASSERT_TRUE(screen->saveClicked());
+    driver_->advance(1);
+    ASSERT_EQ(editor->arrayVideoURLs.size(), 3u);
+    EXPECT_EQ(editor->arrayVideoURLs[0], first);
+    EXPECT_NEAR(first->videoEndTime.seconds(), 0.5, 1e-6);
+    auto second = editor->arrayVideoURLs[1];
+    EXPECT_NEAR(second->videoStartTime.seconds(), 3.5, 1e-3);
+    EXPECT_NEAR(second->videoEndTime.seconds(), 4.0, 1e-3);
+    EXPECT_EQ(editor->arrayVideoTransition, (std::vector<int64_t>{9, 6}));
+
+    // A cut from the very start leaves only what follows it, in the clip.
+    auto again = openTrimming(*editor, 2, false);
+    ASSERT_TRUE(again);
+    again->TrimClicked(true);
+    again->preview->cmTimeStart = media::Time::zero();
+    again->preview->cmTimeEnd = at(0.4);
+    ASSERT_TRUE(again->saveClicked());
+    driver_->advance(1);
+    EXPECT_EQ(editor->arrayVideoURLs.size(), 3u) << "no empty piece was added";
+    EXPECT_NEAR(editor->arrayVideoURLs[2]->videoStartTime.seconds(), 0.4, 1e-6);
+}
+
+TEST_F(TrimmingScreenTest, EmptyRangesAndSlowSpeedsAreRefused) {
+    auto a = movie("a", 2.0);
+    auto editor = open({a});
+    ASSERT_TRUE(editor);
+    auto clip = editor->arrayVideoURLs[0];
+    auto screen = openTrimming(*editor, 0, true);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->lblTitle->text(), "Adjust Speed");
+    EXPECT_TRUE(screen->viewTrim->isHidden());
+    screen->sliderSpeed->setValue(1.26);
+    screen->sliderSpeedValueChange();
+    EXPECT_DOUBLE_EQ(screen->sliderSpeed->value(), 1.3);
+    EXPECT_EQ(screen->lblSpeedValue->text(), "1.3x");
+    screen->sliderSpeed->setValue(0);
+    screen->sliderSpeedValueChange();
+    EXPECT_GE(screen->sliderSpeed->value(), 0.1);
+    screen->preview->cmTimeStart = at(1.5);
+    screen->preview->cmTimeEnd = at(1.5);
+    EXPECT_FALSE(screen->saveClicked());
+    EXPECT_EQ(ui::Toast::text(), TrimmingViewController::kEmptyRangeText);
+    EXPECT_EQ(nav_->topViewController(), screen) << "nothing was written and the screen stays";
+    EXPECT_NEAR(clip->videoEndTime.seconds(), 2, 1e-3);
+}
+
+TEST(VideoTrimPreviewTest, OneHundredPointsASecond) {
+    EXPECT_EQ(VideoTrimPreview::cellCount(3.4), 4u);
+    EXPECT_NEAR(VideoTrimPreview::cellWidth(3.4, 3), 40, 1e-6);
+    EXPECT_EQ(VideoTrimPreview::cellWidth(3.4, 0), 100);
+    EXPECT_EQ(VideoTrimPreview::cellCount(3.0), 3u);
+    EXPECT_EQ(VideoTrimPreview::cellWidth(3.0, 2), 100);
+    EXPECT_EQ(VideoTrimPreview::getFormatedTimeFromSecond(0.95), "00:00.9");
+    EXPECT_EQ(VideoTrimPreview::getFormatedTimeFromSecond(1.96), "00:01.9");
 }
 
 // ---- The timing of a clip on the seek strip

@@ -1,0 +1,133 @@
+#pragma once
+// The preview the trimming screens share (the trim and cut tool, the speed
+// and add-music tools, the video editor's per-clip trimming screen): a
+// player of one movie shown in `viewMain`, a strip of one thumbnail per
+// second of the movie under a fixed centre marker, scroll-to-seek with
+// chase seeking (one exact seek in flight, always ending on the newest
+// target), play and pause, two markers set at the playhead, the shades
+// over what is left out, and the time labels.
+//
+// The strip shows 100 points per second of the movie: ceil(D) cells of
+// 100 x 100 points (the last one the fraction's width), with insets of half
+// the window's width, so the time under the centre marker is
+// contentOffset.x / 100.
+//
+// Modes: Trim keeps start..end (the kept range loops in the preview), Cut
+// removes it (the preview jumps over it), Free plays the whole movie (the
+// speed panel). Switching to Cut moves a start at 0 to 0.5 s and an end at
+// the movie's length to 0.5 s before it. In Trim a start after the end, or
+// an end before the start, is refused.
+//
+// The screen embeds the preview with build(), sets `rate` when it plays
+// faster or slower, and reads the markers.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/media/Player.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LiveVideoView.h"
+
+namespace velta {
+
+class VideoTrimPreview : public ui::CollectionViewDataSource,
+                         public ui::CollectionViewDelegate,
+                         public std::enable_shared_from_this<VideoTrimPreview> {
+public:
+    enum class Mode { Trim, Cut, Free };
+    static constexpr double kPointsPerSecond = 100;
+    static constexpr double kCutMargin = 0.5;
+    static constexpr const char* kTotalPrefix = "TOTAL : ";
+
+    static std::shared_ptr<VideoTrimPreview> create() { return std::shared_ptr<VideoTrimPreview>(new VideoTrimPreview); }
+    ~VideoTrimPreview() override;
+
+    // Builds the preview in `parent`: the picture in `previewArea`, the
+    // strip with its labels and the marker panel from `stripTop` down.
+    void build(ui::View& parent, foundation::Rect previewArea, double stripTop);
+    // The movie; the markers become 0 and its length.
+    void setSource(const std::filesystem::path& file);
+    const std::filesystem::path& source() const { return source_; }
+    double sourceSeconds() const { return sourceSeconds_; }
+
+    // ---- State
+    media::PlayerPtr videoPlayer;
+    std::shared_ptr<ui::LiveVideoView> videoPlayerLayer;
+    media::Time cmTimeStart, cmTimeEnd, chaseTime;
+    bool isSeekInProgress = false;
+    bool isSeekBarScrollingByUser = false;
+    double rate = 1;
+    Mode mode() const { return mode_; }
+
+    // ---- Views
+    ui::ViewPtr viewMain, startView, endView, multicutView;
+    std::shared_ptr<ui::CollectionView> collectionVwSeekBar;
+    ui::ImageViewPtr seekIndicator;
+    ui::ButtonPtr startBtn, endBtn, btnPlayPause, btnFromStart, btnToEnd;
+    ui::LabelPtr lblCurrentTime, lblStartTime, lblEndTime, lblStartTimeMulticut, lblEndTimeMulticut, lblVideoDuration;
+
+    // ---- Operations
+    void setupVideoPlayer();
+    void applyMode(Mode mode);
+    void StartVideoHere();
+    void EndVideoHere();
+    void startVideoFromBegginging();
+    void endVideoAtEnd();
+    void playVideoClick();
+    void playVideoWithSpeed();
+    void pauseVideo();
+    void manageVideoProgess(const media::Time& t);
+    void videoPlayBackDidFinish();
+    media::Time playerItemDuration() const;
+    void stopPlayingAndSeekSmoothlyToTime(const media::Time& t);
+    void trySeekToChaseTime();
+    void actuallySeekToTime();
+    void seekToStartMarker();
+    void setRate(double newRate);  // takes effect at once while playing
+    // Ends the player and its observers (the screen is leaving).
+    void tearDown();
+
+    static std::string getFormatedTimeFromSecond(double seconds);
+    static graphics::ImagePtr generateThumbImage(const std::filesystem::path& file, double seconds);
+    foundation::Rect getVideoRectFromUrl(const std::filesystem::path& file) const;
+    // Cells and their widths for a movie of `seconds`.
+    static size_t cellCount(double seconds);
+    static double cellWidth(double seconds, size_t cell);
+    double currentSeconds() const;
+
+    // Lists
+    int numberOfItems(ui::CollectionView&, int) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath path) override;
+    std::optional<foundation::Size> sizeForItem(ui::CollectionView&, ui::CollectionViewLayout&, ui::IndexPath) override;
+    std::optional<foundation::EdgeInsets> insetForSection(ui::CollectionView&, ui::CollectionViewLayout&, int) override;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override;
+    void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView&) override;
+    void scrollViewDidScroll(ui::ScrollView&) override;
+
+private:
+    VideoTrimPreview() = default;
+    void replaceBoundary(const media::Time& at, std::function<void()> action);
+    void removeObservers();
+    void layoutShades();
+    void updateLabels();
+    void updateMarkerButtons();
+    void setPlayPicture(bool playing);
+    void seekThen(const media::Time& t, std::function<void()> then);
+
+    std::filesystem::path source_;
+    double sourceSeconds_ = 0;
+    Mode mode_ = Mode::Trim;
+    media::Player::ObserverId periodic_ = 0, boundary_ = 0;
+    bool hasBoundary_ = false;
+};
+
+}  // namespace velta
