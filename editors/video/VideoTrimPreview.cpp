@@ -128,11 +128,11 @@ void VideoTrimPreview::build(ui::View& parent, Rect previewArea, double stripTop
     lblEndTimeMulticut = timeLabel(parent, {width - 126, y, 110, 16}, 10);
     lblStartTimeMulticut->setHidden(true);
     lblEndTimeMulticut->setHidden(true);
-    startBtn = markerButton(parent, {16, y + 22, 130, 34}, "START HERE");
-    endBtn = markerButton(parent, {width - 146, y + 22, 130, 34}, "END HERE");
-    btnFromStart = markerButton(parent, {width / 2 - 60, y + 22, 56, 34}, "|<");
+    startBtn = markerButton(parent, {16, y + 22, 110, 34}, "START HERE");
+    endBtn = markerButton(parent, {width - 126, y + 22, 110, 34}, "END HERE");
+    btnFromStart = markerButton(parent, {width / 2 - 50, y + 22, 44, 34}, "|<");
     btnFromStart->setAccessibilityLabel("To the beginning");
-    btnToEnd = markerButton(parent, {width / 2 + 4, y + 22, 56, 34}, ">|");
+    btnToEnd = markerButton(parent, {width / 2 + 6, y + 22, 44, 34}, ">|");
     btnToEnd->setAccessibilityLabel("To the end");
     bind(startBtn, &VideoTrimPreview::StartVideoHere);
     bind(endBtn, &VideoTrimPreview::EndVideoHere);
@@ -446,7 +446,8 @@ std::optional<foundation::EdgeInsets> VideoTrimPreview::insetForSection(ui::Coll
 std::shared_ptr<ui::CollectionViewCell> VideoTrimPreview::cellForItem(ui::CollectionView& view, ui::IndexPath path) {
     auto cell = view.dequeueReusableCell("cellSeekbar", path);
     if (auto old = cell->contentView()->viewWithTag(kStripPictureTag)) old->removeFromSuperview();
-    auto picture = std::make_shared<ui::ImageView>(cell->bounds());
+    auto picture = std::make_shared<ui::ImageView>(
+        Rect{0, 0, cellWidth(sourceSeconds_, size_t(path.item)), kStripHeight});
     picture->setTag(kStripPictureTag);
     picture->setContentMode(ui::ContentMode::ScaleAspectFill);
     picture->setClipsToBounds(true);
