@@ -1,8 +1,6 @@
 #include "editors/video/TrimmingViewController.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "editors/video/VideoClipTiming.h"
 #include "platform/foundation/Device.h"
@@ -156,9 +154,7 @@ void TrimmingViewController::showSpeed(double value) {
 }
 
 void TrimmingViewController::sliderSpeedValueChange() {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", sliderSpeed->value());
-    double rounded = std::max(kMinimumSpeed, std::strtod(text, nullptr));
+    double rounded = VideoTrimPreview::speedOnATenth(sliderSpeed->value(), kMinimumSpeed);
     if (rounded != sliderSpeed->value()) sliderSpeed->setValue(rounded);
     lblSpeedValue->setText(foundation::stringWithFormat("%.1fx", rounded));
     preview->setRate(rounded);

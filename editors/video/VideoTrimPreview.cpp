@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/AppPictures.h"
 #include "editors/video/VideoCanvasRatio.h"
@@ -63,6 +65,12 @@ VideoTrimPreview::~VideoTrimPreview() { tearDown(); }
 
 std::string VideoTrimPreview::getFormatedTimeFromSecond(double seconds) {
     return foundation::minutesSecondsTenths(seconds);
+}
+
+double VideoTrimPreview::speedOnATenth(double value, double minimum) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::max(minimum, std::strtod(text, nullptr));
 }
 
 size_t VideoTrimPreview::cellCount(double seconds) {

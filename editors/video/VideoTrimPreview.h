@@ -96,6 +96,9 @@ public:
     void tearDown();
 
     static std::string getFormatedTimeFromSecond(double seconds);
+    // A speed slider's value put on a tenth ("%.1f" read back), never
+    // below `minimum`.
+    static double speedOnATenth(double value, double minimum);
     static graphics::ImagePtr generateThumbImage(const std::filesystem::path& file, double seconds);
     foundation::Rect getVideoRectFromUrl(const std::filesystem::path& file) const;
     // Cells and their widths for a movie of `seconds`.
