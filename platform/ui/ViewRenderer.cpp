@@ -367,8 +367,9 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
         drawContents(view, *contentCtx, pass.plain());
         content = contentCtx->image();
         // Draw the content out of sight with its shadow thrown back in
-        // place: only the shadow lands on the picture.
-        double away = shadeArea.width() + contentArea.width() + 16;
+        // place: only the shadow lands on the picture. It is moved by whole
+        // pixels, so that the content is copied, not resampled, on its way.
+        const double away = std::ceil((shadeArea.width() + contentArea.width() + 16) * pixels - 1e-6) / pixels;
         shade->setShadow({s.offset.width / unit + away, s.offset.height / unit}, s.radius / unit,
                          s.color.withAlpha(s.color.a * s.opacity));
         shade->drawImage(*content, {contentArea.minX() - away, contentArea.minY(), contentArea.width(),
