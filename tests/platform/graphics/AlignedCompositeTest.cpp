@@ -164,3 +164,34 @@ TEST(AlignedComposite, DrawsLandWhereCairoPutsThemUnderClipsLayersAndScale) {
         EXPECT_GT(changed, 0);
     }
 }
+
+// A faded picture is each byte times the alpha (rounded as 255ths) before
+// source-over: exactly, on every width the vector loops split unevenly.
+TEST(AlignedComposite, FadedSourceIsScaledExactlyBeforeSourceOver) {
+    auto mul255 = [](uint32_t a, uint32_t b) {
+        const uint32_t t = a * b + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    for (uint32_t alpha : {0u, 1u, 77u, 128u, 254u})
+        for (int width : {1, 7, 8, 9, 17, 33}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << " width " << width);
+            ImagePtr top = variedPicture(width, 4, 7u + alpha), bottom = variedPicture(width, 4, 99u);
+            ImagePtr want = bottom->copy();
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t s = top->row(y)[x], d = want->row(y)[x];
+                    const uint32_t sa = mul255(s >> 24, alpha);
+                    uint32_t out = 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        const uint32_t sc = mul255((s >> shift) & 0xff, alpha), dc = (d >> shift) & 0xff;
+                        out |= std::min(255u, sc + mul255(dc, 255 - sa)) << shift;
+                    }
+                    want->row(y)[x] = out;
+                }
+            compositeRows(BlendMode::Normal, top->data(), static_cast<size_t>(top->stride()), bottom->data(),
+                          static_cast<size_t>(bottom->stride()), width, 4, alpha);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(bottom->row(y)[x], want->row(y)[x]) << "at " << x << "," << y;
+        }
+}
