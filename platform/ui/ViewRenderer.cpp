@@ -201,6 +201,8 @@ struct Key {
 struct OwnDrawing {
     Key key;
     graphics::ImagePtr image;
+    graphics::ImagePtr rounded;  // `image` within the view's rounded corners, once asked for
+    double roundedRadius = 0;    // the corner radius `rounded` was made for
 };
 
 // The shadow the layer casts over `key.area` and the whole layer at full
@@ -267,10 +269,26 @@ void drawBorder(const View& view, graphics::Context& ctx, const Rect& bounds) {
     ctx.strokePath(roundedRectPath(inset, view.cornerRadius() - w / 2));
 }
 
+// `picture` (over `area`, on the pixel grid) within `corners` (a rounded
+// clip), on a picture of its own: composited from there, it lands on whole
+// pixels as it is, and the corners are not worked out again each frame.
+graphics::ImagePtr withinCorners(const graphics::ImagePtr& picture, const Rect& area, const graphics::Path& corners,
+                                 double pixels, const graphics::Context& into) {
+    auto ctx = contextFor(area, pixels, into);
+    if (!ctx) return nullptr;
+    ctx->clip(corners);
+    ctx->drawImage(*picture, area);
+    return ctx->image();
+}
+
 // The view's draw(), through its kept drawing when the context is upright.
-void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const Pass& pass) {
+// `corners`: the view's rounded clip when it clips to them (the caller
+// clips to them for what follows).
+void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const Pass& pass,
+             const graphics::Path* corners) {
     const double pixels = uprightPixels(ctx);
     if (pixels <= 0 || bounds.isEmpty() || animatesSize(view) || !beneathSettled(view, view.drawsWhatLiesBeneath())) {
+        if (corners) ctx.clip(*corners);
         const_cast<View&>(view).draw(ctx, bounds);
         return;
     }
@@ -285,12 +303,18 @@ void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const
         own->clipToRect(bounds);
         const_cast<View&>(view).draw(*own, bounds);
         if (!pass.keep || !(area == full)) {
-            ctx.drawImage(*own->image(), area);
+            graphics::ImagePtr drawn = corners ? withinCorners(own->image(), area, *corners, pixels, ctx) : own->image();
+            if (drawn) ctx.drawImage(*drawn, area);
             return;
         }
-        kept = {key, own->image()};
+        kept = {key, own->image(), nullptr, 0};
     }
-    ctx.drawImage(*kept.image, full);
+    if (corners && (!kept.rounded || kept.roundedRadius != view.cornerRadius())) {
+        kept.rounded = withinCorners(kept.image, full, *corners, pixels, ctx);
+        kept.roundedRadius = view.cornerRadius();
+    }
+    const graphics::ImagePtr& drawn = corners ? kept.rounded : kept.image;
+    if (drawn) ctx.drawImage(*drawn, full);
 }
 
 // Draws the subviews in order. When drawing what lies beneath a view, stops
@@ -320,15 +344,15 @@ void drawContents(const View& view, graphics::Context& ctx, const Pass& pass) {
 
     drawBackground(view, ctx, bounds);
     ctx.save();
-    if (view.clipsToBounds()) {
-        if (view.cornerRadius() > 0) ctx.clip(roundedRectPath(bounds, view.cornerRadius()));
-        else ctx.clipToRect(bounds);
-    }
+    std::optional<graphics::Path> corners;
+    if (view.clipsToBounds() && view.cornerRadius() > 0) corners = roundedRectPath(bounds, view.cornerRadius());
+    else if (view.clipsToBounds()) ctx.clipToRect(bounds);
     if (view.drawsContent()) {
         ctx.save();
-        drawOwn(view, ctx, bounds, pass);
+        drawOwn(view, ctx, bounds, pass, corners ? &*corners : nullptr);
         ctx.restore();
     }
+    if (corners) ctx.clip(*corners);
     bool stopped = drawSubviews(view, ctx, pass);
     ctx.restore();
     if (!stopped) drawBorder(view, ctx, bounds);
