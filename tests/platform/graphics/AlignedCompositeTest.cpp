@@ -195,3 +195,40 @@ TEST(AlignedComposite, FadedSourceIsScaledExactlyBeforeSourceOver) {
                     ASSERT_EQ(bottom->row(y)[x], want->row(y)[x]) << "at " << x << "," << y;
         }
 }
+
+// A picture clipped to rounded corners on a picture of its own and then
+// composited on whole pixels gives the very pixels of drawing it through
+// the rounded clip (views keep their drawings clipped so): opaque and
+// partly clear pictures, over opaque and partly clear backgrounds.
+TEST(AlignedComposite, PictureClippedOnItsOwnEqualsDrawingItThroughTheClip) {
+    for (int trial = 0; trial < 12; ++trial) {
+        const double scale = trial % 2 ? 3 : 2, radius = 4 + trial % 5 * 2.5;
+        const double w = 50 + trial % 4 * 3.3, h = 40 + trial % 3 * 1.7;
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        auto own = Context::create({w, h}, scale);
+        for (int i = 0; i < 8; ++i) {
+            own->setFillColor(Color::rgba(0.1 * i, 0.8 - 0.1 * i, 0.5, trial % 3 ? 1.0 : 0.6));
+            own->fillRect({i * w / 8, 0, w / 8, h});
+        }
+        const Rect ownRect{0, 0, own->size().width, own->size().height};
+        Path corners;
+        corners.addRoundedRect({0, 0, w, h}, radius);
+        auto through = Context::create({w + 20, h + 20}, scale), clippedFirst = Context::create({w + 20, h + 20}, scale);
+        for (Context* c : {through.get(), clippedFirst.get()}) {
+            c->setFillColor(Color::rgba(0.9, 0.3, 0.2, trial % 4 ? 1.0 : 0.5));
+            c->fillRect({0, 0, w + 20, h + 20});
+            c->translate(10, 10);
+        }
+        through->clip(corners);
+        through->drawImage(*own->image(), ownRect);
+        auto clipped = Context::create(ownRect.size, scale);
+        clipped->clip(corners);
+        clipped->drawImage(*own->image(), ownRect);
+        clippedFirst->drawImage(*clipped->image(), ownRect);
+        const Image& a = *through->image();
+        const Image& b = *clippedFirst->image();
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                ASSERT_EQ(a.row(y)[x], b.row(y)[x]) << "at " << x << "," << y;
+    }
+}

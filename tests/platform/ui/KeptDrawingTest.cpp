@@ -167,6 +167,12 @@ TEST_F(KeptDrawingTest, ChangesInsideAViewDrawItsLayerAndShadowAgain) {
              s.card->setShadow(shadow);
          }},
         {"card resized", [](Screen& s) { s.card->setBounds({0, 0, 60, 70}); }},
+        {"card's corners change", [](Screen& s) { s.card->setCornerRadius(3); }},
+        {"other card clips to rounded corners",
+         [](Screen& s) {
+             s.other->setCornerRadius(12);
+             s.other->setClipsToBounds(true);
+         }},
         {"badge moves in an animation",
          [](Screen& s) {
              ui::animate(1, [&] { s.badge->setCenter({10, 10}); });
