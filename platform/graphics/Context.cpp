@@ -434,6 +434,10 @@ bool Context::drawDisplayedCopy(const Image& image, const Rect& rect) {
     if (!(bw >= 1) || !(bh >= 1) || std::fabs(bx) > 1e7 || std::fabs(by) > 1e7 || bw * bh > double(pixels)) return false;
     const ReducedPicture::Placement placement{x0 - bx, y0 - by, w, h, static_cast<int>(state_.interpolation),
                                                 static_cast<int>(image.orientation())};
+    // One picture pixel on each target pixel: drawn as it is, it is copied already.
+    const bool asItIs = placement.matches({0, 0, double(image.orientedPixelWidth()), double(image.orientedPixelHeight()),
+                                           placement.quality, placement.orientation});
+    if (asItIs) return false;
     // A copy at a new size is worth making when most of it shows.
     const Rect clip = clipBounds();
     const double cx0 = std::max(bx, m.xx * clip.minX() + m.x0), cx1 = std::min(bx + bw, m.xx * clip.maxX() + m.x0);

@@ -265,6 +265,12 @@ TEST(ReducedPicture, PictureShownSmallerIsDrawnFromAKeptCopyAtItsDisplayedSize) 
         EXPECT_EQ(worstDistance(*drawnSmall(picture, c.rect, target, true), *fromCopy), 0);
         EXPECT_EQ(ReducedPicture::displayed(*picture, placement, nullptr)->data(), copy->data());
     }
+    // Shown one pixel for one on whole pixels, it is drawn as it is: no copy.
+    ImagePtr picture = largeGradient();
+    const foundation::Rect asItIs{3, 4, kLargeSide / 2.0, kLargeSide / 2.0};
+    ImagePtr drawn = drawnSmall(picture, asItIs, {kLargeSide / 2.0 + 8, kLargeSide / 2.0 + 8}, true);
+    EXPECT_FALSE(ReducedPicture::displayed(*picture, placementOf(asItIs), nullptr));
+    EXPECT_EQ(drawn->row(100)[50], picture->row(92)[44]);
 }
 
 TEST(ReducedPicture, RegionOfAPictureShownSmallerMatchesTheWholeAndNeedsNoCopyOfItsOwn) {
