@@ -166,7 +166,7 @@ void plusLighterRow(const uint8_t* __restrict s, uint8_t* __restrict d, int widt
 void copyRow(const uint8_t* __restrict s, uint8_t* __restrict d, int width) { std::memcpy(d, s, 4 * static_cast<size_t>(width)); }
 void clearRow(const uint8_t*, uint8_t* d, int width) { std::memset(d, 0, 4 * static_cast<size_t>(width)); }
 
-RowFn rowFunction(BlendMode mode) {
+bool hasAvx2() {
     static const bool avx2 = [] {
 #if defined(__GNUC__) && defined(__x86_64__)
         return __builtin_cpu_supports("avx2") != 0;
@@ -174,6 +174,11 @@ RowFn rowFunction(BlendMode mode) {
         return false;
 #endif
     }();
+    return avx2;
+}
+
+RowFn rowFunction(BlendMode mode) {
+    const bool avx2 = hasAvx2();
     if (RowFn row = avx2 ? blend::avx2RowFor(mode) : nullptr) return row;
     if (RowFn row = blend::vectorRowFor<V>(mode)) return row;
     switch (mode) {
@@ -190,7 +195,11 @@ RowFn rowFunction(BlendMode mode) {
 
 // Every byte times alpha / 255.
 void scaleRow(const uint8_t* s, uint8_t* out, int width, uint32_t alpha) {
-    for (int i = 0; i < 4 * width; ++i) out[i] = static_cast<uint8_t>(pixel::mul255(s[i], alpha));
+    static const blend::ScaleFn row = [] {
+        blend::ScaleFn avx2 = hasAvx2() ? blend::avx2ScaledRow() : nullptr;
+        return avx2 ? avx2 : blend::scaledRow<V>;
+    }();
+    row(s, out, width, alpha);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ inline Coverage coverageOf(const uint8_t* p, V*) {
 }  // namespace
 
 RowFn avx2RowFor(BlendMode mode) { return vectorRowFor<V>(mode); }
+ScaleFn avx2ScaledRow() { return scaledRow<V>; }
 
 }  // namespace graphics::blend
 
@@ -79,5 +80,6 @@ RowFn avx2RowFor(BlendMode mode) { return vectorRowFor<V>(mode); }
 
 namespace graphics::blend {
 RowFn avx2RowFor(BlendMode) { return nullptr; }
+ScaleFn avx2ScaledRow() { return nullptr; }
 }  // namespace graphics::blend
 #endif

@@ -115,6 +115,25 @@ void normalRow(const uint8_t* __restrict s, uint8_t* __restrict d, int width) {
     if (x < width) vectorRow<V, Ops<V>::normal>(s + 4 * x, d + 4 * x, width - x);
 }
 
+// Every byte of a row times alpha / 255, rounded as PixelMath's mul255 (a
+// source faded before it is composited).
+using ScaleFn = void (*)(const uint8_t* s, uint8_t* out, int width, uint32_t alpha);
+template <class V>
+void scaledRow(const uint8_t* __restrict s, uint8_t* __restrict out, int width, uint32_t alpha) {
+    constexpr int n = V::kPixels;
+    const V a = V::splat(static_cast<int>(alpha));
+    int x = 0;
+    for (; x + n <= width; x += n) {
+        V lo, hi;
+        load(s + 4 * x, lo, hi);
+        store(out + 4 * x, div255(lo * a), div255(hi * a));
+    }
+    for (int i = 4 * x; i < 4 * width; ++i) {
+        const uint32_t t = s[i] * alpha + 128;
+        out[i] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+    }
+}
+
 // The vector row for `mode`, nullptr for the modes these formulas do not cover.
 template <class V>
 RowFn vectorRowFor(BlendMode mode) {
@@ -143,5 +162,6 @@ RowFn vectorRowFor(BlendMode mode) {
 // The same rows built for AVX2; nullptr when the processor lacks it or the
 // mode has none.
 RowFn avx2RowFor(BlendMode mode);
+ScaleFn avx2ScaledRow();
 
 }  // namespace graphics::blend

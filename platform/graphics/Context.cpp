@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/graphics/Blur.h"
 #include "platform/graphics/DrawOp.h"
@@ -403,6 +404,11 @@ double Context::shrinkOf(const Image& image, const Rect& rect) const {
 }
 
 void Context::drawImage(const Image& image, const Rect& rect) {
+    if (state_.reducedCopies && isFiniteRect(rect) && !rect.isEmpty() && drawDisplayedCopy(image, rect)) return;
+    drawImageOrHalving(image, rect);
+}
+
+void Context::drawImageOrHalving(const Image& image, const Rect& rect) {
     if (state_.reducedCopies && isFiniteRect(rect) && !rect.isEmpty()) {
         if (ImagePtr reduced = ReducedPicture::forShrink(image, shrinkOf(image, rect))) {
             const Size r = reduced->size();
@@ -412,6 +418,48 @@ void Context::drawImage(const Image& image, const Rect& rect) {
     }
     Size s = image.size();
     drawImagePart(image, {0, 0, s.width, s.height}, rect);
+}
+
+bool Context::drawDisplayedCopy(const Image& image, const Rect& rect) {
+    const int64_t pixels = int64_t(image.pixelWidth()) * image.pixelHeight();
+    if (pixels < ReducedPicture::kMinimumPixels || image.isAnimated() || !(shrinkOf(image, rect) >= 1)) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return false;
+    // The rectangle in device pixels, and the box of whole pixels it touches.
+    const double x0 = m.xx * rect.minX() + m.x0, y0 = m.yy * rect.minY() + m.y0;
+    const double w = m.xx * rect.width(), h = m.yy * rect.height();
+    const double bx = std::floor(x0 + 1e-6), by = std::floor(y0 + 1e-6);
+    const double bw = std::ceil(x0 + w - 1e-6) - bx, bh = std::ceil(y0 + h - 1e-6) - by;
+    if (!(bw >= 1) || !(bh >= 1) || std::fabs(bx) > 1e7 || std::fabs(by) > 1e7 || bw * bh > double(pixels)) return false;
+    const ReducedPicture::Placement placement{x0 - bx, y0 - by, w, h, static_cast<int>(state_.interpolation),
+                                                static_cast<int>(image.orientation())};
+    // One picture pixel on each target pixel: drawn as it is, it is copied already.
+    const bool asItIs = placement.matches({0, 0, double(image.orientedPixelWidth()), double(image.orientedPixelHeight()),
+                                           placement.quality, placement.orientation});
+    if (asItIs) return false;
+    // A copy at a new size is worth making when most of it shows.
+    const Rect clip = clipBounds();
+    const double cx0 = std::max(bx, m.xx * clip.minX() + m.x0), cx1 = std::min(bx + bw, m.xx * clip.maxX() + m.x0);
+    const double cy0 = std::max(by, m.yy * clip.minY() + m.y0), cy1 = std::min(by + bh, m.yy * clip.maxY() + m.y0);
+    const bool worthMaking = cx1 > cx0 && cy1 > cy0 && (cx1 - cx0) * (cy1 - cy0) * 2 >= bw * bh;
+    const InterpolationQuality quality = state_.interpolation;
+    std::function<ImagePtr()> make;
+    if (worthMaking)
+        make = [&image, placement, quality, bw, bh]() -> ImagePtr {
+            ImagePtr copy = Image::create(static_cast<int>(bw), static_cast<int>(bh));
+            if (!copy) return nullptr;
+            Context drawn(copy);
+            drawn.setDrawsReducedCopies(true);
+            drawn.setInterpolationQuality(quality);
+            drawn.drawImageOrHalving(image, {placement.x, placement.y, placement.width, placement.height});
+            return copy;
+        };
+    ImagePtr copy = ReducedPicture::displayed(image, placement, make);
+    if (!copy) return false;
+    // One copy pixel on each device pixel of the box.
+    drawImagePart(*copy, {0, 0, bw, bh}, {(bx - m.x0) / m.xx, (by - m.y0) / m.yy, bw / m.xx, bh / m.yy});
+    return true;
 }
 
 void Context::drawTemplateImage(const Image& image, const Rect& rect, Color tint) {

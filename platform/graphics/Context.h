@@ -105,8 +105,11 @@ public:
     InterpolationQuality interpolationQuality() const { return state_.interpolation; }
     // When on, drawImage() draws a large picture shrunk to under half its
     // pixel density from a reduced copy kept with it (ReducedPicture.h)
-    // instead of sampling the whole picture: for screens drawn frame after
-    // frame. Off by default.
+    // instead of sampling the whole picture, and a large picture drawn
+    // upright at or below its density from a copy at the size it is shown,
+    // kept with it: for screens drawn frame after frame. A copy at a new
+    // size is made only when at least half of it shows (within the clip);
+    // otherwise the picture is sampled under the clip alone. Off by default.
     void setDrawsReducedCopies(bool on) { state_.reducedCopies = on; }
     bool drawsReducedCopies() const { return state_.reducedCopies; }
 
@@ -174,6 +177,12 @@ private:
     void perform(const DrawOp& op);
     void drawShadow(const DrawOp& op, const Shadow& shadow);
     void drawImagePart(const Image& image, const foundation::Rect& part, const foundation::Rect& rect);
+    // drawImage() from the picture, or from a halving of it when it is
+    // shrunk enough and reduced copies are on.
+    void drawImageOrHalving(const Image& image, const foundation::Rect& rect);
+    // drawImage() from a copy at the displayed size; false (nothing drawn)
+    // when the picture or the drawing does not call for one.
+    bool drawDisplayedCopy(const Image& image, const foundation::Rect& rect);
     // How many of the picture's pixels fall on one target pixel when it is
     // drawn into `rect` (the smaller of the two directions; 0 when unknown).
     double shrinkOf(const Image& image, const foundation::Rect& rect) const;

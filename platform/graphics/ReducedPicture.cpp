@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/ParallelRows.h"
@@ -18,10 +19,12 @@ namespace {
 // may change; this type is ours alone.
 constexpr const char* kCopiesType = "application/x-velta-reduced-copies";
 
-// The halvings made so far, smallest last.
+// The halvings made so far, smallest last, and the copies at displayed
+// sizes, the last used first.
 struct Copies {
     std::mutex lock;
     std::vector<ImagePtr> levels;
+    std::vector<std::pair<ReducedPicture::Placement, ImagePtr>> displayed;
 };
 using CopiesPtr = std::shared_ptr<Copies>;
 
@@ -115,6 +118,40 @@ ImagePtr ReducedPicture::forShrink(const Image& picture, double shrink) {
     out->setOrientation(picture.orientation());
     out->setScale(picture.scale() * level->pixelWidth() / picture.pixelWidth());
     return out;
+}
+
+bool ReducedPicture::Placement::matches(const Placement& o) const {
+    auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+    return quality == o.quality && orientation == o.orientation && near(x, o.x) && near(y, o.y) && near(width, o.width) && near(height, o.height);
+}
+
+ImagePtr ReducedPicture::displayed(const Image& picture, const Placement& placement,
+                                   const std::function<ImagePtr()>& make) {
+    if (!picture.surface()) return nullptr;
+    CopiesPtr copies = copiesOf(picture);
+    auto find = [&]() -> ImagePtr {
+        auto& list = copies->displayed;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].first.matches(placement)) {
+                std::rotate(list.begin(), list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(i) + 1);
+                return list.front().second;
+            }
+        return nullptr;
+    };
+    {
+        std::lock_guard<std::mutex> guard(copies->lock);
+        if (ImagePtr kept = find()) return kept;
+    }
+    if (!make) return nullptr;
+    // Made outside the lock: drawing the picture asks for its halvings.
+    ImagePtr made = make();
+    if (!made) return nullptr;
+    std::lock_guard<std::mutex> guard(copies->lock);
+    if (ImagePtr kept = find()) return kept;  // another thread made it meanwhile
+    auto& list = copies->displayed;
+    list.insert(list.begin(), {placement, made});
+    if (list.size() > kDisplayedCopies) list.resize(kDisplayedCopies);
+    return made;
 }
 
 }  // namespace graphics

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -200,6 +201,8 @@ struct Key {
 struct OwnDrawing {
     Key key;
     graphics::ImagePtr image;
+    graphics::ImagePtr rounded;  // `image` within the view's rounded corners, once asked for
+    double roundedRadius = 0;    // the corner radius `rounded` was made for
 };
 
 // The shadow the layer casts over `key.area` and the whole layer at full
@@ -266,10 +269,26 @@ void drawBorder(const View& view, graphics::Context& ctx, const Rect& bounds) {
     ctx.strokePath(roundedRectPath(inset, view.cornerRadius() - w / 2));
 }
 
+// `picture` (over `area`, on the pixel grid) within `corners` (a rounded
+// clip), on a picture of its own: composited from there, it lands on whole
+// pixels as it is, and the corners are not worked out again each frame.
+graphics::ImagePtr withinCorners(const graphics::ImagePtr& picture, const Rect& area, const graphics::Path& corners,
+                                 double pixels, const graphics::Context& into) {
+    auto ctx = contextFor(area, pixels, into);
+    if (!ctx) return nullptr;
+    ctx->clip(corners);
+    ctx->drawImage(*picture, area);
+    return ctx->image();
+}
+
 // The view's draw(), through its kept drawing when the context is upright.
-void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const Pass& pass) {
+// `corners`: the view's rounded clip when it clips to them (the caller
+// clips to them for what follows).
+void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const Pass& pass,
+             const graphics::Path* corners) {
     const double pixels = uprightPixels(ctx);
     if (pixels <= 0 || bounds.isEmpty() || animatesSize(view) || !beneathSettled(view, view.drawsWhatLiesBeneath())) {
+        if (corners) ctx.clip(*corners);
         const_cast<View&>(view).draw(ctx, bounds);
         return;
     }
@@ -284,12 +303,18 @@ void drawOwn(const View& view, graphics::Context& ctx, const Rect& bounds, const
         own->clipToRect(bounds);
         const_cast<View&>(view).draw(*own, bounds);
         if (!pass.keep || !(area == full)) {
-            ctx.drawImage(*own->image(), area);
+            graphics::ImagePtr drawn = corners ? withinCorners(own->image(), area, *corners, pixels, ctx) : own->image();
+            if (drawn) ctx.drawImage(*drawn, area);
             return;
         }
-        kept = {key, own->image()};
+        kept = {key, own->image(), nullptr, 0};
     }
-    ctx.drawImage(*kept.image, full);
+    if (corners && (!kept.rounded || kept.roundedRadius != view.cornerRadius())) {
+        kept.rounded = withinCorners(kept.image, full, *corners, pixels, ctx);
+        kept.roundedRadius = view.cornerRadius();
+    }
+    const graphics::ImagePtr& drawn = corners ? kept.rounded : kept.image;
+    if (drawn) ctx.drawImage(*drawn, full);
 }
 
 // Draws the subviews in order. When drawing what lies beneath a view, stops
@@ -319,15 +344,15 @@ void drawContents(const View& view, graphics::Context& ctx, const Pass& pass) {
 
     drawBackground(view, ctx, bounds);
     ctx.save();
-    if (view.clipsToBounds()) {
-        if (view.cornerRadius() > 0) ctx.clip(roundedRectPath(bounds, view.cornerRadius()));
-        else ctx.clipToRect(bounds);
-    }
+    std::optional<graphics::Path> corners;
+    if (view.clipsToBounds() && view.cornerRadius() > 0) corners = roundedRectPath(bounds, view.cornerRadius());
+    else if (view.clipsToBounds()) ctx.clipToRect(bounds);
     if (view.drawsContent()) {
         ctx.save();
-        drawOwn(view, ctx, bounds, pass);
+        drawOwn(view, ctx, bounds, pass, corners ? &*corners : nullptr);
         ctx.restore();
     }
+    if (corners) ctx.clip(*corners);
     bool stopped = drawSubviews(view, ctx, pass);
     ctx.restore();
     if (!stopped) drawBorder(view, ctx, bounds);
@@ -338,6 +363,88 @@ void drawContents(const View& view, graphics::Context& ctx, const Pass& pass) {
         ctx.drawImage(*mask->picture, mask->rect);
     }
     ctx.restore();
+}
+
+// ------------------------------------------------------------ shared shadows
+
+// The shadows made lately, shared by layers of the same shape: a list of
+// like cells or cards casts one shadow, blurred once. A shadow is taken
+// over when everything that decides its pixels is the same: the layer's
+// content pixel for pixel, where the content lies in the shadow's picture,
+// that picture's size, the pixels per point and the shadow. Where either
+// lies on the screen plays no part (both are on whole pixels).
+struct SharedShade {
+    Shadow shadow;
+    double unit = 0, pixels = 0;
+    int width = 0, height = 0, contentX = 0, contentY = 0;
+    graphics::ImagePtr content, shade, both;
+};
+constexpr size_t kSharedShades = 16;
+
+std::vector<SharedShade>& sharedShades() {
+    thread_local std::vector<SharedShade> list;  // the last used first
+    return list;
+}
+
+bool samePixels(const graphics::Image& a, const graphics::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight() || a.scale() != b.scale()) return false;
+    const size_t bytes = static_cast<size_t>(a.pixelWidth()) * 4;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        if (std::memcmp(a.row(y), b.row(y), bytes) != 0) return false;
+    return true;
+}
+
+// What a shadow is made for, its pictures not yet made.
+SharedShade shadeShape(const Shadow& s, double unit, double pixels, const Rect& shadeArea, const Rect& contentArea,
+                       graphics::ImagePtr content) {
+    auto px = [pixels](double v) { return static_cast<int>(std::lround(v * pixels)); };
+    return {s, unit, pixels, px(shadeArea.width()), px(shadeArea.height()), px(contentArea.minX() - shadeArea.minX()),
+            px(contentArea.minY() - shadeArea.minY()), std::move(content), nullptr, nullptr};
+}
+
+const SharedShade* findSharedShade(const SharedShade& want) {
+    auto& list = sharedShades();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const SharedShade& e = list[i];
+        if (e.shadow == want.shadow && e.unit == want.unit && e.pixels == want.pixels && e.width == want.width &&
+            e.height == want.height && e.contentX == want.contentX && e.contentY == want.contentY &&
+            samePixels(*e.content, *want.content)) {
+            std::rotate(list.begin(), list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(i) + 1);
+            return &list.front();
+        }
+    }
+    return nullptr;
+}
+
+void shareShade(SharedShade made) {
+    auto& list = sharedShades();
+    list.insert(list.begin(), std::move(made));
+    if (list.size() > kSharedShades) list.pop_back();
+}
+
+// The shadow of `content` (over `contentArea`) cast over `shadeArea`, and
+// the content drawn over it.
+struct Shade {
+    graphics::ImagePtr shade, both;
+};
+std::optional<Shade> makeShade(const Shadow& s, double unit, double pixels, const Rect& shadeArea,
+                               const Rect& contentArea, const graphics::ImagePtr& content,
+                               const graphics::Context& ctx) {
+    auto shade = contextFor(shadeArea, pixels, ctx);
+    if (!shade) return std::nullopt;
+    if (!content) return Shade{shade->image(), shade->image()};
+    // Draw the content out of sight with its shadow thrown back in place:
+    // only the shadow lands on the picture. It is moved by whole pixels, so
+    // that the content is copied, not resampled, on its way.
+    const double away = std::ceil((shadeArea.width() + contentArea.width() + 16) * pixels - 1e-6) / pixels;
+    shade->setShadow({s.offset.width / unit + away, s.offset.height / unit}, s.radius / unit,
+                     s.color.withAlpha(s.color.a * s.opacity));
+    shade->drawImage(*content, {contentArea.minX() - away, contentArea.minY(), contentArea.width(), contentArea.height()});
+    auto together = contextFor(shadeArea, pixels, ctx);
+    if (!together) return std::nullopt;
+    together->drawImage(*shade->image(), shadeArea);
+    together->drawImage(*content, contentArea);
+    return Shade{shade->image(), together->image()};
 }
 
 // The layer and its shadow over the part of `full` worth drawing, kept when
@@ -358,34 +465,32 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
     const Rect shadeArea = partToDraw(ctx, full, blurReach(s) / unit);
     if (shadeArea.isEmpty()) return std::nullopt;
     const Rect contentArea = intersection(onPixelGrid(ctx, extent), onPixelGrid(ctx, grown(shadeArea, reach)));
-    auto shade = contextFor(shadeArea, pixels, ctx);
-    if (!shade) return std::nullopt;
     graphics::ImagePtr content;
     if (!contentArea.isEmpty()) {
         auto contentCtx = contextFor(contentArea, pixels, ctx);
         if (!contentCtx) return std::nullopt;
         drawContents(view, *contentCtx, pass.plain());
         content = contentCtx->image();
-        // Draw the content out of sight with its shadow thrown back in
-        // place: only the shadow lands on the picture.
-        double away = shadeArea.width() + contentArea.width() + 16;
-        shade->setShadow({s.offset.width / unit + away, s.offset.height / unit}, s.radius / unit,
-                         s.color.withAlpha(s.color.a * s.opacity));
-        shade->drawImage(*content, {contentArea.minX() - away, contentArea.minY(), contentArea.width(),
-                                    contentArea.height()});
     }
-    graphics::ImagePtr both = shade->image();
-    if (content) {
-        auto together = contextFor(shadeArea, pixels, ctx);
-        if (!together) return std::nullopt;
-        together->drawImage(*shade->image(), shadeArea);
-        together->drawImage(*content, contentArea);
-        both = together->image();
+    // Drawings made afresh share nothing: they are what shared ones must match.
+    const bool share = pass.keep && content;
+    SharedShade shape = shadeShape(s, unit, pixels, shadeArea, contentArea, content);
+    std::optional<Shade> made;
+    if (const SharedShade* shared = share ? findSharedShade(shape) : nullptr) {
+        made = Shade{shared->shade, shared->both};
+    } else {
+        made = makeShade(s, unit, pixels, shadeArea, contentArea, content, ctx);
+        if (!made) return std::nullopt;
+        if (share) {
+            shape.shade = made->shade;
+            shape.both = made->both;
+            shareShade(std::move(shape));
+        }
     }
-    LayerDrawing made{Key{key.version, key.beneath, pixels, key.bounds, shadeArea}, s, contentArea, content,
-                      shade->image(), both};
-    if (pass.keep && shadeArea == full) kept = made;
-    return made;
+    LayerDrawing drawing{Key{key.version, key.beneath, pixels, key.bounds, shadeArea}, s, contentArea, content,
+                         made->shade, made->both};
+    if (pass.keep && shadeArea == full) kept = drawing;
+    return drawing;
 }
 
 // A layer casting a shadow that is not kept (turned, or changing while

@@ -21,10 +21,15 @@
 // it are not drawn at all; with views placed on whole pixels and regions
 // on whole pixels, the region's pixels are those of drawing it all.
 //
+// Like layers (the same content pixel for pixel, the same shadow and size)
+// share one shadow, blurred once. A kept drawing of a view clipped to
+// rounded corners keeps its picture within the corners, so that moving it
+// composites whole pixels.
+//
 // Large pictures: the pictures of view trees made here draw a large picture
-// shown at under half its pixel density from a reduced copy kept with it
-// (graphics::ReducedPicture), made once and dropped when the picture's
-// pixels change.
+// shown below its pixel density from a copy at the size it is shown, or one
+// halved to near it, kept with it (graphics::ReducedPicture), made once per
+// size and dropped when the picture's pixels change.
 
 #include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"

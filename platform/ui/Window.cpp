@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -222,6 +223,61 @@ void forEachShownView(const View& view, Visit& visit) {
     for (const auto& child : view.subviews()) forEachShownView(*child, visit);
 }
 
+// Whether `view` draws itself as one plain layer: wholly opaque, unshadowed
+// and unmasked (no transparency layer, no shadow beneath it).
+bool drawsPlainly(const View& view) {
+    return view.presentationAlpha() >= 1 && !view.shadow().visible() && !view.mask();
+}
+
+// The frame's pixels `view` (placed in the window by `toWindow`) surely
+// paints with an opaque colour when it is a plain rectangle filled so, not
+// scaled or turned: those it covers less a pixel all round (a subview lands
+// on whole pixels, its edges may blend). Empty when there are none.
+PixelRect opaquePixels(const View& view, const foundation::AffineTransform& toWindow, const Window& window,
+                       double scale) {
+    const auto color = view.presentationBackgroundColor();
+    const foundation::AffineTransform& t = toWindow;
+    if (!drawsPlainly(view) || view.cornerRadius() > 0 || !color || !(color->a >= 1) ||
+        !std::isfinite(color->r + color->g + color->b + color->a) || t.a != 1 || t.d != 1 || t.b != 0 || t.c != 0)
+        return {};
+    const foundation::Rect area = t.apply(view.presentationBounds());
+    const foundation::Rect b = window.bounds();
+    const int x0 = int(std::ceil((area.minX() - b.minX()) * scale)) + 1;
+    const int y0 = int(std::ceil((area.minY() - b.minY()) * scale)) + 1;
+    const int x1 = int(std::floor((area.maxX() - b.minX()) * scale)) - 1;
+    const int y1 = int(std::floor((area.maxY() - b.minY()) * scale)) - 1;
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The frame's pixels the window paints over with an opaque colour before
+// anything else shows there: its own background's, else its first shown
+// subview's. Clearing them first would be undone at once.
+PixelRect opaqueCover(const Window& window, double scale) {
+    if (!drawsPlainly(window)) return {};
+    const PixelRect own = opaquePixels(window, foundation::AffineTransform::identity(), window, scale);
+    if (!own.isEmpty()) return own;
+    for (const auto& child : window.subviews()) {
+        const View& v = *child;
+        if (v.isHidden() || v.presentationAlpha() <= 0) continue;
+        return opaquePixels(v, v.transformToSuperview(true), window, scale);
+    }
+    return {};
+}
+
+// The parts of `r` outside `cover` (at most four).
+std::vector<PixelRect> outside(const PixelRect& r, const PixelRect& cover) {
+    const int x0 = std::max(r.x, cover.x), y0 = std::max(r.y, cover.y);
+    const int x1 = std::min(r.x + r.width, cover.x + cover.width), y1 = std::min(r.y + r.height, cover.y + cover.height);
+    if (cover.isEmpty() || x1 <= x0 || y1 <= y0) return {r};
+    std::vector<PixelRect> parts{{r.x, r.y, r.width, y0 - r.y},
+                                 {r.x, y1, r.width, r.y + r.height - y1},
+                                 {r.x, y0, x0 - r.x, y1 - y0},
+                                 {x1, y0, r.x + r.width - x1, y1 - y0}};
+    std::erase_if(parts, [](const PixelRect& p) { return p.isEmpty(); });
+    return parts;
+}
+
 }  // namespace
 
 void Window::addDamage(const foundation::Rect& rect) {
@@ -340,10 +396,11 @@ graphics::ImagePtr Window::render(double scale) {
     // could not tell.
     graphics::Context ctx(lastFrame_);
     ctx.setDrawsReducedCopies(true);
+    const PixelRect cover = opaqueCover(*this, scale);
     for (const PixelRect& p : frameDamage_) {
         const foundation::Rect r{p.x / scale, p.y / scale, p.width / scale, p.height / scale};
         ctx.save();
-        ctx.clearRect(r);
+        for (const PixelRect& c : outside(p, cover)) ctx.clearRect({c.x / scale, c.y / scale, c.width / scale, c.height / scale});
         ctx.clipToRect(r);
         ctx.translate(-b.origin.x, -b.origin.y);
         ViewRenderer::drawAsRoot(*this, ctx);

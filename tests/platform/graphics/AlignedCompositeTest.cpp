@@ -164,3 +164,71 @@ TEST(AlignedComposite, DrawsLandWhereCairoPutsThemUnderClipsLayersAndScale) {
         EXPECT_GT(changed, 0);
     }
 }
+
+// A faded picture is each byte times the alpha (rounded as 255ths) before
+// source-over: exactly, on every width the vector loops split unevenly.
+TEST(AlignedComposite, FadedSourceIsScaledExactlyBeforeSourceOver) {
+    auto mul255 = [](uint32_t a, uint32_t b) {
+        const uint32_t t = a * b + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    for (uint32_t alpha : {0u, 1u, 77u, 128u, 254u})
+        for (int width : {1, 7, 8, 9, 17, 33}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << " width " << width);
+            ImagePtr top = variedPicture(width, 4, 7u + alpha), bottom = variedPicture(width, 4, 99u);
+            ImagePtr want = bottom->copy();
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t s = top->row(y)[x], d = want->row(y)[x];
+                    const uint32_t sa = mul255(s >> 24, alpha);
+                    uint32_t out = 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        const uint32_t sc = mul255((s >> shift) & 0xff, alpha), dc = (d >> shift) & 0xff;
+                        out |= std::min(255u, sc + mul255(dc, 255 - sa)) << shift;
+                    }
+                    want->row(y)[x] = out;
+                }
+            compositeRows(BlendMode::Normal, top->data(), static_cast<size_t>(top->stride()), bottom->data(),
+                          static_cast<size_t>(bottom->stride()), width, 4, alpha);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(bottom->row(y)[x], want->row(y)[x]) << "at " << x << "," << y;
+        }
+}
+
+// A picture clipped to rounded corners on a picture of its own and then
+// composited on whole pixels gives the very pixels of drawing it through
+// the rounded clip (views keep their drawings clipped so): opaque and
+// partly clear pictures, over opaque and partly clear backgrounds.
+TEST(AlignedComposite, PictureClippedOnItsOwnEqualsDrawingItThroughTheClip) {
+    for (int trial = 0; trial < 12; ++trial) {
+        const double scale = trial % 2 ? 3 : 2, radius = 4 + trial % 5 * 2.5;
+        const double w = 50 + trial % 4 * 3.3, h = 40 + trial % 3 * 1.7;
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        auto own = Context::create({w, h}, scale);
+        for (int i = 0; i < 8; ++i) {
+            own->setFillColor(Color::rgba(0.1 * i, 0.8 - 0.1 * i, 0.5, trial % 3 ? 1.0 : 0.6));
+            own->fillRect({i * w / 8, 0, w / 8, h});
+        }
+        const Rect ownRect{0, 0, own->size().width, own->size().height};
+        Path corners;
+        corners.addRoundedRect({0, 0, w, h}, radius);
+        auto through = Context::create({w + 20, h + 20}, scale), clippedFirst = Context::create({w + 20, h + 20}, scale);
+        for (Context* c : {through.get(), clippedFirst.get()}) {
+            c->setFillColor(Color::rgba(0.9, 0.3, 0.2, trial % 4 ? 1.0 : 0.5));
+            c->fillRect({0, 0, w + 20, h + 20});
+            c->translate(10, 10);
+        }
+        through->clip(corners);
+        through->drawImage(*own->image(), ownRect);
+        auto clipped = Context::create(ownRect.size, scale);
+        clipped->clip(corners);
+        clipped->drawImage(*own->image(), ownRect);
+        clippedFirst->drawImage(*clipped->image(), ownRect);
+        const Image& a = *through->image();
+        const Image& b = *clippedFirst->image();
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                ASSERT_EQ(a.row(y)[x], b.row(y)[x]) << "at " << x << "," << y;
+    }
+}

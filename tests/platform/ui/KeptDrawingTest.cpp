@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Context.h"
@@ -165,6 +167,12 @@ TEST_F(KeptDrawingTest, ChangesInsideAViewDrawItsLayerAndShadowAgain) {
              s.card->setShadow(shadow);
          }},
         {"card resized", [](Screen& s) { s.card->setBounds({0, 0, 60, 70}); }},
+        {"card's corners change", [](Screen& s) { s.card->setCornerRadius(3); }},
+        {"other card clips to rounded corners",
+         [](Screen& s) {
+             s.other->setCornerRadius(12);
+             s.other->setClipsToBounds(true);
+         }},
         {"badge moves in an animation",
          [](Screen& s) {
              ui::animate(1, [&] { s.badge->setCenter({10, 10}); });
@@ -187,6 +195,59 @@ TEST_F(KeptDrawingTest, ChangesInsideAViewDrawItsLayerAndShadowAgain) {
         EXPECT_FALSE(samePixels(*before, *kept)) << "the change does not show";
         EXPECT_TRUE(samePixels(*kept, *afresh));
     }
+}
+
+// Like cards cast one shadow between them, made once: each card must still
+// show its own content and shadow, also after it changes (to look like
+// the others again, or not).
+TEST_F(KeptDrawingTest, LikeCardsSharingAShadowEachShowTheirOwnChanges) {
+    struct Row {
+        std::shared_ptr<View> root = std::make_shared<View>(Rect{0, 0, 260, 120});
+        std::vector<std::shared_ptr<Card>> cards;
+        Row() {
+            root->setBackgroundColor(Color::white(0.95));
+            for (int i = 0; i < 4; ++i) {
+                // Placed a fraction of a pixel apart: each lands on whole pixels.
+                auto card = std::make_shared<Card>(Rect{10 + i * 60.3, 20 + i * 0.4, 50, 40});
+                card->setShadow(cardShadow());
+                if (i == 3) card->setDot(Color::rgba(0, 1, 1));  // unlike the others until it changes
+                root->addSubview(card);
+                cards.push_back(card);
+            }
+        }
+    };
+    const std::function<void(Row&)> changes[] = {
+        [](Row& r) { r.cards[1]->setDot(Color::rgba(0, 0, 1)); },
+        [](Row& r) { r.cards[3]->setDot(Color::rgba(1, 1, 0)); },
+        [](Row& r) {
+            auto shadow = cardShadow();
+            shadow.radius = 2;
+            r.cards[2]->setShadow(shadow);
+        },
+        [](Row& r) {
+            auto shadow = cardShadow();
+            shadow.color = Color::rgba(1, 0, 0);
+            r.cards[0]->setShadow(shadow);
+        },
+        [](Row& r) { r.cards[1]->setBounds({0, 0, 50, 38}); },
+        [](Row& r) { r.cards[2]->setTransform(AffineTransform::scale(1.25, 1.25)); },
+    };
+    const char* names[] = {"a card's dot", "the unlike card made like the others", "a card's blur",
+                           "a card's shadow colour", "a card's height", "a card scaled"};
+    for (double scale : {2.0, 3.0})
+        for (size_t i = 0; i < std::size(changes); ++i) {
+            SCOPED_TRACE(testing::Message() << names[i] << " at scale " << scale);
+            Row row;
+            auto before = ui::snapshot(*row.root, scale);
+            ASSERT_TRUE(before);
+            EXPECT_TRUE(samePixels(*before, *ui::snapshotAfresh(*row.root, scale)));
+            changes[i](row);
+            auto kept = ui::snapshot(*row.root, scale);
+            auto afresh = ui::snapshotAfresh(*row.root, scale);
+            ASSERT_TRUE(kept && afresh);
+            EXPECT_FALSE(samePixels(*before, *kept)) << "the change does not show";
+            EXPECT_TRUE(samePixels(*kept, *afresh));
+        }
 }
 
 // Frosted glass that counts how often it was asked to draw.

@@ -188,6 +188,49 @@ TEST_F(PartialRedrawTest, ChangedViewsDamageWhereTheyWereAndAreAndTheFrameMatche
              return badge;
          }},
         {"the sheet slides", 0, [](Screen200Views& s, View&) { s.sheet->setCenter({195, 423.11}); return Added(); }},
+        {"the sheet slides up by a fraction", 0, [](Screen200Views& s, View&) {
+             s.sheet->setCenter({194.8, 421.3});
+             return Added();
+         }},
+        {"the sheet slides down by a fraction", 0, [](Screen200Views& s, View&) {
+             s.sheet->setCenter({195.3, 422.3});
+             return Added();
+         }},
+        {"the window turns see-through and the sheet slides down by a fraction", 0, [](Screen200Views& s, View&) {
+             s.window->setBackgroundColor(Color::clear());
+             s.sheet->setCenter({195.3, 422.3});
+             return Added();
+         }},
+        {"the window turns see-through and the sheet slides up by a fraction", 0, [](Screen200Views& s, View&) {
+             s.window->setBackgroundColor(Color::clear());
+             s.sheet->setCenter({194.8, 421.3});
+             return Added();
+         }},
+        {"the window's colour turns translucent and the sheet fades", 0, [](Screen200Views& s, View&) {
+             s.window->setBackgroundColor(Color::rgba(0, 0, 0.5, 0.5));
+             s.sheet->setCenter({195.3, 422.3});
+             s.sheet->setAlpha(0.7);
+             return Added();
+         }},
+        {"the sheet slides and turns translucent", 0, [](Screen200Views& s, View&) {
+             s.sheet->setCenter({195, 431.7});
+             s.sheet->setBackgroundColor(Color::white(0.95).withAlpha(0.5));
+             return Added();
+         }},
+        {"the sheet slides and fades", 0, [](Screen200Views& s, View&) {
+             s.sheet->setCenter({195.4, 430.2});
+             s.sheet->setAlpha(0.6);
+             return Added();
+         }},
+        {"the sheet slides and rounds its corners", 0, [](Screen200Views& s, View&) {
+             s.sheet->setCenter({195, 440.5});
+             s.sheet->setCornerRadius(20);
+             return Added();
+         }},
+        {"the sheet shrinks", 0, [](Screen200Views& s, View&) {
+             s.sheet->setTransform(foundation::AffineTransform::scale(0.9, 0.9));
+             return Added();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
