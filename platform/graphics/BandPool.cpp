@@ -7,8 +7,10 @@
 namespace graphics {
 
 BandPool& BandPool::shared() {
-    static BandPool pool(static_cast<int>(foundation::usableCoreCount()) - 1);
-    return pool;
+    // Never destroyed: threads of their own (a player composing frames, an
+    // export) may still share it while the process exits.
+    static BandPool* pool = new BandPool(static_cast<int>(foundation::usableCoreCount()) - 1);
+    return *pool;
 }
 
 BandPool::BandPool(int workers) {
