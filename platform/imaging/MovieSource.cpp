@@ -174,10 +174,8 @@ MovieSource::~MovieSource() {
 bool MovieSource::startProcessing() {
     if (processing_) return false;
     error_.clear();
-    {
-        std::lock_guard chain(chainMutex_);
-        ++generation_;
-    }
+    ++generation_;
+    { std::lock_guard chain(chainMutex_); }
     {
         std::lock_guard lock(stateMutex_);
         lastTime_ = 0;
@@ -294,10 +292,8 @@ void MovieSource::finish(uint64_t generation, bool finished) {
 }
 
 void MovieSource::endProcessing() {
-    {
-        std::lock_guard chain(chainMutex_);  // a frame in the chain comes out first
-        ++generation_;
-    }
+    ++generation_;  // frames not in the chain yet are dropped
+    { std::lock_guard chain(chainMutex_); }  // the one in the chain comes out first
     processing_ = false;
     if (decoder_) decoder_->cancelled = true;
     decoder_.reset();

@@ -109,7 +109,7 @@ private:
     int displayId_ = 0;
     foundation::ObserverToken endObserver_;
     bool processing_ = false;
-    // Bumped by start and end under chainMutex_: late work is dropped.
+    // Bumped by start and end: work for an older generation is dropped.
     std::atomic<uint64_t> generation_{0};
     std::atomic<int> maxWidth_{0}, maxHeight_{0};
     double duration_ = 0;
