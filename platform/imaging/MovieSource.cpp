@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <thread>
 
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
@@ -147,7 +148,7 @@ media::Time frameDurationOf(const media::AssetTrack& track) {
 
 }  // namespace
 
-MovieSource::MovieSource() : worker_(std::make_shared<Worker>()) {}
+MovieSource::MovieSource() : worker_(std::make_shared<Worker>()), creator_(std::this_thread::get_id()) {}
 
 std::shared_ptr<MovieSource> MovieSource::createWithPath(std::string path) {
     auto source = std::shared_ptr<MovieSource>(new MovieSource());
@@ -163,12 +164,18 @@ std::shared_ptr<MovieSource> MovieSource::createWithPlayerItem(media::PlayerItem
 
 MovieSource::~MovieSource() {
     if (decoder_) decoder_->cancelled = true;
-    // The last owner may be the worker: the item is only touched on the main thread.
-    foundation::performOnMain([item = item_, tapId = tapId_, displayId = displayId_] {
-        if (!item) return;
+    if (!item_ || (!tapId_ && !displayId_)) return;
+    auto release = [item = item_, tapId = tapId_, displayId = displayId_] {
         if (tapId) item->removeFrameTap(tapId);
         if (displayId) item->removeDisplaySize(displayId);
-    });
+    };
+    // The last owner may be the worker: the item is only touched on the
+    // thread the source was made on (the main thread). Asked there, the
+    // run loop is not (it may be dropping the task that held the source).
+    if (std::this_thread::get_id() == creator_)
+        release();
+    else
+        foundation::dispatchMain(release);
 }
 
 bool MovieSource::startProcessing() {
@@ -238,20 +245,21 @@ void MovieSource::takeItemFrame(const graphics::ImagePtr& image, double time) {
     bool queue = false;
     {
         std::lock_guard lock(stateMutex_);
-        waiting_ = {image, time};
+        waiting_ = {image, time, generation_.load()};
         queue = !itemJobQueued_;
         itemJobQueued_ = true;
     }
     if (queue) {
         std::weak_ptr<MovieSource> weak = weak_from_this();
-        Worker::post(worker_, [weak, generation = generation_.load()] {
-            if (auto self = weak.lock()) self->sendWaitingItemFrame(generation);
+        Worker::post(worker_, [weak] {
+            if (auto self = weak.lock()) self->sendWaitingItemFrame();
         });
     }
-    if (foundation::RunLoop::main().usesVirtualClock()) worker_->waitIdle();
+    auto& loop = foundation::RunLoop::main();
+    if (loop.usesVirtualClock() && loop.isMainThread()) worker_->waitIdle();
 }
 
-void MovieSource::sendWaitingItemFrame(uint64_t generation) {
+void MovieSource::sendWaitingItemFrame() {
     Pending frame;
     {
         std::lock_guard lock(stateMutex_);
@@ -259,7 +267,7 @@ void MovieSource::sendWaitingItemFrame(uint64_t generation) {
         waiting_ = {};
         itemJobQueued_ = false;
     }
-    if (frame.image) runChain(generation, frame.image, frame.time);
+    if (frame.image) runChain(frame.generation, frame.image, frame.time);
 }
 
 // Worker: one frame through the chain, unless the source was ended or

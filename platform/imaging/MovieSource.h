@@ -37,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/imaging/Output.h"
@@ -92,12 +93,13 @@ private:
     struct Pending {
         graphics::ImagePtr image;
         double time = 0;
+        uint64_t generation = 0;  // the run it was taken in
     };
     MovieSource();
     bool startFile();
     void startItem();
     void takeItemFrame(const graphics::ImagePtr& image, double time);
-    void sendWaitingItemFrame(uint64_t generation);
+    void sendWaitingItemFrame();
     void runChain(uint64_t generation, const graphics::ImagePtr& image, double time);
     void finish(uint64_t generation, bool finished);
 
@@ -105,6 +107,7 @@ private:
     media::PlayerItemPtr item_;
     std::shared_ptr<Decoder> decoder_;
     std::shared_ptr<Worker> worker_;
+    std::thread::id creator_;
     int tapId_ = 0;
     int displayId_ = 0;
     foundation::ObserverToken endObserver_;
