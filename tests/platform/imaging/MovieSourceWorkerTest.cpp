@@ -249,4 +249,20 @@ TEST_F(MovieSourceWorkerTest, AnItemSourceTellsTheItemItsSizeAndAChainChangeReac
     EXPECT_EQ(item->frameSizeLimit(), (std::pair<int, int>{0, 0})) << "a dropped source asks for nothing";
 }
 
+TEST_F(MovieSourceWorkerTest, SourcesHeldOnlyByDroppedTasksLetGoOfTheirItem) {
+    auto player = readyPlayer(writeMovie(tempDir_, "count.mov", 4));
+    auto item = player->currentItem();
+    auto itemSource = MovieSource::createWithPlayerItem(item);
+    itemSource->setDisplaySize(32, 24);
+    ASSERT_TRUE(itemSource->startProcessing());
+    auto fileSource = MovieSource::createWithPath(writeMovie(tempDir_, "other.mov", 4));
+    // The last holders are tasks the run loop drops unrun (as when a test
+    // or the app winds it up): the sources go while the loop is busy.
+    loop().async([itemSource, fileSource] {});
+    itemSource.reset();
+    fileSource.reset();
+    loop().reset();
+    EXPECT_EQ(item->frameSizeLimit(), (std::pair<int, int>{0, 0}));
+}
+
 }  // namespace
