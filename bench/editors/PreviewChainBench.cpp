@@ -79,6 +79,7 @@ double threadCpuMs() {
 struct Figures {
     double wallMs = 0, cpuMs = 0, mainMs = 0;
     int frames = 0;
+    int played = 0;  // frames the player showed meanwhile (preview only)
 };
 
 // Runs a command (no shell) and measures it: wall and processor time.
@@ -169,9 +170,12 @@ Figures playPreview(const std::string& clip, double seconds) {
         std::fprintf(stderr, "cannot play %s: %s\n", clip.c_str(), item->error().c_str());
         std::exit(1);
     }
+    int played = 0;
+    item->addFrameTap([&](const graphics::ImagePtr&, const media::Time&) { ++played; });
     source->startProcessing();
     loop.runUntil([] { return false; }, 0.3);  // the first frame at the view's size
     counter->count = 0;
+    played = 0;
     Figures f;
     const double wall0 = wallSeconds(), cpu0 = processCpuMs(), main0 = threadCpuMs();
     player->play();
@@ -179,7 +183,8 @@ Figures playPreview(const std::string& clip, double seconds) {
     loop.run();
     player->pause();
     source->endProcessing();
-    f = {(wallSeconds() - wall0) * 1e3, processCpuMs() - cpu0, threadCpuMs() - main0, counter->count.load()};
+    foundation::waitForBackgroundIdle();  // the last frame's way through the chain
+    f = {(wallSeconds() - wall0) * 1e3, processCpuMs() - cpu0, threadCpuMs() - main0, counter->count.load(), played};
     loop.drain();
     return f;
 }
@@ -239,7 +244,8 @@ void preview(const std::string& clip10) {
     std::printf("(i) preview chain, 10 s 1080p clip, ten adjustments, %d x %d view\n", kCanvasWidth, kCanvasHeight);
     const Figures played = playPreview(clip10, 10);
     print("player item, real clock", played, "frames");
-    std::printf("  frames a second %.1f (target >= 30)\n", played.frames / (played.wallMs / 1e3));
+    std::printf("  frames a second %.1f (target >= 30; the clip has 30), %d of the %d frames the player showed\n",
+                played.frames / (played.wallMs / 1e3), played.frames, played.played);
     const Figures file = fileThroughChain(clip10);
     print("file, as fast as it decodes", file, "frames");
     std::printf("  frames a second %.1f\n", file.frames / (file.wallMs / 1e3));
