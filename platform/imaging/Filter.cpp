@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/imaging/Pixels.h"
+#include "platform/media/WorkProbe.h"
 
 namespace imaging {
 namespace {
@@ -135,6 +136,7 @@ void Filter::receiveFrame(const Frame& frame, int index) {
         bool gathered = gather(pictures);
         for (const auto& p : pictures)
             if (p == buffer_) buffer_ = nullptr;
+        if (gathered) media::WorkProbe::note(media::PictureWork::Filter);
         auto out = gathered ? render(pictures, buffer_) : nullptr;
         const bool fused = !fused_.empty();
         fused_.clear();

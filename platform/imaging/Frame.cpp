@@ -6,6 +6,7 @@
 
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/media/WorkProbe.h"
 
 namespace imaging {
 
@@ -98,6 +99,7 @@ graphics::ImagePtr Frame::materialize(const graphics::ImagePtr& reuse) const {
     if (!image || pending.empty()) return image;
     std::vector<std::shared_ptr<const PointOp>> ops;
     if (!lockKernels(ops)) return nullptr;
+    media::WorkProbe::note(media::PictureWork::Filter);
     graphics::ImagePtr out = reuse == image ? nullptr : outputLike(*image, reuse);
     if (!out) out = outputLike(*image, nullptr);
     if (!out) return nullptr;

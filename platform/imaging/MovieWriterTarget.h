@@ -10,9 +10,11 @@
 //
 // The file is written under a temporary name and moved to `path` when
 // finishRecording() succeeds; a cancelled or failed recording leaves
-// nothing at `path`. Frames arrive on the main thread (a movie or camera
-// source); finishing runs in the background and the completion runs on
-// the main thread with status() Completed or Failed.
+// nothing at `path`. Frames arrive from one thread at a time (a movie
+// source's worker, or the main thread for a camera source); finish or
+// cancel once the source has ended (its completion, or endProcessing()).
+// Finishing runs in the background and the completion runs on the main
+// thread with status() Completed or Failed.
 
 #include <functional>
 #include <memory>

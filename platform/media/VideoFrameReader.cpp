@@ -18,6 +18,10 @@ struct VideoFrameReader::State {
     bool haveCurrent = false, haveNext = false, eof = false, flushed = false;
     int64_t currentPts = 0, nextPts = 0;
     ff::SwsPtr sws;
+    // Shrinking a 4:2:0 frame: its planes scaled (planeSws) into `shrunk`,
+    // then converted at the small size.
+    ff::SwsPtr planeSws;
+    ff::FramePtr shrunk = ff::makeFrame();
     graphics::ImagePtr picture;
     // Pictures still held by callers are never written; the others are reused.
     PictureRecycler pictures{6};
@@ -119,6 +123,29 @@ std::shared_ptr<AVFrame> VideoFrameReader::decodedFrameAt(const Time& t) {
     return std::shared_ptr<AVFrame>(copy, [](AVFrame* f) { av_frame_free(&f); });
 }
 
+// The 4:2:0 frame `f` with its planes scaled to w x h (area-averaged when
+// shrinking): several times cheaper than scaling while converting to RGB.
+const AVFrame* VideoFrameReader::shrink(const AVFrame& f, int w, int h) {
+    State& s = *s_;
+    AVFrame* out = s.shrunk.get();
+    if (out->width != w || out->height != h || out->format != f.format) {
+        av_frame_unref(out);
+        out->width = w;
+        out->height = h;
+        out->format = f.format;
+        if (av_frame_get_buffer(out, 0) < 0) return nullptr;
+    }
+    av_frame_copy_props(out, &f);  // colour range and matrix
+    const auto format = static_cast<AVPixelFormat>(f.format);
+    const int flags = w < f.width && h < f.height ? SWS_AREA : SWS_BICUBIC;
+    s.planeSws.reset(sws_getCachedContext(s.planeSws.release(), f.width, f.height, format, w, h, format, flags, nullptr,
+                                          nullptr, nullptr));
+    if (!s.planeSws) return nullptr;
+    WorkProbe::note(PictureWork::Scale);
+    sws_scale(s.planeSws.get(), f.data, f.linesize, 0, f.height, out->data, out->linesize);
+    return out;
+}
+
 graphics::ImagePtr VideoFrameReader::frameAt(const Time& t, int width, int height) {
     State& s = *s_;
     if (!position(t)) return nullptr;
@@ -132,8 +159,10 @@ graphics::ImagePtr VideoFrameReader::frameAt(const Time& t, int width, int heigh
     if (!s.picture) return nullptr;
     const bool scaled = w != f->width || h != f->height;
     WorkProbe::note(PictureWork::Convert);
-    if (!scaled && convertsYuvFormat(f->format)) {
-        yuvToPicture(*f, *s.picture);
+    if (convertsYuvFormat(f->format)) {
+        const AVFrame* planes = scaled ? shrink(*f, w, h) : f;
+        if (!planes) return nullptr;
+        yuvToPicture(*planes, *s.picture);
         s.picturePts = s.currentPts;
         return s.picture;
     }

@@ -43,6 +43,7 @@ private:
     bool seek(int64_t ticks);
     bool position(const Time& t);
     bool decodeNext(AVFrame* into);
+    const AVFrame* shrink(const AVFrame& frame, int width, int height);
     std::unique_ptr<State> s_;
 };
 

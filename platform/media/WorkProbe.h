@@ -1,6 +1,7 @@
 #pragma once
-// A hook that hears of every piece of picture work the layer does: each
-// video frame decoded, each picture scaled and each colour conversion.
+// A hook that hears of every piece of picture work the media and imaging
+// layers do: each video frame decoded, each picture scaled, each colour
+// conversion and each pass of an imaging filter over a picture.
 // Tests install an observer to see on which threads that work runs (a
 // player must never do it on the main thread); without one the hook costs
 // a relaxed atomic load. The observer is called on the working thread and
@@ -10,7 +11,7 @@
 
 namespace media {
 
-enum class PictureWork { Decode, Scale, Convert };
+enum class PictureWork { Decode, Scale, Convert, Filter };
 
 class WorkProbe {
 public:

@@ -72,6 +72,11 @@ void LiveVideoView::setFeedingItem(media::PlayerItemPtr item) {
     updateDemand();
 }
 
+void LiveVideoView::setFeedingSource(const imaging::MovieSourcePtr& source) {
+    feedingSource_ = source;
+    updateDemand();
+}
+
 void LiveVideoView::setInputRotation(imaging::InputRotation rotation) {
     inputRotation_ = rotation;
     updateDemand();
@@ -143,9 +148,17 @@ media::PlayerItemPtr LiveVideoView::shownItem() const {
 }
 
 void LiveVideoView::updateDemand() {
-    auto item = window() ? shownItem() : nullptr;
     auto size = pictureRequest();
+    if (auto source = feedingSource_.lock(); source && window() && size.first > 0 && size.second > 0) {
+        if (demandSource_.lock() != source) dropDemand();
+        if (size != demandSize_ || demandSource_.expired()) source->setDisplaySize(size.first, size.second);
+        demandSource_ = source;
+        demandSize_ = size;
+        return;
+    }
+    auto item = window() ? shownItem() : nullptr;
     if (!item || size.first <= 0 || size.second <= 0) return dropDemand();
+    if (!demandSource_.expired()) dropDemand();
     if (demandItem_.lock() != item) {
         dropDemand();
         demandItem_ = item;
@@ -157,6 +170,8 @@ void LiveVideoView::updateDemand() {
 }
 
 void LiveVideoView::dropDemand() {
+    if (auto source = demandSource_.lock()) source->setDisplaySize(0, 0);
+    demandSource_.reset();
     if (auto item = demandItem_.lock(); item && demandId_) item->removeDisplaySize(demandId_);
     demandItem_.reset();
     demandId_ = 0;

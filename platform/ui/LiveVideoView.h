@@ -9,8 +9,9 @@
 // bounds times the window's scale times the scale of its own and its
 // superviews' transforms (zoomed in a scroll view it covers more). It
 // tells the item it shows (the player's current item, or the item feeding
-// the chain, see setFeedingItem) that pixel size, so the item composes
-// frames no larger on its own thread; the main thread only hands finished
+// the chain, see setFeedingItem) or the movie source at the chain's head
+// (setFeedingSource) that pixel size, so frames are decoded and composed
+// no larger off the main thread; the main thread only hands finished
 // frames to the view. Moves, zooms and turns are followed on the view's
 // clock: while in a window it checks, about sixty times a second on the
 // run loop's clock, its size on screen and the frame on show, and redraws
@@ -23,6 +24,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/imaging/Frame.h"
 #include "platform/imaging/Input.h"
+#include "platform/imaging/MovieSource.h"
 #include "platform/media/PlayerLayer.h"
 #include "platform/ui/View.h"
 
@@ -47,6 +49,10 @@ public:
     // The item whose frames reach the view through the chain; it is asked
     // for frames of the size the view draws.
     void setFeedingItem(media::PlayerItemPtr item);
+    // The movie source at the head of the chain ending in input(): told
+    // the size the view draws (a file's frames are decoded to it, an
+    // item's composed to it). Held weakly: the screen keeps the source.
+    void setFeedingSource(const imaging::MovieSourcePtr& source);
     // Turns chain frames after their own rotation (a camera's).
     void setInputRotation(imaging::InputRotation rotation);
     imaging::InputRotation inputRotation() const { return inputRotation_; }
@@ -102,6 +108,8 @@ private:
     std::weak_ptr<media::PlayerItem> demandItem_;
     int demandId_ = 0;
     std::pair<int, int> demandSize_{0, 0};
+    std::weak_ptr<imaging::MovieSource> feedingSource_;
+    std::weak_ptr<imaging::MovieSource> demandSource_;  // the source told demandSize_
 };
 
 using LiveVideoViewPtr = std::shared_ptr<LiveVideoView>;

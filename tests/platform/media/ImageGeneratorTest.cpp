@@ -2,9 +2,12 @@
 
 #include <future>
 #include <map>
+#include <mutex>
 
 #include "platform/media/ImageGenerator.h"
 #include "tests/platform/media/MediaFixtures.h"
+#include "tests/support/CountingMovie.h"
+#include "tests/support/PictureWorkRecorder.h"
 
 using namespace media;
 using namespace mediatest;
@@ -65,4 +68,63 @@ TEST(ImageGeneratorTest, AsynchronousRequestsAnswerOncePerTime) {
     EXPECT_EQ(results[29.0 / 30], ImageGeneratorResult::Succeeded);
     EXPECT_TRUE(near(colours[0], 255, 0, 0));
     EXPECT_TRUE(near(colours[29.0 / 30], 0, 0, 255));
+}
+
+namespace {
+
+// Asks for one picture per time, as strip cells do (each cell its own
+// request, handed to the caller's thread through `pictures`).
+std::map<int, graphics::ImagePtr> askCellByCell(const AssetPtr& asset, const std::vector<int>& frames, bool generatorPerCell) {
+    std::mutex mutex;
+    std::map<int, graphics::ImagePtr> pictures;
+    std::promise<void> done;
+    std::shared_ptr<ImageGenerator> shared;
+    for (int k : frames) {
+        auto gen = generatorPerCell || !shared ? ImageGenerator::create(asset) : shared;
+        if (!shared) shared = gen;
+        gen->appliesPreferredTrackTransform = true;
+        gen->maximumSize = {24, 24};
+        gen->generateImagesAsynchronously({Time(k, 30)}, [&, k, count = frames.size()](
+                                                              const Time&, graphics::ImagePtr img, const Time&,
+                                                              ImageGeneratorResult, const std::string&) {
+            std::lock_guard lock(mutex);
+            pictures[k] = img;
+            if (pictures.size() == count) done.set_value();
+        });
+    }
+    done.get_future().wait();
+    return pictures;
+}
+
+}  // namespace
+
+TEST(ImageGeneratorTest, StripThumbnailsShowTheFrameOfTheirTimeAndReadTheMovieOnce) {
+    testsupport::TempDir dir;
+    auto asset = Asset::open(testsupport::writeCountingMovie(dir, "count.mov", 30, 320, 180));
+    ASSERT_TRUE(asset);
+    struct Case {
+        const char* what;
+        std::vector<int> frames;
+        bool generatorPerCell;
+    };
+    std::vector<int> everyFrame;
+    for (int k = 0; k < 30; ++k) everyFrame.push_back(k);
+    const Case cases[] = {
+        {"one generator, cells in order", everyFrame, false},
+        {"a generator per cell, cells in order", everyFrame, true},
+        {"a generator per cell, scrolled back and forth", {20, 3, 27, 0, 14}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::PictureWorkRecorder work;
+        auto pictures = askCellByCell(asset, c.frames, c.generatorPerCell);
+        for (int k : c.frames) {
+            ASSERT_TRUE(pictures[k]) << k;
+            EXPECT_EQ(pictures[k]->pixelWidth(), 24) << k;
+            EXPECT_EQ(pictures[k]->pixelHeight(), 14) << k;
+            EXPECT_EQ(testsupport::countingFrameOf(*pictures[k]), k);
+        }
+        if (c.frames == everyFrame)
+            EXPECT_LE(work.offMain(PictureWork::Decode), 31) << "the cells read the movie on, not from its start each";
+    }
 }

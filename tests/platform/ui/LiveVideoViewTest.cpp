@@ -7,6 +7,7 @@
 
 #include "platform/imaging/InvertFilter.h"
 #include "platform/imaging/MovieSource.h"
+#include "platform/imaging/SharpenFilter.h"
 #include "platform/media/Player.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
@@ -216,6 +217,110 @@ TEST_F(LiveVideoViewTest, ChainFedViewShowsTheFilteredFramesAtItsSize) {
     shot = ui->screenshot(2);
     EXPECT_TRUE(controltest::near(shot->colorAt(200, 290), inverted, 4.0 / 255));
     EXPECT_TRUE(controltest::near(shot->colorAt(80, 290), white));
+    source->endProcessing();
+}
+
+TEST_F(LiveVideoViewTest, APlayerItemSourceFeedsTheViewAtItsSizeWithNoPictureWorkOnTheMainThread) {
+    auto movie = testsupport::writeCountingMovie(tempDir_, "hd.mov", 20, 1920, 1080);
+    testsupport::PictureWorkRecorder work;
+    auto player = readyPlayer(movie);
+    auto item = player->currentItem();
+    auto view = placed(nullptr, {0, 300, 390, 390 * 9 / 16.0});
+    auto source = imaging::MovieSource::createWithPlayerItem(item);
+    view->setFeedingSource(source);
+    // Inverted twice: the counting colours come out as they went in.
+    auto invert = std::make_shared<imaging::InvertFilter>(), back = std::make_shared<imaging::InvertFilter>();
+    auto sharpen = std::make_shared<imaging::SharpenFilter>(0.3);
+    source->addTarget(invert);
+    invert->addTarget(sharpen);
+    sharpen->addTarget(back);
+    back->addTarget(view->input());
+    ASSERT_TRUE(source->startProcessing());
+    const double scale = 3;
+    ui->screenshot(scale);
+    ui->advance(ui::LiveVideoView::tickInterval);
+    EXPECT_EQ(source->displaySize(), (Pixels{1170, 658}));
+    EXPECT_EQ(item->frameSizeLimit(), (Pixels{1170, 658}));
+
+    player->play();
+    ui->advance(0.3 + 1e-6);
+    player->pause();
+    ASSERT_TRUE(tickUntil([&] {
+        auto shown = view->currentImage();
+        return shown && sizeOf(shown) == Pixels{1170, 658} && testsupport::countingFrameOf(*shown) == 9;
+    })) << "after a pause the view shows the frame of that moment at its size";
+
+    ASSERT_TRUE(seek(*player, media::Time(17, 30)));
+    ASSERT_TRUE(tickUntil([&] {
+        auto shown = view->currentImage();
+        return shown && testsupport::countingFrameOf(*shown) == 17;
+    })) << "an exact seek shows the frame of that time";
+    EXPECT_EQ(sizeOf(view->currentImage()), (Pixels{1170, 658}));
+    auto shot = ui->screenshot(scale);
+    EXPECT_EQ(frameShownIn(*shot, *view, scale), 17);
+
+    EXPECT_EQ(work.onMainTotal(), 0) << "the main thread never decodes, scales, converts or filters";
+    EXPECT_GT(work.offMain(media::PictureWork::Filter), 0);
+    EXPECT_GT(work.offMain(media::PictureWork::Scale), 0);
+    source->endProcessing();
+}
+
+TEST_F(LiveVideoViewTest, AFileSourceDecodesToTheSizeTheViewDraws) {
+    auto movie = testsupport::writeCountingMovie(tempDir_, "wide.mov", 8, 640, 360);
+    auto view = placed(nullptr, {20, 100, 160, 90});
+    auto source = imaging::MovieSource::createWithPath(movie);
+    view->setFeedingSource(source);
+    source->addTarget(view->input());
+    ui->screenshot(2);
+    ui->advance(ui::LiveVideoView::tickInterval);
+    EXPECT_EQ(source->displaySize(), (Pixels{320, 180}));
+    bool done = false;
+    source->completionBlock = [&](bool finished) { done = finished; };
+    ASSERT_TRUE(source->startProcessing());
+    ASSERT_TRUE(loop().runUntil([&] { return done; }));
+    ui->advance(ui::LiveVideoView::tickInterval);
+    EXPECT_EQ(sizeOf(view->currentImage()), (Pixels{320, 180}));
+    EXPECT_EQ(testsupport::countingFrameOf(*view->currentImage()), 7);
+
+    view->removeFromSuperview();
+    EXPECT_EQ(source->displaySize(), (Pixels{0, 0})) << "out of the window the view asks for nothing";
+}
+
+TEST_F(LiveVideoViewTest, ReplacingTheViewAndSourceOnAClipChangeLeavesNothingRunning) {
+    auto player = readyPlayer(testsupport::writeCountingMovie(tempDir_, "count.mov", 30, 640, 360));
+    auto item = player->currentItem();
+    auto makeView = [&] { return placed(nullptr, {20, 100, 160, 90}); };
+    auto chainFor = [&](const std::shared_ptr<ui::LiveVideoView>& view) {
+        auto source = imaging::MovieSource::createWithPlayerItem(item);
+        view->setFeedingSource(source);
+        auto invert = std::make_shared<imaging::InvertFilter>();
+        source->addTarget(invert);
+        invert->addTarget(view->input());
+        EXPECT_TRUE(source->startProcessing());
+        return source;
+    };
+    ui->screenshot(2);
+    auto oldView = makeView();
+    auto oldSource = chainFor(oldView);
+    player->play();
+    ui->advance(0.2);
+    ASSERT_TRUE(tickUntil([&] { return oldView->currentImage() != nullptr; }));
+
+    // The screen's clip change: the old view goes, the old source is
+    // cancelled, and a new pair takes over while the player plays on.
+    oldView->removeFromSuperview();
+    std::weak_ptr<ui::LiveVideoView> goneView = oldView;
+    oldView.reset();
+    EXPECT_TRUE(goneView.expired());
+    auto view = makeView();
+    auto source = chainFor(view);
+    ui->advance(0.2);
+    oldSource->endProcessing();
+    ui->advance(0.2);
+    oldSource.reset();
+    ASSERT_TRUE(tickUntil([&] { return view->currentImage() != nullptr; }));
+    EXPECT_EQ(item->frameSizeLimit(), (Pixels{320, 180})) << "only the view on show asks";
+    player->pause();
     source->endProcessing();
 }
 
