@@ -44,8 +44,8 @@ TEST_F(TrimToolWalkTest, TwoSecondsKeptFromARedThenBlueMovie) {
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<fs::path> movies;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(lastContainer() / "Documents" / "TRIM", ec))
-        if (entry.path().extension() == ".mov") movies.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(lastContainer() / "Documents" / "VIDEOS", ec))
+        if (entry.path().filename().string().rfind("CropVideo_", 0) == 0) movies.push_back(entry.path());
     ASSERT_EQ(movies.size(), 1u) << run.errors;
     EXPECT_NEAR(velta::chaintest::probeDuration(movies[0]), 2.0, 1.0 / 30 + 1e-3);
     for (double t : {0.1, 1.0, 1.9}) {
