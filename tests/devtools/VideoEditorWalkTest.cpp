@@ -47,7 +47,8 @@ TEST_F(VideoEditorWalkTest, TwoClipsAtNineBySixteenReachTheAlbumAsOneMovie) {
                          "tap \"Seek strip\"\nwait 1\n"
                          "expect \"Cross Fade\"\nexpect \"Add Clip\"\n"
                          "tap \"Manage video Done\"\nwait 1\n"
-                         "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 60\n"
+                         "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 1\n"
+                         "wait-for-title \"Instagram\"\n"  // the targets show once the movie is ready
                          "tap \"Save\"\nwait 5\n";
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
