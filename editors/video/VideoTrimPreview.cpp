@@ -293,29 +293,16 @@ void VideoTrimPreview::updateLabels() {
     lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / kPointsPerSecond));
 }
 
-void VideoTrimPreview::StartVideoHere() {
-    if (!videoPlayer) return;
-    media::Time c = videoPlayer->currentTime();
-    if (mode_ == Mode::Trim && c > cmTimeEnd) return;  // a start after the end is refused
-    cmTimeStart = c;
-    if (mode_ == Mode::Cut) return applyMode(Mode::Cut);
-    std::weak_ptr<VideoTrimPreview> weak = shared_from_this();
-    replaceBoundary(cmTimeEnd, [weak] {
-        auto me = weak.lock();
-        if (!me) return;
-        me->seekToStartMarker();
-        me->pauseVideo();
-    });
-    layoutShades();
-    updateLabels();
-    lblVideoDuration->setText(kTotalPrefix + getFormatedTimeFromSecond(cmTimeEnd.seconds() - cmTimeStart.seconds()));
-}
+void VideoTrimPreview::StartVideoHere() { setMarkerAtPlayhead(true); }
+void VideoTrimPreview::EndVideoHere() { setMarkerAtPlayhead(false); }
 
-void VideoTrimPreview::EndVideoHere() {
+// In Trim a start after the end, or an end before the start, is refused;
+// after a marker press the preview stops at the end and returns to the start.
+void VideoTrimPreview::setMarkerAtPlayhead(bool start) {
     if (!videoPlayer) return;
     media::Time c = videoPlayer->currentTime();
-    if (mode_ == Mode::Trim && c < cmTimeStart) return;  // an end before the start is refused
-    cmTimeEnd = c;
+    if (mode_ == Mode::Trim && (start ? c > cmTimeEnd : c < cmTimeStart)) return;
+    (start ? cmTimeStart : cmTimeEnd) = c;
     if (mode_ == Mode::Cut) return applyMode(Mode::Cut);
     std::weak_ptr<VideoTrimPreview> weak = shared_from_this();
     replaceBoundary(cmTimeEnd, [weak] {

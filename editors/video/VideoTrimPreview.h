@@ -119,6 +119,7 @@ public:
 private:
     VideoTrimPreview() = default;
     void replaceBoundary(const media::Time& at, std::function<void()> action);
+    void setMarkerAtPlayhead(bool start);
     void removeObservers();
     void layoutShades();
     void updateLabels();

@@ -28,7 +28,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Toast.h"
 #include "share/ShareViewController.h"
-#include "tests/support/AppTest.h"
+#include "tests/editors/video/VideoScreenFixture.h"
 #include "tests/support/BlockedDefaults.h"
 
 namespace velta {
@@ -36,68 +36,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RootScreen : public ui::ViewController {
-public:
-    const char* className() const override { return "RootScreen"; }
-};
-
-// A share screen that records what it was handed and renders nothing.
-class RecordingShare : public ShareViewController {
-public:
-    void viewDidLoad() override {}
-    void viewWillAppear(bool) override {}
-    void viewDidAppear(bool) override {}
-};
-
-class VideoEditorScreenTest : public testsupport::AppTest {
+class VideoEditorScreenTest : public videotest::VideoScreenTest {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-    // Waits (on the real clock, the item loads in the background) for the
-    // player's item to load.
-    void waitForPlayer(const VideoEditorViewController& editor) {
-        ASSERT_TRUE(editor.videoPlayer && editor.videoPlayer->currentItem());
-        auto item = editor.videoPlayer->currentItem();
-        EXPECT_TRUE(foundation::RunLoop::main().runUntil(
-            [&] { return item->status() != media::PlayerItemStatus::Unknown; }));
-        EXPECT_EQ(item->status(), media::PlayerItemStatus::ReadyToPlay) << item->error();
-    }
-    void SetUp() override {
-        AppTest::SetUp();
-        foundation::Device::reset();
-        foundation::UserDefaults::resetStandard();
-        AppDelegate::resetShared();
-        DBController::initWithDatabase();
-        DocumentFolders::appDocumentDirectoryManagement();
-        auto& defaults = foundation::UserDefaults::standard();
-        defaults.setInteger("OutputVideoResolution", 720);
-        defaults.setInteger("VideoTransitionType", 1);
-        driver_ = std::make_unique<ui::TestDriver>();
-        root_ = std::make_shared<RootScreen>();
-        nav_ = std::make_shared<ui::NavigationController>(root_);
-        driver_->show(nav_);
-        AppDelegate::shared()->tabBarController = nav_;
-        ui::ScreenFactory::registerScreen("Comman", "ShareViewController",
-                                          [] { return std::make_shared<RecordingShare>(); });
-    }
-    void TearDown() override {
-        ui::ScreenFactory::registerScreen("Comman", "ShareViewController", nullptr);
-        ui::Toast::dismiss();
-        driver_.reset();
-        AppDelegate::resetShared();
-        foundation::UserDefaults::resetStandard();
-        AppTest::TearDown();
-    }
-
-    // A movie of `seconds` whose picture changes colour every half second.
-    fs::path movie(const std::string& name, double seconds, int width = 160, int height = 90) {
-        media::SampleMovie sample;
-        sample.seconds = seconds;
-        sample.width = width;
-        sample.height = height;
-        fs::path path = container().documents() / (name + ".mov");
-        std::string why;
-        EXPECT_TRUE(sample.write(path.string(), &why)) << why;
-        return path;
+    static void waitForPlayer(const VideoEditorViewController& editor) {
+        VideoScreenTest::waitForPlayer(editor.videoPlayer);
     }
 
     std::shared_ptr<VideoEditorViewController> open(std::vector<fs::path> files, int ratioRow = 0,
@@ -115,10 +57,6 @@ protected:
         return editor;
     }
 
-    std::shared_ptr<ShareViewController> pushedShare() {
-        return std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController());
-    }
-
     void tapSheetButton(const std::string& title) {
         auto button = driver_->findByTitle(title);
         ASSERT_TRUE(button) << title;
@@ -126,9 +64,6 @@ protected:
         driver_->advance(1);
     }
 
-    std::unique_ptr<ui::TestDriver> driver_;
-    std::shared_ptr<RootScreen> root_;
-    std::shared_ptr<ui::NavigationController> nav_;
 };
 
 TEST_F(VideoEditorScreenTest, NewProjectListsClipsGapsAndTheirTotal) {
@@ -472,13 +407,8 @@ protected:
         driver_->advance(1);
         auto screen = std::dynamic_pointer_cast<TrimmingViewController>(nav_->topViewController());
         EXPECT_TRUE(screen);
-        if (screen) waitForItem(*screen->preview->videoPlayer);
+        if (screen) VideoScreenTest::waitForPlayer(screen->preview->videoPlayer);
         return screen;
-    }
-    void waitForItem(media::Player& player) {
-        auto item = player.currentItem();
-        EXPECT_TRUE(foundation::RunLoop::main().runUntil(
-            [&] { return item->status() != media::PlayerItemStatus::Unknown; }));
     }
     static media::Time at(double seconds) { return media::Time::makeWithSeconds(seconds, 600); }
 };

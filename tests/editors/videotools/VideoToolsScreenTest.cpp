@@ -21,54 +21,18 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Toast.h"
 #include "share/ShareViewController.h"
-#include "tests/support/AppTest.h"
+#include "tests/editors/video/VideoScreenFixture.h"
 
 namespace velta {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ToolRoot : public ui::ViewController {
-public:
-    const char* className() const override { return "ToolRoot"; }
-};
-
-class QuietShare : public ShareViewController {
-public:
-    void viewDidLoad() override {}
-    void viewWillAppear(bool) override {}
-    void viewDidAppear(bool) override {}
-};
-
-class VideoToolsScreenTest : public testsupport::AppTest {
+class VideoToolsScreenTest : public videotest::VideoScreenTest {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     void SetUp() override {
-        AppTest::SetUp();
-        foundation::Device::reset();
-        foundation::UserDefaults::resetStandard();
-        AppDelegate::resetShared();
-        DBController::initWithDatabase();
-        DocumentFolders::appDocumentDirectoryManagement();
-        driver_ = std::make_unique<ui::TestDriver>();
-        nav_ = std::make_shared<ui::NavigationController>(std::make_shared<ToolRoot>());
-        driver_->show(nav_);
-        ui::ScreenFactory::registerScreen("Comman", "ShareViewController", [] { return std::make_shared<QuietShare>(); });
-        media::SampleMovie sample;
-        sample.seconds = 10;
-        sample.secondsPerColor = 5;
-        sample.colors = {graphics::Color::rgba(1, 0, 0), graphics::Color::rgba(0, 0, 1)};
-        movie_ = container().documents() / "ten.mov";
-        std::string why;
-        ASSERT_TRUE(sample.write(movie_.string(), &why)) << why;
-    }
-    void TearDown() override {
-        ui::ScreenFactory::registerScreen("Comman", "ShareViewController", nullptr);
-        ui::Toast::dismiss();
-        driver_.reset();
-        AppDelegate::resetShared();
-        foundation::UserDefaults::resetStandard();
-        AppTest::TearDown();
+        VideoScreenTest::SetUp();
+        movie_ = movie("ten", 10, 160, 90, {graphics::Color::rgba(1, 0, 0), graphics::Color::rgba(0, 0, 1)}, 5);
     }
     template <class Tool>
     std::shared_ptr<Tool> openTool(const char* identifier) {
@@ -78,22 +42,14 @@ protected:
         tool->setMainURL(movie_, false);
         nav_->pushViewController(tool, true);
         driver_->advance(1);
-        auto item = tool->preview->videoPlayer->currentItem();
-        EXPECT_TRUE(foundation::RunLoop::main().runUntil(
-            [&] { return item->status() != media::PlayerItemStatus::Unknown; }));
+        waitForPlayer(tool->preview->videoPlayer);
         return tool;
     }
     void playheadAt(VideoTrimPreview& preview, double seconds) {
         preview.videoPlayer->seekToTime(media::Time::makeWithSeconds(seconds, 600));
         driver_->advance(0.3);
     }
-    std::shared_ptr<ShareViewController> pushedShare() {
-        return std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController());
-    }
-
     fs::path movie_;
-    std::unique_ptr<ui::TestDriver> driver_;
-    std::shared_ptr<ui::NavigationController> nav_;
 };
 
 TEST_F(VideoToolsScreenTest, TrimAndCutHandTheirRangeToTheShareScreen) {
