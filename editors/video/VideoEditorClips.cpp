@@ -410,15 +410,19 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::manageCell(ui
 void VideoEditorViewController::openClipScreen(const char* identifier, size_t index, bool speed) {
     if (index >= arrayVideoURLs.size()) return;
     auto screen = ui::ScreenFactory::instantiate("Video", identifier);
-    auto trimming = std::dynamic_pointer_cast<TrimmingViewController>(screen);
-    if (trimming) {
+    if (auto trimming = std::dynamic_pointer_cast<TrimmingViewController>(screen)) {
         trimming->videoObject = arrayVideoURLs[index];
         trimming->delegate = std::static_pointer_cast<TrimmingVideoDelegate>(self());
         trimming->isSpeed = speed;
+        if (auto* nav = navigationController()) nav->pushViewController(screen, true);
+    } else if (auto cropping = std::dynamic_pointer_cast<ClipCropping>(screen)) {
+        // The cropped file comes back to this editor with the same clip record.
+        cropping->setVideoObject(arrayVideoURLs[index], std::static_pointer_cast<VideoObjectUpdating>(self()));
+        screen->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+        if (auto* nav = navigationController()) nav->present(screen, true);
     } else {
-        return ui::Toast::show("Clip cropping is not available in the video editor yet.");
+        ui::Toast::show("Clip cropping is not available in the video editor yet.");
     }
-    if (auto* nav = navigationController()) nav->pushViewController(screen, true);
 }
 
 void VideoEditorViewController::trimVideo(size_t index) { openClipScreen("TrimmingViewController", index, false); }

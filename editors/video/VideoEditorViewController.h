@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/video/ClipCropping.h"
 #include "editors/video/TrimmingVideoDelegate.h"
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/DraftReopening.h"
@@ -73,7 +74,8 @@ class VideoEditorViewController : public ui::ViewController,
                                   public TavorinMediaPickerDelegate,
                                   public ToolScreenInput,
                                   public DraftReopening,
-                                  public TrimmingVideoDelegate {
+                                  public TrimmingVideoDelegate,
+                                  public VideoObjectUpdating {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDraftWriteDelay = 0.1;
@@ -119,7 +121,7 @@ public:
     bool initializeVideoObjectFromURL(const std::filesystem::path& file);
     void gotoVideoEditorWithURL(const std::filesystem::path& file, const Picker& picker);
     void addVideoObject(const std::shared_ptr<VideoObject>& clip, const std::shared_ptr<VideoObject>& after) override;
-    void updateVideoObject(const std::shared_ptr<VideoObject>& clip, const std::filesystem::path& cropped);
+    void updateVideoObject(const std::shared_ptr<VideoObject>& clip, const std::filesystem::path& cropped) override;
     void addVideos();
     void deleteVideo(size_t index);
     void trimVideo(size_t index);
