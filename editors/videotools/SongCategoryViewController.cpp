@@ -244,8 +244,9 @@ void SongCategoryViewController::libraryClicked() {
     present(picker, true);
 }
 
-void SongCategoryViewController::mediaPicker(ui::MediaPickerController&, const std::vector<sys::MusicItem>& items) {
-    if (presentedViewController()) dismiss(true);
+void SongCategoryViewController::mediaPicker(ui::MediaPickerController& picker,
+                                             const std::vector<sys::MusicItem>& items) {
+    if (picker.presentingViewController()) picker.dismiss(true);
     auto file = pickedMusicFile(items);
     auto receiver = delegate.lock();
     if (!file || !receiver || !receiver->respondsToSongPickedwith()) return;
@@ -255,8 +256,8 @@ void SongCategoryViewController::mediaPicker(ui::MediaPickerController&, const s
     receiver->songPickedwith(*file, title);
 }
 
-void SongCategoryViewController::mediaPickerDidCancel(ui::MediaPickerController&) {
-    if (presentedViewController()) dismiss(true);
+void SongCategoryViewController::mediaPickerDidCancel(ui::MediaPickerController& picker) {
+    if (picker.presentingViewController()) picker.dismiss(true);
 }
 
 }  // namespace velta

@@ -2,7 +2,8 @@
 // "Select Track" (storyboard "Video", "SongCategoryViewController"): the
 // back end's song catalogue as wide coloured tiles, "Trending" first (the
 // top-songs feed), then one tile per category (its song list). The screens
-// that add music set `delegate` and push it; the screen passes the delegate
+// that add music set `delegate` (or call makeSongPicker, kit/SongPickerDelegate.h)
+// and push it; the screen passes the delegate
 // on to the list it opens, and the pick goes from there to the delegate.
 // The title bar's "Music Library" button offers the device's own songs
 // through the music picker; a song that is only in the cloud is refused
@@ -38,7 +39,8 @@ namespace velta {
 class SongCategoryViewController : public ui::ViewController,
                                    public ui::CollectionViewDataSource,
                                    public ui::CollectionViewDelegate,
-                                   public ui::MediaPickerControllerDelegate {
+                                   public ui::MediaPickerControllerDelegate,
+                                   public SongPickerScreen {
 public:
     static constexpr double kShadowOffset = 8;
 
@@ -56,6 +58,8 @@ public:
     std::shared_ptr<ui::Label> lblTitle, lblNoInternetConnection;
     std::shared_ptr<ui::Button> btnBack, btnLibrary;
     std::shared_ptr<ui::View> imgTopShadow;
+
+    void setSongPickerDelegate(std::weak_ptr<SongPickerDelegate> receiver) override { delegate = std::move(receiver); }
 
     // Asks the back end for the fresh catalogue.
     void getSongList();

@@ -36,7 +36,7 @@ std::string escapedAddress(std::string_view address) {
 
 std::shared_ptr<net::HttpTask> startSongDownload(const std::shared_ptr<StickerClass>& song,
                                                  const std::filesystem::path& destination,
-                                                 std::function<void()> changed) {
+                                                 std::function<void()> changed, std::function<void()> failed) {
     if (!song) return nullptr;
     std::string address = escapedAddress(song->strUrl.value_or(""));
     if (!isWebAddress(address)) {
@@ -56,7 +56,7 @@ std::shared_ptr<net::HttpTask> startSongDownload(const std::shared_ptr<StickerCl
         if (song->progress >= 1) song->progress = 0.99f;  // 1 only once the file is in place
         if (changed) changed();
     };
-    request.completion = [song, changed](const net::DownloadResult& result) {
+    request.completion = [song, changed, failed](const net::DownloadResult& result) {
         if (result.ok()) {
             foundation::logLine("File downloaded to: " + result.path.string());
             song->progress = 1;
@@ -65,6 +65,7 @@ std::shared_ptr<net::HttpTask> startSongDownload(const std::shared_ptr<StickerCl
             song->progress = 0;
         }
         if (changed) changed();
+        if (!result.ok() && failed) failed();
     };
     return net::HttpClient::shared().download(std::move(request));
 }

@@ -5,7 +5,8 @@
 // (logged "Error: %@"; nothing is left at the destination). Only http(s)
 // addresses are fetched; the body goes to a temporary file that is renamed
 // over `destination` only when the whole body came with a 2xx status.
-// `changed` runs on the main queue after every change of `progress`.
+// `changed` runs on the main queue after every change of `progress`;
+// `failed`, when given, once after a download that did not complete.
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@ std::string escapedAddress(std::string_view address);
 
 std::shared_ptr<net::HttpTask> startSongDownload(const std::shared_ptr<StickerClass>& song,
                                                  const std::filesystem::path& destination,
-                                                 std::function<void()> changed);
+                                                 std::function<void()> changed,
+                                                 std::function<void()> failed = nullptr);
 
 }  // namespace velta::songs

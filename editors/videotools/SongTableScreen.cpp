@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 
 namespace velta {
@@ -145,9 +146,12 @@ void SongTableScreen::startDownloadWithObject(const std::shared_ptr<StickerClass
         return;
     }
     auto weak = weakSelf();
-    songs::startSongDownload(song, *file, [weak, song] {
-        if (auto s = weak.lock()) s->refreshRow(song);
-    });
+    songs::startSongDownload(
+        song, *file,
+        [weak, song] {
+            if (auto s = weak.lock()) s->refreshRow(song);
+        },
+        [] { ui::Toast::show(kDownloadFailed); });
 }
 
 void SongTableScreen::playPreview(const StickerClass& song) {

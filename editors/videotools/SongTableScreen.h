@@ -2,7 +2,8 @@
 // What the song list and the top-songs feed share: the dark page with the
 // coloured header (title, "%lu Songs", picture), the table of
 // SongListTableViewCell rows, the no-connection label, the per-row download
-// with its progress, the preview player and the pick.
+// with its progress (a failed one says so and leaves nothing), the preview
+// player and the pick.
 //
 // A row chosen with progress 0 offers the download (the subclass says how);
 // with progress 1 it picks the song; any other value does nothing. A row's
@@ -34,6 +35,9 @@ class SongListTableViewCell;
 
 class SongTableScreen : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
+    // Shown when a download did not complete (the row offers it again).
+    static constexpr const char* kDownloadFailed = "Download failed.";
+
     std::weak_ptr<SongPickerDelegate> delegate;
     std::string strTitle;
     graphics::Color color = graphics::Color::rgba(96.0 / 255, 2.0 / 255, 238.0 / 255);

@@ -13,6 +13,7 @@
 #include "platform/media/AudioPlayer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Toast.h"
 #include "tests/editors/videotools/SongScreensFixture.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/TestHttpServer.h"
@@ -95,10 +96,11 @@ TEST_F(SongDownloadTest, AFailedOrRefusedDownloadLeavesNothing) {
         const char* what;
         std::string url;
         std::string fileName;
+        bool fetched;  // the request went out and failed
     } cases[] = {
-        {"missing on the server", backend.contentUrl("songs", "Nothing_Here.m4a"), "Nothing_Here.m4a"},
-        {"not an http address", "file:///etc/hostname", "Local.m4a"},
-        {"a name that climbs out", backend.contentUrl("songs", "Happy_Sunny_Steps.m4a"), "../Escaped.m4a"},
+        {"missing on the server", backend.contentUrl("songs", "Nothing_Here.m4a"), "Nothing_Here.m4a", true},
+        {"not an http address", "file:///etc/hostname", "Local.m4a", false},
+        {"a name that climbs out", backend.contentUrl("songs", "Happy_Sunny_Steps.m4a"), "../Escaped.m4a", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,6 +120,10 @@ TEST_F(SongDownloadTest, AFailedOrRefusedDownloadLeavesNothing) {
         tapLabelled("Broken");
         ASSERT_TRUE(waitFor([&] { return idle(); }));
         EXPECT_EQ(song->progress, 0.0f) << "the song can be downloaded again";
+        if (c.fetched) {
+            EXPECT_TRUE(ui::Toast::isVisible());
+            EXPECT_EQ(ui::Toast::text(), SongListViewController::kDownloadFailed);
+        }
         EXPECT_TRUE(filesUnder(documents()).empty());
         auto cell = row("Broken");
         ASSERT_TRUE(cell);

@@ -63,11 +63,10 @@ protected:
 
     // Pushes "Select Track" as the music panels do and waits for the catalogue request.
     std::shared_ptr<SongCategoryViewController> openCategories() {
-        auto screen = std::dynamic_pointer_cast<SongCategoryViewController>(
-            ui::ScreenFactory::instantiate("Video", "SongCategoryViewController"));
+        auto screen = std::dynamic_pointer_cast<SongCategoryViewController>(makeSongPicker(host_));
         EXPECT_TRUE(screen) << "Video/SongCategoryViewController is not registered";
         if (!screen) return nullptr;
-        screen->delegate = host_;
+        EXPECT_EQ(screen->delegate.lock(), host_);
         nav_->pushViewController(screen, false);
         settle();
         waitFor([] { return !ui::ProgressHUD::isVisible(); });
