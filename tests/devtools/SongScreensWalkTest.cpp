@@ -17,9 +17,9 @@ class SongScreensWalkTest : public walktest::WalkFixture {};
 
 TEST_F(SongScreensWalkTest, ACategorySongIsDownloadedFromTheLocalBackEnd) {
     testsupport::BackendProcess backend;
-    auto run = walk({"--open", "Video/SongCategoryViewController"},
+    auto run = walk({"--grant-photo-access", "--open", "Video/SongCategoryViewController"},
                     "wait-for Video/SongCategoryViewController\nwait 2\n"
-                    "expect \"Select Track\" \"Trending\" \"Happy\" \"3 Songs\" \"100 Songs\"\n"
+                    "expect \"Select Track\" \"Trending\" \"100 Songs\" \"Happy\" \"3 Songs\"\n"
                     "tap \"Happy\"\nwait 1\n"
                     "expect \"Sunny Steps\" \"Bright Morning\" \"Skip Along\"\n"
                     "tap \"Sunny Steps\"\nwait 3\n",

@@ -46,6 +46,7 @@ TEST_F(SongCategoryTest, TheCatalogueIsListedAndKept) {
     ASSERT_TRUE(happy);
     EXPECT_EQ(happy->lblTime->text(), "Happy");
     EXPECT_EQ(happy->lblCount->text(), "3 Songs");
+    EXPECT_TRUE(driver_->findByTitle("3 Songs")) << "the song count shows on the tile";
     EXPECT_EQ(happy->backgroundColor(), graphics::Color::rgba(1, 44.0 / 255, 177.0 / 255));
     auto trending = std::dynamic_pointer_cast<VideoCollectionViewCell>(labelled("Trending"));
     ASSERT_TRUE(trending);
