@@ -1,9 +1,11 @@
 #include "devtools/backend/BackendServer.h"
 
 #include "devtools/backend/FreePhotoFeed.h"
+#include "devtools/backend/SongFeed.h"
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -158,6 +160,20 @@ struct BackendServer::Impl {
         res.set_content(std::move(*bytes), "image/jpeg");
     }
 
+    // The top-songs feed: /velta/feed/<country>/rss/topsongs/limit=100/json.
+    void feed(const httplib::Request& req, httplib::Response& res) {
+        auto segments = pathSegments(req.target);
+        static const char* const tail[] = {"rss", "topsongs", "limit=100", "json"};
+        bool shaped = segments && segments->size() == 7 && (*segments)[0] == kApiPrefix && (*segments)[1] == "feed" &&
+                      ContentFolder::isPlainName((*segments)[2]) &&
+                      std::equal(std::begin(tail), std::end(tail), segments->begin() + 3);
+        if (!shaped) return sendJson(res, 404, ApiAnswer::error(404, "no such feed").body);
+        std::string error;
+        auto body = topSongsFeed(content, contentBase(req), &error);
+        if (!body) return sendJson(res, 500, ApiAnswer::error(500, error).body);
+        sendJson(res, 200, *body);
+    }
+
     // The free-photo service, under /unsplash/.
     void freePhoto(const httplib::Request& req, httplib::Response& res) {
         auto segments = pathSegments(req.target);
@@ -190,6 +206,8 @@ struct BackendServer::Impl {
         });
         server.Get(R"(/velta/content/.*)",
                    [this](const httplib::Request& req, httplib::Response& res) { file(req, res); });
+        server.Get(R"(/velta/feed/.*)",
+                   [this](const httplib::Request& req, httplib::Response& res) { feed(req, res); });
         server.Get(R"(/unsplash/.*)",
                    [this](const httplib::Request& req, httplib::Response& res) { freePhoto(req, res); });
         // Idle keep-alive connections hold up a stop until they time out.

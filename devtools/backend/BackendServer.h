@@ -8,6 +8,8 @@
 //   GET  /unsplash/...                  the sample free-photo service
 //                                       (FreePhotoFeed.h)
 //   GET  /velta/photo/<name>            an account's profile photo (servePhotos)
+//   GET  /velta/feed/<country>/rss/topsongs/limit=100/json
+//                                       the sample top-songs feed (SongFeed.h)
 // Bodies over 20 MB are refused; a form's parts reach the endpoint in the
 // order they were sent.
 // Path segments are percent-decoded one by one and each must be a plain

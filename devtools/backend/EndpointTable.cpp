@@ -27,6 +27,7 @@ EndpointTable EndpointTable::standard(const TemplateServing& templates) {
     addTemplateEndpoints(table, templates);
     addSelfieStickerEndpoints(table);
     addTrendingEndpoints(table, templates);
+    addSongEndpoints(table);
     return table;
 }
 

@@ -80,6 +80,7 @@ void addTemplateEndpoints(EndpointTable& table, const TemplateServing& serving);
 void addSelfieStickerEndpoints(EndpointTable& table);  // getSelfieSticker
 // getTrendingTemplateCategory
 void addTrendingEndpoints(EndpointTable& table, const TemplateServing& serving);
+void addSongEndpoints(EndpointTable& table);  // getVideoMusicList
 
 class AccountStore;
 // login, Signup, updateProfile, forgotpassword (AccountEndpoints.cpp)

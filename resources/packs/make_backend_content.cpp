@@ -6,7 +6,8 @@
 // packs, all drawn by our own code or copied from Debian's font packages;
 // and the design-template catalogues, the sample and the hostile one
 // (TemplateSamples.h), and the selfie camera's stickers
-// (SelfieStickerSamples.h).
+// (SelfieStickerSamples.h), and the song catalogue with the top-songs feed's
+// previews (SongSamples.h).
 // The large pack ("BIG PACK", for the install benchmark) holds 300 noise
 // stickers: 600 pictures in Thumb/ and Main/, about 20 MB.
 
@@ -33,6 +34,7 @@
 #include "resources/packs/Pictures.h"
 #include "resources/packs/PopArtStickers.h"
 #include "resources/packs/SelfieStickerSamples.h"
+#include "resources/packs/SongSamples.h"
 #include "resources/packs/TemplateSamples.h"
 #include "platform/graphics/ImageCodec.h"
 
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
             TemplateSamples::write(root, "templates", TemplateSamples::sample());
             TemplateSamples::write(root, "hostile-templates", TemplateSamples::hostile());
             SelfieStickerSamples::write(root);
+            SongSamples::write(root);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velta_make_backend_content: %s\n", e.what());

@@ -68,6 +68,9 @@ public:
     const std::filesystem::path& accountsFile() const { return accounts_; }
     // "http://127.0.0.1:<port>": the value of the app's "backEnd" setting.
     std::string origin() const;
+    // origin() + "/velta/feed/": the value of the app's "topSongsFeedURL"
+    // setting (the sample top-songs feed).
+    std::string topSongsFeed() const { return origin() + "/velta/feed/"; }
     // origin() + "/velta/api/" + endpoint.
     std::string apiUrl(std::string_view endpoint) const;
     // origin() + "/velta/content/<folder>/<file>", the file name percent-escaped.

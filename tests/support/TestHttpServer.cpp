@@ -124,6 +124,7 @@ struct TestHttpServer::Impl {
             res.set_content(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
         });
         server.Post(R"(/post/(.+))", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+        server.Post(R"(/velta/api/(.+))", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
         server.Get(R"(/get/(.+))", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
         server.Get(R"(/files/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);

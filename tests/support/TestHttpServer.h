@@ -18,6 +18,8 @@
 //   GET  /redirect?to=X   302 to X
 //   GET  /json            answers the JSON set with setJson ({} by default)
 //   POST /post/<name>     answered by the handler given to onPost("/post/<name>", ...)
+//   POST /velta/api/<name>  the same, for a stand-in of the app's back end
+//                         (onPost("/velta/api/<name>", ...); "backEnd" = url(""))
 //   GET  /get/<name>      answered by the handler given to onGet("/get/<name>", ...),
 //                         which reads the decoded query from Request::params
 // Query options on /files and /bytes: chunk=<bytes> and delayMs=<ms> send the
