@@ -54,13 +54,13 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          "wait-for Tools/CustomBgViewController\nwait 2\n"
                          "tap \"Back\"\nwait 2\ntap \"Yes\"\nwait 2\nwait-for Home/HomeViewController\n" +
                          "drag 200 700 200 400\nwait 2\n" +
-                         tapTile("Trim", true, true) + tapTile("Crop", true, false) + tapTile("Speed", true, true) +
+                         tapTile("Trim", true, true) + tapTile("Crop", true, true) + tapTile("Speed", true, true) +
                          "expect \"Video Tools\"\n";
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
     // Each inert tile said why.
     for (const char* screen : {"FreeCollage/FreeCollageViewController", "FreeCollage/CollageImageSelectionViewController",
-                               "Tools/ImageCutViewController", "Video/CropVideoViewController"})
+                               "Tools/ImageCutViewController"})
         EXPECT_NE(run.errors.find(std::string(screen) + " is not built yet"), std::string::npos) << screen;
 }
 
