@@ -75,8 +75,22 @@ void RowReader::readWords(int y, uint32_t* words, std::vector<float>& scratch) c
     packRow(scratch.data(), words, w);
 }
 
+bool ChannelLevels::readOpaque(const uint32_t* src, float* dst, int count) const {
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = src[x];
+        if (p < 0xff000000u) return false;
+        float* q = dst + 4 * x;
+        q[0] = rgba[4 * (p >> 16 & 0xff)];
+        q[1] = rgba[4 * (p >> 8 & 0xff) + 1];
+        q[2] = rgba[4 * (p & 0xff) + 2];
+        q[3] = rgba[3];
+    }
+    return true;
+}
+
 void RowReader::read(int y, float* rgba) const {
     const int w = image_->pixelWidth(), h = image_->pixelHeight();
+    if (levels_ && levels_->readOpaque(image_->row(y), rgba, w)) return;
     unpackRow(image_->row(y), rgba, w);
     for (const auto& op : ops_) {
         op->processRow(rgba, w, y, w, h);

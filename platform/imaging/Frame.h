@@ -39,6 +39,9 @@ struct ChannelLevels {
     static std::shared_ptr<const ChannelLevels> of(const std::vector<std::shared_ptr<const PointOp>>& ops);
     // Maps `count` words; false (with `dst` part-written) when a pixel is not opaque.
     bool mapOpaque(const uint32_t* src, uint32_t* dst, int count) const;
+    // Reads `count` words as the float pass would leave them (4 floats a
+    // pixel); false (with `dst` part-written) when a pixel is not opaque.
+    bool readOpaque(const uint32_t* src, float* dst, int count) const;
 };
 
 // How a frame must be turned to stand upright: Right and Left turn it a

@@ -8,6 +8,7 @@
 // values s = h = 0. s + h is tabulated over l at 4096 steps (linear in
 // between) when a value changes.
 
+#include <utility>
 #include <vector>
 
 #include "platform/imaging/Filter.h"
@@ -30,6 +31,7 @@ private:
     void tabulate();
     double shadows_ = 0, highlights_ = 1;
     std::vector<float> lift_;  // s + h at l = i / 4096, i = 0..4096
+    std::pair<int, int> lifted_;  // the first and last i where it is not 0 (first > last when none)
 };
 
 }  // namespace imaging

@@ -7,8 +7,51 @@
 #include <algorithm>
 
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 
 namespace imaging {
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+// The tint through YIQ, eight pixels a step, each lane as the scalar loop;
+// returns how many pixels it did.
+[[gnu::target("avx2")]] int tintRowAvx2(float* p, int count, float dq) {
+    const __m256 shift = _mm256_set1_ps(dq), qlo = _mm256_set1_ps(-0.5226f), qhi = _mm256_set1_ps(0.5226f);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Pixels8 q = loadPixels8(p + 4 * i);
+        const __m256 Y = weighted8(q, 0.299f, 0.587f, 0.114f);
+        const __m256 I = _mm256_sub_ps(_mm256_sub_ps(scaled8(0.596f, q.r), scaled8(0.274f, q.g)), scaled8(0.322f, q.b));
+        __m256 Q = _mm256_add_ps(_mm256_sub_ps(scaled8(0.211f, q.r), scaled8(0.523f, q.g)), scaled8(0.312f, q.b));
+        Q = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(Q, shift), qlo), qhi);
+        q.r = _mm256_add_ps(_mm256_add_ps(Y, scaled8(0.956f, I)), scaled8(0.621f, Q));
+        q.g = _mm256_sub_ps(_mm256_sub_ps(Y, scaled8(0.272f, I)), scaled8(0.647f, Q));
+        q.b = _mm256_add_ps(_mm256_sub_ps(Y, scaled8(1.106f, I)), scaled8(1.703f, Q));
+        storePixels8(q, p + 4 * i);
+    }
+    return i;
+}
+
+// The warmth, two pixels a step with the operations of the SSE loop below
+// (alpha weighted 0); returns how many pixels it did.
+[[gnu::target("avx2")]] int warmRowAvx2(float* p, int count, const float* warm, const float* weight) {
+    const __m256 w = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(warm));
+    const __m256 kv = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(weight));
+    const __m256 one = _mm256_set1_ps(1.f), two = _mm256_set1_ps(2.f), half = _mm256_set1_ps(0.5f);
+    const __m256 oneMinusW = _mm256_sub_ps(one, w);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m256 v = _mm256_loadu_ps(p + 4 * i);
+        const __m256 low = _mm256_mul_ps(_mm256_mul_ps(two, v), w);
+        const __m256 high = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(two, _mm256_sub_ps(one, v)), oneMinusW));
+        const __m256 o = _mm256_blendv_ps(high, low, _mm256_cmp_ps(v, half, _CMP_LT_OQ));
+        _mm256_storeu_ps(p + 4 * i, _mm256_add_ps(v, _mm256_mul_ps(_mm256_sub_ps(o, v), kv)));
+    }
+    return i;
+}
+#endif
+
+}  // namespace
 
 WhiteBalanceFilter::WhiteBalanceFilter(double temperature, double tint) {
     setTemperature(temperature);
@@ -23,7 +66,11 @@ void WhiteBalanceFilter::processRow(float* p, int count, int, int, int) const {
     const double t = temperature_ - 5000.0;
     const float k = static_cast<float>(t * (temperature_ < 5000 ? 0.0004 : 0.00006));
     if (tint_ != 0) {
-        for (int i = 0; i < count; ++i) {
+        int i = 0;
+#if defined(VELTA_IMAGING_AVX2)
+        if (hasAvx2()) i = tintRowAvx2(p, count, dq);
+#endif
+        for (; i < count; ++i) {
             float* q = p + 4 * i;
             float r = q[0], g = q[1], b = q[2];
             float Y = 0.299f * r + 0.587f * g + 0.114f * b;
@@ -40,6 +87,9 @@ void WhiteBalanceFilter::processRow(float* p, int count, int, int, int) const {
     const float warm[4] = {0.93f, 0.54f, 0.f, 0.f};
     const float weight[4] = {k, k, k, 0.f};
     int i = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) i = warmRowAvx2(p, count, warm, weight);
+#endif
 #if defined(__SSE2__)
     const __m128 w = _mm_loadu_ps(warm), kv = _mm_loadu_ps(weight);
     const __m128 one = _mm_set1_ps(1.f), two = _mm_set1_ps(2.f), half = _mm_set1_ps(0.5f);
