@@ -20,12 +20,19 @@ public:
     // Processes `count` pixels of row y in place, starting at x = 0, of a
     // picture of width x height pixels.
     virtual void processRow(float* rgba, int count, int y, int width, int height) const = 0;
+    // processRow, then every value of the row clamped to 0..1 (as a written
+    // picture holds them): kernels may do both in one go.
+    virtual void processRowClamped(float* rgba, int count, int y, int width, int height) const;
     // True when the kernel maps r, g and b each on its own (the new red
     // depends on the old red alone, and so on), leaves alpha alone and does
     // not look at where the pixel is. Its effect on opaque pixels is then
     // three level tables, which RowReader uses instead of the float pass.
     virtual bool isChannelwise() const { return false; }
 };
+
+// For kernels that did pixels 0..from-1 of a row in one go, processed and
+// clamped: processRow and clamping for the rest.
+void processRest(const PointOp& op, float* rgba, int from, int count, int y, int width, int height);
 
 // What a run of channel-wise kernels does to the levels of opaque pixels:
 // the red level v becomes red[v], and so on. Built by running the kernels

@@ -14,7 +14,7 @@ namespace {
 // many pixels it did.
 // Steps whose both ends (k and k + 1) lie outside `lifted` have d = 0 and
 // are skipped whole.
-[[gnu::target("avx2")]] int liftRowAvx2(const float* t, std::pair<int, int> lifted, float* p, int count) {
+[[gnu::target("avx2")]] int liftRowAvx2(const float* t, std::pair<int, int> lifted, float* p, int count, bool clamp) {
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.f), steps = _mm256_set1_ps(4096.f);
     const __m256i last = _mm256_set1_epi32(4095);
     const __m256i below = _mm256_set1_epi32(lifted.first - 1), above = _mm256_set1_epi32(lifted.second);
@@ -25,7 +25,13 @@ namespace {
         const __m256 f = _mm256_mul_ps(l, steps);
         const __m256i k = _mm256_min_epi32(_mm256_cvttps_epi32(f), last);
         const __m256i flat = _mm256_or_si256(_mm256_cmpgt_epi32(below, k), _mm256_cmpgt_epi32(k, above));
-        if (_mm256_movemask_epi8(flat) == -1) continue;
+        if (_mm256_movemask_epi8(flat) == -1) {
+            if (clamp) {
+                clampPixels8(q);
+                storePixels8(q, p + 4 * i);
+            }
+            continue;
+        }
         const __m256 lo = _mm256_i32gather_ps(t, k, 4), hi = _mm256_i32gather_ps(t + 1, k, 4);
         const __m256 d = mix8(lo, hi, _mm256_sub_ps(f, _mm256_cvtepi32_ps(k)));
         const __m256 m = _mm256_div_ps(_mm256_add_ps(l, d), l);
@@ -34,6 +40,7 @@ namespace {
             const __m256 moved = _mm256_blendv_ps(_mm256_add_ps(*c, d), _mm256_mul_ps(*c, m), lit);
             *c = _mm256_blendv_ps(moved, *c, keep);
         }
+        if (clamp) clampPixels8(q);
         storePixels8(q, p + 4 * i);
     }
     return i;
@@ -75,7 +82,7 @@ void HighlightShadowFilter::processRow(float* p, int count, int, int, int) const
     const float* t = lift_.data();
     int i = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2()) i = liftRowAvx2(t, lifted_, p, count);
+    if (hasAvx2()) i = liftRowAvx2(t, lifted_, p, count, false);
 #endif
     for (; i < count; ++i) {
         float* q = p + 4 * i;
@@ -95,6 +102,14 @@ void HighlightShadowFilter::processRow(float* p, int count, int, int, int) const
             q[2] += d;
         }
     }
+}
+
+void HighlightShadowFilter::processRowClamped(float* p, int count, int y, int width, int height) const {
+    int done = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) done = liftRowAvx2(lift_.data(), lifted_, p, count, true);
+#endif
+    processRest(*this, p, done, count, y, width, height);
 }
 
 }  // namespace imaging

@@ -23,6 +23,7 @@ public:
     double shadows() const { return shadows_; }
     double highlights() const { return highlights_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
 
 protected:
     bool isNeutral() const override { return shadows_ == 0 && highlights_ == 1; }

@@ -42,6 +42,18 @@ struct Pixels8 {
     _mm256_storeu_ps(rgba + 24, p.a);
 }
 
+// Each value clamped to 0..1 as clampRow does it (a NaN becomes 0).
+[[gnu::target("avx2")]] inline __m256 clamp01x8(__m256 v) {
+    return _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+}
+
+[[gnu::target("avx2")]] inline void clampPixels8(Pixels8& p) {
+    p.r = clamp01x8(p.r);
+    p.g = clamp01x8(p.g);
+    p.b = clamp01x8(p.b);
+    p.a = clamp01x8(p.a);
+}
+
 // a + (b - a) * t, as mix() computes it.
 [[gnu::target("avx2")]] inline __m256 mix8(__m256 a, __m256 b, __m256 t) {
     return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), t));

@@ -11,7 +11,7 @@ namespace {
 #if defined(VELTA_IMAGING_AVX2)
 // Eight pixels a step, each lane as the scalar loop; returns how many
 // pixels it did.
-[[gnu::target("avx2")]] int saturateRowAvx2(float* p, int count, float s) {
+[[gnu::target("avx2")]] int saturateRowAvx2(float* p, int count, float s, bool clamp) {
     const __m256 sv = _mm256_set1_ps(s);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -20,6 +20,7 @@ namespace {
         q.r = mix8(l, q.r, sv);
         q.g = mix8(l, q.g, sv);
         q.b = mix8(l, q.b, sv);
+        if (clamp) clampPixels8(q);
         storePixels8(q, p + 4 * i);
     }
     return i;
@@ -34,7 +35,7 @@ void SaturationFilter::processRow(float* p, int count, int, int, int) const {
     const float s = static_cast<float>(saturation_);
     int i = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2()) i = saturateRowAvx2(p, count, s);
+    if (hasAvx2()) i = saturateRowAvx2(p, count, s, false);
 #endif
     for (; i < count; ++i) {
         float* q = p + 4 * i;
@@ -43,6 +44,14 @@ void SaturationFilter::processRow(float* p, int count, int, int, int) const {
         q[1] = mix(l, q[1], s);
         q[2] = mix(l, q[2], s);
     }
+}
+
+void SaturationFilter::processRowClamped(float* p, int count, int y, int width, int height) const {
+    int done = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) done = saturateRowAvx2(p, count, static_cast<float>(saturation_), true);
+#endif
+    processRest(*this, p, done, count, y, width, height);
 }
 
 }  // namespace imaging

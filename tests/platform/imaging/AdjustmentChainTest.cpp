@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,14 +26,15 @@ namespace {
 
 // Straight RGBA floats in 0..1 for `count` pixels (no whole number of
 // vector steps): black, white, greys, saturated colours and ramps, so
-// luma-driven kernels meet l = 0, l = 1 and everything between.
+// luma-driven kernels meet l = 0, l = 1 and everything between, and a
+// pixel out of range (as unpacking may leave one), which clamping mends.
 std::vector<float> variedRow(int count) {
     std::vector<float> row(static_cast<size_t>(count) * 4);
     const float fixed[][4] = {{0, 0, 0, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 0, 0, 0.5f}, {0, 1, 0, 1},
-                              {0, 0, 1, 0}, {0.02f, 0.01f, 0, 1}, {0.98f, 0.99f, 1, 1}};
+                              {0, 0, 1, 0}, {0.02f, 0.01f, 0, 1}, {0.98f, 0.99f, 1, 1}, {1.3f, -0.2f, 0.5f, 1.1f}};
     for (int i = 0; i < count; ++i) {
         float* q = &row[static_cast<size_t>(i) * 4];
-        if (i < 8) {
+        if (i < static_cast<int>(std::size(fixed))) {
             std::memcpy(q, fixed[i], sizeof fixed[i]);
             continue;
         }
@@ -51,7 +54,8 @@ struct KernelCase {
 
 TEST(AdjustmentKernels, WholeRowsGiveTheBitsOfOnePixelAtATime) {
     // A whole row takes the vector path where the processor has one; a
-    // single pixel always takes the scalar loop.
+    // single pixel always takes the scalar loop. With clamping, the vector
+    // path clamps as it goes.
     const std::vector<KernelCase> cases = {
         {"shadows", [] { return std::make_shared<HighlightShadowFilter>(0.6, 1); }},
         {"highlights", [] { return std::make_shared<HighlightShadowFilter>(0, 0.2); }},
@@ -76,6 +80,11 @@ TEST(AdjustmentKernels, WholeRowsGiveTheBitsOfOnePixelAtATime) {
         for (int i = 0; i < n; ++i) kernel->processRow(&single[static_cast<size_t>(i) * 4], 1, 0, n, 1);
         ASSERT_EQ(std::memcmp(whole.data(), single.data(), whole.size() * sizeof(float)), 0);
         EXPECT_NE(whole, variedRow(n)) << "the kernel changed the row";
+
+        std::vector<float> clamped = variedRow(n);
+        kernel->processRowClamped(clamped.data(), n, 0, n, 1);
+        clampRow(single.data(), 4 * n);
+        EXPECT_EQ(std::memcmp(clamped.data(), single.data(), clamped.size() * sizeof(float)), 0);
     }
 }
 
