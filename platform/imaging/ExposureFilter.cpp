@@ -3,14 +3,45 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/imaging/PixelsAvx2.h"
+
 namespace imaging {
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+// Two pixels a step: colours times k, alpha times 1; returns how many
+// pixels it did.
+[[gnu::target("avx2")]] int exposeRowAvx2(float* p, int count, float k, bool clamp) {
+    const __m256 kv = _mm256_set_ps(1.f, k, k, k, 1.f, k, k, k);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m256 v = _mm256_mul_ps(_mm256_loadu_ps(p + 4 * i), kv);
+        _mm256_storeu_ps(p + 4 * i, clamp ? clamp01x8(v) : v);
+    }
+    return i;
+}
+#endif
+
+}  // namespace
 
 void ExposureFilter::setExposure(double value) { exposure_ = std::clamp(value, -10.0, 10.0); }
 
 void ExposureFilter::processRow(float* p, int count, int, int, int) const {
     const float k = static_cast<float>(std::exp2(exposure_));
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) i = exposeRowAvx2(p, count, k, false);
+#endif
+    for (; i < count; ++i)
         for (int c = 0; c < 3; ++c) p[4 * i + c] *= k;
+}
+
+void ExposureFilter::processRowClamped(float* p, int count, int y, int width, int height) const {
+    int done = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) done = exposeRowAvx2(p, count, static_cast<float>(std::exp2(exposure_)), true);
+#endif
+    processRest(*this, p, done, count, y, width, height);
 }
 
 }  // namespace imaging

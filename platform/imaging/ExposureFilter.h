@@ -12,6 +12,7 @@ public:
     void setExposure(double value);
     double exposure() const { return exposure_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
     bool isChannelwise() const override { return true; }
 
 protected:

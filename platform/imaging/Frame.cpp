@@ -29,6 +29,16 @@ InputRotation combinedRotation(InputRotation first, InputRotation second) {
     return rotationOfQuarterTurns(quarterTurns(first) + quarterTurns(second));
 }
 
+void PointOp::processRowClamped(float* rgba, int count, int y, int width, int height) const {
+    processRest(*this, rgba, 0, count, y, width, height);
+}
+
+void processRest(const PointOp& op, float* rgba, int from, int count, int y, int width, int height) {
+    if (from >= count) return;
+    op.processRow(rgba + 4 * from, count - from, y, width, height);
+    clampRow(rgba + 4 * from, 4 * (count - from));
+}
+
 std::shared_ptr<const ChannelLevels> ChannelLevels::of(const std::vector<std::shared_ptr<const PointOp>>& ops) {
     if (ops.empty() || !std::all_of(ops.begin(), ops.end(), [](const auto& op) { return op->isChannelwise(); }))
         return nullptr;
@@ -38,8 +48,7 @@ std::shared_ptr<const ChannelLevels> ChannelLevels::of(const std::vector<std::sh
     float* rgba = levels->rgba;
     unpackRow(ramp, rgba, 256);
     for (const auto& op : ops) {
-        op->processRow(rgba, 256, 0, 256, 1);
-        clampRow(rgba, 4 * 256);
+        op->processRowClamped(rgba, 256, 0, 256, 1);
     }
     packRow(rgba, ramp, 256);
     for (int v = 0; v < 256; ++v) {
@@ -75,13 +84,26 @@ void RowReader::readWords(int y, uint32_t* words, std::vector<float>& scratch) c
     packRow(scratch.data(), words, w);
 }
 
+bool ChannelLevels::readOpaque(const uint32_t* src, float* dst, int count) const {
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = src[x];
+        if (p < 0xff000000u) return false;
+        float* q = dst + 4 * x;
+        q[0] = rgba[4 * (p >> 16 & 0xff)];
+        q[1] = rgba[4 * (p >> 8 & 0xff) + 1];
+        q[2] = rgba[4 * (p & 0xff) + 2];
+        q[3] = rgba[3];
+    }
+    return true;
+}
+
 void RowReader::read(int y, float* rgba) const {
     const int w = image_->pixelWidth(), h = image_->pixelHeight();
+    if (levels_ && levels_->readOpaque(image_->row(y), rgba, w)) return;
     unpackRow(image_->row(y), rgba, w);
     for (const auto& op : ops_) {
-        op->processRow(rgba, w, y, w, h);
         // Each stage's result is a picture: values stay in 0..1.
-        clampRow(rgba, 4 * w);
+        op->processRowClamped(rgba, w, y, w, h);
     }
 }
 

@@ -20,12 +20,19 @@ public:
     // Processes `count` pixels of row y in place, starting at x = 0, of a
     // picture of width x height pixels.
     virtual void processRow(float* rgba, int count, int y, int width, int height) const = 0;
+    // processRow, then every value of the row clamped to 0..1 (as a written
+    // picture holds them): kernels may do both in one go.
+    virtual void processRowClamped(float* rgba, int count, int y, int width, int height) const;
     // True when the kernel maps r, g and b each on its own (the new red
     // depends on the old red alone, and so on), leaves alpha alone and does
     // not look at where the pixel is. Its effect on opaque pixels is then
     // three level tables, which RowReader uses instead of the float pass.
     virtual bool isChannelwise() const { return false; }
 };
+
+// For kernels that did pixels 0..from-1 of a row in one go, processed and
+// clamped: processRow and clamping for the rest.
+void processRest(const PointOp& op, float* rgba, int from, int count, int y, int width, int height);
 
 // What a run of channel-wise kernels does to the levels of opaque pixels:
 // the red level v becomes red[v], and so on. Built by running the kernels
@@ -39,6 +46,9 @@ struct ChannelLevels {
     static std::shared_ptr<const ChannelLevels> of(const std::vector<std::shared_ptr<const PointOp>>& ops);
     // Maps `count` words; false (with `dst` part-written) when a pixel is not opaque.
     bool mapOpaque(const uint32_t* src, uint32_t* dst, int count) const;
+    // Reads `count` words as the float pass would leave them (4 floats a
+    // pixel); false (with `dst` part-written) when a pixel is not opaque.
+    bool readOpaque(const uint32_t* src, float* dst, int count) const;
 };
 
 // How a frame must be turned to stand upright: Right and Left turn it a

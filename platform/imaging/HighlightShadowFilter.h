@@ -8,6 +8,7 @@
 // values s = h = 0. s + h is tabulated over l at 4096 steps (linear in
 // between) when a value changes.
 
+#include <utility>
 #include <vector>
 
 #include "platform/imaging/Filter.h"
@@ -22,6 +23,7 @@ public:
     double shadows() const { return shadows_; }
     double highlights() const { return highlights_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
 
 protected:
     bool isNeutral() const override { return shadows_ == 0 && highlights_ == 1; }
@@ -30,6 +32,7 @@ private:
     void tabulate();
     double shadows_ = 0, highlights_ = 1;
     std::vector<float> lift_;  // s + h at l = i / 4096, i = 0..4096
+    std::pair<int, int> lifted_;  // the first and last i where it is not 0 (first > last when none)
 };
 
 }  // namespace imaging

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
@@ -68,7 +69,8 @@ void neighbourhoodRows(const RowReader& input, graphics::Image& output, int radi
         const int span = 2 * radius + 1;
         // A ring of unpacked rows: the row for picture row yy sits in slot yy mod span.
         std::vector<std::vector<float>> ring(static_cast<size_t>(span), std::vector<float>(static_cast<size_t>(padded) * 4));
-        std::vector<int> held(static_cast<size_t>(span), -1);
+        // No slot holds a row yet (-1 is a row: the one above the top edge).
+        std::vector<int> held(static_cast<size_t>(span), std::numeric_limits<int>::min());
         std::vector<const float*> rows(static_cast<size_t>(span));
         std::vector<float> out(static_cast<size_t>(w) * 4);
         auto load = [&](int yy) -> const float* {

@@ -1,5 +1,7 @@
 #include "platform/imaging/Pixels.h"
 
+#include "platform/imaging/PixelsAvx2.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -87,13 +89,18 @@ inline uint32_t packPixel(const float* src) {
     return i;
 }
 
-bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 }  // namespace
+
+bool hasAvx2() {
+#if defined(VELTA_PIXELS_AVX2)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
 
 // The vector paths work on four pixels at a time, one pixel per 4-float
 // register, with the same operations in the same order as the scalar

@@ -13,6 +13,7 @@ public:
     void setSaturation(double value);
     double saturation() const { return saturation_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
 
 protected:
     bool isNeutral() const override { return saturation_ == 1; }

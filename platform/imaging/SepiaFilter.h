@@ -15,6 +15,7 @@ public:
     void setIntensity(double value);
     double intensity() const { return intensity_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
 
 protected:
     bool isNeutral() const override { return intensity_ == 0; }

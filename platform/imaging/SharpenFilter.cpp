@@ -4,8 +4,34 @@
 
 #include "platform/imaging/Kernels.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 
 namespace imaging {
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+// Two pixels a step over the padded rows t, m, b (pixel x at 4 (x + 1)),
+// colour lanes as the scalar loop, alpha left as `o` has it; returns how
+// many pixels it did.
+[[gnu::target("avx2")]] int sharpenRowAvx2(const float* t, const float* m, const float* b, float* o, int w, float s,
+                                           float centre) {
+    const __m256 sv = _mm256_set1_ps(s), cv = _mm256_set1_ps(centre);
+    const __m256 alphaLane = _mm256_castsi256_ps(_mm256_set_epi32(-1, 0, 0, 0, -1, 0, 0, 0));
+    int x = 0;
+    for (; x + 2 <= w; x += 2) {
+        const int i = 4 * x;
+        const __m256 mid = _mm256_loadu_ps(m + i);
+        const __m256 around = _mm256_add_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_loadu_ps(m + i - 4), _mm256_loadu_ps(m + i + 4)), _mm256_loadu_ps(t + i)),
+            _mm256_loadu_ps(b + i));
+        const __m256 sharp = _mm256_sub_ps(_mm256_mul_ps(mid, cv), _mm256_mul_ps(sv, around));
+        _mm256_storeu_ps(o + i, _mm256_blendv_ps(sharp, _mm256_loadu_ps(o + i), alphaLane));
+    }
+    return x;
+}
+#endif
+
+}  // namespace
 
 void SharpenFilter::setSharpness(double value) { sharpness_ = std::clamp(value, -4.0, 4.0); }
 
@@ -16,7 +42,11 @@ graphics::ImagePtr SharpenFilter::render(const std::vector<graphics::ImagePtr>& 
     const int w = inputs[0]->pixelWidth();
     neighbourhoodRows(inputRows(inputs[0]), *out, 1, [&](const float* const* rows, float* o, int) {
         const float *t = rows[0] + 4, *m = rows[1] + 4, *b = rows[2] + 4;
-        for (int x = 0; x < w; ++x)
+        int x = 0;
+#if defined(VELTA_IMAGING_AVX2)
+        if (hasAvx2()) x = sharpenRowAvx2(t, m, b, o, w, s, centre);
+#endif
+        for (; x < w; ++x)
             for (int c = 0; c < 3; ++c) {
                 int i = 4 * x + c;
                 o[i] = m[i] * centre - s * (m[i - 4] + m[i + 4] + t[i] + b[i]);

@@ -22,6 +22,7 @@ public:
     double temperature() const { return temperature_; }
     double tint() const { return tint_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
     // The temperature step alone treats each channel on its own.
     bool isChannelwise() const override { return tint_ == 0; }
 

@@ -1,0 +1,77 @@
+#pragma once
+// AVX2 helpers for per-pixel kernels on straight RGBA float rows: eight
+// pixels are read as one register per channel (and written back), so a
+// kernel computes with the same operations, in the same order, as its
+// scalar loop and gets the same values. Only call these from functions
+// built for AVX2 and chosen at run time through hasAvx2().
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define VELTA_IMAGING_AVX2 1
+
+namespace imaging {
+
+// Eight pixels as channels; lanes hold the pixels in the order
+// 0 2 4 6 1 3 5 7, which is all the same to a per-pixel kernel.
+struct Pixels8 {
+    __m256 r, g, b, a;
+};
+
+// The 4 x 4 transpose inside each 128-bit half: pixels to channels and,
+// done again, channels back to pixels.
+[[gnu::target("avx2")]] inline void transpose8(__m256& v0, __m256& v1, __m256& v2, __m256& v3) {
+    const __m256 t0 = _mm256_unpacklo_ps(v0, v1), t1 = _mm256_unpackhi_ps(v0, v1);
+    const __m256 t2 = _mm256_unpacklo_ps(v2, v3), t3 = _mm256_unpackhi_ps(v2, v3);
+    v0 = _mm256_shuffle_ps(t0, t2, 0x44);
+    v1 = _mm256_shuffle_ps(t0, t2, 0xee);
+    v2 = _mm256_shuffle_ps(t1, t3, 0x44);
+    v3 = _mm256_shuffle_ps(t1, t3, 0xee);
+}
+
+[[gnu::target("avx2")]] inline Pixels8 loadPixels8(const float* rgba) {
+    Pixels8 p{_mm256_loadu_ps(rgba), _mm256_loadu_ps(rgba + 8), _mm256_loadu_ps(rgba + 16), _mm256_loadu_ps(rgba + 24)};
+    transpose8(p.r, p.g, p.b, p.a);
+    return p;
+}
+
+[[gnu::target("avx2")]] inline void storePixels8(Pixels8 p, float* rgba) {
+    transpose8(p.r, p.g, p.b, p.a);
+    _mm256_storeu_ps(rgba, p.r);
+    _mm256_storeu_ps(rgba + 8, p.g);
+    _mm256_storeu_ps(rgba + 16, p.b);
+    _mm256_storeu_ps(rgba + 24, p.a);
+}
+
+// Each value clamped to 0..1 as clampRow does it (a NaN becomes 0).
+[[gnu::target("avx2")]] inline __m256 clamp01x8(__m256 v) {
+    return _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+}
+
+[[gnu::target("avx2")]] inline void clampPixels8(Pixels8& p) {
+    p.r = clamp01x8(p.r);
+    p.g = clamp01x8(p.g);
+    p.b = clamp01x8(p.b);
+    p.a = clamp01x8(p.a);
+}
+
+// a + (b - a) * t, as mix() computes it.
+[[gnu::target("avx2")]] inline __m256 mix8(__m256 a, __m256 b, __m256 t) {
+    return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), t));
+}
+
+// k v, for each lane.
+[[gnu::target("avx2")]] inline __m256 scaled8(float k, __m256 v) { return _mm256_mul_ps(_mm256_set1_ps(k), v); }
+
+// (kr r + kg g) + kb b, as the scalar weighted sums compute it.
+[[gnu::target("avx2")]] inline __m256 weighted8(const Pixels8& p, float kr, float kg, float kb) {
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(kr), p.r), _mm256_mul_ps(_mm256_set1_ps(kg), p.g)),
+                         _mm256_mul_ps(_mm256_set1_ps(kb), p.b));
+}
+
+}  // namespace imaging
+#endif
+
+namespace imaging {
+// Whether the processor runs the AVX2 paths.
+bool hasAvx2();
+}  // namespace imaging

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/imaging/BrightnessFilter.h"
+#include "platform/imaging/ContrastFilter.h"
+#include "platform/imaging/ExposureFilter.h"
+#include "platform/imaging/HighlightShadowFilter.h"
+#include "platform/imaging/PictureSource.h"
+#include "platform/imaging/Pixels.h"
+#include "platform/imaging/SaturationFilter.h"
+#include "platform/imaging/SepiaFilter.h"
+#include "platform/imaging/SharpenFilter.h"
+#include "platform/imaging/WhiteBalanceFilter.h"
+#include "tests/platform/imaging/TestPictures.h"
+
+using namespace imaging;
+using namespace imaging::test;
+
+namespace {
+
+// Straight RGBA floats in 0..1 for `count` pixels (no whole number of
+// vector steps): black, white, greys, saturated colours and ramps, so
+// luma-driven kernels meet l = 0, l = 1 and everything between, and a
+// pixel out of range (as unpacking may leave one), which clamping mends.
+std::vector<float> variedRow(int count) {
+    std::vector<float> row(static_cast<size_t>(count) * 4);
+    const float fixed[][4] = {{0, 0, 0, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 0, 0, 0.5f}, {0, 1, 0, 1},
+                              {0, 0, 1, 0}, {0.02f, 0.01f, 0, 1}, {0.98f, 0.99f, 1, 1}, {1.3f, -0.2f, 0.5f, 1.1f}};
+    for (int i = 0; i < count; ++i) {
+        float* q = &row[static_cast<size_t>(i) * 4];
+        if (i < static_cast<int>(std::size(fixed))) {
+            std::memcpy(q, fixed[i], sizeof fixed[i]);
+            continue;
+        }
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        q[0] = t;
+        q[1] = static_cast<float>((i * 37) % 101) / 100.f;
+        q[2] = 1.f - t * t;
+        q[3] = static_cast<float>(i % 5) / 4.f;
+    }
+    return row;
+}
+
+struct KernelCase {
+    std::string name;
+    std::function<std::shared_ptr<PointFilter>()> make;
+};
+
+TEST(AdjustmentKernels, WholeRowsGiveTheBitsOfOnePixelAtATime) {
+    // A whole row takes the vector path where the processor has one; a
+    // single pixel always takes the scalar loop. With clamping, the vector
+    // path clamps as it goes.
+    const std::vector<KernelCase> cases = {
+        {"shadows", [] { return std::make_shared<HighlightShadowFilter>(0.6, 1); }},
+        {"highlights", [] { return std::make_shared<HighlightShadowFilter>(0, 0.2); }},
+        {"shadows and highlights", [] { return std::make_shared<HighlightShadowFilter>(1, 0); }},
+        {"desaturate", [] { return std::make_shared<SaturationFilter>(0.3); }},
+        {"saturate", [] { return std::make_shared<SaturationFilter>(2); }},
+        {"sepia", [] { return std::make_shared<SepiaFilter>(0.7); }},
+        {"sepia beyond 1", [] { return std::make_shared<SepiaFilter>(-2.5); }},
+        {"tint", [] { return std::make_shared<WhiteBalanceFilter>(5000, 60); }},
+        {"tint to its limit", [] { return std::make_shared<WhiteBalanceFilter>(5000, -200); }},
+        {"warmth", [] { return std::make_shared<WhiteBalanceFilter>(6500, 0); }},
+        {"coolness", [] { return std::make_shared<WhiteBalanceFilter>(2000, 0); }},
+        {"exposure", [] { return std::make_shared<ExposureFilter>(0.7); }},
+        {"warmth and tint", [] { return std::make_shared<WhiteBalanceFilter>(3200, 25); }},
+    };
+    const int n = 8 * 9 + 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto kernel = c.make();
+        std::vector<float> whole = variedRow(n), single = variedRow(n);
+        kernel->processRow(whole.data(), n, 0, n, 1);
+        for (int i = 0; i < n; ++i) kernel->processRow(&single[static_cast<size_t>(i) * 4], 1, 0, n, 1);
+        ASSERT_EQ(std::memcmp(whole.data(), single.data(), whole.size() * sizeof(float)), 0);
+        EXPECT_NE(whole, variedRow(n)) << "the kernel changed the row";
+
+        std::vector<float> clamped = variedRow(n);
+        kernel->processRowClamped(clamped.data(), n, 0, n, 1);
+        clampRow(single.data(), 4 * n);
+        EXPECT_EQ(std::memcmp(clamped.data(), single.data(), clamped.size() * sizeof(float)), 0);
+    }
+}
+
+// Sharpening by its formula, one pixel at a time: colour c' = c (1 + 4 s)
+// - s (left + right + above + below), edges repeated, alpha kept.
+graphics::ImagePtr sharpenedByHand(const graphics::Image& in, float s) {
+    const int w = in.pixelWidth(), h = in.pixelHeight();
+    std::vector<float> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) unpackRow(in.row(y), &px[static_cast<size_t>(y) * w * 4], w);
+    auto at = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return px[(static_cast<size_t>(y) * w + x) * 4 + c];
+    };
+    auto out = graphics::Image::create(w, h);
+    std::vector<float> row(static_cast<size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 3; ++c)
+                row[x * 4 + c] = at(x, y, c) * (1.f + 4.f * s) - s * (at(x - 1, y, c) + at(x + 1, y, c) + at(x, y - 1, c) + at(x, y + 1, c));
+            row[x * 4 + 3] = at(x, y, 3);
+        }
+        packRow(row.data(), out->row(y), w);
+    }
+    out->markDirty();
+    return out;
+}
+
+TEST(AdjustmentKernels, SharpenGivesItsFormulaExactlyAtEveryWidth) {
+    for (int w : {1, 2, 7, 33}) {
+        for (float s : {0.4f, -1.5f}) {
+            SCOPED_TRACE(std::to_string(w) + " wide, sharpness " + std::to_string(s));
+            auto picture = variedPicture(w, 9);
+            auto out = run(std::make_shared<SharpenFilter>(s), picture);
+            ASSERT_TRUE(out);
+            EXPECT_TRUE(samePixels(*out, *sharpenedByHand(*picture, s)));
+        }
+    }
+}
+
+// The photo editor's ten adjustments with their settings.
+struct Adjustments {
+    std::string name;
+    double brightness = 0, contrast = 1, sharpness = 0, highlights = 1, shadows = 0, saturation = 1, exposure = 0,
+           sepia = 0, warmth = 5000, tint = 0;
+};
+
+std::vector<std::shared_ptr<Filter>> tenFilters(const Adjustments& a) {
+    return {std::make_shared<BrightnessFilter>(a.brightness), std::make_shared<ContrastFilter>(a.contrast),
+            std::make_shared<SharpenFilter>(a.sharpness),     std::make_shared<HighlightShadowFilter>(0, a.highlights),
+            std::make_shared<HighlightShadowFilter>(a.shadows, 1), std::make_shared<SaturationFilter>(a.saturation),
+            std::make_shared<ExposureFilter>(a.exposure),     std::make_shared<SepiaFilter>(a.sepia),
+            std::make_shared<WhiteBalanceFilter>(a.warmth, 0), std::make_shared<WhiteBalanceFilter>(5000, a.tint)};
+}
+
+graphics::ImagePtr throughChain(const graphics::ImagePtr& picture, const std::vector<std::shared_ptr<Filter>>& filters) {
+    auto source = PictureSource::make(picture);
+    Output* last = source.get();
+    for (const auto& f : filters) {
+        last->addTarget(f);
+        last = f.get();
+    }
+    last->useNextFrameForImageCapture();
+    source->processImage();
+    return last->imageFromCurrentFramebuffer();
+}
+
+graphics::ImagePtr oneByOne(graphics::ImagePtr picture, const std::vector<std::shared_ptr<Filter>>& filters) {
+    for (const auto& f : filters) picture = run(f, picture);
+    return picture;
+}
+
+const std::vector<Adjustments>& settings() {
+    static const std::vector<Adjustments> all = {
+        {"every one moved", 0.08, 1.15, 0.4, 0.8, 0.3, 1.2, 0.1, 0.2, 5600, 10},
+        {"strong", -0.2, 1.6, -0.4, 0.1, 0.9, 0.4, -0.5, 0.9, 3000, -80},
+        {"some neutral", 0.1, 1, 0, 1, 0.5, 1, 0.3, 0, 5000, 30},
+        {"colour only", 0, 1, 0, 1, 0, 1.8, 0, 0.5, 7000, 0},
+        {"sharpen only", 0, 1, 0.8, 1, 0, 1, 0, 0, 5000, 0},
+    };
+    return all;
+}
+
+TEST(AdjustmentChain, ChainedGivesThePixelsOfTheFiltersOneByOne) {
+    // The chain rounds to 8 bits once instead of after each of the ten
+    // filters; the gains of the filters after a rounding (contrast 1.6,
+    // sharpening) grow the half levels skipped to a few levels at most.
+    auto picture = variedPicture(53, 21);
+    for (const auto& a : settings()) {
+        SCOPED_TRACE(a.name);
+        auto chained = throughChain(picture, tenFilters(a));
+        auto separate = oneByOne(picture, tenFilters(a));
+        ASSERT_TRUE(chained && separate);
+        EXPECT_LE(worstDifference(*chained, *separate), 4);
+        EXPECT_GT(worstDifference(*chained, *picture), 10) << "the adjustments were applied";
+    }
+}
+
+TEST(AdjustmentChain, NeutralFiltersLeaveEveryPixelAsItWas) {
+    auto picture = variedPicture(53, 21);
+    auto out = throughChain(picture, tenFilters({"all neutral"}));
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(samePixels(*out, *picture));
+    // Neutral filters among moved ones: the same pixels as the chain of the
+    // moved ones alone.
+    for (const auto& a : settings()) {
+        SCOPED_TRACE(a.name);
+        const auto all = tenFilters(a), kept = tenFilters(a), neutral = tenFilters({"neutral"});
+        std::vector<std::shared_ptr<Filter>> moved;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (!samePixels(*run(neutral[i], picture), *run(tenFilters(a)[i], picture))) moved.push_back(kept[i]);
+        auto full = throughChain(picture, all);
+        auto only = throughChain(picture, moved);
+        ASSERT_TRUE(full && only);
+        EXPECT_TRUE(samePixels(*full, *only));
+    }
+}
+
+}  // namespace
