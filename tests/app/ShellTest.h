@@ -22,6 +22,7 @@
 #include "platform/photos/Authorization.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/foundation/Settings.h"
+#include "platform/graphics/PictureCatalogue.h"
 #include "platform/system/Analytics.h"
 #include "platform/system/EventRecorder.h"
 #include "platform/system/FacebookClient.h"
@@ -50,6 +51,10 @@ protected:
                       resources_ / DBController::kFileName, ec);
         ASSERT_FALSE(ec) << "the build's catalogue database: " << ec.message();
         if (const char* old = std::getenv("VELTA_RESOURCES")) oldResources_ = old;
+        // The process reads the bundle's pictures once, from the real bundle:
+        // made here, before the resources folder changes, a screen drawing
+        // pictures in this test leaves the catalogue right for later tests.
+        graphics::PictureCatalogue::shared();
         setenv("VELTA_RESOURCES", resources_.c_str(), 1);
 
         photos::PhotoLibrary::setSharedFolders(photos::LibraryFolders{tempDir_ / "Pictures", tempDir_ / "Videos"});
