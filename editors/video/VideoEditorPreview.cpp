@@ -39,11 +39,6 @@ std::string VideoEditorViewController::getFormatedTimeFromSecond(double seconds)
     return foundation::minutesSecondsTenths(seconds);
 }
 
-std::optional<size_t> VideoEditorViewController::playerClipIndex() const {
-    if (!videoPlayer || !playerBuilt_) return std::nullopt;
-    return currentPlayingIndex;
-}
-
 // ---- The player
 
 void VideoEditorViewController::removePlayerObservers() {

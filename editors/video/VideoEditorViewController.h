@@ -156,8 +156,6 @@ public:
     void stopPlayingAndSeekSmoothlyToTime(const media::Time& t);
     void trySeekToChaseTime();
     void actuallySeekToTime();
-    // The clip the player was built for (its "%lu" tag), if any.
-    std::optional<size_t> playerClipIndex() const;
     // x of a clip's first seek-strip cell in the strip's content.
     double firstCellX(size_t clip) const;
     void scrollSeekStripTo(double x);
@@ -268,11 +266,9 @@ protected:
 private:
     OptionPanels panels_;
     media::Player::ObserverId timeObserver_ = 0, cutObserver_ = 0;
-    foundation::ObserverToken endObserver_;
     bool playerBuilt_ = false;
     std::weak_ptr<VideoObject> playerClip_;  // the clip the player was built for
     std::optional<std::filesystem::path> playerFile_;  // and the file it plays
-    double seekStripOffset_ = 0;
     std::shared_ptr<ui::LongPressGestureRecognizer> manageLongPress_;
 
     std::shared_ptr<VideoEditorViewController> self();
