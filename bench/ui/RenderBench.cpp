@@ -35,9 +35,11 @@ graphics::ImagePtr makePicture() {
     return ctx->makeImage();
 }
 
+// Paints its opaque picture over all its bounds, and says so: what it
+// covers is not drawn beneath it.
 class PictureView : public ui::View {
 public:
-    PictureView(Rect frame, graphics::ImagePtr picture) : View(frame), picture_(std::move(picture)) {}
+    PictureView(Rect frame, graphics::ImagePtr picture) : View(frame), picture_(std::move(picture)) { setOpaque(true); }
     bool drawsContent() const override { return true; }
     void draw(graphics::Context& ctx, const Rect& rect) override { ctx.drawImage(*picture_, rect); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/Context.h"
+#include "platform/ui/OpaqueCovers.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewMask.h"
 #include "platform/ui/Window.h"
@@ -17,14 +18,18 @@ namespace {
 using foundation::AffineTransform;
 using foundation::Rect;
 
-// One drawing of a tree: whether kept drawings are used, and when drawing
-// what lies beneath a view, the path from the drawn root down to that view.
+// One drawing of a tree: whether kept drawings are used, when drawing
+// what lies beneath a view, the path from the drawn root down to that view,
+// and when drawing a window's frame, what opaque views hide in it.
 struct Pass {
     bool keep = true;
     const std::vector<const View*>* beneath = nullptr;
     size_t level = 0;  // the drawn view's place on `beneath`
+    const OpaqueCovers* covers = nullptr;
 
-    Pass plain() const { return Pass{keep, nullptr, 0}; }
+    Pass plain() const { return Pass{keep, nullptr, 0, covers}; }
+    // For drawing into a picture of its own: the frame's covers do not apply.
+    Pass elsewhere() const { return Pass{keep, beneath, level, nullptr}; }
 };
 
 void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass);
@@ -118,6 +123,126 @@ Rect partToDraw(const graphics::Context& ctx, const Rect& area, double reach) {
     const double pixels = uprightPixels(ctx);
     if (areaOf(visible) * 4 >= areaOf(area) || areaOf(area) * pixels * pixels <= kSmallPixels) return area;
     return intersection(area, onPixelGrid(ctx, grown(visible, reach)));
+}
+
+// ------------------------------------------------------------ opaque covers
+
+// The pixels of the context's picture `r` (bounds coordinates) touches.
+PixelBox pixelsTouched(const graphics::Context& ctx, const Rect& r) {
+    const Rect base = ctx.transform().apply(r);
+    const double s = ctx.scale();
+    return {int(std::floor(base.minX() * s + 1e-6)), int(std::floor(base.minY() * s + 1e-6)),
+            int(std::ceil(base.maxX() * s - 1e-6)), int(std::ceil(base.maxY() * s - 1e-6))};
+}
+
+// The pixels of the context's picture wholly inside `r` (bounds
+// coordinates), less `margin` all round.
+PixelBox pixelsWithin(const graphics::Context& ctx, const Rect& r, int margin) {
+    if (!(r.width() > 0) || !(r.height() > 0)) return {};
+    const Rect base = ctx.transform().apply(r);
+    const double s = ctx.scale();
+    PixelBox box{int(std::ceil(base.minX() * s - 1e-6)) + margin, int(std::ceil(base.minY() * s - 1e-6)) + margin,
+                 int(std::floor(base.maxX() * s + 1e-6)) - margin, int(std::floor(base.maxY() * s + 1e-6)) - margin};
+    return box.isEmpty() ? PixelBox{} : box;
+}
+
+// How much of its bounds the view paints opaquely, whatever lies beneath.
+// A view marked opaque promises that its draw() paints all its bounds; an
+// opaque background colour does so too. Rounded corners (of the background,
+// or of the clip) leave the cross between the corners.
+enum class Opacity { None, Bounds, Cross };
+
+Opacity opacityOf(const View& view) {
+    const bool rounded = view.cornerRadius() > 0;
+    const bool opaqueDrawing = view.isOpaque() && view.drawsContent();
+    if (opaqueDrawing && !(rounded && view.clipsToBounds())) return Opacity::Bounds;
+    const auto color = view.presentationBackgroundColor();
+    const bool opaqueColor = color && color->a >= 1 && std::isfinite(color->r + color->g + color->b + color->a);
+    if (opaqueColor && !rounded) return Opacity::Bounds;
+    return opaqueColor || opaqueDrawing ? Opacity::Cross : Opacity::None;
+}
+
+// Adds the frame's pixels the view (placed by the context's transform)
+// paints opaquely; none when it is turned. A scaled view's pictures are
+// resampled and rounded edges blend: a margin of pixels is left out.
+void addCovers(const View& view, const graphics::Context& ctx, const PixelBox& clip, OpaqueCovers& covers) {
+    const AffineTransform t = ctx.transform();
+    const Opacity opacity = opacityOf(view);
+    if (t.b != 0 || t.c != 0 || opacity == Opacity::None) return;
+    const bool scaled = std::fabs(t.a) != 1 || std::fabs(t.d) != 1;
+    const Rect b = view.presentationBounds();
+    if (opacity == Opacity::Bounds) {
+        covers.cover(pixelsWithin(ctx, b, scaled ? 2 : 0).intersected(clip));
+        return;
+    }
+    const double r = view.cornerRadius();
+    const int margin = scaled ? 2 : 1;
+    covers.cover(pixelsWithin(ctx, {b.minX() + r, b.minY(), b.width() - 2 * r, b.height()}, margin).intersected(clip));
+    covers.cover(pixelsWithin(ctx, {b.minX(), b.minY() + r, b.width(), b.height() - 2 * r}, margin).intersected(clip));
+}
+
+// Numbers the views of the tree in drawing order and collects the covers
+// of those drawn straight into the frame, placing them as drawChild does.
+// `clip`: the pixels the clipping ancestors leave.
+void collectCovers(const View& view, graphics::Context& ctx, OpaqueCovers& covers, PixelBox clip, bool straight) {
+    covers.enter(view);
+    straight = straight && view.presentationAlpha() >= 1 && !view.mask();
+    if (straight) addCovers(view, ctx, clip, covers);
+    if (view.clipsToBounds()) {
+        if (view.cornerRadius() > 0) straight = false;
+        else clip = clip.intersected(pixelsWithin(ctx, view.presentationBounds(), 0));
+    }
+    for (const auto& child : view.subviews()) {
+        if (child->isHidden() || child->presentationAlpha() <= 0) continue;
+        const AffineTransform toSuperview = child->transformToSuperview(true);
+        if (toSuperview.a * toSuperview.d - toSuperview.b * toSuperview.c == 0) continue;
+        ctx.save();
+        ctx.concat(toSuperview);
+        snapToPixels(ctx);
+        collectCovers(*child, ctx, covers, clip, straight);
+        ctx.restore();
+    }
+    covers.leave(view);
+}
+
+// The frame's pixels where what the view draws over `extent` (its whole
+// tree, or its own content) still shows: nullopt when no cover touches it,
+// empty when nothing of it shows.
+std::optional<std::vector<PixelBox>> showingPixels(const View& view, const graphics::Context& ctx,
+                                                   const Pass& pass, const Rect& extent, bool withSubviews) {
+    if (!pass.covers) return std::nullopt;
+    const PixelBox area = pixelsTouched(ctx, extent).intersected(pass.covers->area());
+    if (area.isEmpty()) return std::nullopt;
+    std::vector<PixelBox> showing = pass.covers->showing(view, area, withSubviews);
+    if (showing.size() == 1 && showing.front() == area) return std::nullopt;
+    return showing;
+}
+
+// Clips the context to a box of the frame's pixels.
+void clipToPixels(graphics::Context& ctx, const PixelBox& b) {
+    const AffineTransform t = ctx.transform();
+    const double s = ctx.scale();
+    ctx.setTransform(AffineTransform::identity());
+    ctx.clipToRect({b.x0 / s, b.y0 / s, (b.x1 - b.x0) / s, (b.y1 - b.y0) / s});
+    ctx.setTransform(t);
+}
+
+PixelBox boxAround(const std::vector<PixelBox>& boxes) {
+    PixelBox all = boxes.front();
+    for (const PixelBox& b : boxes)
+        all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+    return all;
+}
+
+// Clips the context around what still shows of the view's tree (a view
+// draws within its extent). False when nothing of it shows: it need not be
+// drawn.
+bool clipToShowing(const View& view, graphics::Context& ctx, const Pass& pass, const Rect& extent) {
+    const auto showing = showingPixels(view, ctx, pass, extent, true);
+    if (!showing) return true;
+    if (showing->empty()) return false;
+    clipToPixels(ctx, boxAround(*showing));
+    return true;
 }
 
 // ------------------------------------------------------------ kept drawings
@@ -245,10 +370,15 @@ std::unique_ptr<graphics::Context> treeContext(foundation::Size size, double sca
 
 // ------------------------------------------------------------ drawing
 
+bool paintsBackground(const View& view) {
+    const auto color = view.presentationBackgroundColor();
+    return (color && color->a > 0) || view.backgroundPattern() != nullptr;
+}
+
 void drawBackground(const View& view, graphics::Context& ctx, const Rect& bounds) {
     auto color = view.presentationBackgroundColor();
     bool pattern = view.backgroundPattern() != nullptr;
-    if ((!color || color->a <= 0) && !pattern) return;
+    if (!paintsBackground(view)) return;
     graphics::Path shape = roundedRectPath(bounds, view.cornerRadius());
     if (color && color->a > 0) {
         ctx.setFillColor(*color);
@@ -324,12 +454,29 @@ bool drawSubviews(const View& view, graphics::Context& ctx, const Pass& pass) {
     const View* next = pass.beneath ? (*pass.beneath)[pass.level + 1] : nullptr;
     for (const auto& child : view.subviews()) {
         if (child.get() == next) {
-            if (pass.level + 2 < pass.beneath->size()) drawChild(*child, ctx, Pass{pass.keep, pass.beneath, pass.level + 1});
+            if (pass.level + 2 < pass.beneath->size()) drawChild(*child, ctx, Pass{pass.keep, pass.beneath, pass.level + 1, pass.covers});
             return true;
         }
         drawChild(*child, ctx, pass.plain());
     }
     return false;
+}
+
+// The view's background and draw(), clipped around what still shows of
+// them.
+void drawOwnShowing(const View& view, graphics::Context& ctx, const Pass& pass, const graphics::Path* corners) {
+    if (!view.drawsContent() && !paintsBackground(view)) return;
+    const Rect bounds = view.presentationBounds();
+    const auto showing = showingPixels(view, ctx, pass, bounds, false);
+    if (showing && showing->empty()) return;
+    ctx.save();
+    if (showing) clipToPixels(ctx, boxAround(*showing));
+    drawBackground(view, ctx, bounds);
+    if (view.drawsContent()) {
+        if (!corners && view.clipsToBounds()) ctx.clipToRect(bounds);
+        drawOwn(view, ctx, bounds, pass, corners);
+    }
+    ctx.restore();
 }
 
 // What a view's layer holds: background, own drawing, subviews and border,
@@ -342,17 +489,12 @@ void drawContents(const View& view, graphics::Context& ctx, const Pass& pass) {
     if (mask && !pictureMask && !mask->path.isEmpty()) ctx.clip(mask->path);
     if (pictureMask) ctx.clipToRect(mask->rect);
 
-    drawBackground(view, ctx, bounds);
-    ctx.save();
     std::optional<graphics::Path> corners;
     if (view.clipsToBounds() && view.cornerRadius() > 0) corners = roundedRectPath(bounds, view.cornerRadius());
-    else if (view.clipsToBounds()) ctx.clipToRect(bounds);
-    if (view.drawsContent()) {
-        ctx.save();
-        drawOwn(view, ctx, bounds, pass, corners ? &*corners : nullptr);
-        ctx.restore();
-    }
+    drawOwnShowing(view, ctx, pass, corners ? &*corners : nullptr);
+    ctx.save();
     if (corners) ctx.clip(*corners);
+    else if (view.clipsToBounds()) ctx.clipToRect(bounds);
     bool stopped = drawSubviews(view, ctx, pass);
     ctx.restore();
     if (!stopped) drawBorder(view, ctx, bounds);
@@ -469,7 +611,7 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
     if (!contentArea.isEmpty()) {
         auto contentCtx = contextFor(contentArea, pixels, ctx);
         if (!contentCtx) return std::nullopt;
-        drawContents(view, *contentCtx, pass.plain());
+        drawContents(view, *contentCtx, pass.plain().elsewhere());
         content = contentCtx->image();
     }
     // Drawings made afresh share nothing: they are what shared ones must match.
@@ -517,7 +659,7 @@ void drawShadowedLayer(const View& view, graphics::Context& ctx, const Pass& pas
     if (!layer) return;
     layer->setDrawsReducedCopies(ctx.drawsReducedCopies());
     layer->setTransform(t.concat(AffineTransform::translation(-area.minX(), -area.minY())));
-    drawContents(view, *layer, pass);
+    drawContents(view, *layer, pass.elsewhere());
     ctx.save();
     ctx.setTransform(AffineTransform::identity());
     ctx.setAlpha(alpha);
@@ -571,14 +713,13 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
     ctx.restore();
 }
 
-// Whether anything the view draws (its layer and shadow) falls in the clip.
-bool reachesClip(const View& view, const graphics::Context& ctx) {
-    const Rect clip = ctx.clipBounds();
+// Where the view draws (its layer and shadow), in its bounds coordinates.
+Rect drawnExtent(const View& view, const graphics::Context& ctx) {
     const Rect extent = visualExtent(view);
-    if (!view.shadow().visible()) return !intersection(extent, clip).isEmpty();
+    if (!view.shadow().visible()) return extent;
     const AffineTransform t = ctx.transform();
     const double unit = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
-    return !intersection(growForShadow(extent, view.shadow(), unit), clip).isEmpty();
+    return growForShadow(extent, view.shadow(), unit);
 }
 
 // Draws a subview where its superview puts it, on whole pixels; not at all
@@ -590,7 +731,11 @@ void drawChild(const View& view, graphics::Context& ctx, const Pass& pass) {
     ctx.save();
     ctx.concat(toSuperview);
     snapToPixels(ctx);
-    if (reachesClip(view, ctx)) drawLayer(view, ctx, pass);
+    // Drawn only when any of it falls in the clip and is not hidden under
+    // opaque views drawn later.
+    const Rect extent = drawnExtent(view, ctx);
+    if (!intersection(extent, ctx.clipBounds()).isEmpty() && clipToShowing(view, ctx, pass, extent))
+        drawLayer(view, ctx, pass);
     ctx.restore();
 }
 
@@ -604,7 +749,21 @@ void drawRoot(const View& view, graphics::Context& ctx, const Pass& pass) {
 void ViewRenderer::drawInSuperview(const View& view, graphics::Context& ctx) { drawChild(view, ctx, Pass{}); }
 
 void ViewRenderer::drawAsRoot(const View& view, graphics::Context& ctx, bool keptDrawings) {
-    drawRoot(view, ctx, Pass{keptDrawings, nullptr, 0});
+    drawRoot(view, ctx, Pass{keptDrawings, nullptr, 0, nullptr});
+}
+
+void ViewRenderer::drawFrame(const View& root, graphics::Context& ctx) {
+    if (root.isHidden() || root.presentationAlpha() <= 0) return;
+    OpaqueCovers covers;
+    ctx.save();
+    ctx.setTransform(AffineTransform::identity());
+    const Rect clip = ctx.clipBounds();  // base points
+    ctx.restore();
+    const double s = ctx.scale();
+    covers.setArea({int(std::floor(clip.minX() * s + 1e-6)), int(std::floor(clip.minY() * s + 1e-6)),
+                    int(std::ceil(clip.maxX() * s - 1e-6)), int(std::ceil(clip.maxY() * s - 1e-6))});
+    collectCovers(root, ctx, covers, covers.area(), true);
+    drawRoot(root, ctx, Pass{true, nullptr, 0, &covers});
 }
 
 void ViewRenderer::drawOwnContent(const View& view, graphics::Context& ctx) {
@@ -621,26 +780,29 @@ void ViewRenderer::drawOwnContent(const View& view, graphics::Context& ctx) {
 
 namespace {
 
-graphics::ImagePtr drawBoundsPicture(const View& view, double scale, graphics::ImagePtr reuse, bool keep) {
+enum class Drawing { Kept, Afresh, Frame };
+
+graphics::ImagePtr drawBoundsPicture(const View& view, double scale, graphics::ImagePtr reuse, Drawing how) {
     Rect b = view.presentationBounds();
     if (b.isEmpty() || !(scale > 0)) return nullptr;
     auto ctx = treeContext(b.size, scale, std::move(reuse));
     if (!ctx) return nullptr;
     ctx->translate(-b.origin.x, -b.origin.y);
-    ViewRenderer::drawAsRoot(view, *ctx, keep);
+    if (how == Drawing::Frame) ViewRenderer::drawFrame(view, *ctx);
+    else ViewRenderer::drawAsRoot(view, *ctx, how == Drawing::Kept);
     return ctx->image();
 }
 
 }  // namespace
 
-graphics::ImagePtr snapshot(const View& view, double scale) { return snapshot(view, scale, nullptr); }
+graphics::ImagePtr snapshot(const View& view, double scale) { return drawBoundsPicture(view, scale, nullptr, Drawing::Kept); }
 
-graphics::ImagePtr snapshot(const View& view, double scale, graphics::ImagePtr reuse) {
-    return drawBoundsPicture(view, scale, std::move(reuse), true);
+graphics::ImagePtr frameSnapshot(const View& view, double scale, graphics::ImagePtr reuse) {
+    return drawBoundsPicture(view, scale, std::move(reuse), Drawing::Frame);
 }
 
 graphics::ImagePtr snapshotAfresh(const View& view, double scale) {
-    return drawBoundsPicture(view, scale, nullptr, false);
+    return drawBoundsPicture(view, scale, nullptr, Drawing::Afresh);
 }
 
 graphics::ImagePtr snapshot(const View& view, const Rect& rect, double scale) {
@@ -669,7 +831,7 @@ graphics::ImagePtr snapshotBeneath(const View& view, double scale) {
     if (path.size() > 1) {
         ctx->translate(-b.origin.x, -b.origin.y);
         ctx->concat(toRoot.inverted());
-        drawRoot(*path.front(), *ctx, Pass{true, &path, 0});
+        drawRoot(*path.front(), *ctx, Pass{true, &path, 0, nullptr});
     }
     return ctx->image();
 }

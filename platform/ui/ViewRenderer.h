@@ -21,6 +21,14 @@
 // it are not drawn at all; with views placed on whole pixels and regions
 // on whole pixels, the region's pixels are those of drawing it all.
 //
+// Hidden parts: in a window's frame, a view drawn straight into the frame
+// (no ancestor faded, masked or clipping to rounded corners) that paints
+// all its bounds opaquely (an opaque background colour without rounded
+// corners, or marked opaque with a draw() that fills its bounds) and is not
+// turned hides what was drawn before it there (OpaqueCovers). Views drawn
+// earlier are clipped to what still shows of them, and not drawn at all
+// when nothing does; the pixels are those of drawing everything.
+//
 // Like layers (the same content pixel for pixel, the same shadow and size)
 // share one shadow, blurred once. A kept drawing of a view clipped to
 // rounded corners keeps its picture within the corners, so that moving it
@@ -49,6 +57,9 @@ public:
     // position), with its alpha, shadow, mask and clipping. Without
     // `keptDrawings`, every drawing is made afresh and nothing is kept.
     static void drawAsRoot(const View& view, graphics::Context& context, bool keptDrawings = true);
+    // The same with kept drawings, for a window's frame: what opaque views
+    // hide within the context's clip is not drawn (see Hidden parts above).
+    static void drawFrame(const View& root, graphics::Context& context);
     // Only the view's own content (background, pattern, draw()), no subviews,
     // border, shadow or alpha; used by alpha hit tests.
     static void drawOwnContent(const View& view, graphics::Context& context);
@@ -64,10 +75,11 @@ foundation::Rect areaOnScreen(const View& view, const foundation::Rect* part = n
 // A picture of `view` and its subviews, its bounds size at `scale` pixels
 // per point (nullptr for an empty view).
 graphics::ImagePtr snapshot(const View& view, double scale);
-// The same, drawn into `reuse` (cleared first) when it has the very pixel
-// size and scale and nobody else holds it: a screen drawn frame after frame
-// keeps one picture instead of allocating a new one each time.
-graphics::ImagePtr snapshot(const View& view, double scale, graphics::ImagePtr reuse);
+// A window's frame: the same picture drawn with ViewRenderer::drawFrame()
+// into `reuse` (cleared first) when it has the very pixel size and scale
+// and nobody else holds it: a screen drawn frame after frame keeps one
+// picture instead of allocating a new one each time.
+graphics::ImagePtr frameSnapshot(const View& view, double scale, graphics::ImagePtr reuse);
 // The same picture drawn afresh, using and keeping no kept drawing: what
 // the kept drawings must reproduce.
 graphics::ImagePtr snapshotAfresh(const View& view, double scale);

@@ -384,7 +384,7 @@ graphics::ImagePtr Window::render(double scale) {
     frameDamage_ = takeDamage(scale, whole);
     if (frameDamage_.empty()) return lastFrame_;
     if (whole) {
-        lastFrame_ = snapshot(*this, scale, std::move(lastFrame_));
+        lastFrame_ = frameSnapshot(*this, scale, std::move(lastFrame_));
         lastScale_ = scale;
         if (!lastFrame_) frameDamage_.clear();
         return lastFrame_;
@@ -403,7 +403,7 @@ graphics::ImagePtr Window::render(double scale) {
         for (const PixelRect& c : outside(p, cover)) ctx.clearRect({c.x / scale, c.y / scale, c.width / scale, c.height / scale});
         ctx.clipToRect(r);
         ctx.translate(-b.origin.x, -b.origin.y);
-        ViewRenderer::drawAsRoot(*this, ctx);
+        ViewRenderer::drawFrame(*this, ctx);
         ctx.restore();
     }
     return lastFrame_;

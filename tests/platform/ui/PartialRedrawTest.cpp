@@ -123,6 +123,55 @@ struct Screen200Views {
     std::vector<std::shared_ptr<ui::Label>> labels;
 };
 
+// Paints stripes over all its bounds and says it is opaque; counts its
+// drawings.
+class StripedCard : public View {
+public:
+    using View::View;
+    bool drawsContent() const override { return true; }
+    void draw(graphics::Context& ctx, const Rect& rect) override {
+        ++drawings;
+        for (int i = 0; i * 6 < rect.width(); ++i) {
+            ctx.setFillColor(i % 2 ? Color::rgba(0.9, 0.5, 0.1) : Color::rgba(0.2, 0.3, 0.8));
+            ctx.fillRect({rect.minX() + i * 6, rect.minY(), 6, rect.height()});
+        }
+    }
+    int drawings = 0;
+};
+
+// A small screen: on an opaque sheet, a picture, a shadowed label and a
+// rounded translucent card, partly under a view laid over them (the case's),
+// and a striped card wholly under it.
+struct CoveredScreen {
+    explicit CoveredScreen(const std::function<std::shared_ptr<View>(View& sheet)>& makeOver) {
+        window->addSubview(sheet);
+        sheet->setBackgroundColor(Color::white(0.95));
+        picture->setFrame({20.5, 20, 80, 60});
+        sheet->addSubview(picture);
+        label->setText("Beneath");
+        ui::Shadow s;
+        s.opacity = 0.5;
+        s.radius = 3;
+        s.offset = {0, 2};
+        label->setShadow(s);
+        sheet->addSubview(label);
+        rounded->setBackgroundColor(Color::rgba(0.1, 0.7, 0.3, 0.8));
+        rounded->setCornerRadius(9);
+        sheet->addSubview(rounded);
+        sheet->addSubview(hiddenUnder);
+        over = makeOver(*sheet);
+    }
+    graphics::ImagePtr frame() { return window->render(kFrameScale); }
+
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(Rect{0, 0, 200, 160});
+    std::shared_ptr<View> sheet = std::make_shared<View>(Rect{0, 0, 200, 160});
+    std::shared_ptr<ui::ImageView> picture = std::make_shared<ui::ImageView>(redrawPicture());
+    std::shared_ptr<ui::Label> label = std::make_shared<ui::Label>(Rect{30, 70, 110, 30});
+    std::shared_ptr<View> rounded = std::make_shared<View>(Rect{95, 25, 70, 45});
+    std::shared_ptr<StripedCard> hiddenUnder = std::make_shared<StripedCard>(Rect{65, 55, 30, 20});
+    std::shared_ptr<View> over;
+};
+
 class PartialRedrawTest : public testsupport::AppTest {};
 
 TEST_F(PartialRedrawTest, ChangingOneLabelRedrawsOnlyThatLabelsRegion) {
@@ -381,6 +430,141 @@ TEST_F(PartialRedrawTest, TheTextureTakesOnlyTheDamagedPixels) {
     auto larger = graphics::Image::filled(50, 30, Color::rgba(1, 0, 0));
     EXPECT_EQ(texture.upload(*larger, {{0, 0, 1, 1}}), 50 * 30);
     EXPECT_EQ(texture.pixel(49, 29), red);
+}
+
+TEST_F(PartialRedrawTest, WhatOpaqueViewsCoverIsLeftOutAndFramesMatchAFullRedraw) {
+    using Over = std::shared_ptr<View>;
+    const Rect place{40.25, 35, 110, 60};  // over parts of every view beneath, all of the striped card
+    auto plain = [place](Color color) {
+        return [color, place](View& sheet) {
+            auto v = std::make_shared<View>(place);
+            v->setBackgroundColor(color);
+            sheet.addSubview(v);
+            return Over(v);
+        };
+    };
+    auto striped = [place](View& sheet) {
+        auto v = std::make_shared<StripedCard>(place);
+        v->setOpaque(true);
+        sheet.addSubview(v);
+        return Over(v);
+    };
+    auto opaquePicture = [place](View& sheet) {
+        auto v = std::make_shared<ui::ImageView>(redrawPicture());
+        v->setFrame(place);
+        v->setOpaque(true);
+        sheet.addSubview(v);
+        return Over(v);
+    };
+    auto changed = [](auto make, std::function<void(View&)> change) {
+        return [make, change](View& sheet) {
+            Over v = make(sheet);
+            change(*v);
+            return v;
+        };
+    };
+    const Color blue = Color::rgba(0.1, 0.2, 0.6);
+    struct Case {
+        const char* name;
+        std::function<Over(View&)> makeOver;
+        bool covers;  // whether the striped card beneath it is left out
+        // A turned view's edges are drawn a level or two apart when a
+        // damaged area's edge crosses them: such changes are left out.
+        bool turned = false;
+    } cases[] = {
+        {"an opaque colour", plain(blue), true},
+        {"a picture marked opaque", opaquePicture, true},
+        {"a view marked opaque painting stripes", striped, true},
+        {"rounded corners of an opaque colour", changed(plain(blue), [](View& v) { v.setCornerRadius(12); }), true},
+        {"a view marked opaque clipping to rounded corners",
+         changed(striped, [](View& v) { v.setCornerRadius(12); v.setClipsToBounds(true); }), true},
+        {"an opaque colour grown", changed(plain(blue), [](View& v) {
+             v.setTransform(foundation::AffineTransform::scale(1.13, 0.91));
+         }), true},
+        {"an opaque colour mirrored", changed(plain(blue), [](View& v) {
+             v.setTransform(foundation::AffineTransform::scale(-1, 1));
+         }), true},
+        {"an opaque colour in a clipping box",
+         [blue](View& sheet) {
+             auto box = std::make_shared<View>(Rect{30, 30, 130, 70});
+             box->setClipsToBounds(true);
+             sheet.addSubview(box);
+             auto v = std::make_shared<View>(Rect{10.5, 5, 150, 60});  // past the box's right edge
+             v->setBackgroundColor(blue);
+             box->addSubview(v);
+             return Over(box);
+         },
+         true},
+        {"a turned opaque colour", changed(plain(blue), [](View& v) {
+             v.setTransform(foundation::AffineTransform::rotation(0.2));
+         }), false, true},
+        {"a turned colour casting a shadow", changed(plain(blue), [](View& v) {
+             v.setTransform(foundation::AffineTransform::rotation(-0.3));
+             v.setShadow(redrawShadow());
+         }), false, true},
+        {"a faded opaque colour", changed(plain(blue), [](View& v) { v.setAlpha(0.7); }), false},
+        {"a hidden opaque colour", changed(plain(blue), [](View& v) { v.setHidden(true); }), false},
+        {"a translucent colour", plain(blue.withAlpha(0.9)), false},
+        {"an opaque colour in a faded box",
+         [blue, place](View& sheet) {
+             auto box = std::make_shared<View>(place);
+             box->setAlpha(0.8);
+             sheet.addSubview(box);
+             auto v = std::make_shared<View>(box->bounds());
+             v->setBackgroundColor(blue);
+             box->addSubview(v);
+             return Over(box);
+         },
+         false},
+        {"an opaque colour in a box clipping to rounded corners",
+         [blue, place](View& sheet) {
+             auto box = std::make_shared<View>(place);
+             box->setCornerRadius(10);
+             box->setClipsToBounds(true);
+             sheet.addSubview(box);
+             auto v = std::make_shared<View>(box->bounds());
+             v->setBackgroundColor(blue);
+             box->addSubview(v);
+             return Over(box);
+         },
+         false},
+        {"a view marked opaque that paints nothing", [place](View& sheet) {
+             auto v = std::make_shared<View>(place);
+             v->setOpaque(true);
+             sheet.addSubview(v);
+             return Over(v);
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoveredScreen screen(c.makeOver);
+        EXPECT_TRUE(sameFramePixels(*screen.frame(), *ui::snapshotAfresh(*screen.window, kFrameScale)));
+        // Each step changes something and draws only the damage.
+        struct Step {
+            std::function<void()> change;
+            bool cutsAcrossOver;  // the damage ends within the view laid over
+        };
+        const Step steps[] = {
+            {[&] { screen.hiddenUnder->setNeedsDisplay(); }, false},
+            {[&] { screen.picture->setCenter({screen.picture->center().x + 3.37, screen.picture->center().y + 1}); }, true},
+            {[&] { screen.label->setText("Moved beneath"); }, true},
+            {[&] { screen.rounded->setAlpha(0.5); }, true},
+            {[&] { screen.over->setCenter({screen.over->center().x + 4.5, screen.over->center().y - 2.25}); }, false},
+            {[&] { screen.sheet->setCenter({screen.sheet->center().x, screen.sheet->center().y + 0.37}); }, false},
+        };
+        int step = 0;
+        for (const auto& [change, cutsAcrossOver] : steps) {
+            SCOPED_TRACE(step++);
+            if (c.turned && cutsAcrossOver) continue;
+            const int drawingsBefore = screen.hiddenUnder->drawings;
+            screen.hiddenUnder->setNeedsDisplay();
+            change();
+            auto after = screen.frame();
+            ASSERT_FALSE(screen.window->frameDamage().empty());
+            EXPECT_EQ(screen.hiddenUnder->drawings > drawingsBefore, !c.covers) << "the striped card was drawn";
+            EXPECT_TRUE(sameFramePixels(*after, *ui::snapshotAfresh(*screen.window, kFrameScale)));
+        }
+    }
 }
 
 }  // namespace
