@@ -15,6 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/foundation/Geometry.h"
+
+namespace graphics { class Context; }
+
 namespace ui {
 
 class View;
@@ -30,6 +34,22 @@ struct PixelBox {
 
 // The pixels of `region` (boxes that do not overlap) outside `cut`.
 void subtractBox(std::vector<PixelBox>& region, const PixelBox& cut);
+
+class OpaqueCovers;
+
+// The pixels of the context's picture `r` (bounds coordinates) touches.
+PixelBox pixelsTouched(const graphics::Context& ctx, const foundation::Rect& r);
+// The pixels of the context's picture wholly inside `r`, less `margin` all
+// round.
+PixelBox pixelsWithin(const graphics::Context& ctx, const foundation::Rect& r, int margin);
+
+// Adds the frame's pixels `view` (placed by the context's transform)
+// paints opaquely, within `clip`; none when it is turned or see-through.
+// A view marked opaque promises that its draw() paints all its bounds; an
+// opaque background colour does so too; rounded corners (of the background
+// or of the clip) leave the cross between them. A scaled view's pictures
+// are resampled and rounded edges blend: a margin of pixels is left out.
+void addCovers(const View& view, const graphics::Context& ctx, const PixelBox& clip, OpaqueCovers& covers);
 
 class OpaqueCovers {
 public:

@@ -127,60 +127,6 @@ Rect partToDraw(const graphics::Context& ctx, const Rect& area, double reach) {
 
 // ------------------------------------------------------------ opaque covers
 
-// The pixels of the context's picture `r` (bounds coordinates) touches.
-PixelBox pixelsTouched(const graphics::Context& ctx, const Rect& r) {
-    const Rect base = ctx.transform().apply(r);
-    const double s = ctx.scale();
-    return {int(std::floor(base.minX() * s + 1e-6)), int(std::floor(base.minY() * s + 1e-6)),
-            int(std::ceil(base.maxX() * s - 1e-6)), int(std::ceil(base.maxY() * s - 1e-6))};
-}
-
-// The pixels of the context's picture wholly inside `r` (bounds
-// coordinates), less `margin` all round.
-PixelBox pixelsWithin(const graphics::Context& ctx, const Rect& r, int margin) {
-    if (!(r.width() > 0) || !(r.height() > 0)) return {};
-    const Rect base = ctx.transform().apply(r);
-    const double s = ctx.scale();
-    PixelBox box{int(std::ceil(base.minX() * s - 1e-6)) + margin, int(std::ceil(base.minY() * s - 1e-6)) + margin,
-                 int(std::floor(base.maxX() * s + 1e-6)) - margin, int(std::floor(base.maxY() * s + 1e-6)) - margin};
-    return box.isEmpty() ? PixelBox{} : box;
-}
-
-// How much of its bounds the view paints opaquely, whatever lies beneath.
-// A view marked opaque promises that its draw() paints all its bounds; an
-// opaque background colour does so too. Rounded corners (of the background,
-// or of the clip) leave the cross between the corners.
-enum class Opacity { None, Bounds, Cross };
-
-Opacity opacityOf(const View& view) {
-    const bool rounded = view.cornerRadius() > 0;
-    const bool opaqueDrawing = view.isOpaque() && view.drawsContent();
-    if (opaqueDrawing && !(rounded && view.clipsToBounds())) return Opacity::Bounds;
-    const auto color = view.presentationBackgroundColor();
-    const bool opaqueColor = color && color->a >= 1 && std::isfinite(color->r + color->g + color->b + color->a);
-    if (opaqueColor && !rounded) return Opacity::Bounds;
-    return opaqueColor || opaqueDrawing ? Opacity::Cross : Opacity::None;
-}
-
-// Adds the frame's pixels the view (placed by the context's transform)
-// paints opaquely; none when it is turned. A scaled view's pictures are
-// resampled and rounded edges blend: a margin of pixels is left out.
-void addCovers(const View& view, const graphics::Context& ctx, const PixelBox& clip, OpaqueCovers& covers) {
-    const AffineTransform t = ctx.transform();
-    const Opacity opacity = opacityOf(view);
-    if (t.b != 0 || t.c != 0 || opacity == Opacity::None) return;
-    const bool scaled = std::fabs(t.a) != 1 || std::fabs(t.d) != 1;
-    const Rect b = view.presentationBounds();
-    if (opacity == Opacity::Bounds) {
-        covers.cover(pixelsWithin(ctx, b, scaled ? 2 : 0).intersected(clip));
-        return;
-    }
-    const double r = view.cornerRadius();
-    const int margin = scaled ? 2 : 1;
-    covers.cover(pixelsWithin(ctx, {b.minX() + r, b.minY(), b.width() - 2 * r, b.height()}, margin).intersected(clip));
-    covers.cover(pixelsWithin(ctx, {b.minX(), b.minY() + r, b.width(), b.height() - 2 * r}, margin).intersected(clip));
-}
-
 // Numbers the views of the tree in drawing order and collects the covers
 // of those drawn straight into the frame, placing them as drawChild does.
 // `clip`: the pixels the clipping ancestors leave.
