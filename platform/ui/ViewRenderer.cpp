@@ -173,21 +173,36 @@ void clipToPixels(graphics::Context& ctx, const PixelBox& b) {
     ctx.setTransform(t);
 }
 
-PixelBox boxAround(const std::vector<PixelBox>& boxes) {
-    PixelBox all = boxes.front();
-    for (const PixelBox& b : boxes)
-        all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
-    return all;
+// Clips the context to what shows (boxes of the frame's pixels, not
+// overlapping): to the box around them when they fill most of it (one box
+// costs least), else to the boxes themselves (pictures are then drawn box
+// by box).
+void clipToPixels(graphics::Context& ctx, const std::vector<PixelBox>& boxes) {
+    PixelBox around = boxes.front();
+    int64_t area = 0;
+    for (const PixelBox& b : boxes) {
+        around = {std::min(around.x0, b.x0), std::min(around.y0, b.y0), std::max(around.x1, b.x1),
+                  std::max(around.y1, b.y1)};
+        area += int64_t(b.x1 - b.x0) * (b.y1 - b.y0);
+    }
+    if (area * 4 >= int64_t(around.x1 - around.x0) * (around.y1 - around.y0) * 3) return clipToPixels(ctx, around);
+    const AffineTransform t = ctx.transform();
+    const double s = ctx.scale();
+    graphics::Path path;
+    for (const PixelBox& b : boxes) path.addRect({b.x0 / s, b.y0 / s, (b.x1 - b.x0) / s, (b.y1 - b.y0) / s});
+    ctx.setTransform(AffineTransform::identity());
+    ctx.clip(path);
+    ctx.setTransform(t);
 }
 
-// Clips the context around what still shows of the view's tree (a view
-// draws within its extent). False when nothing of it shows: it need not be
+// Clips the context to what still shows of the view's tree (a view draws
+// within its extent). False when nothing of it shows: it need not be
 // drawn.
 bool clipToShowing(const View& view, graphics::Context& ctx, const Pass& pass, const Rect& extent) {
     const auto showing = showingPixels(view, ctx, pass, extent, true);
     if (!showing) return true;
     if (showing->empty()) return false;
-    clipToPixels(ctx, boxAround(*showing));
+    clipToPixels(ctx, *showing);
     return true;
 }
 
@@ -408,15 +423,14 @@ bool drawSubviews(const View& view, graphics::Context& ctx, const Pass& pass) {
     return false;
 }
 
-// The view's background and draw(), clipped around what still shows of
-// them.
+// The view's background and draw(), clipped to what still shows of them.
 void drawOwnShowing(const View& view, graphics::Context& ctx, const Pass& pass, const graphics::Path* corners) {
     if (!view.drawsContent() && !paintsBackground(view)) return;
     const Rect bounds = view.presentationBounds();
     const auto showing = showingPixels(view, ctx, pass, bounds, false);
     if (showing && showing->empty()) return;
     ctx.save();
-    if (showing) clipToPixels(ctx, boxAround(*showing));
+    if (showing) clipToPixels(ctx, *showing);
     drawBackground(view, ctx, bounds);
     if (view.drawsContent()) {
         if (!corners && view.clipsToBounds()) ctx.clipToRect(bounds);
