@@ -28,15 +28,15 @@ TEST_F(AddMusicWalkTest, ACatalogueSongIsLaidUnderAMovieSavedToTheAlbum) {
     turnAutoSaveOff();  // the share screen's Save puts the one movie into the album
     std::string script = walktest::kToMoreTools + "drag 200 700 200 400\nwait 2\n" +
                          "tap \"Add Music\"\nwait 2\ntap \"Let's try\"\nwait 2\n"
-                         "pick " + movie.string() + "\nwait-for Tools/AddMusicToVideoToolViewController\nwait 2\n"
-                         "tap \"Tracks\"\nwait-for Video/SongCategoryViewController\nwait 2\n"
+                         "pick " + movie.string() + "\nwait-for Tools/AddMusicToVideoToolViewController\nwait 1\n"
+                         "tap \"Tracks\"\nwait-for Video/SongCategoryViewController\nwait 1\n"
                          "tap \"Happy\"\nwait 1\n"
                          "tap \"Sunny Steps\"\nwait 3\n"   // downloads it
                          "tap \"Sunny Steps\"\nwait 1\n"   // and chooses it
                          "wait-for Tools/AddMusicToVideoToolViewController\nwait 1\n"
                          "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 1\n"
                          "wait-for-title \"Instagram\"\n"
-                         "tap \"Save\"\nwait 5\n";
+                         "tap \"Save\"\nwait 3\n";
     auto run = walk({}, script,
                     foundation::Json{{"backEnd", backend.origin()}, {"topSongsFeedURL", backend.topSongsFeed()}}.dump());
     ASSERT_EQ(run.status, 0) << run.errors << backend.log();
