@@ -62,6 +62,7 @@ void VideoEditorViewController::setupVideoPlayer() {
     playerBuilt_ = true;
     playerClip_ = clip;
     playerFile_ = clip->originalURL;
+    videoPlayer->setVolume(float(clipVolume_));
     if (!clip->isCut) {
         item->seekToTime(clip->videoStartTime);
         item->setForwardPlaybackEndTime(clip->videoEndTime);
@@ -150,6 +151,7 @@ void VideoEditorViewController::playVideoWithSpeed() {
     btnPlayPause->setImage(AppPictures::named("pause", foundation::Device::current().scale));
     btnPlayPause->setAccessibilityLabel("Pause");
     videoPlayer->setRate(VideoClipTiming::speedOf(*arrayVideoURLs[currentPlayingIndex]));
+    if (music) music->playMusicAddedbyUser();
 }
 
 void VideoEditorViewController::pauseVideo() {
@@ -158,6 +160,7 @@ void VideoEditorViewController::pauseVideo() {
         btnPlayPause->setAccessibilityLabel("Play");
     }
     if (videoPlayer) videoPlayer->pause();
+    if (music) music->pauseMusicAddedbyUser();
 }
 
 // ---- Progress and the end of a clip

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/AppDelegate.h"
 #include "editors/video/VideoCanvasRatio.h"
@@ -28,6 +29,20 @@
 namespace velta {
 
 namespace fs = std::filesystem;
+
+namespace {
+// A library song's number in a draft: its own when it is one, else one
+// drawn from its identity (FNV-1a), stable for the same song.
+uint64_t libraryItemID(const sys::MusicItem& item) {
+    const std::string& id = item.persistentID.empty() ? item.assetURL.string() : item.persistentID;
+    char* end = nullptr;
+    uint64_t number = std::strtoull(id.c_str(), &end, 10);
+    if (!id.empty() && end && *end == '\0') return number;
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : id) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+}  // namespace
 
 std::optional<foundation::Size> VideoEditorViewController::handedOverResolution() const {
     auto size = VideoCanvasRatio::roundedOutput(finalVideoResoultion);
@@ -74,7 +89,10 @@ void VideoEditorViewController::fillShareScreen(ShareViewController& share, cons
     for (const auto& clip : arrayVideoURLs) share.arrayVideoURLs.push_back(clip->copy());
     share.arrayVideoTransitions.assign(arrayVideoTransition.begin(), arrayVideoTransition.end());
     share.transitionDuration = sliderAnimationDuration->value();
-    share.audioURL = std::nullopt;  // music comes with the music panel
+    share.audioURL = music->audioURL;
+    share.audioStartTime = music->sliderMusic->value();
+    share.videoVolume = music->sliderVideoMusicVolume->value();
+    share.userAddedMusicVolume = music->sliderUserMusicVolume->value();
     share.videoBackgroundColor = viewMain->backgroundColor();
     share.backgroundBlurRadius = std::nan("");
     share.lutImageForFilter = nullptr;
@@ -144,6 +162,14 @@ bool VideoEditorViewController::fillDraft(const fs::path&, Draft& record) {
     editor->valueHighlights = 1;
     editor->valueWarmth = 5000;
     editor->filterIntensity = 1;
+    if (music->audioURL) {
+        editor->audioURL = music->audioURL;
+        editor->audioItem = music->archivedItem;
+        if (music->audioItem) editor->audioItem = foundation::ArchiveMediaItem{libraryItemID(*music->audioItem)};
+        editor->startTime = music->sliderMusic->value();
+        editor->videoVolume = music->sliderVideoMusicVolume->value();
+        editor->musicVolume = music->sliderUserMusicVolume->value();
+    }
     record.draftVideo = editor;
     return true;
 }

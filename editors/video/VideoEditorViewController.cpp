@@ -64,7 +64,6 @@ const char* unbuiltToolText(const std::string& title) {
     if (title == "Background") return "Backgrounds are not available in the video editor yet.";
     if (title == "Adjust") return "Adjustments are not available in the video editor yet.";
     if (title == "Filter") return "Filters are not available in the video editor yet.";
-    if (title == "Music") return "Music is not available in the video editor yet.";
     if (title == "Sticker") return "Stickers are not available in the video editor yet.";
     if (title == "Text" || title == "QuickText") return "Text layers are not available in the video editor yet.";
     return nullptr;
@@ -117,6 +116,7 @@ void VideoEditorViewController::loadView() {
     buildAlignmentPanel();
     buildTransitionPanel();
     buildSpeedPanel();
+    buildMusicPanels();
 }
 
 ui::ButtonPtr titleButton(const std::string& title, Rect frame) {
@@ -282,6 +282,7 @@ void VideoEditorViewController::viewDidLoad() {
     viewTransitionSetup();
     viewAlignmentSetup();
     viewManageVideoSetup();
+    viewMusicSetup();
     foundation::UserDefaults::standard().setBool("InstructionMusicSlider", false);
     foundation::UserDefaults::standard().synchronize();
 }
@@ -401,6 +402,9 @@ void VideoEditorViewController::showOptionsForFeatureAtIndexPath(size_t item) {
     } else if (title == "Alignment") {
         titled(title);
         showAlignmentOption();
+    } else if (title == "Music") {
+        titled(title);
+        showMusicOption();
     } else if (title == "Rotate") {
         rotateVideo();
     } else if (const char* text = unbuiltToolText(title)) {

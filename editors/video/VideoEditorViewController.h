@@ -32,6 +32,7 @@
 
 #include "editors/video/ClipCropping.h"
 #include "editors/video/TrimmingVideoDelegate.h"
+#include "editors/video/VideoMusicPanel.h"
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/DraftReopening.h"
 #include "kit/OptionPanels.h"
@@ -41,6 +42,7 @@
 #include "model/VideoObject.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Color.h"
+#include "platform/media/AudioRecorder.h"
 #include "platform/media/Player.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -75,7 +77,8 @@ class VideoEditorViewController : public ui::ViewController,
                                   public ToolScreenInput,
                                   public DraftReopening,
                                   public TrimmingVideoDelegate,
-                                  public VideoObjectUpdating {
+                                  public VideoObjectUpdating,
+                                  public VideoMusicPanelHost {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDraftWriteDelay = 0.1;
@@ -216,6 +219,39 @@ public:
     void cancelSpeedClick();
     void applySpeed(double speed);
 
+    // ---- Music and voice recording
+    static constexpr double kRecordPanelHeight = 120;
+    static constexpr double kCountdownSeconds = 4;
+    static constexpr const char* kRecordingName = "Recordeing";
+    static constexpr const char* kRecordingFailedText = "The recording failed; your music is unchanged.";
+    std::shared_ptr<VideoMusicPanel> music;
+    std::shared_ptr<media::AudioRecorder> recorder;
+    ui::ViewPtr viewRecord, viewRecordStartStop;
+    ui::ButtonPtr btnRecordStartStop, btnDoneRecord;
+    ui::LabelPtr lblCountdown;
+    void viewMusicSetup();
+    void showMusicOption();
+    void doneMusicClick();
+    void RecordClick();
+    void doneRecordClick();
+    void recordingStartStop();
+    void timerToCloseSelector(foundation::Timer& timer);
+    void startRecording();
+    void stopRecording();
+    bool setUpVoiceRecorder();
+    void audioRecorderDidFinishRecording(media::AudioRecorder& finished, bool successfully);
+    // A new file name under Documents/MUSIC/RECORDING: the time in seconds since 1970.
+    static std::filesystem::path recordingPathAt(const std::filesystem::path& folder, double unixTime);
+    // VideoMusicPanelHost
+    ui::ViewController* musicScreen() override { return this; }
+    double musicProjectSeconds() override { return getTotalVideoDurationInSecond(); }
+    double musicPreviewSeconds() override;
+    bool isPreviewPlaying() override { return videoPlayer && videoPlayer->rate() != 0; }
+    void pausePreview() override { pauseVideo(); }
+    void setClipVolume(double volume) override;
+    void restartPreviewForMusic() override;
+    void musicPanelClosed() override { doneMusicClick(); }
+
     // ---- Leaving
     void saveClick();
     void backClick();
@@ -270,6 +306,10 @@ private:
     std::weak_ptr<VideoObject> playerClip_;  // the clip the player was built for
     std::optional<std::filesystem::path> playerFile_;  // and the file it plays
     std::shared_ptr<ui::LongPressGestureRecognizer> manageLongPress_;
+    double clipVolume_ = 1;  // the clips' sound, given to every new player
+    std::shared_ptr<foundation::Timer> recordTimer_;
+    double recordAt_ = 0;  // the run loop's time the countdown ends
+    std::optional<VideoMusicPanel::MusicState> musicBeforeRecording_;
 
     std::shared_ptr<VideoEditorViewController> self();
     template <typename F>
@@ -285,6 +325,9 @@ private:
     void buildAlignmentPanel();
     void buildTransitionPanel();
     void buildSpeedPanel();
+    void buildMusicPanels();
+    void buildRecordPanel();
+    void resetRecordButton();
     ui::ViewPtr makePanel(double height, const std::string& title, void (VideoEditorViewController::*done)());
     std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame);
     void parkPanel(const ui::ViewPtr& view) { panels_.park(view); }

@@ -24,7 +24,6 @@ using foundation::Rect;
 using graphics::Color;
 
 constexpr int kStripPictureTag = 2349;
-constexpr double kStripHeight = 100;
 
 double stripHalfWidth() { return ui::Window::defaultScreenSize().width / 2; }
 
@@ -78,10 +77,22 @@ size_t VideoTrimPreview::cellCount(double seconds) {
     return cells > 0 ? size_t(cells) : 0;
 }
 
-double VideoTrimPreview::cellWidth(double seconds, size_t cell) {
-    if (cell + 1 < cellCount(seconds)) return kPointsPerSecond;
+double VideoTrimPreview::cellWidth(double seconds, size_t cell, double pointsPerSecond) {
+    if (cell + 1 < cellCount(seconds)) return pointsPerSecond;
     double fraction = seconds - std::floor(seconds);
-    return fraction > 0 ? kPointsPerSecond * fraction : kPointsPerSecond;
+    return fraction > 0 ? pointsPerSecond * fraction : pointsPerSecond;
+}
+
+void VideoTrimPreview::setPointsPerSecond(double points) {
+    if (!(points > 0) || !std::isfinite(points)) return;
+    pointsPerSecond_ = points;
+    if (collectionVwSeekBar) {
+        Rect strip = collectionVwSeekBar->frame();
+        collectionVwSeekBar->setFrame({strip.origin.x, strip.origin.y, strip.width(), points});
+        Rect marker = seekIndicator->frame();
+        seekIndicator->setFrame({marker.origin.x, marker.origin.y, marker.width(), points + 8});
+        collectionVwSeekBar->reloadData();
+    }
 }
 
 // ---- Building
@@ -111,7 +122,7 @@ void VideoTrimPreview::build(ui::View& parent, Rect previewArea, double stripTop
     layout->setScrollDirection(ui::ScrollDirection::Horizontal);
     layout->setMinimumLineSpacing(0);
     layout->setMinimumInteritemSpacing(0);
-    collectionVwSeekBar = std::make_shared<ui::CollectionView>(Rect{0, stripTop + 22, width, kStripHeight}, layout);
+    collectionVwSeekBar = std::make_shared<ui::CollectionView>(Rect{0, stripTop + 22, width, pointsPerSecond_}, layout);
     collectionVwSeekBar->setBackgroundColor(Color::clear());
     collectionVwSeekBar->setShowsHorizontalScrollIndicator(false);
     collectionVwSeekBar->setDecelerationRate(ui::ScrollView::decelerationRateFast);
@@ -123,12 +134,12 @@ void VideoTrimPreview::build(ui::View& parent, Rect previewArea, double stripTop
     startView = shade();
     endView = shade();
     multicutView = shade();
-    seekIndicator = std::make_shared<ui::ImageView>(Rect{width / 2 - 1.5, stripTop + 18, 3, kStripHeight + 8});
+    seekIndicator = std::make_shared<ui::ImageView>(Rect{width / 2 - 1.5, stripTop + 18, 3, pointsPerSecond_ + 8});
     seekIndicator->setBackgroundColor(Color::whiteColor());
     seekIndicator->setUserInteractionEnabled(false);
     parent.addSubview(seekIndicator);
 
-    double y = stripTop + 22 + kStripHeight + 10;
+    double y = stripTop + 22 + pointsPerSecond_ + 10;
     lblStartTime = timeLabel(parent, {16, y, 110, 16}, 10);
     lblEndTime = timeLabel(parent, {width - 126, y, 110, 16}, 10);
     lblVideoDuration = timeLabel(parent, {width / 2 - 80, y, 160, 16}, 12);
@@ -272,15 +283,15 @@ void VideoTrimPreview::layoutShades() {
     if (mode_ == Mode::Free) return;
     double s = cmTimeStart.seconds(), e = cmTimeEnd.seconds(), W2 = stripHalfWidth();
     if (mode_ == Mode::Cut) {
-        multicutView->setFrame({W2 + kPointsPerSecond * s, 0, kPointsPerSecond * (e - s), kStripHeight});
+        multicutView->setFrame({W2 + pointsPerSecond_ * s, 0, pointsPerSecond_ * (e - s), pointsPerSecond_});
         collectionVwSeekBar->addSubview(multicutView);
         return;
     }
-    double content = W2 * 2 + kPointsPerSecond * sourceSeconds_;
-    Rect before{W2, 0, kPointsPerSecond * s + 1, kStripHeight};
+    double content = W2 * 2 + pointsPerSecond_ * sourceSeconds_;
+    Rect before{W2, 0, pointsPerSecond_ * s + 1, pointsPerSecond_};
     if (!std::isfinite(before.width())) before = {};
     startView->setFrame(before);
-    endView->setFrame({W2 + kPointsPerSecond * e, 0, content + 1 - 2 * W2 - kPointsPerSecond * e, kStripHeight});
+    endView->setFrame({W2 + pointsPerSecond_ * e, 0, content + 1 - 2 * W2 - pointsPerSecond_ * e, pointsPerSecond_});
     collectionVwSeekBar->addSubview(startView);
     collectionVwSeekBar->addSubview(endView);
 }
@@ -290,7 +301,7 @@ void VideoTrimPreview::updateLabels() {
     lblEndTime->setText(getFormatedTimeFromSecond(cmTimeEnd.seconds()));
     lblStartTimeMulticut->setText(lblStartTime->text());
     lblEndTimeMulticut->setText(lblEndTime->text());
-    lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / kPointsPerSecond));
+    lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / pointsPerSecond_));
 }
 
 void VideoTrimPreview::StartVideoHere() { setMarkerAtPlayhead(true); }
@@ -359,6 +370,7 @@ void VideoTrimPreview::playVideoClick() {
 void VideoTrimPreview::pauseVideo() {
     setPlayPicture(false);
     if (videoPlayer) videoPlayer->pause();
+    if (onPause) onPause();
 }
 
 void VideoTrimPreview::setRate(double newRate) {
@@ -372,7 +384,10 @@ void VideoTrimPreview::playVideoWithSpeed() {
     media::Time c = videoPlayer->currentTime();
     std::weak_ptr<VideoTrimPreview> weak = shared_from_this();
     auto start = [weak] {
-        if (auto me = weak.lock(); me && me->videoPlayer) me->videoPlayer->setRate(me->rate);
+        auto me = weak.lock();
+        if (!me || !me->videoPlayer) return;
+        me->videoPlayer->setRate(me->rate);
+        if (me->onPlay) me->onPlay();
     };
     if (mode_ == Mode::Trim && (c < cmTimeStart || c > cmTimeEnd)) return seekThen(cmTimeStart, start);
     if (mode_ == Mode::Cut && cmTimeStart < c && c < cmTimeEnd) return seekThen(media::Time::zero(), start);
@@ -383,18 +398,18 @@ void VideoTrimPreview::videoPlayBackDidFinish() {
     if (!videoPlayer) return;
     videoPlayer->seekToTime(mode_ == Mode::Trim ? cmTimeStart : media::Time::zero());
     pauseVideo();
-    lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / kPointsPerSecond));
+    lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / pointsPerSecond_));
 }
 
 void VideoTrimPreview::manageVideoProgess(const media::Time& t) {
     auto duration = playerItemDuration();
     if (!duration.isValid() || duration.seconds() <= 0) return;
     if (!isSeekBarScrollingByUser) {
-        double x = kPointsPerSecond * t.seconds() * (double(float(sourceSeconds_)) / duration.seconds());
+        double x = pointsPerSecond_ * t.seconds() * (double(float(sourceSeconds_)) / duration.seconds());
         auto offset = collectionVwSeekBar->contentOffset();
         collectionVwSeekBar->setContentOffset({std::isfinite(x) ? x : 0, offset.y});
     }
-    lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / kPointsPerSecond));
+    lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / pointsPerSecond_));
 }
 
 // ---- Chase seek
@@ -430,7 +445,7 @@ int VideoTrimPreview::numberOfItems(ui::CollectionView&, int) { return int(cellC
 
 std::optional<foundation::Size> VideoTrimPreview::sizeForItem(ui::CollectionView&, ui::CollectionViewLayout&,
                                                               ui::IndexPath path) {
-    return foundation::Size{cellWidth(sourceSeconds_, size_t(path.item)), kStripHeight};
+    return foundation::Size{cellWidth(sourceSeconds_, size_t(path.item), pointsPerSecond_), pointsPerSecond_};
 }
 
 std::optional<foundation::EdgeInsets> VideoTrimPreview::insetForSection(ui::CollectionView&, ui::CollectionViewLayout&,
@@ -442,7 +457,7 @@ std::shared_ptr<ui::CollectionViewCell> VideoTrimPreview::cellForItem(ui::Collec
     auto cell = view.dequeueReusableCell("cellSeekbar", path);
     if (auto old = cell->contentView()->viewWithTag(kStripPictureTag)) old->removeFromSuperview();
     auto picture = std::make_shared<ui::ImageView>(
-        Rect{0, 0, cellWidth(sourceSeconds_, size_t(path.item)), kStripHeight});
+        Rect{0, 0, cellWidth(sourceSeconds_, size_t(path.item), pointsPerSecond_), pointsPerSecond_});
     picture->setTag(kStripPictureTag);
     picture->setContentMode(ui::ContentMode::ScaleAspectFill);
     picture->setClipsToBounds(true);
@@ -450,7 +465,7 @@ std::shared_ptr<ui::CollectionViewCell> VideoTrimPreview::cellForItem(ui::Collec
     std::weak_ptr<ui::ImageView> target = picture;
     std::string file = source_.string();
     int64_t second = path.item;
-    double side = kPointsPerSecond * foundation::Device::current().scale;
+    double side = pointsPerSecond_ * foundation::Device::current().scale;
     foundation::dispatchBackground(
         [file, second, side, target] {
             auto asset = media::Asset::open(file);
@@ -480,8 +495,8 @@ void VideoTrimPreview::scrollViewDidScroll(ui::ScrollView& view) {
     updateMarkerButtons();
     if (!isSeekBarScrollingByUser) return;
     double x = std::max(0.0, view.contentOffset().x);
-    stopPlayingAndSeekSmoothlyToTime({int64_t(x * 600 / kPointsPerSecond), 600});
-    lblCurrentTime->setText(getFormatedTimeFromSecond(x / kPointsPerSecond));
+    stopPlayingAndSeekSmoothlyToTime({int64_t(x * 600 / pointsPerSecond_), 600});
+    lblCurrentTime->setText(getFormatedTimeFromSecond(x / pointsPerSecond_));
 }
 
 }  // namespace velta

@@ -7,10 +7,10 @@
 // target), play and pause, two markers set at the playhead, the shades
 // over what is left out, and the time labels.
 //
-// The strip shows 100 points per second of the movie: ceil(D) cells of
-// 100 x 100 points (the last one the fraction's width), with insets of half
-// the window's width, so the time under the centre marker is
-// contentOffset.x / 100.
+// The strip shows 100 points per second of the movie unless the screen sets
+// another scale (the add-music tool: 50): ceil(D) square cells of that side
+// (the last one the fraction's width), with insets of half the window's
+// width, so the time under the centre marker is contentOffset.x / scale.
 //
 // Modes: Trim keeps start..end (the kept range loops in the preview), Cut
 // removes it (the preview jumps over it), Free plays the whole movie (the
@@ -19,7 +19,9 @@
 // an end before the start, is refused.
 //
 // The screen embeds the preview with build(), sets `rate` when it plays
-// faster or slower, and reads the markers.
+// faster or slower, and reads the markers. onPlay runs once the player has
+// started, onPause whenever the preview pauses (a tap, a scrub, the end):
+// a screen keeps its own sound in step with them.
 
 #include <filesystem>
 #include <functional>
@@ -66,6 +68,10 @@ public:
     bool isSeekBarScrollingByUser = false;
     double rate = 1;
     Mode mode() const { return mode_; }
+    std::function<void()> onPlay, onPause;
+    // Points of strip per second of movie; the strip is as tall.
+    double pointsPerSecond() const { return pointsPerSecond_; }
+    void setPointsPerSecond(double points);
 
     // ---- Views
     ui::ViewPtr viewMain, startView, endView, multicutView;
@@ -103,7 +109,7 @@ public:
     foundation::Rect getVideoRectFromUrl(const std::filesystem::path& file) const;
     // Cells and their widths for a movie of `seconds`.
     static size_t cellCount(double seconds);
-    static double cellWidth(double seconds, size_t cell);
+    static double cellWidth(double seconds, size_t cell, double pointsPerSecond = kPointsPerSecond);
     double currentSeconds() const;
 
     // Lists
@@ -130,6 +136,7 @@ private:
     std::filesystem::path source_;
     double sourceSeconds_ = 0;
     Mode mode_ = Mode::Trim;
+    double pointsPerSecond_ = kPointsPerSecond;
     media::Player::ObserverId periodic_ = 0, boundary_ = 0;
     bool hasBoundary_ = false;
 };

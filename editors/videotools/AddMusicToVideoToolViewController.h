@@ -1,0 +1,55 @@
+#pragma once
+// The stand-alone add-music tool: one song under one movie. The preview is
+// the tools' trimming preview at 50 points per second without markers (the
+// whole movie goes to the export); the music panel under it takes a song
+// from the song screens or the device library, sets where in the song the
+// music starts and the two volumes, and plays the song once along with the
+// preview. Save hands the movie, the song and its values to the share
+// screen's "Add Music" export; Back asks first. Nothing is kept as a draft.
+//
+// Storyboard "Tools", identifier "AddMusicToVideoToolViewController"; the
+// opener sets `mainURL`.
+
+#include <memory>
+
+#include "editors/video/VideoMusicPanel.h"
+#include "editors/videotools/VideoToolScreen.h"
+#include "kit/OptionPanels.h"
+
+namespace velta {
+
+class AddMusicToVideoToolViewController : public VideoToolScreen, public VideoMusicPanelHost {
+public:
+    static constexpr double kPointsPerSecond = 50;
+    const char* className() const override { return "AddMusicToVideoToolViewController"; }
+
+    std::shared_ptr<VideoMusicPanel> music;
+
+    void saveClicked() override;
+    void backClicked() override { leave(true); }
+    void playVideoClick() { preview->playVideoClick(); }
+    void pauseVideo() { preview->pauseVideo(); }
+    void updateCurrentTime();
+    // (strip content width - window width) / 50.
+    double getTotalVideoDurationInSecond();
+
+    // VideoMusicPanelHost
+    ui::ViewController* musicScreen() override { return this; }
+    double musicProjectSeconds() override { return getTotalVideoDurationInSecond(); }
+    double musicPreviewSeconds() override;
+    bool isPreviewPlaying() override;
+    void pausePreview() override { pauseVideo(); }
+    void setClipVolume(double volume) override;
+    void restartPreviewForMusic() override;
+
+protected:
+    void loadView() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override { panels_.layout(); }
+
+private:
+    void setupVideoPlayer();
+    OptionPanels panels_;
+};
+
+}  // namespace velta
