@@ -149,6 +149,15 @@ void VideoEditorViewController::stopRecording() {
     resetRecordButton();
 }
 
+void VideoEditorViewController::endRecordingOnLeaving() {
+    if (recordTimer_ && recordTimer_->isValid()) {
+        recordTimer_->invalidate();
+        lblCountdown->setText("");
+        resetRecordButton();
+    }
+    if (recorder && recorder->isRecording()) stopRecording();
+}
+
 void VideoEditorViewController::resetRecordButton() {
     btnPlayPause->setUserInteractionEnabled(true);
     viewCenter->setUserInteractionEnabled(true);

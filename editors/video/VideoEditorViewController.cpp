@@ -362,7 +362,10 @@ void VideoEditorViewController::viewDidAppear(bool) {
         if (size_t(path->section) < arrayVideoURLs.size()) currentPlayingIndex = size_t(path->section);
 }
 
-void VideoEditorViewController::viewWillDisappear(bool) { pauseVideo(); }
+void VideoEditorViewController::viewWillDisappear(bool) {
+    pauseVideo();
+    endRecordingOnLeaving();
+}
 
 void VideoEditorViewController::viewDidLayoutSubviews() { panels_.layout(); }
 

@@ -328,6 +328,8 @@ private:
     void buildMusicPanels();
     void buildRecordPanel();
     void resetRecordButton();
+    // Leaving the editor ends a countdown and stops a recording (it becomes the music).
+    void endRecordingOnLeaving();
     ui::ViewPtr makePanel(double height, const std::string& title, void (VideoEditorViewController::*done)());
     std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame);
     void parkPanel(const ui::ViewPtr& view) { panels_.park(view); }

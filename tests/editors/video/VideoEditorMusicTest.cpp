@@ -263,6 +263,37 @@ TEST_F(VideoEditorMusicTest, ARecordTapWhileRecordingStopsTheRecording) {
     EXPECT_EQ(editor->music->audioURL, fs::path(first->path()));
 }
 
+TEST_F(VideoEditorMusicTest, LeavingTheEditorEndsTheCountdownOrTheRecording) {
+    auto source = song(tempDir_.path() / "microphone.m4a", 20);
+    setenv("VELTA_MICROPHONE_SOURCE", source.c_str(), 1);
+    for (bool duringCountdown : {true, false}) {
+        SCOPED_TRACE(duringCountdown ? "during the countdown" : "while recording");
+        auto editor = open();
+        ASSERT_TRUE(editor);
+        openMusicPanel(*editor);
+        editor->RecordClick();
+        driver_->advance(1);
+        editor->recordingStartStop();
+        driver_->advance(duringCountdown ? 1 : 5);
+        auto recorder = editor->recorder;
+        ASSERT_TRUE(recorder);
+        ASSERT_EQ(recorder->isRecording(), !duringCountdown);
+        nav_->pushViewController(std::make_shared<ui::ViewController>(), false);
+        driver_->advance(5);
+        EXPECT_FALSE(recorder->isRecording());
+        EXPECT_TRUE(editor->btnPlayPause->isUserInteractionEnabled());
+        EXPECT_EQ(editor->lblCountdown->text(), "");
+        if (!duringCountdown) {
+            EXPECT_TRUE(loop().runUntil([&] { return editor->music->audioURL.has_value(); }, 30));
+            EXPECT_EQ(editor->music->audioURL, fs::path(recorder->path()));
+        } else {
+            EXPECT_FALSE(editor->music->audioURL) << "no recording starts after leaving";
+        }
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+    }
+}
+
 TEST_F(VideoEditorMusicTest, AFailedRecordingKeepsTheEarlierSongAndSaysSo) {
     setenv("VELTA_MICROPHONE_SOURCE", (tempDir_.path() / "no-such-microphone.m4a").c_str(), 1);
     auto editor = open();
