@@ -117,6 +117,7 @@ void VideoEditorViewController::loadView() {
     buildAlignmentPanel();
     buildTransitionPanel();
     buildSpeedPanel();
+    buildWatermarkPanel();
 }
 
 ui::ButtonPtr titleButton(const std::string& title, Rect frame) {
@@ -282,6 +283,7 @@ void VideoEditorViewController::viewDidLoad() {
     viewTransitionSetup();
     viewAlignmentSetup();
     viewManageVideoSetup();
+    viewWatermarkSetup();
     foundation::UserDefaults::standard().setBool("InstructionMusicSlider", false);
     foundation::UserDefaults::standard().synchronize();
 }

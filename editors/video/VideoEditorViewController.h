@@ -36,6 +36,7 @@
 #include "kit/DraftReopening.h"
 #include "kit/OptionPanels.h"
 #include "kit/ToolScreenInput.h"
+#include "kit/WatermarkPicker.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
 #include "model/VideoObject.h"
@@ -75,7 +76,8 @@ class VideoEditorViewController : public ui::ViewController,
                                   public ToolScreenInput,
                                   public DraftReopening,
                                   public TrimmingVideoDelegate,
-                                  public VideoObjectUpdating {
+                                  public VideoObjectUpdating,
+                                  public WatermarkPicker {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDraftWriteDelay = 0.1;
@@ -216,6 +218,13 @@ public:
     void cancelSpeedClick();
     void applySpeed(double speed);
 
+    // ---- Watermark: `btnWaterMark` on the canvas shows the chosen one and
+    // opens the panel; its frame is the watermark's place.
+    ui::ButtonPtr btnWaterMark, btnDoneWatermark, btnCancelWatermark;
+    void viewWatermarkSetup();
+    void watermarkClick();
+    void doneWatermarkClick();
+
     // ---- Leaving
     void saveClick();
     void backClick();
@@ -285,6 +294,7 @@ private:
     void buildAlignmentPanel();
     void buildTransitionPanel();
     void buildSpeedPanel();
+    void buildWatermarkPanel();
     ui::ViewPtr makePanel(double height, const std::string& title, void (VideoEditorViewController::*done)());
     std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame);
     void parkPanel(const ui::ViewPtr& view) { panels_.park(view); }
@@ -316,6 +326,9 @@ private:
     // Canvas
     void placeClipView(const std::shared_ptr<VideoObject>& clip);
     void recordClipView(VideoObject& clip);
+    // Watermark
+    std::shared_ptr<ui::ViewController> watermarkController() override { return shared_from_this(); }
+    void showWatermark(const graphics::ImagePtr& picture) override;
     // Leaving
     void fillShareScreen(class ShareViewController& share, const graphics::ImagePtr& thumb);
     bool fillDraft(const std::filesystem::path& folder, Draft& record);
