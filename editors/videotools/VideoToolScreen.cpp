@@ -62,9 +62,7 @@ void VideoToolScreen::buildToolScreen(const std::string& title, double previewBo
         if (auto me = weak.lock()) me->watermarkClick();
     });
     buildWatermarkPanel(*root);
-}
-
-void VideoToolScreen::viewDidLoad() {
+    // Set up once here, as the screen loads, unless every appearance does.
     if (!watermarkStyle.setupOnEveryAppearance) viewWatermarkSetup();
 }
 

@@ -77,10 +77,11 @@ public:
 
 protected:
     // Builds the common screen; `previewBottom` is where the preview's
-    // picture ends and its strip begins.
+    // picture ends and its strip begins. A tool whose watermark is set up
+    // once has it set up here.
     void buildToolScreen(const std::string& title, double previewBottom);
-    // A tool that overrides these calls them first.
-    void viewDidLoad() override;
+    // A tool that overrides these calls them first (the watermark set-up
+    // of a tool that sets up on every appearance runs in viewDidAppear).
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
