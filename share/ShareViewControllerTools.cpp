@@ -135,8 +135,9 @@ void ShareViewController::singleToolFailed(const std::string& reason) {
     videoExportingFailWithError(std::string("Fail"));
 }
 
-// The overlay of the crop and speed tools. These tools hand over no canvas
-// size: their watermark and layers are then placed in the movie's own
+// The overlay of the single tools: the watermark (and layers) placed on
+// the canvas the tool handed over, the movie's picture as its preview
+// showed it. Without a canvas size they are placed in the movie's own
 // pixels (VideoLayers lets the render size stand in for the canvas).
 void ShareViewController::applyToolOverlay(media::VideoComposition& composition) {
     VideoOverlay overlay{arrayStickers, textFieldMeme, watermarkImage, watermarkFrame, videoDisplaySize,

@@ -72,6 +72,8 @@ void VideoEditorViewController::updateVideoDisplayAccordingToRatioWithAnimation(
         gridView->setFrame(viewMain->bounds());
         viewAlignVerticle->setFrame({0, canvas.height() / 2 - 0.5, canvas.width(), 1});
         viewAlignHorizontal->setFrame({canvas.width() / 2 - 0.5, 0, 1, canvas.height()});
+        // The watermark stays in the corner, no wider than half the canvas.
+        if (btnWaterMark) showWatermark(btnWaterMark->imageForState(ui::StateNormal));
         updateRectFrameForAllVideoObjects();
     };
     if (animated)
@@ -239,7 +241,9 @@ void VideoEditorViewController::rotateVideo() {
 }
 
 void VideoEditorViewController::manageFrontViewsOfVideo() {
-    for (const auto& front : {viewAlignVerticle, viewAlignHorizontal}) viewMain->bringSubviewToFront(front.get());
+    // The watermark stays in front of everything on the canvas.
+    for (const ui::ViewPtr& front : std::vector<ui::ViewPtr>{viewAlignVerticle, viewAlignHorizontal, btnWaterMark})
+        if (front) viewMain->bringSubviewToFront(front.get());
 }
 
 // ---- Alignment panel

@@ -16,6 +16,7 @@
 #include "kit/BottomAlertViewController.h"
 #include "model/DraftArchive.h"
 #include "model/VideoEditor.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -51,9 +52,14 @@ std::optional<foundation::Size> VideoEditorViewController::handedOverResolution(
     return size;
 }
 
+// The canvas as the movie shows it: without the play button, and without
+// the watermark button's label while no watermark is chosen.
 graphics::ImagePtr VideoEditorViewController::getVideoThumb() {
     btnPlayPause->setHidden(true);
+    bool noWatermark = !btnWaterMark->imageForState(ui::StateNormal);
+    if (noWatermark) btnWaterMark->setHidden(true);
     auto picture = ui::snapshot(*viewMain, foundation::Device::current().scale);
+    btnWaterMark->setHidden(false);
     btnPlayPause->setHidden(false);
     return picture;
 }
@@ -99,7 +105,10 @@ void VideoEditorViewController::fillShareScreen(ShareViewController& share, cons
     share.isAdjustChanged = false;
     share.arrayStickers.clear();
     share.textFieldMeme = nullptr;
-    share.watermarkImage = nullptr;
+    // The watermark button's picture (none while no watermark is chosen)
+    // and its place on the canvas.
+    share.watermarkImage = btnWaterMark->imageForState(ui::StateNormal);
+    share.watermarkFrame = btnWaterMark->frame();
 }
 
 // ---- Back

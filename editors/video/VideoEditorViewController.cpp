@@ -117,6 +117,7 @@ void VideoEditorViewController::loadView() {
     buildTransitionPanel();
     buildSpeedPanel();
     buildMusicPanels();
+    buildWatermarkPanel();
 }
 
 ui::ButtonPtr titleButton(const std::string& title, Rect frame) {
@@ -283,6 +284,7 @@ void VideoEditorViewController::viewDidLoad() {
     viewAlignmentSetup();
     viewManageVideoSetup();
     viewMusicSetup();
+    viewWatermarkSetup();
     foundation::UserDefaults::standard().setBool("InstructionMusicSlider", false);
     foundation::UserDefaults::standard().synchronize();
 }

@@ -37,6 +37,7 @@
 #include "kit/DraftReopening.h"
 #include "kit/OptionPanels.h"
 #include "kit/ToolScreenInput.h"
+#include "kit/WatermarkPicker.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
 #include "model/VideoObject.h"
@@ -78,7 +79,8 @@ class VideoEditorViewController : public ui::ViewController,
                                   public DraftReopening,
                                   public TrimmingVideoDelegate,
                                   public VideoObjectUpdating,
-                                  public VideoMusicPanelHost {
+                                  public VideoMusicPanelHost,
+                                  public WatermarkPicker {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDraftWriteDelay = 0.1;
@@ -251,6 +253,12 @@ public:
     void setClipVolume(double volume) override;
     void restartPreviewForMusic() override;
     void musicPanelClosed() override { doneMusicClick(); }
+    // ---- Watermark: `btnWaterMark` on the canvas shows the chosen one and
+    // opens the panel; its frame is the watermark's place.
+    ui::ButtonPtr btnWaterMark, btnDoneWatermark, btnCancelWatermark;
+    void viewWatermarkSetup();
+    void watermarkClick();
+    void doneWatermarkClick();
 
     // ---- Leaving
     void saveClick();
@@ -330,6 +338,7 @@ private:
     void resetRecordButton();
     // Leaving the editor ends a countdown and stops a recording (it becomes the music).
     void endRecordingOnLeaving();
+    void buildWatermarkPanel();
     ui::ViewPtr makePanel(double height, const std::string& title, void (VideoEditorViewController::*done)());
     std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame);
     void parkPanel(const ui::ViewPtr& view) { panels_.park(view); }
@@ -361,6 +370,9 @@ private:
     // Canvas
     void placeClipView(const std::shared_ptr<VideoObject>& clip);
     void recordClipView(VideoObject& clip);
+    // Watermark
+    std::shared_ptr<ui::ViewController> watermarkController() override { return shared_from_this(); }
+    void showWatermark(const graphics::ImagePtr& picture) override;
     // Leaving
     void fillShareScreen(class ShareViewController& share, const graphics::ImagePtr& thumb);
     bool fillDraft(const std::filesystem::path& folder, Draft& record);

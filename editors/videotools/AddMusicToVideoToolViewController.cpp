@@ -51,13 +51,20 @@ void AddMusicToVideoToolViewController::loadView() {
     };
 }
 
-void AddMusicToVideoToolViewController::viewDidAppear(bool) {
+void AddMusicToVideoToolViewController::viewDidAppear(bool animated) {
+    VideoToolScreen::viewDidAppear(animated);
     setupVideoPlayer();
     music->manageMusicOption();
     updateCurrentTime();
-    for (const auto& v : std::vector<ui::ViewPtr>{music->musicStackVw, preview->collectionVwSeekBar,
-                                                  preview->lblCurrentTime, preview->seekIndicator})
-        v->setHidden(false);
+    for (const auto& v : stripAndSongButtons()) v->setHidden(false);
+}
+
+std::vector<ui::ViewPtr> AddMusicToVideoToolViewController::stripAndSongButtons() const {
+    return {music->musicStackVw, preview->collectionVwSeekBar, preview->lblCurrentTime, preview->seekIndicator};
+}
+
+void AddMusicToVideoToolViewController::watermarkPanelShown(bool shown) {
+    for (const auto& v : stripAndSongButtons()) v->setHidden(shown);
 }
 
 void AddMusicToVideoToolViewController::setupVideoPlayer() {

@@ -11,6 +11,7 @@
 // opener sets `mainURL`.
 
 #include <memory>
+#include <vector>
 
 #include "editors/video/VideoMusicPanel.h"
 #include "editors/videotools/VideoToolScreen.h"
@@ -21,6 +22,13 @@ namespace velta {
 class AddMusicToVideoToolViewController : public VideoToolScreen, public VideoMusicPanelHost {
 public:
     static constexpr double kPointsPerSecond = 50;
+    // The watermark panel is set up on every appearance, without choosing a
+    // row (the first watermark picked is white), and springs to 0 / -180.
+    AddMusicToVideoToolViewController() {
+        watermarkStyle.setupOnEveryAppearance = true;
+        watermarkStyle.openBottom = 0;
+        watermarkStyle.closedBottom = -180;
+    }
     const char* className() const override { return "AddMusicToVideoToolViewController"; }
 
     std::shared_ptr<VideoMusicPanel> music;
@@ -46,9 +54,12 @@ protected:
     void loadView() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override { panels_.layout(); }
+    void watermarkPanelShown(bool shown) override;
 
 private:
     void setupVideoPlayer();
+    // The song buttons, the strip, the time label and the strip's line.
+    std::vector<ui::ViewPtr> stripAndSongButtons() const;
     OptionPanels panels_;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // The stand-alone speed tool: the movie previews at the rate on the slider
 // (a tenth at a time, 0.1x to 4x); Save hands the movie and the rate to the
-// share screen, which renders the re-timed movie. Back asks first.
+// share screen, which renders the re-timed movie. Back asks first. The
+// watermark panel is set up once, when the screen loads, without choosing
+// a row: the first watermark picked is white.
 //
 // Storyboard "Tools", identifier "SpeedVideoToolViewController"; the opener
 // sets `mainURL`.

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "kit/BottomAlertViewController.h"
 #include "platform/foundation/Device.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/Toast.h"
@@ -57,11 +58,20 @@ void VideoToolScreen::buildToolScreen(const std::string& title, double previewBo
     btnSave->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
         if (auto me = weak.lock()) me->saveClicked();
     });
-    btnWatermark->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) { ui::Toast::show(kWatermarkLater); });
+    btnWatermark->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
+        if (auto me = weak.lock()) me->watermarkClick();
+    });
+    buildWatermarkPanel(*root);
+    // Set up once here, as the screen loads, unless every appearance does.
+    if (!watermarkStyle.setupOnEveryAppearance) viewWatermarkSetup();
 }
 
 void VideoToolScreen::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
+}
+
+void VideoToolScreen::viewDidAppear(bool) {
+    if (watermarkStyle.setupOnEveryAppearance) viewWatermarkSetup();
 }
 
 void VideoToolScreen::viewWillDisappear(bool) { preview->pauseVideo(); }
@@ -77,7 +87,8 @@ std::shared_ptr<ShareViewController> VideoToolScreen::shareScreenFor(const std::
     share->videoUrl = mainURL;
     // The watermark's place is relative to the picture of the movie.
     share->videoDisplaySize = preview->getVideoRectFromUrl(mainURL).size;
-    share->watermarkImage = nullptr;
+    share->watermarkImage = watermarkImage;
+    share->watermarkFrame = watermarkFrameInVideo();
     return share;
 }
 

@@ -114,6 +114,7 @@ std::optional<ToolExportPlan> trim(const media::Asset& asset, Time start, Time e
     plan.videoComposition = singleInstruction(*t, TimeRange(Time::zero(), s->duration), VideoOrientation::uprightTransform(*s->video),
                                               VideoOrientation::uprightSize(*s->video));
     plan.timeRange = TimeRange::fromTimeToTime(start, end);
+    plan.overlay = true;
     return plan;
 }
 
@@ -146,6 +147,7 @@ std::optional<ToolExportPlan> cut(const media::Asset& asset, Time start, Time en
     auto tail = singleInstruction(t, TimeRange(start, second.duration), upright, shown);
     plan.videoComposition->instructions.push_back(tail->instructions.front());
     plan.timeRange = TimeRange(Time::zero(), start + second.duration);
+    plan.overlay = true;
     return plan;
 }
 

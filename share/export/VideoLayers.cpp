@@ -222,8 +222,9 @@ void VideoLayers::applyVideoEffectsToFinalComposition(media::VideoComposition& c
         const Rect& f = overlay.watermarkFrame;
         mark->setFrame(Rect{k * f.minX(), k * f.minY(), k * f.width(), k * f.height()});
         mark->contents = overlay.watermarkImage;
-        mark->contentsScale = overlay.watermarkImage->scale() / k;
-        mark->contentsGravity = media::ContentsGravity::BottomLeft;
+        // The picture fills its place as the screen showed it there, at
+        // the movie's scale, keeping its shape.
+        mark->contentsGravity = media::ContentsGravity::ResizeAspect;
         mark->masksToBounds = true;
         parent->addSublayer(mark);
     }

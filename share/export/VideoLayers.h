@@ -46,7 +46,7 @@ struct VideoOverlay {
     std::vector<ui::ViewPtr> stickers;        // layer views in stacking order
     std::shared_ptr<ui::TextField> meme;      // the meme caption, when on the canvas
     graphics::ImagePtr watermarkImage;
-    foundation::Rect watermarkFrame;          // canvas points
+    foundation::Rect watermarkFrame;          // canvas points; the picture is fitted into it
     foundation::Size canvasSize;              // points
     std::filesystem::path stickerFolder;      // Documents/STICKER
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/foundation/Random.h"
+#include "platform/media/LayerRenderer.h"
 #include "share/ShareViewController.h"
 #include "share/export/ExportFileNames.h"
 #include "share/export/VideoEditorHandover.h"
@@ -181,6 +182,42 @@ TEST(VideoLayersTest, TheOverlayKeepsItsLayersWithoutACanvasSize) {
         EXPECT_NEAR(frame.width(), c.expected.width(), 1e-9) << c.what;
         EXPECT_NEAR(frame.height(), c.expected.height(), 1e-9) << c.what;
         EXPECT_TRUE(layers[1]->contents) << c.what << ": the sticker's picture";
+    }
+}
+
+// The watermark fills its place on the canvas, scaled to the movie, as the
+// screen showed it there: a picture of another shape keeps its own, centred
+// in the place; the movie shows around it.
+TEST(VideoLayersTest, TheWatermarkIsFittedIntoItsPlaceAtTheMoviesScale) {
+    const auto white = graphics::Color::rgba(1, 1, 1), green = graphics::Color::rgba(0, 1, 0);
+    VideoOverlay overlay;
+    overlay.watermarkImage = graphics::Image::filled(20, 10, white);
+    overlay.watermarkFrame = {100, 40, 40, 40};  // canvas points; the picture is twice as wide as high
+    overlay.canvasSize = {200, 100};
+    media::VideoComposition composition;
+    composition.renderSize = {400, 200};  // two render pixels per canvas point
+    VideoLayers::applyVideoEffectsToFinalComposition(composition, composition.renderSize, overlay);
+    ASSERT_TRUE(composition.animationTool);
+    auto frame = graphics::Image::create(400, 200);
+    media::LayerRenderer::render(*composition.animationTool, graphics::Image::filled(400, 200, green), 0, *frame);
+    // The place is x 200..280, y 80..160 in the movie; the picture fills
+    // its width and the middle half of its height (y 100..140).
+    struct Probe {
+        int x, y;
+        graphics::Color expected;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {240, 120, white, "the picture's middle"},         {203, 103, white, "its top-left corner"},
+        {277, 137, white, "its bottom-right corner"},      {240, 90, green, "the place above the picture"},
+        {240, 150, green, "the place below the picture"},  {190, 120, green, "left of the place"},
+        {290, 120, green, "right of the place"},
+    };
+    for (const auto& p : probes) {
+        auto c = frame->colorAt(p.x, p.y);
+        EXPECT_NEAR(c.r, p.expected.r, 0.05) << p.what;
+        EXPECT_NEAR(c.g, p.expected.g, 0.05) << p.what;
+        EXPECT_NEAR(c.b, p.expected.b, 0.05) << p.what;
     }
 }
 
