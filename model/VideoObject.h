@@ -50,9 +50,9 @@ public:
     media::Time videoEndTime;
 
     // A clip of the whole file at normal speed: originalURL, speed and zoom 1,
-    // identity transform, and the first video track's range as start and
-    // end (invalid times without a video track or when the file cannot be
-    // read). The caller fills the rest.
+    // identity transform, the first video track's range as start and end
+    // (invalid times without a video track or when the file cannot be
+    // read) and the file's length. The caller fills the rest.
     static std::shared_ptr<VideoObject> videoWithURL(const std::filesystem::path& url);
     // The same from the file already opened as `asset`.
     static std::shared_ptr<VideoObject> videoWithAsset(const std::filesystem::path& url, const media::Asset& asset);
