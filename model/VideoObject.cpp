@@ -1,30 +1,45 @@
 #include "model/VideoObject.h"
 
+#include <cmath>
+
 #include "model/ArchiveForms.h"
 #include "platform/foundation/Log.h"
 #include "platform/media/Asset.h"
 
 namespace velta {
 
-std::shared_ptr<VideoObject> VideoObject::videoWithURL(const std::filesystem::path& url) {
+namespace {
+
+// A clip of `url` at normal speed, nothing read from the file yet.
+std::shared_ptr<VideoObject> normalSpeedClipOf(const std::filesystem::path& url) {
     auto clip = std::make_shared<VideoObject>();
     clip->originalURL = url;
     clip->speed = 1.0;
     clip->zoomLevel = 1.0;
     clip->transform = foundation::AffineTransform::identity();
+    return clip;
+}
 
+}  // namespace
+
+std::shared_ptr<VideoObject> VideoObject::videoWithURL(const std::filesystem::path& url) {
     std::string error;
     media::AssetPtr asset = media::Asset::open(url.string(), &error);
-    if (!asset) {
-        foundation::logf("Cannot open the clip %s: %s", url.c_str(), error.c_str());
-        return clip;
-    }
-    auto tracks = asset->tracksWithMediaType(media::MediaType::Video);
+    if (asset) return videoWithAsset(url, *asset);
+    foundation::logf("Cannot open the clip %s: %s", url.c_str(), error.c_str());
+    return normalSpeedClipOf(url);
+}
+
+std::shared_ptr<VideoObject> VideoObject::videoWithAsset(const std::filesystem::path& url, const media::Asset& asset) {
+    auto clip = normalSpeedClipOf(url);
+    auto tracks = asset.tracksWithMediaType(media::MediaType::Video);
     if (!tracks.empty()) {
         media::TimeRange range = tracks.front()->timeRange();
         clip->videoStartTime = range.start;
         clip->videoEndTime = range.start + range.duration;
     }
+    double length = asset.duration().seconds();
+    clip->fileLength = std::isfinite(length) ? length : 0;
     return clip;
 }
 

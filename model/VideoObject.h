@@ -15,6 +15,10 @@
 #include "platform/graphics/Image.h"
 #include "platform/media/Time.h"
 
+namespace media {
+class Asset;
+}
+
 namespace velta {
 
 class VideoObject : public foundation::Archivable {
@@ -37,16 +41,21 @@ public:
     double speed = 0;
     double zoomLevel = 0;
     double videoLength = 0;  // seconds
+    // The whole originalURL's length in seconds, read with the file when the
+    // clip is made (a cut clip plays all of it but the range); not archived.
+    double fileLength = 0;
     int64_t videoOrientation = 0;
     uint64_t noOfFrame = 0;
     media::Time videoStartTime;
     media::Time videoEndTime;
 
     // A clip of the whole file at normal speed: originalURL, speed and zoom 1,
-    // identity transform, and the first video track's range as start and
-    // end (invalid times without a video track or when the file cannot be
-    // read). The caller fills the rest.
+    // identity transform, the first video track's range as start and end
+    // (invalid times without a video track or when the file cannot be
+    // read) and the file's length. The caller fills the rest.
     static std::shared_ptr<VideoObject> videoWithURL(const std::filesystem::path& url);
+    // The same from the file already opened as `asset`.
+    static std::shared_ptr<VideoObject> videoWithAsset(const std::filesystem::path& url, const media::Asset& asset);
 
     // A new clip with every field copied; pictures and addresses are shared.
     std::shared_ptr<VideoObject> copy() const { return std::make_shared<VideoObject>(*this); }

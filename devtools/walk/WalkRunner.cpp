@@ -99,13 +99,20 @@ std::string WalkRunner::pick(const std::vector<std::string>& paths) {
         auto* picking = dynamic_cast<ui::FilePickingScreen*>(controller.get());
         return picking ? std::shared_ptr<ui::FilePickingScreen>(controller, picking) : nullptr;
     };
+    // Counted like wait-for: a video the picker re-encodes takes real time,
+    // so time passes uncounted while background work runs (up to a cap in
+    // real time).
     auto settle = [&]() -> std::string {
-        for (double waited = 0;; waited += 0.1) {
+        auto started = std::chrono::steady_clock::now();
+        for (double waited = 0;;) {
             auto current = screen();
             if (!current || !current->isBusyPicking()) return {};
             current.reset();
-            if (waited >= kWaitForLimit)
+            const bool busy = backgroundWorking();
+            if ((waited >= kWaitForLimit && !busy) ||
+                std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kWaitForBusyLimit))
                 return "pick: the picker was still busy after " + std::to_string(int(kWaitForLimit)) + " s";
+            if (!busy) waited += 0.1;
             pass(0.1);
         }
     };

@@ -10,10 +10,12 @@ double VideoClipTiming::speedOf(const VideoObject& clip) {
     return clip.speed > 0 && std::isfinite(clip.speed) ? clip.speed : 1.0;
 }
 
-double VideoClipTiming::fileDuration(const VideoObject& clip) {
-    if (!clip.isCut || !clip.originalURL) return 0;
-    auto asset = media::Asset::open(clip.originalURL->string());
-    return asset ? asset->duration().seconds() : 0;
+double VideoClipTiming::fileDuration(const VideoObject& clip) { return clip.isCut ? clip.fileLength : 0; }
+
+void VideoClipTiming::readFileLength(VideoObject& clip) {
+    auto asset = clip.originalURL ? media::Asset::open(clip.originalURL->string()) : nullptr;
+    double length = asset ? asset->duration().seconds() : 0;
+    clip.fileLength = std::isfinite(length) ? length : 0;
 }
 
 double VideoClipTiming::playableSeconds(const VideoObject& clip, double fileDuration) {

@@ -24,10 +24,14 @@ public:
 
     // The clip's speed, 1 when it is not a positive finite number.
     static double speedOf(const VideoObject& clip);
-    // P in seconds; `fileDuration` is the file's length (only cut clips use it).
     // The clip file's length in seconds when the clip is cut (the only
-    // case that needs it), else 0.
+    // case that needs it), else 0: the length kept with the clip, never
+    // read from the file here.
     static double fileDuration(const VideoObject& clip);
+    // Reads the file's length into the clip (a clip loaded from a draft
+    // comes without it); 0 when the file cannot be read.
+    static void readFileLength(VideoObject& clip);
+    // P in seconds; `fileDuration` is the file's length (only cut clips use it).
     static double playableSeconds(const VideoObject& clip, double fileDuration);
     static size_t cellCount(const VideoObject& clip, double fileDuration);
     static double cellWidth(const VideoObject& clip, double fileDuration, size_t cell);

@@ -7,6 +7,7 @@
 
 #include "app/AppPictures.h"
 #include "editors/video/ManageCollectionViewCell.h"
+#include "editors/video/StripPicture.h"
 #include "editors/video/TrimmingViewController.h"
 #include "editors/video/VideoCanvasRatio.h"
 #include "editors/video/VideoClipTiming.h"
@@ -20,7 +21,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Asset.h"
-#include "platform/media/ImageGenerator.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -35,16 +35,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The clip list's pictures: the first frame, at most this many pixels.
+constexpr double kClipListPictureSide = 320;
+
 std::string sizeString(foundation::Size size) {
     return foundation::stringWithFormat("{%g, %g}", size.width, size.height);
-}
-
-// The frame at 0 s, upright, for the clip list.
-graphics::ImagePtr firstFrame(const media::AssetPtr& asset) {
-    auto generator = media::ImageGenerator::create(asset);
-    generator->appliesPreferredTrackTransform = true;
-    generator->maximumSize = {320, 320};
-    return generator->copyImageAtTime(media::Time::zero());
 }
 
 }  // namespace
@@ -59,18 +54,18 @@ std::shared_ptr<VideoObject> VideoEditorViewController::makeClip(const fs::path&
                             (why.empty() ? "" : ": " + why));
         return nullptr;
     }
-    auto clip = VideoObject::videoWithURL(file);
+    auto clip = VideoObject::videoWithAsset(file, *asset);
     clip->mainURL = file;
-    clip->thumbImage = firstFrame(asset);
+    clip->thumbImage = StripPicture::frameAt(asset, media::Time::zero(), kClipListPictureSide);
     auto displayed = asset->presentationSize();
     clip->originalVideoSize = sizeString(displayed);
-    clip->rectVideo = getVideoRectFromUrl(file);
+    clip->rectVideo = VideoCanvasRatio::fitted(displayed, viewMain->bounds());
     clip->videoBounds = {0, 0, clip->rectVideo.width(), clip->rectVideo.height()};
     clip->videoCenter = {clip->rectVideo.midX(), clip->rectVideo.midY()};
     clip->videoOrientation = asset->orientation();
     auto tracks = asset->tracksWithMediaType(media::MediaType::Video);
     clip->videoLength = tracks.empty() ? 0 : tracks.front()->timeRange().duration.seconds();
-    clip->noOfFrame = VideoClipTiming::cellCount(*clip, asset->duration().seconds());
+    clip->noOfFrame = VideoClipTiming::cellCount(*clip, clip->fileLength);
     return clip;
 }
 

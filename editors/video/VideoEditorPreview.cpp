@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/AppPictures.h"
+#include "editors/video/StripPicture.h"
 #include "editors/video/VideoClipTiming.h"
 #include "editors/video/VideoEditorViewController.h"
 #include "platform/foundation/Device.h"
@@ -16,7 +17,6 @@
 #include "platform/foundation/NotificationNames.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Asset.h"
-#include "platform/media/ImageGenerator.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
@@ -253,26 +253,16 @@ void VideoEditorViewController::requestSeekThumbnail(const std::shared_ptr<ui::C
     if (!clip.originalURL) return;
     double s = VideoClipTiming::speedOf(clip);
     media::Time at = VideoClipTiming::fileTimeForPlayed(clip, path.item * s);
-    std::string file = clip.originalURL->string();
     double side = kPointsPerSecond * foundation::Device::current().scale;
     std::weak_ptr<ui::CollectionViewCell> weakCell = cell;
-    foundation::dispatchBackground(
-        [file, at, side, weakCell] {
-            auto asset = media::Asset::open(file);
-            if (!asset) return;
-            auto generator = media::ImageGenerator::create(asset);
-            generator->appliesPreferredTrackTransform = true;
-            generator->maximumSize = {side, side};
-            auto picture = generator->copyImageAtTime(media::Time{at.value / at.timescale, 1});
-            if (!picture) return;
-            foundation::dispatchMain([picture, weakCell] {
-                auto target = weakCell.lock();
-                if (!target) return;
-                if (auto view = std::dynamic_pointer_cast<ui::ImageView>(target->contentView()->viewWithTag(kSeekPictureTag)))
-                    view->setImage(picture);
-            });
-        },
-        foundation::QueuePriority::High);
+    StripPicture::request(*clip.originalURL, media::Time{at.value / at.timescale, 1}, side,
+                          [weakCell](const graphics::ImagePtr& picture) {
+                              auto target = weakCell.lock();
+                              if (!target) return;
+                              if (auto view = std::dynamic_pointer_cast<ui::ImageView>(
+                                      target->contentView()->viewWithTag(kSeekPictureTag)))
+                                  view->setImage(picture);
+                          });
 }
 
 void VideoEditorViewController::scrollViewWillBeginDragging(ui::ScrollView& view) {

@@ -13,6 +13,7 @@
 #include "app/PlatformPlayerScreen.h"
 #include "editors/video/ManageCollectionViewCell.h"
 #include "editors/video/VideoCanvasRatio.h"
+#include "editors/video/VideoClipTiming.h"
 #include "editors/video/VideoTransitionList.h"
 #include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
@@ -315,8 +316,10 @@ void VideoEditorViewController::resumeDraft() {
     arrayVideoURLs.clear();
     for (const auto& clip : editor.arrayVideos)
         if (clip) arrayVideoURLs.push_back(clip);
-    for (auto& clip : arrayVideoURLs)
+    for (auto& clip : arrayVideoURLs) {
         if (!(clip->speed > 0) || !std::isfinite(clip->speed)) clip->speed = 1;
+        VideoClipTiming::readFileLength(*clip);
+    }
     selectedTransition = VideoTransitionList::defaultType();
     arrayVideoTransition =
         VideoTransitionList::normalised(editor.arrayTransitions, arrayVideoURLs.size(), selectedTransition);

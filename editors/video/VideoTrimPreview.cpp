@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "app/AppPictures.h"
+#include "editors/video/StripPicture.h"
 #include "editors/video/VideoCanvasRatio.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Asset.h"
-#include "platform/media/ImageGenerator.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/Window.h"
@@ -176,11 +176,7 @@ Rect VideoTrimPreview::getVideoRectFromUrl(const std::filesystem::path& file) co
 }
 
 graphics::ImagePtr VideoTrimPreview::generateThumbImage(const std::filesystem::path& file, double seconds) {
-    auto asset = media::Asset::open(file.string());
-    if (!asset) return nullptr;
-    auto generator = media::ImageGenerator::create(asset);
-    generator->appliesPreferredTrackTransform = true;
-    return generator->copyImageAtTime({int64_t(std::floor(seconds + 0.5)), 1});
+    return StripPicture::frameAt(file, {int64_t(std::floor(seconds + 0.5)), 1});
 }
 
 // ---- The player
@@ -463,23 +459,10 @@ std::shared_ptr<ui::CollectionViewCell> VideoTrimPreview::cellForItem(ui::Collec
     picture->setClipsToBounds(true);
     cell->contentView()->addSubview(picture);
     std::weak_ptr<ui::ImageView> target = picture;
-    std::string file = source_.string();
-    int64_t second = path.item;
     double side = pointsPerSecond_ * foundation::Device::current().scale;
-    foundation::dispatchBackground(
-        [file, second, side, target] {
-            auto asset = media::Asset::open(file);
-            if (!asset) return;
-            auto generator = media::ImageGenerator::create(asset);
-            generator->appliesPreferredTrackTransform = true;
-            generator->maximumSize = {side, side};
-            auto frame = generator->copyImageAtTime({second, 1});
-            if (!frame) return;
-            foundation::dispatchMain([frame, target] {
-                if (auto view = target.lock()) view->setImage(frame);
-            });
-        },
-        foundation::QueuePriority::High);
+    StripPicture::request(source_, media::Time{int64_t(path.item), 1}, side, [target](const graphics::ImagePtr& frame) {
+        if (auto view = target.lock()) view->setImage(frame);
+    });
     return cell;
 }
 

@@ -32,8 +32,11 @@ const std::vector<RatioRow>& CropBoxRules::presets() {
 std::optional<Rect> CropBoxRules::pixelRect(Rect box, double previewWidth, double videoWidth) {
     if (!(previewWidth > 0) || !(videoWidth > 0)) return std::nullopt;
     double s = videoWidth / previewWidth;
+    // The box and the scale are both taken from the preview, so a side
+    // spanning the whole picture can land a rounding error short of it
+    // (1079.9999 for 1080): that must not cost it 8 pixels.
     auto eighths = [](double pixels) {
-        double whole = std::floor(pixels);
+        double whole = std::floor(pixels + 1e-6);
         return whole - std::fmod(whole, 8);
     };
     double w = eighths(box.width() * s), h = eighths(box.height() * s);

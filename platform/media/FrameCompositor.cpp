@@ -66,7 +66,7 @@ graphics::ImagePtr FrameCompositor::trackFrameAt(const AssetTrack& track, const 
     return frame;
 }
 
-const VideoCompositionLayerInstruction* FrameCompositor::plainLayerAt(const Time& t) {
+const VideoCompositionLayerInstruction* FrameCompositor::plainLayerAt(const Time& t, Offset* offset) {
     if (composition_->animationTool || std::fabs(composition_->renderScale - 1.0) > 1e-9) return nullptr;
     InstructionPtr instruction = composition_->instructionAt(t);
     if (!instruction) return nullptr;
@@ -81,15 +81,24 @@ const VideoCompositionLayerInstruction* FrameCompositor::plainLayerAt(const Time
         if (shown) return nullptr;  // two pictures to blend
         shown = li.get();
     }
-    if (!shown || shown->opacityAt(t) < 1 || !shown->transformAt(t).isIdentity()) return nullptr;
+    if (!shown || shown->opacityAt(t) < 1) return nullptr;
     if (auto crop = shown->cropRectangleAt(t)) {
         if (crop->minX() > 0 || crop->minY() > 0 || crop->maxX() < width_ || crop->maxY() < height_) return nullptr;
     }
+    auto place = shown->transformAt(t);
+    if (place.isIdentity()) return shown;
+    // A move up and left by whole, even pixels (a 4:2:0 frame's colour
+    // samples stay whole too) shows a window of the frame as it is.
+    const bool window = place.a == 1 && place.b == 0 && place.c == 0 && place.d == 1 && place.tx <= 0 &&
+                        place.ty <= 0 && std::fmod(place.tx, 2) == 0 && std::fmod(place.ty, 2) == 0;
+    if (!offset || !window) return nullptr;
+    *offset = {static_cast<int>(-place.tx), static_cast<int>(-place.ty)};
     return shown;
 }
 
 std::shared_ptr<AVFrame> FrameCompositor::decodedFrameAt(const Time& t, std::string* error) {
-    const VideoCompositionLayerInstruction* layer = plainLayerAt(t);
+    Offset offset;
+    const VideoCompositionLayerInstruction* layer = plainLayerAt(t, &offset);
     if (!layer) return nullptr;
     auto track = asset_->trackWithTrackID(layer->trackID);
     const TrackSegment* seg = nullptr;
@@ -100,9 +109,25 @@ std::shared_ptr<AVFrame> FrameCompositor::decodedFrameAt(const Time& t, std::str
         if (error) *error = "Cannot decode the video of " + seg->path;
         return nullptr;
     }
-    // Only a frame that fills the render size exactly stands for the whole picture.
-    if (frame->width != width_ || frame->height != height_) return nullptr;
-    return frame;
+    // Only a frame that covers the render size from the offset stands for
+    // the whole picture.
+    if (offset.x == 0 && offset.y == 0) {
+        if (frame->width != width_ || frame->height != height_) return nullptr;
+        return frame;
+    }
+    if (frame->format != AV_PIX_FMT_YUV420P || offset.x + width_ > frame->width || offset.y + height_ > frame->height)
+        return nullptr;
+    // The window shares the decoder's picture: a new reference with its
+    // plane pointers moved to the offset.
+    AVFrame* view = av_frame_clone(frame.get());
+    if (!view) return nullptr;
+    std::shared_ptr<AVFrame> windowed(view, [](AVFrame* f) { av_frame_free(&f); });
+    view->crop_left = static_cast<size_t>(offset.x);
+    view->crop_top = static_cast<size_t>(offset.y);
+    view->crop_right = static_cast<size_t>(frame->width - offset.x - width_);
+    view->crop_bottom = static_cast<size_t>(frame->height - offset.y - height_);
+    if (av_frame_apply_cropping(view, AV_FRAME_CROP_UNALIGNED) < 0) return nullptr;
+    return windowed;
 }
 
 graphics::ImagePtr FrameCompositor::frameAt(const Time& t, std::string* error) {

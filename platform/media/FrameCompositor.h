@@ -63,8 +63,11 @@ public:
     // When the frame at t is one source frame shown as it is (a single
     // opaque track, untransformed, uncropped, at the render size, with no
     // burnt-in layers), that frame as the decoder gave it: exports then
-    // encode it without drawing or a round trip through RGB. Otherwise
-    // nullptr, with `error` set only when a source cannot be read.
+    // encode it without drawing or a round trip through RGB. A 4:2:0 frame
+    // only moved up and left by whole, even pixels and covering the render
+    // size from there (a crop) gives that window of the decoded frame, its
+    // planes shared. Otherwise nullptr, with `error` set only when a source
+    // cannot be read.
     std::shared_ptr<AVFrame> decodedFrameAt(const Time& t, std::string* error = nullptr);
 
 private:
@@ -77,8 +80,13 @@ private:
     // The reader of the segment of `track` showing at t (nullptr in a gap).
     VideoFrameReader* readerAt(const AssetTrack& track, const Time& t, const TrackSegment** segment,
                                std::string* error);
-    // The one layer that the frame at t shows untouched, or nullptr.
-    const VideoCompositionLayerInstruction* plainLayerAt(const Time& t);
+    struct Offset {
+        int x = 0, y = 0;
+    };
+    // The one layer that the frame at t shows untouched, or nullptr. With
+    // `offset`, a layer moved up and left by whole, even pixels counts too,
+    // the move (as a positive offset into the frame) stored there.
+    const VideoCompositionLayerInstruction* plainLayerAt(const Time& t, Offset* offset = nullptr);
     graphics::ImagePtr shrink(const graphics::Image& picture, int width, int height);
     AssetPtr asset_;
     VideoCompositionPtr composition_;

@@ -60,8 +60,10 @@ void put(graphics::Image& image, int x, int y, graphics::Color c) {
 
 bool writeClip(const fs::path& path, const ClipSpec& spec) {
     auto upright = graphics::Image::create(spec.width, spec.height);
+    const int markerSide = spec.marker.a > 0 ? std::min(spec.width, spec.height) / 4 : 0;
     for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) put(*upright, x, y, y < spec.height / 2 ? spec.top : spec.bottom);
+        for (int x = 0; x < spec.width; ++x)
+            put(*upright, x, y, x < markerSide && y < markerSide ? spec.marker : y < spec.height / 2 ? spec.top : spec.bottom);
     upright->markDirty();
     auto stored = graphics::ImageOps::rotateQuarterTurns(*upright, storedTurns(spec.orientation));
     media::MovieSettings settings;

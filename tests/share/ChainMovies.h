@@ -20,6 +20,9 @@ struct ClipSpec {
     graphics::Color bottom = graphics::Color::rgba(0, 0, 1);  // lower half
     int orientation = 4;  // 1 turned clockwise, 2 anticlockwise, 3 half turn, 4 upright
     double toneHz = 0;    // a sine under the picture; 0 for no sound track
+    // A square of this colour, a quarter of the shorter side, in the upright
+    // top-left corner; none while it is clear.
+    graphics::Color marker = graphics::Color::clear();
 };
 
 // Writes the clip: stored turned by `orientation` with the matching display

@@ -304,6 +304,12 @@ TEST_F(VideoEditorScreenTest, TheDraftIsWrittenOnceAndReopensAsSaved) {
     auto editor = open({a, b}, 3);
     ASSERT_TRUE(editor);
     editor->arrayVideoTransition = {7};
+    // The second clip cut: it plays its file's 2 s but the half second
+    // from 0.5 s.
+    auto& cut = *editor->arrayVideoURLs[1];
+    cut.isCut = true;
+    cut.videoStartTime = media::Time::makeWithSeconds(0.5, 600);
+    cut.videoEndTime = media::Time::makeWithSeconds(1.0, 600);
     editor->backClick();
     driver_->advance(1);
     tapSheetButton("Save Project");
@@ -323,6 +329,10 @@ TEST_F(VideoEditorScreenTest, TheDraftIsWrittenOnceAndReopensAsSaved) {
     ASSERT_TRUE(reopened);
     ASSERT_EQ(reopened->arrayVideoURLs.size(), 2u);
     EXPECT_EQ(reopened->arrayVideoURLs[1]->originalURL, b);
+    // The cut clip's strip knows its file's length again (1.5 s: two cells).
+    const auto& again = *reopened->arrayVideoURLs[1];
+    EXPECT_NEAR(VideoClipTiming::fileDuration(again), 2.0, 0.05);
+    EXPECT_EQ(VideoClipTiming::cellCount(again, VideoClipTiming::fileDuration(again)), 2u);
     EXPECT_EQ(reopened->selectedRatio, 3u);
     EXPECT_EQ(reopened->arrayVideoTransition, (std::vector<int64_t>{7}));
     reopened->backClick();

@@ -29,6 +29,9 @@ TEST(CropBoxRulesTest, PixelsComeInEighthsAndTinyCropsAreRefused) {
         {{0, 0, 360, 360}, 360, 1080, Rect{0, 0, 1080, 1080}},
         {{10, 20, 335.5, 100}, 360, 1080, Rect{30, 60, 1000, 296}},  // 1006.5 -> 1000, 300 -> 296
         {{0, 0, 2, 100}, 360, 1080, std::nullopt},                   // 6 pixels wide
+        // The whole width of a preview whose scale does not come back to
+        // 1080 exactly (65.14 x (1080 / 65.14) < 1080 in doubles).
+        {{0, 0, 65.14, 65.14}, 65.14, 1080, Rect{0, 0, 1080, 1080}},
         {{0, 0, 100, 100}, 0, 1080, std::nullopt},
     };
     for (const auto& c : cases) {

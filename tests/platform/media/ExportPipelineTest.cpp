@@ -168,6 +168,61 @@ TEST(ExportPipelineTest, UntouchedFramesGoOnAsDecodedAndComposedOnesMatchTheSeri
     }
 }
 
+TEST(ExportPipelineTest, ACropByWholeEvenPixelsIsAWindowOfTheDecodedFrame) {
+    testsupport::TempDir dir;
+    auto path = writeCellMovie(dir, "count.mov", 10);
+    auto clip = Asset::open(path);
+    ASSERT_TRUE(clip);
+    auto reader = VideoFrameReader::open(path, clip->tracksWithMediaType(MediaType::Video)[0]->segments()[0].streamIndex);
+    ASSERT_TRUE(reader);
+    // The 128 x 96 clip moved up and left by (x, y) into a w x h frame.
+    struct Case {
+        int x, y, w, h;
+        bool window;  // handed on undrawn, as the decoder's window
+    };
+    const Case cases[] = {
+        {32, 24, 64, 48, true},
+        {0, 48, 128, 48, true},
+        {31, 24, 64, 48, false},  // half a colour sample: drawn
+        {72, 24, 64, 48, false},  // runs past the frame's right edge: drawn
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        auto video = VideoComposition::create();
+        video->renderSize = {double(c.w), double(c.h)};
+        video->frameDuration = Time(1, 30);
+        auto layer = VideoCompositionLayerInstruction::create(clip->tracksWithMediaType(MediaType::Video)[0]->trackID);
+        layer->setTransform(foundation::AffineTransform::translation(-c.x, -c.y), Time::zero());
+        auto instruction = VideoCompositionInstruction::create(secs(0, 10.0 / 30));
+        instruction->layerInstructions = {layer};
+        video->instructions = {instruction};
+        ComposeStage stage(std::make_unique<FrameCompositor>(clip, video), secs(0, 10.0 / 30), Time(1, 30), c.w, c.h, 2);
+        stage.start();
+        int k = 0;
+        while (auto f = stage.next()) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(f->drawn, !c.window);
+            ASSERT_EQ(f->frame->width, c.w);
+            ASSERT_EQ(f->frame->height, c.h);
+            auto decoded = reader->decodedFrameAt(Time(k, 30));
+            ASSERT_TRUE(decoded);
+            std::vector<uint8_t> expected;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    const bool inside = c.x + x < decoded->width && c.y + y < decoded->height;
+                    expected.push_back(inside ? decoded->data[0][(c.y + y) * decoded->linesize[0] + c.x + x] : 0);
+                }
+            if (c.window)
+                EXPECT_EQ(lumaOf(*f->frame), expected);
+            else if (c.x + c.w <= decoded->width)
+                EXPECT_LT(meanDifference(lumaOf(*f->frame), expected), 1.5);
+            ++k;
+        }
+        EXPECT_EQ(stage.error(), "");
+        EXPECT_EQ(k, 10);
+    }
+}
+
 TEST(ExportPipelineTest, BothPathsGiveTheSourceFramesWithinTolerance) {
     testsupport::TempDir dir;
     MovieSpec spec;
