@@ -1,5 +1,9 @@
 #include "input/PhotoLibraryBrowsing.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "platform/foundation/Device.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/PhotoLibrary.h"
@@ -34,6 +38,22 @@ void PhotoLibraryBrowsing::requestGridThumbnail(const photos::Asset& asset, foun
                 return;
             show(image);
         });
+}
+
+std::vector<graphics::ImagePtr> PhotoLibraryBrowsing::gridThumbnails(const std::vector<photos::AssetPtr>& assets,
+                                                                   foundation::Size pointSize) {
+    std::vector<graphics::ImagePtr> pictures(assets.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < assets.size(); i = next++)
+            if (assets[i]) requestGridThumbnail(*assets[i], pointSize, [&](const graphics::ImagePtr& p) { pictures[i] = p; });
+    };
+    size_t workers = std::min<size_t>(assets.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (auto& thread : threads) thread.join();
+    return pictures;
 }
 
 }  // namespace velta

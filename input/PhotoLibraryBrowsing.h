@@ -10,6 +10,9 @@
 // size in points times the screen scale), aspect fit, fast resize, network
 // access allowed; the picture is decoded at that size, never at full size.
 // A failed or degraded answer shows nothing, so the cell keeps what it had.
+// The thumbnails of a first screenful can be made together: the same
+// requests, spread over the processor's cores, answered in item order
+// (nullptr where one failed) once all are done.
 
 #include <functional>
 #include <vector>
@@ -27,6 +30,8 @@ public:
                                                              bool skipEmptyUserAlbums);
     static void requestGridThumbnail(const photos::Asset& asset, foundation::Size pointSize,
                                      const std::function<void(const graphics::ImagePtr&)>& show);
+    static std::vector<graphics::ImagePtr> gridThumbnails(const std::vector<photos::AssetPtr>& assets,
+                                                          foundation::Size pointSize);
 };
 
 }  // namespace velta

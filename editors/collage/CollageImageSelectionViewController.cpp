@@ -246,7 +246,21 @@ void CollageImageSelectionViewController::fetchPhotosForAlbum(const photos::Asse
     if (!album) return;
     arrayVideos = photos::PhotoLibrary::shared()->fetchAssetsInAssetCollection(*album, photos::FetchOptions::newestFirst());
     itemAlbumTitle->setTitle(album->localizedTitle);
+    prefetchFirstScreen();
     cv->reloadData();
+}
+
+void CollageImageSelectionViewController::prefetchFirstScreen() {
+    firstScreen_.clear();
+    auto side = gridItemSize();
+    if (side.width <= 0) return;
+    int columns = int(std::floor((cv->bounds().width() + kGridSpacing) / (side.width + kGridSpacing)));
+    int rows = int(std::ceil((cv->bounds().height() - kHeaderHeight) / (side.height + kGridSpacing)));
+    size_t count = std::min(arrayVideos.size(), size_t(std::max(0, columns * rows)));
+    std::vector<photos::AssetPtr> first(arrayVideos.begin(), arrayVideos.begin() + long(count));
+    auto pictures = PhotoLibraryBrowsing::gridThumbnails(first, side);
+    for (size_t i = 0; i < count; ++i)
+        if (pictures[i]) firstScreen_[first[i]->localIdentifier] = pictures[i];
 }
 
 void CollageImageSelectionViewController::tapAlbum() {
@@ -286,7 +300,8 @@ std::shared_ptr<ui::TableViewCell> CollageImageSelectionViewController::cellForR
     auto cell = std::static_pointer_cast<AlbumTableViewCell>(table.dequeueReusableCell("cellAlbums", path));
     if (path.item < 0 || size_t(path.item) >= arrayAlbums.size()) return cell;
     const auto& album = arrayAlbums[size_t(path.item)];
-    auto count = photos::PhotoLibrary::shared()->fetchAssetsInAssetCollection(*album).size();
+    // Counted when the list was fetched, every kind of item.
+    auto count = album->estimatedAssetCount;
     cell->textLabel->setFont(graphics::Font("CircularStd-Book", 18));
     cell->detailTextLabel->setFont(graphics::Font("CircularStd-Book", 18));
     cell->textLabel->setText(album->localizedTitle);
@@ -339,10 +354,14 @@ std::shared_ptr<ui::CollectionViewCell> CollageImageSelectionViewController::gri
     if (path.item < 0 || size_t(path.item) >= arrayVideos.size()) return cell;
     const auto& asset = arrayVideos[size_t(path.item)];
     cell->setAccessibilityLabel(asset->filePath.filename().string());
-    std::weak_ptr<VideoCollectionViewCell> weakCell = cell;
-    PhotoLibraryBrowsing::requestGridThumbnail(*asset, gridItemSize(), [weakCell](const graphics::ImagePtr& image) {
-        if (auto c = weakCell.lock()) c->imgView->setImage(image);
-    });
+    if (auto made = firstScreen_.find(asset->localIdentifier); made != firstScreen_.end()) {
+        cell->imgView->setImage(made->second);
+    } else {
+        std::weak_ptr<VideoCollectionViewCell> weakCell = cell;
+        PhotoLibraryBrowsing::requestGridThumbnail(*asset, gridItemSize(), [weakCell](const graphics::ImagePtr& image) {
+            if (auto c = weakCell.lock()) c->imgView->setImage(image);
+        });
+    }
     cell->lblTime->setHidden(!asset->isVideo());
     if (asset->isVideo()) cell->lblTime->setText(getFormatedTimeFromSecond(asset->duration));
     auto times = std::count_if(arraySelected.begin(), arraySelected.end(),

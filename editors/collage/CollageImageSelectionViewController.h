@@ -177,12 +177,16 @@ private:
     double toolBarHeight() const;
 
     graphics::ImagePtr stripPicture(const photos::Asset& asset, foundation::Size pointSize);
+    void prefetchFirstScreen();
 
     std::shared_ptr<foundation::Timer> fetchDelay_;
     size_t downloads_ = 0;  // photo-library downloads not answered yet
     // Pictures the strip's tiles show, by item and size: every change of the
     // picks redraws every tile with the same few pictures.
     std::map<std::string, graphics::ImagePtr> stripPictures_;
+    // The first screenful of the open album's thumbnails, made together when
+    // the album opens (and kept until another opens) for the cells to show.
+    std::map<std::string, graphics::ImagePtr> firstScreen_;
 };
 
 }  // namespace velta

@@ -191,7 +191,11 @@ TEST_F(CollagePickerTest, ListsTheSmartAlbumsThenTheUserAlbumsHoldingItemsNewest
     ASSERT_TRUE(photoCell);
     EXPECT_TRUE(photoCell->lblTime->isHidden());
     ASSERT_NE(photoCell->imgView->image(), nullptr);
-    EXPECT_LE(photoCell->imgView->image()->pixelWidth(), 60);  // never enlarged past the picture
+    EXPECT_EQ(photoCell->imgView->image()->pixelWidth(), 60);  // a's own picture, never enlarged
+    EXPECT_EQ(photoCell->imgView->image()->pixelHeight(), 40);
+    auto portraitCell = gridCellOf(photoB);
+    ASSERT_TRUE(portraitCell && portraitCell->imgView->image());
+    EXPECT_EQ(portraitCell->imgView->image()->pixelWidth(), 40);  // each cell its own item's picture
 
     driver_->tap(screen->itemAlbumTitle);
     pass(0.5);
