@@ -35,6 +35,8 @@ TEST_F(CollageWalkTest, HomeCollagePicksThreeAndTheFreeCollageTileSaysItIsNotAva
                          // three-cell layout, which needs the picks.
                          "expect \"Layout 2\"\n"
                          "expect-absent \"Please select upto 9 photos to create Layout/Grid.\"\n"
+                         // The message holds touches while it shows.
+                         "wait 3\n"
                          "tap \"Back\"\n"
                          "wait-for Home/HomeSelectionViewController\n";
     auto run = walk({}, script);
