@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
+#include "kit/CollageEditorEntry.h"
 #include "kit/DraftReopening.h"
 #include "kit/VideoEditorEntry.h"
 #include "model/DraftArchive.h"
@@ -65,17 +66,11 @@ std::shared_ptr<ui::ViewController> DraftOpening::editorForDraft(const std::shar
     case Draft::kTypeVideo:
         return videoEditorForDraft(draft);
     case Draft::kTypeFreeCollage:
-        if (auto editor = draftEditor("FreeCollage", "FreeCollageViewController", controller)) {
-            editor->setIsFreeCollage(draft->draftCollage && draft->draftCollage->isFreeCollage);
-            editor->setDraft(draft);
-        }
-        return controller;
+        return CollageEditorEntry::freeCollageForDraft(draft);
     case Draft::kTypeGridCollage:
-        if (auto editor = draftEditor("FreeCollage", "VideoCollageViewController", controller)) {
-            // The video collage hides it once it has restored the draft.
-            ui::ProgressHUD::show("Processing..");
-            editor->setDraft(draft);
-        }
+        controller = CollageEditorEntry::videoCollageForDraft(draft);
+        // The video collage hides it once it has restored the draft.
+        if (controller) ui::ProgressHUD::show("Processing..");
         return controller;
     case Draft::kTypeTemplate:
         if (auto editor = draftEditor("Template", "TemplateEditorViewController", controller)) {

@@ -14,7 +14,8 @@
 // one); then the toast "Opps! Project is Damaged." shows, the legacy key
 // "DraftedVideo" is removed, and nothing opens. An editor that is not
 // registered (not built yet) opens nothing: a log line, no crash; for the
-// video editor the toast "The video editor is not available." as well.
+// video editor the toast "The video editor is not available." as well, and
+// for the collage editors their "not available yet" toasts.
 
 #include <memory>
 

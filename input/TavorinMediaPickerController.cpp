@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "input/AlbumTableViewCell.h"
+#include "input/PhotoLibraryBrowsing.h"
 #include "input/PickedVideoExport.h"
 #include "input/SearchUnSplashViewController.h"
 #include "input/VideoCollectionViewCell.h"
@@ -274,17 +275,13 @@ void TavorinMediaPickerController::viewDidLayoutSubviews() {
 // ---- Albums
 
 void TavorinMediaPickerController::reloadAlbums() {
-    auto library = photos::PhotoLibrary::shared();
     using photos::CollectionSubtype;
-    using photos::CollectionType;
-    arrayAlbums.clear();
     auto first = mediaType == 2 ? CollectionSubtype::SmartAlbumVideos : CollectionSubtype::SmartAlbumUserLibrary;
-    for (auto subtype : {first, CollectionSubtype::SmartAlbumFavorites, CollectionSubtype::SmartAlbumSelfPortraits,
-                         CollectionSubtype::SmartAlbumSlomoVideos, CollectionSubtype::SmartAlbumTimelapses})
-        for (auto& album : library->fetchAssetCollectionsWithType(CollectionType::SmartAlbum, subtype))
-            arrayAlbums.push_back(album);
-    for (auto& album : library->fetchAssetCollectionsWithType(CollectionType::Album, CollectionSubtype::Any))
-        arrayAlbums.push_back(album);
+    arrayAlbums = PhotoLibraryBrowsing::albumList({first, CollectionSubtype::SmartAlbumFavorites,
+                                                   CollectionSubtype::SmartAlbumSelfPortraits,
+                                                   CollectionSubtype::SmartAlbumSlomoVideos,
+                                                   CollectionSubtype::SmartAlbumTimelapses},
+                                                  false);
     tblAlbums->reloadData();
 }
 
@@ -435,21 +432,10 @@ std::shared_ptr<ui::CollectionViewCell> TavorinMediaPickerController::cellForIte
     cell->setAccessibilityLabel(asset->filePath.filename().string());
     cell->lblTime->setHidden(!asset->isVideo());
     if (asset->isVideo()) cell->lblTime->setText(getFormatedTimeFromSecond(asset->duration));
-    double scale = foundation::Device::current().scale;
-    auto side = gridItemSize();
-    photos::ImageRequestOptions options;
-    options.synchronous = true;
-    options.networkAccessAllowed = true;
-    options.resizeMode = photos::ImageResizeMode::Fast;
     std::weak_ptr<VideoCollectionViewCell> weakCell = cell;
-    photos::ImageManager::defaultManager().requestImage(
-        *asset, {side.width * scale, side.height * scale}, photos::ContentMode::AspectFit, options,
-        [weakCell](graphics::ImagePtr image, const foundation::UserInfo& info) {
-            if (!image || !photos::infoString(info, photos::kImageErrorKey).empty() ||
-                photos::infoFlag(info, photos::kImageResultIsDegradedKey))
-                return;
-            if (auto c = weakCell.lock()) c->imgView->setImage(image);
-        });
+    PhotoLibraryBrowsing::requestGridThumbnail(*asset, gridItemSize(), [weakCell](const graphics::ImagePtr& image) {
+        if (auto c = weakCell.lock()) c->imgView->setImage(image);
+    });
     cell->btnDelete->setTag(path.item);
     auto picked = std::find(arraySelected.begin(), arraySelected.end(), asset);
     bool isPicked = picked != arraySelected.end();

@@ -1,7 +1,6 @@
 // Home as a person reaches it in the real program: after the access
-// question and the welcome pages, its entries; "Drafts" opens the drafts
-// list and its back button returns; an entry whose screen is not built
-// leaves home as it was.
+// question and the welcome pages, its entries; "Collage" opens the collage
+// picker and "Drafts" the drafts list, and their back buttons return.
 
 #include "platform/foundation/Device.h"
 #include "platform/graphics/ImageCodec.h"
@@ -18,6 +17,8 @@ TEST_F(HomeWalkTest, StartUpEndsOnHomeWhoseEntriesOpenTheirScreens) {
     std::string script = walktest::kStartUp +
                          "screenshot " + home.string() + "\n"
                          "tap \"Collage\"\n"
+                         "wait-for FreeCollage/CollageImageSelectionViewController\n"
+                         "tap \"Back\"\n"
                          "wait 1\n"
                          "tap \"Drafts\"\n"
                          "wait-for Projects/ProjectsViewController\n"

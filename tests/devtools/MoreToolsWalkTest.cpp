@@ -40,7 +40,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
     // screen tests.
     std::string script = kToMoreTools +
                          // The action row under the title bar.
-                         tapTile("Layout", false, false) + tapTile("Video Editor", false, true) +
+                         tapTile("Layout", false, true) + tapTile("Video Editor", false, true) +
                          tapTile("Text On Photo", false, true) +
                          tapTile("Square Fit", false, true) +
                          tapTile("Freestyle", false, false) + tapTile("Bg Remove", false, true) +
@@ -59,8 +59,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
     // Each inert tile said why.
-    for (const char* screen : {"FreeCollage/FreeCollageViewController", "FreeCollage/CollageImageSelectionViewController",
-                               "Tools/ImageCutViewController"})
+    for (const char* screen : {"FreeCollage/FreeCollageViewController", "Tools/ImageCutViewController"})
         EXPECT_NE(run.errors.find(std::string(screen) + " is not built yet"), std::string::npos) << screen;
 }
 

@@ -69,7 +69,7 @@ TEST_F(HomeScreenTest, EntriesOpenTheirScreensOrStayInert) {
     const Case cases[] = {
         {"Drafts", "ProjectsViewController"},
         {"Store", "StoreViewController"},
-        {"Collage", nullptr},
+        {"Collage", "CollageImageSelectionViewController"},
         // The tab container's stand-ins say what will show there.
         {"Templates", "TemplatesViewController"},
         {"More Tools", "HomeViewController"},
