@@ -1,3 +1,4 @@
+#include "app/NotBuiltYet.h"
 #include "app/SettingsActions.h"
 
 #include "app/AppDelegate.h"
@@ -142,7 +143,7 @@ bool SettingsActions::pushOnMainStack(const ui::ViewController* screen, const st
         return false;
     }
     if (!ui::ScreenFactory::isRegistered(storyboard, identifier)) {
-        foundation::logLine("Settings: " + storyboard + "/" + identifier + " is not built yet");
+        sayNotBuiltYet("Settings", storyboard + "/" + identifier);
         return false;
     }
     auto next = ui::ScreenFactory::instantiate(storyboard, identifier);
@@ -179,7 +180,7 @@ void SettingsActions::openWebSite() { sys::Application::shared().openURL(setting
 void SettingsActions::openWhatsNew(const std::shared_ptr<ui::ViewController>& screen) {
     if (!screen) return;
     if (!ui::ScreenFactory::isRegistered("Extra", "HomeInstructionViewController")) {
-        foundation::logLine("Settings: the what's-new sheet is not built yet");
+        sayNotBuiltYet("Settings", "the what's-new sheet");
         return;
     }
     auto sheet = ui::ScreenFactory::instantiate("Extra", "HomeInstructionViewController");

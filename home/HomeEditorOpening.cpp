@@ -1,6 +1,7 @@
 #include "home/HomeEditorOpening.h"
 
 #include "editors/photo/ImageEditorViewController.h"
+#include "app/NotBuiltYet.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ScreenFactory.h"
 
@@ -11,7 +12,7 @@ namespace {
 std::shared_ptr<ImageEditorViewController> makeEditor() {
     auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
         ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
-    if (!editor) foundation::logLine("Home: Image/ImageEditorViewController is not built yet");
+    if (!editor) sayNotBuiltYet("Home", "Image/ImageEditorViewController");
     return editor;
 }
 

@@ -7,6 +7,7 @@
 #include "editors/photo/ImageEditorViewController.h"
 #include "home/DraftOpening.h"
 #include "home/HomeBannerCollectionViewCell.h"
+#include "app/NotBuiltYet.h"
 #include "kit/VideoEditorEntry.h"
 #include "input/PickedPhoto.h"
 #include "input/PickerDismissal.h"
@@ -192,7 +193,7 @@ void HomeSelectionViewController::storeView() {
 void HomeSelectionViewController::pushScreen(const char* storyboard, const char* identifier) {
     auto screen = ui::ScreenFactory::instantiate(storyboard, identifier);
     if (!screen) {
-        foundation::logLine(std::string("Home: ") + storyboard + "/" + identifier + " is not built yet");
+        sayNotBuiltYet("Home", std::string(storyboard) + "/" + identifier);
         return;
     }
     if (auto* navigation = getTopViewController()) navigation->pushViewController(screen, true);
@@ -238,7 +239,7 @@ void HomeSelectionViewController::openImageEditor(const graphics::ImagePtr& imag
     auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(
         ui::ScreenFactory::instantiate("Image", "ImageEditorViewController"));
     if (!editor) {
-        foundation::logLine("Home: the photo editor is not built yet");
+        sayNotBuiltYet("Home", "the photo editor");
         return;
     }
     editor->image = image;

@@ -5,6 +5,7 @@
 #include "input/PickedPhoto.h"
 #include "input/PickerDismissal.h"
 #include "input/TavorinMediaPickerController.h"
+#include "app/NotBuiltYet.h"
 #include "kit/SlowMotionExport.h"
 #include "kit/ToolScreenInput.h"
 #include "kit/VideoEditorEntry.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void logNotBuilt(const std::string& screen) { foundation::logLine("Home: " + screen + " is not built yet"); }
+void logNotBuilt(const std::string& screen) { sayNotBuiltYet("Home", screen); }
 
 graphics::ImagePtr fetch(const photos::Asset& asset, ToolFetch size) {
     switch (size) {

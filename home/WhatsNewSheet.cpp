@@ -1,5 +1,6 @@
 #include "home/WhatsNewSheet.h"
 
+#include "app/NotBuiltYet.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
@@ -16,7 +17,7 @@ bool WhatsNewSheet::open(ui::View& sender, ui::ViewController* from) {
     if (std::dynamic_pointer_cast<ui::Label>(last)) last->removeFromSuperview();
     auto sheet = ui::ScreenFactory::instantiate("Extra", "HomeInstructionViewController");
     if (!sheet || !from) {
-        foundation::logLine("Home: Extra/HomeInstructionViewController is not built yet");
+        sayNotBuiltYet("Home", "Extra/HomeInstructionViewController");
         return false;
     }
     sheet->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);

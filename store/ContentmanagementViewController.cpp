@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/NotBuiltYet.h"
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/SettingTableViewCell.h"
@@ -226,7 +227,7 @@ void ContentmanagementViewController::didSelectRow(ui::TableView&, ui::IndexPath
         return;
     auto grid = ui::ScreenFactory::instantiate("Comman", "CustomStickerViewController");
     if (!grid) {
-        foundation::logLine("Content management: Comman/CustomStickerViewController is not built yet");
+        sayNotBuiltYet("Content management", "Comman/CustomStickerViewController");
         return;
     }
     if (auto* nav = navigationController()) nav->pushViewController(grid, true);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/NotBuiltYet.h"
+#include "platform/ui/Toast.h"
 #include "input/SelfieCamInstructionViewController.h"
 #include "app/HomeInstructionViewController.h"
 #include "home/BackgroundRemoval.h"
@@ -158,6 +160,7 @@ protected:
         auto picker = presentedPicker(presenter);
         if (!built) {
             EXPECT_TRUE(logged(screen + " is not built yet"));
+            EXPECT_EQ(ui::Toast::text(), kScreenNotAvailableText) << "said on screen, not only logged";
             EXPECT_EQ(presenter.presentedViewController(), nullptr);
             EXPECT_EQ(navigation_->viewControllers().size(), stackBefore);
             EXPECT_FALSE(ui::ProgressHUD::isVisible());

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "app/NotBuiltYet.h"
+#include "platform/ui/Toast.h"
 #include "app/HomeInstructionViewController.h"
 #include "app/ScheduledPostStore.h"
 #include "home/HomeViewController.h"
@@ -147,6 +149,7 @@ TEST_F(SecondHomeTest, EveryTileOfMainAndSubOpensItsPickerOrScreenOrStaysInert) 
             const std::string line = std::string("Home: ") + c.storyboard + "/" + c.identifier + " is not built yet";
             std::lock_guard lock(logMutex);
             EXPECT_NE(std::find(log.begin(), log.end(), line), log.end());
+            EXPECT_EQ(ui::Toast::text(), kScreenNotAvailableText) << "said on screen, not only logged";
             EXPECT_EQ(presented, nullptr);
             EXPECT_EQ(navigation_->topViewController(), screen);
             EXPECT_FALSE(ui::ProgressHUD::isVisible());
