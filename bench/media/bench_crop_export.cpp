@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/support/BenchContainer.h"
+#include "bench/support/Shell.h"
 #include "platform/media/Asset.h"
 #include "platform/media/ExportSession.h"
 #include "share/export/ExportQuality.h"
@@ -46,20 +47,9 @@ struct Run {
     bool ok = false;
 };
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using benchsupport::now;
 
-std::string output(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
+using benchsupport::output;
 
 void makeSource(const fs::path& path, int seconds) {
     if (fs::exists(path)) return;
@@ -129,17 +119,10 @@ Run ffmpeg(const fs::path& source, const fs::path& out) {
 
 // Average PSNR (dB) of `movie` against the source's centre square.
 double psnrAgainstSource(const fs::path& movie, const fs::path& source) {
-    std::string log = output("ffmpeg -nostdin -v info -i '" + movie.string() + "' -i '" + source.string() +
-                             "' -lavfi \"[1:v]crop=1080:1080:420:0,setpts=N/30/TB[ref];[0:v]setpts=N/30/TB[out];"
-                             "[out][ref]psnr\" -f null - 2>&1");
-    auto at = log.rfind("average:");
-    return at == std::string::npos ? 0 : std::atof(log.c_str() + at + 8);
+    return benchsupport::psnrAgainst(movie.string(), source.string(), "crop=1080:1080:420:0");
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchsupport::median;
 
 }  // namespace
 

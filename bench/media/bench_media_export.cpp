@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/support/BenchContainer.h"
+#include "bench/support/Shell.h"
 #include "platform/media/Composition.h"
 #include "platform/media/ExportSession.h"
 
@@ -44,36 +45,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using benchsupport::now;
 
 int sh(const std::string& cmd) { return std::system(cmd.c_str()); }
 
-std::string output(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
+using benchsupport::output;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchsupport::median;
 
 // Average PSNR (dB) of `movie` against the frames of the 720p source it
 // should show: source frames 150, 152, ... 748 (5 s to 25 s at 2x).
 double psnrAgainstSource(const fs::path& movie, const fs::path& source) {
-    std::string log = output("ffmpeg -nostdin -v info -i '" + movie.string() + "' -i '" + source.string() +
-                             "' -lavfi \"[1:v]trim=start_frame=150:end_frame=750,select='not(mod(n\\,2))',"
-                             "setpts=N/30/TB[ref];[0:v]setpts=N/30/TB[out];[out][ref]psnr\" -f null - 2>&1");
-    auto at = log.rfind("average:");
-    return at == std::string::npos ? 0 : std::atof(log.c_str() + at + 8);
+    return benchsupport::psnrAgainst(movie.string(), source.string(),
+                                     "trim=start_frame=150:end_frame=750,select='not(mod(n\\,2))'");
 }
 
 void makeSource(const fs::path& path, const char* size, int seconds) {
