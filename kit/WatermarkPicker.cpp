@@ -189,7 +189,9 @@ std::shared_ptr<ui::CollectionViewCell> WatermarkPicker::watermarkCell(ui::Colle
         cell->imageVw->setImage(AppPictures::named(arrayWatermark[row], pickerScreenScale()));
         cell->setAccessibilityLabel(arrayWatermark[row]);
     }
+    // Only a ring: the white name pictures show on the panel's dark colour.
     cell->viewImageSelected->setHidden(false);
+    cell->viewImageSelected->setBackgroundColor(graphics::Color::clear());
     cell->viewImageSelected->setBorderWidth(2);
     bool chosen = row == selectedIndexWatermark;
     cell->viewImageSelected->setBorderColor(chosen ? graphics::Color::whiteColor() : watermarkRingColor());
