@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "kit/BottomAlertViewController.h"
 #include "platform/foundation/Device.h"
+#include "platform/system/Application.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
@@ -66,8 +67,10 @@ void VideoToolScreen::buildToolScreen(const std::string& title, double previewBo
     if (!watermarkStyle.setupOnEveryAppearance) viewWatermarkSetup();
 }
 
+// Before every appearance the status bar fades out.
 void VideoToolScreen::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
+    sys::Application::shared().setStatusBarHidden(true, true);
 }
 
 void VideoToolScreen::viewDidAppear(bool) {

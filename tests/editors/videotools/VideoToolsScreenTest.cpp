@@ -17,6 +17,7 @@
 #include "platform/media/PlayerItem.h"
 #include "platform/media/SampleMovie.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/system/Application.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Toast.h"
@@ -40,8 +41,10 @@ protected:
         EXPECT_TRUE(tool) << identifier;
         if (!tool) return nullptr;
         tool->setMainURL(movie_, false);
+        sys::Application::shared().setStatusBarHidden(false, false);
         nav_->pushViewController(tool, true);
         driver_->advance(1);
+        EXPECT_TRUE(sys::Application::shared().isStatusBarHidden()) << "a tool hides the status bar as it appears";
         waitForPlayer(tool->preview->videoPlayer);
         return tool;
     }
