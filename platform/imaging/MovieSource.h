@@ -64,6 +64,10 @@ public:
     // frame is in the chain any more. Main thread.
     void endProcessing();
     bool isProcessing() const { return processing_; }
+    // Counts the starts and ends of processing; it moves as soon as an end
+    // is asked for, before endProcessing() waits for the frame in the chain.
+    // Any thread.
+    uint64_t runCount() const { return generation_.load(); }
 
     // The pixels the picture is shown at (0 x 0: full size). A file's
     // frames are decoded to cover it from the next frame on; an item is

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/imaging/InvertFilter.h"
@@ -92,26 +94,45 @@ TEST_F(MovieSourceTest, UnreadableFilesFailAtStartWithoutACompletion) {
     }
 }
 
+// Holds the worker inside the chain at its third frame until the source is
+// asked to end, so the end always comes while that frame is in the chain,
+// however fast the machine decodes.
+class GatedFrameLog : public FrameLog {
+public:
+    explicit GatedFrameLog(const MovieSource& source) : source_(source) {}
+    void receiveFrame(const Frame& frame, int index) override {
+        FrameLog::receiveFrame(frame, index);
+        if (colours.size() != 3 || released_) return;
+        arrived_ = true;
+        const uint64_t run = source_.runCount();
+        while (source_.runCount() == run) std::this_thread::yield();
+        released_ = true;
+    }
+    std::atomic<bool> arrived_{false};
+    bool released_ = false;
+
+private:
+    const MovieSource& source_;
+};
+
 TEST_F(MovieSourceTest, EndingProcessingStopsFramesAndTheCompletion) {
     auto source = MovieSource::createWithPath(writeMovie(tempDir_, "count.mov", 30));
-    auto log = std::make_shared<FrameLog>();
+    auto log = std::make_shared<GatedFrameLog>(*source);
     source->addTarget(log);
     int completions = 0;
     source->completionBlock = [&](bool) { ++completions; };
     ASSERT_TRUE(source->startProcessing());
-    ASSERT_TRUE(loop().runUntil([&] { return log->colours.size() >= 3; }));
-    source->endProcessing();
-    size_t seen = log->colours.size();
+    ASSERT_TRUE(loop().runUntil([&] { return log->arrived_.load(); }));
+    source->endProcessing();  // the third frame comes out of the chain first
     foundation::waitForBackgroundIdle();
     loop().drain();
-    EXPECT_EQ(log->colours.size(), seen);
-    EXPECT_LT(seen, 30u);
+    EXPECT_EQ(log->colours.size(), 3u) << "no frame after the end";
     EXPECT_EQ(completions, 0);
     // Started again, it reads the movie from the start.
     ASSERT_TRUE(source->startProcessing());
     ASSERT_TRUE(loop().runUntil([&] { return completions == 1; }));
-    ASSERT_EQ(log->colours.size(), seen + 30);
-    EXPECT_TRUE(nearLevels(log->colours[seen], 0, 255, 0));
+    ASSERT_EQ(log->colours.size(), 3u + 30);
+    EXPECT_TRUE(nearLevels(log->colours[3], 0, 255, 0));
 }
 
 TEST_F(MovieSourceTest, TwoSourcesOnOnePlayerItemFeedTwoChainsAtPlaySpeed) {

@@ -59,8 +59,11 @@ TEST(PixelRows, WholeRowsMatchThePixelAtATimeFormExactly) {
     clamped[5] = std::numeric_limits<float>::quiet_NaN();
     clampRow(clamped.data(), static_cast<int>(clamped.size()));
     EXPECT_EQ(clamped[5], 0.f);
-    for (size_t i = 0; i < values.size(); ++i)
-        if (i != 5) EXPECT_TRUE(sameBits(clamped[i], clamp01(values[i]))) << i;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i != 5) {
+            EXPECT_TRUE(sameBits(clamped[i], clamp01(values[i]))) << i;
+        }
+    }
 }
 
 }  // namespace
