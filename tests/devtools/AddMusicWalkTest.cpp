@@ -31,7 +31,8 @@ TEST_F(AddMusicWalkTest, ACatalogueSongIsLaidUnderAMovieSavedToTheAlbum) {
                          "pick " + movie.string() + "\nwait-for Tools/AddMusicToVideoToolViewController\nwait 1\n"
                          "tap \"Tracks\"\nwait-for Video/SongCategoryViewController\nwait 1\n"
                          "tap \"Happy\"\nwait 1\n"
-                         "tap \"Sunny Steps\"\nwait 3\n"   // downloads it
+                         "tap \"Sunny Steps\"\n"   // downloads it: its button turns to play
+                         "wait-for-title \"\u25B6\uFE0E\"\nwait 1\n"
                          "tap \"Sunny Steps\"\nwait 1\n"   // and chooses it
                          "wait-for Tools/AddMusicToVideoToolViewController\nwait 1\n"
                          "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 1\n"
