@@ -206,8 +206,10 @@ void scaleRow(const uint8_t* s, uint8_t* out, int width, uint32_t alpha) {
 
 bool hasBlendKernel(BlendMode mode) { return rowFunction(mode) != nullptr; }
 
-void compositeRows(BlendMode mode, const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride, int width,
-                   int height, uint32_t alpha) {
+namespace {
+
+void compositeRowsOn(bool bands, BlendMode mode, const uint8_t* src, size_t srcStride, uint8_t* dst,
+                     size_t dstStride, int width, int height, uint32_t alpha) {
     RowFn row = rowFunction(mode);
     if (!row || !src || !dst || width <= 0 || height <= 0) return;
     alpha = std::min(alpha, 255u);
@@ -218,7 +220,7 @@ void compositeRows(BlendMode mode, const uint8_t* src, size_t srcStride, uint8_t
         src = scaledRow.data();
         alpha = 255;
     }
-    parallelBands(height, width, [&](int y0, int y1) {
+    auto band = [&](int y0, int y1) {
         std::vector<uint8_t> scaled(alpha < 255 ? 4 * static_cast<size_t>(width) : 0);
         for (int y = y0; y < y1; ++y) {
             const uint8_t* s = src + static_cast<size_t>(y) * srcStride;
@@ -228,7 +230,21 @@ void compositeRows(BlendMode mode, const uint8_t* src, size_t srcStride, uint8_t
             }
             row(s, dst + static_cast<size_t>(y) * dstStride, width);
         }
-    });
+    };
+    if (bands) parallelBands(height, width, band);
+    else band(0, height);
+}
+
+}  // namespace
+
+void compositeRows(BlendMode mode, const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride, int width,
+                   int height, uint32_t alpha) {
+    compositeRowsOn(true, mode, src, srcStride, dst, dstStride, width, height, alpha);
+}
+
+void compositeRowsHere(BlendMode mode, const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride,
+                       int width, int height, uint32_t alpha) {
+    compositeRowsOn(false, mode, src, srcStride, dst, dstStride, width, height, alpha);
 }
 
 void compositePlusDarker(const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride, int width, int height) {

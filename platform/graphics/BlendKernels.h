@@ -19,6 +19,9 @@ bool hasBlendKernel(BlendMode mode);
 // A srcStride of 0 uses the one source row for every row.
 void compositeRows(BlendMode mode, const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride, int width,
                    int height, uint32_t alpha = 255);
+// The same on the caller's thread alone (for work already split in bands).
+void compositeRowsHere(BlendMode mode, const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride,
+                       int width, int height, uint32_t alpha = 255);
 
 // dst = plusDarker(src, dst) per pixel:
 //   Ra = min(1, Sa + Da), R = max(0, Ra - ((Da - D) + (Sa - S))).

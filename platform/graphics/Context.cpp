@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/graphics/Blur.h"
+#include "platform/graphics/CompositeBatch.h"
 #include "platform/graphics/DrawOp.h"
 #include "platform/graphics/PixelMath.h"
 #include "platform/graphics/ReducedPicture.h"
@@ -103,7 +104,18 @@ Context::~Context() {
     cairo_surface_flush(image_->surface());
 }
 
+const ImagePtr& Context::image() const {
+    CompositeBatch::beforeReading(image_->surface());
+    return image_;
+}
+
+cairo_t* Context::cairoContext() const {
+    CompositeBatch::beforeDrawingInto(cairo_get_group_target(cr_));
+    return cr_;
+}
+
 ImagePtr Context::makeImage() const {
+    CompositeBatch::beforeReading(image_->surface());
     cairo_surface_flush(image_->surface());
     ImagePtr out = image_->copy();
     if (out && opaque_) {
@@ -330,6 +342,7 @@ void Context::strokeLine(Point from, Point to) {
 }
 
 void Context::clearRect(const Rect& r) {
+    CompositeBatch::beforeDrawingInto(cairo_get_group_target(cr_));
     cairo_save(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
     cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
@@ -346,6 +359,7 @@ void Context::fillAll() {
 
 void Context::drawImagePart(const Image& image, const Rect& part, const Rect& rect) {
     if (rect.isEmpty() || part.isEmpty() || !isFiniteRect(rect) || !isFiniteRect(part)) return;
+    CompositeBatch::beforeReading(image.surface());
     // The stored pixels under `part`: sampling stays inside them, so a
     // stretched slice never bleeds in its neighbours' colours.
     AffineTransform displayedToStored =
@@ -389,7 +403,8 @@ void Context::drawImagePart(const Image& image, const Rect& part, const Rect& re
     };
     op.rect = rect;
     op.pixels = DrawOp::PixelSource{image.data() + static_cast<size_t>(sy0) * image.stride() + static_cast<size_t>(sx0) * 4,
-                                    static_cast<size_t>(image.stride()), sx1 - sx0, sy1 - sy0, toSlice, {}};
+                                    static_cast<size_t>(image.stride()), sx1 - sx0, sy1 - sy0, toSlice, {},
+                                    image.weak_from_this().lock()};
     perform(op);
     cairo_surface_destroy(slice);
 }
@@ -547,7 +562,10 @@ void Context::endTransparencyLayer() {
 // ---------------------------------------------------------------- compositing
 
 void Context::perform(const DrawOp& op) {
-    if (state_.shadow && state_.shadow->color.a > 0) drawShadow(op, *state_.shadow);
+    if (state_.shadow && state_.shadow->color.a > 0) {
+        CompositeBatch::beforeDrawingInto(cairo_get_group_target(cr_));
+        drawShadow(op, *state_.shadow);
+    }
     op.composite(cr_, state_.blendMode, state_.alpha);
 }
 

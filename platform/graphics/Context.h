@@ -73,14 +73,14 @@ public:
     Context& operator=(const Context&) = delete;
 
     // The picture drawn into (live, shared).
-    const ImagePtr& image() const { return image_; }
+    const ImagePtr& image() const;
     // A copy of what was drawn so far (opaque contexts force alpha to 1).
     ImagePtr makeImage() const;
     // The point size of the drawing area.
     foundation::Size size() const;
     double scale() const { return scale_; }
     bool isOpaque() const { return opaque_; }
-    cairo_t* cairoContext() const { return cr_; }
+    cairo_t* cairoContext() const;
 
     // ---- State.
     void save();

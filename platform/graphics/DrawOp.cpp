@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/BlendKernels.h"
+#include "platform/graphics/CompositeBatch.h"
 
 namespace graphics {
 
@@ -142,6 +143,7 @@ void DrawOp::draw(cairo_t* cr, double alpha) const {
 void DrawOp::composite(cairo_t* cr, BlendMode mode, double alpha) const {
     if (alpha <= 0 && mode != BlendMode::Copy && mode != BlendMode::Clear && isCairoBounded(mode)) return;
     if (compositeAligned(cr, mode, alpha)) return;
+    CompositeBatch::beforeDrawingInto(cairo_get_group_target(cr));
     if (mode == BlendMode::Clear && shape == Shape::Stroke) {
         // Cairo's clear operator leaves strokes along the pixel grid
         // uncleared; removing an opaque stroke's coverage is the same
@@ -333,23 +335,30 @@ bool DrawOp::compositeAligned(cairo_t* cr, BlendMode mode, double alpha) const {
             return false;
         parts.push_back(b);
     }
+    const uint32_t color = src.pixels || parts.empty() ? 0 : solidPixel(src.color, alpha);
+    if (!src.pixels && mode == BlendMode::Normal && color >> 24 == 255) mode = BlendMode::Copy;  // a plain fill
+    CompositeBatch* batch = src.pixels && !src.owner ? nullptr : CompositeBatch::gathering(target);
+    if (!batch) CompositeBatch::beforeDrawingInto(target);
     std::vector<uint32_t> colorRow;
-    if (!src.pixels && !parts.empty()) {
-        colorRow.assign(static_cast<size_t>(box.x1 - box.x0), solidPixel(src.color, alpha));
-        if (mode == BlendMode::Normal && colorRow[0] >> 24 == 255) mode = BlendMode::Copy;  // a plain fill
-    }
+    if (!src.pixels && !parts.empty() && !batch) colorRow.assign(static_cast<size_t>(box.x1 - box.x0), color);
     for (const PixelBox& b : parts) {
+        const uint8_t* s = src.pixels ? src.pixels + static_cast<size_t>(b.y0 + srcY) * src.stride +
+                                            static_cast<size_t>(b.x0 + srcX) * 4
+                                      : nullptr;
+        if (batch) {
+            batch->add({mode, s, src.stride, src.owner, color, b.x0 + ox, b.y0 + oy, b.x1 - b.x0, b.y1 - b.y0,
+                        src.pixels ? alpha8 : 255});
+            continue;
+        }
         uint8_t* d = data + static_cast<size_t>(b.y0 + oy) * stride + static_cast<size_t>(b.x0 + ox) * 4;
         if (src.pixels) {
-            const uint8_t* s =
-                src.pixels + static_cast<size_t>(b.y0 + srcY) * src.stride + static_cast<size_t>(b.x0 + srcX) * 4;
             compositeRows(mode, s, src.stride, d, stride, b.x1 - b.x0, b.y1 - b.y0, alpha8);
         } else {
             compositeRows(mode, reinterpret_cast<const uint8_t*>(colorRow.data()), 0, d, stride, b.x1 - b.x0,
                           b.y1 - b.y0, 255);
         }
     }
-    cairo_surface_mark_dirty(target);
+    if (!batch) cairo_surface_mark_dirty(target);
     return true;
 }
 

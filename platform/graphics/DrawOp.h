@@ -10,6 +10,7 @@
 
 #include "platform/graphics/BlendMode.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
 #include "platform/graphics/Path.h"
 
 typedef struct _cairo cairo_t;
@@ -39,6 +40,9 @@ struct DrawOp {
         int width = 0, height = 0;
         foundation::AffineTransform userToPixel;  // user space -> picture pixels
         Color color;
+        // The picture holding `pixels`, when it is held by a shared
+        // pointer: such composites may be gathered (CompositeBatch.h).
+        std::shared_ptr<const Image> owner;
     };
     std::optional<foundation::Rect> rect;
     std::optional<PixelSource> pixels;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graphics/CompositeBatch.h"
 #include "platform/graphics/Context.h"
 #include "platform/ui/OpaqueCovers.h"
 #include "platform/ui/View.h"
@@ -714,6 +715,8 @@ void ViewRenderer::drawAsRoot(const View& view, graphics::Context& ctx, bool kep
 
 void ViewRenderer::drawFrame(const View& root, graphics::Context& ctx) {
     if (root.isHidden() || root.presentationAlpha() <= 0) return;
+    // The frame's many small composites are done together, split by rows.
+    graphics::CompositeBatch batch(ctx);
     OpaqueCovers covers;
     ctx.save();
     ctx.setTransform(AffineTransform::identity());

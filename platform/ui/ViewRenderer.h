@@ -29,6 +29,10 @@
 // earlier are clipped to what still shows of them, and not drawn at all
 // when nothing does; the pixels are those of drawing everything.
 //
+// Compositing: the kept pictures and colours a frame composites on whole
+// pixels are gathered and done together, the frame split into bands of
+// rows across the graphics threads (graphics::CompositeBatch).
+//
 // Like layers (the same content pixel for pixel, the same shadow and size)
 // share one shadow, blurred once. A kept drawing of a view clipped to
 // rounded corners keeps its picture within the corners, so that moving it
