@@ -159,17 +159,27 @@ TEST_F(StickerLayerDraftTest, CopiesOutliveTheirOriginalsUnderUniqueNames) {
 TEST_F(StickerLayerDraftTest, AnAnimatedStickerReopensAnimated) {
     auto red = graphics::Image::filled(6, 6, graphics::Color::rgba(1, 0, 0, 1));
     auto blue = graphics::Image::filled(6, 6, graphics::Color::rgba(0, 0, 1, 1));
+    auto moving = graphics::Image::animated({red, blue}, {0.1, 0.1});
     auto gif = StoragePaths::documents() / "CUSTOM STICKER" / "moving.gif";
-    ASSERT_TRUE(graphics::ImageCodec::writeGIF(*graphics::Image::animated({red, blue}, {0.1, 0.1}), gif));
-    auto sticker = StickerView::initWithStickerPath(gif, true, {0, 0, 80, 80});
-    sticker->setStickerPath(gif.string());
-    auto record = StickerLayerDraft::recordForSticker(*sticker, folder_);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(fs::path(*record->StickerPath).extension(), ".gif");
-    fs::remove(gif);
-    auto back = rebuild(*record);
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(back->stickerImage()->isAnimated());
+    ASSERT_TRUE(graphics::ImageCodec::writeGIF(*moving, gif));
+    struct Case {
+        const char* name;
+        StickerViewPtr sticker;
+    };
+    auto fromFile = StickerView::initWithStickerPath(gif, true, {0, 0, 80, 80});
+    fromFile->setStickerPath(gif.string());
+    // A picture without a file of its own is written out, still a GIF.
+    auto fromPicture = StickerView::initWithStickerImage(moving, true, {0, 0, 80, 80});
+    for (const auto& c : {Case{"a custom GIF", fromFile}, Case{"an animated picture", fromPicture}}) {
+        auto record = StickerLayerDraft::recordForSticker(*c.sticker, folder_);
+        ASSERT_TRUE(record) << c.name;
+        EXPECT_EQ(fs::path(*record->StickerPath).extension(), ".gif") << c.name;
+        fs::remove(gif);
+        auto back = rebuild(*record);
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_TRUE(back->stickerImage()->isAnimated()) << c.name;
+        EXPECT_EQ(back->stickerImage()->frames().size(), 2u) << c.name;
+    }
 }
 
 TEST_F(StickerLayerDraftTest, RecordsWithoutAPictureAreLeftOut) {
