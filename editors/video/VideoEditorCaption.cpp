@@ -4,91 +4,45 @@
 // the caption as its text and the top of its frame. A reopened draft brings
 // all of them back, the caption kept on the canvas.
 
-#include <algorithm>
-
 #include "editors/video/VideoEditorViewController.h"
 #include "kit/CanvasLayerDrafts.h"
+#include "kit/QuickCaption.h"
 #include "kit/StickerView.h"
 #include "model/VideoEditor.h"
-#include "platform/foundation/Log.h"
-#include "platform/ui/PanGestureRecognizer.h"
 
 namespace velta {
 
-namespace {
-
-using foundation::Rect;
-using graphics::Color;
-
-constexpr double kCaptionHeight = 30;
-constexpr double kCaptionInset = 8;
-
-}  // namespace
-
-// ---- The caption
+// ---- The caption (the kit's quick caption)
 
 void VideoEditorViewController::memeSetup() {
-    auto field = std::make_shared<ui::TextField>();
-    textFieldMeme = field;
-    resetMemeField();
-    field->setAutoresizingMask(ui::FlexibleWidth);
-    field->setTintColor(Color::whiteColor());
-    field->setTextColor(Color::whiteColor());
-    field->setTextAlignment(graphics::TextAlignment::Center);
-    field->setBackgroundColor(Color::rgba(0, 0, 0, 0.8));
-    field->setReturnKeyType(ui::ReturnKeyType::Done);
-    field->setAccessibilityLabel("Caption");
-    field->setLeftView(std::make_shared<ui::View>(Rect{0, 0, kCaptionInset, kCaptionHeight}));
-    field->setRightView(std::make_shared<ui::View>(Rect{0, 0, kCaptionInset, kCaptionHeight}));
-    field->setLeftViewMode(ui::TextFieldViewMode::Always);
-    field->setRightViewMode(ui::TextFieldViewMode::Always);
-    field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
     std::weak_ptr<VideoEditorViewController> weak = self();
-    field->addGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>([weak](ui::GestureRecognizer& g) {
-        if (auto me = weak.lock()) me->memeMove(g);
-    }));
+    textFieldMeme = QuickCaption::makeField(std::static_pointer_cast<ui::TextFieldDelegate>(self()),
+                                            [weak](ui::GestureRecognizer& g) {
+                                                if (auto me = weak.lock()) me->memeMove(g);
+                                            });
+    resetMemeField();
 }
 
-void VideoEditorViewController::resetMemeField() {
-    Rect canvas = viewMain->bounds();
-    textFieldMeme->setFrame({0, canvas.height() / 2 - kCaptionHeight, canvas.width(), kCaptionHeight});
-}
+void VideoEditorViewController::resetMemeField() { QuickCaption::reset(*textFieldMeme, *viewMain); }
 
-bool VideoEditorViewController::isMemeShown() const {
-    return textFieldMeme && textFieldMeme->superview() == viewMain.get();
-}
+bool VideoEditorViewController::isMemeShown() const { return QuickCaption::isShown(textFieldMeme, *viewMain); }
 
 void VideoEditorViewController::addMemeToVideo() {
-    if (isMemeShown()) {
-        textFieldMeme->becomeFirstResponder();
-        return;
-    }
-    textFieldMeme->setText("");
-    resetMemeField();
-    viewMain->addSubview(textFieldMeme);
-    manageFrontViewsOfVideo();
-    textFieldMeme->becomeFirstResponder();
+    QuickCaption::show(textFieldMeme, *viewMain, [this] { manageFrontViewsOfVideo(); });
 }
 
 void VideoEditorViewController::memeMove(ui::GestureRecognizer& gesture) {
-    auto& pan = static_cast<ui::PanGestureRecognizer&>(gesture);
-    auto centre = textFieldMeme->center();
-    textFieldMeme->setCenter({centre.x, centre.y + pan.translationIn(viewMain.get()).y});
-    rearrangeMeme();
-    pan.setTranslation({0, 0}, viewMain.get());
+    QuickCaption::move(*textFieldMeme, gesture, *viewMain);
 }
 
 void VideoEditorViewController::rearrangeMeme() {
-    if (!textFieldMeme) return;
-    double half = textFieldMeme->bounds().height() / 2;
-    double y = std::clamp(textFieldMeme->center().y, half, std::max(half, viewMain->bounds().height() - half));
-    textFieldMeme->setCenter({textFieldMeme->center().x, y});
+    if (textFieldMeme) QuickCaption::keepOnCanvas(*textFieldMeme, *viewMain);
 }
 
 bool VideoEditorViewController::textFieldShouldReturn(ui::TextField& field) {
-    if (&field == textFieldMeme.get() && field.text().empty()) field.removeFromSuperview();
     setControlHidden(false);
-    field.resignFirstResponder();
+    if (&field == textFieldMeme.get()) QuickCaption::returned(field);
+    else field.resignFirstResponder();
     return true;
 }
 
@@ -119,13 +73,8 @@ void VideoEditorViewController::restoreLayersFromDraft() {
     for (const auto& layer : arrayStickers)
         if (auto sticker = std::dynamic_pointer_cast<StickerView>(layer))
             sticker->setMinimumStickerSize(width * sliderStickerSize->minimumValue());
-    if (editor.strMemeText && !editor.strMemeText->empty()) {
-        textFieldMeme->setText(*editor.strMemeText);
-        Rect frame = textFieldMeme->frame();
-        textFieldMeme->setFrame({frame.origin.x, editor.memeY, frame.width(), frame.height()});
-        viewMain->addSubview(textFieldMeme);
-        rearrangeMeme();
-    }
+    if (editor.strMemeText && !editor.strMemeText->empty())
+        QuickCaption::restore(textFieldMeme, *viewMain, *editor.strMemeText, editor.memeY);
     manageFrontViewsOfVideo();
 }
 
