@@ -353,9 +353,10 @@ TEST_F(VideoEditorLayersTest, UnreadableAndEmptyStickersAreLeftOut) {
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
-// A text and an animated sticker on a white clip, through Save and the
-// real share screen's export: the movie shows the text's ink in its box
-// and the sticker's frames one after the other.
+// A text, an animated sticker and the caption on a white clip, through
+// Save and the real share screen's export: the movie shows the text's ink
+// in its box, the sticker's frames one after the other and the caption's
+// dark band.
 TEST_F(VideoEditorLayersTest, TheExportedMovieShowsTheTextAndTheStickersFrames) {
     ui::ScreenFactory::registerScreen("Comman", "ShareViewController",
                                       [] { return std::make_shared<ShareViewController>(); });
@@ -377,6 +378,12 @@ TEST_F(VideoEditorLayersTest, TheExportedMovieShowsTheTextAndTheStickersFrames) 
     sticker->setCenter({canvas.width / 4, canvas.height / 4});
     label->setCenter({canvas.width / 2, canvas.height * 0.7});
     auto textBox = label->frame();
+    // The caption across the top of the canvas.
+    tool(*editor, "QuickText");
+    driver_->typeText("Hi");
+    editor->textFieldShouldReturn(*editor->textFieldMeme);
+    editor->textFieldMeme->setFrame({0, 0, canvas.width, editor->textFieldMeme->frame().height()});
+    auto captionEdge = foundation::Point{2, editor->textFieldMeme->frame().midY()};
 
     driver_->tap(editor->btnSave);
     driver_->advance(0.5);
@@ -407,6 +414,8 @@ TEST_F(VideoEditorLayersTest, TheExportedMovieShowsTheTextAndTheStickersFrames) 
             if (c.b > 0.5 && c.r < 0.4 && c.g < 0.4) ++ink;
         }
     EXPECT_GT(ink, 3u) << "the text shows in its box";
+    auto band = at(*first, captionEdge);
+    EXPECT_LT(std::max({band.r, band.g, band.b}), 0.35) << "the caption's dark band over the white clip";
     auto outside = at(*first, {canvas.width * 0.75, canvas.height * 0.25});
     EXPECT_TRUE(chaintest::near(outside, Color::whiteColor())) << "the clip elsewhere";
 }
