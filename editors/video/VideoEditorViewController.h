@@ -15,6 +15,12 @@
 // (or, cut, the whole file without the range) at its speed; clips play one
 // after another. The seek strip shows 50 points per played second.
 //
+// Stickers (animated ones too), text layers and the meme caption lie on
+// the canvas under the watermark; `arrayStickers` holds the layers in
+// stacking order. The draft keeps them with their style and place and the
+// caption's text and place; Save hands them to the share screen, whose
+// movie shows them.
+//
 // Kept safe where an opener or a file misbehaves: a file without a video
 // track is refused with "Error!" and never added; a transition list read
 // from a draft is made one entry per gap (missing entries take the
