@@ -22,6 +22,16 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, ec) && !ec;
 }
 
+// The same bytes: a draft's file and its copy in the folder a re-save
+// writes into.
+bool sameContents(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    auto size = fs::file_size(a, ec);
+    if (ec || size != fs::file_size(b, ec) || ec) return false;
+    auto left = foundation::readFile(a), right = foundation::readFile(b);
+    return left && right && *left == *right;
+}
+
 // The file a layer's path names when it is a file of `root`.
 std::optional<fs::path> fileUnder(const fs::path& root, const std::optional<std::string>& relative) {
     if (!relative || relative->empty()) return std::nullopt;
@@ -31,15 +41,18 @@ std::optional<fs::path> fileUnder(const fs::path& root, const std::optional<std:
 }
 
 // Whether the draft may keep the layer's path as it is: its unchanged
-// picture is the pack file, or a file already in this draft's folder.
+// picture is the pack file, or a file already in this draft's folder (the
+// folder a re-save writes into holds a copy of the draft's files, so a
+// file there counts when it has the same bytes, or when the file the
+// picture was read from is gone and the name is the one this draft gave).
 bool keepsItsPath(const StickerView& sticker, const fs::path& draftFolder) {
     if (sticker.isPictureChanged()) return false;
     const auto& source = sticker.sourceFile();
-    for (const auto& root : {StoragePaths::stickerFolder(), draftFolder}) {
-        auto file = fileUnder(root, sticker.stickerPath());
-        if (file && (!source || sameFile(*source, *file))) return true;
-    }
-    return false;
+    if (auto pack = fileUnder(StoragePaths::stickerFolder(), sticker.stickerPath()))
+        if (!source || sameFile(*source, *pack)) return true;
+    auto own = fileUnder(draftFolder, sticker.stickerPath());
+    if (!own) return false;
+    return !source || !isFile(*source) || sameFile(*source, *own) || sameContents(*source, *own);
 }
 
 // The file to copy for an unchanged picture that lives outside the draft.
@@ -65,10 +78,14 @@ std::optional<std::string> ownCopy(const StickerView& sticker, const fs::path& d
 std::shared_ptr<Sticker> StickerLayerDraft::recordForSticker(StickerView& sticker, const fs::path& draftFolder,
                                                              Options options) {
     if (!keepsItsPath(sticker, draftFolder)) {
+        bool fromFile = fileToCopy(sticker).has_value();
         auto name = ownCopy(sticker, draftFolder);
         if (!name) return nullptr;
         sticker.setStickerPath(*name);
-        sticker.setSourceFile(draftFolder / *name);
+        // The layer keeps the file its picture came from: the folder written
+        // into may be a re-save's, which goes once the save is done. A
+        // written picture has no file but the draft's copy.
+        if (!fromFile) sticker.setSourceFile(std::nullopt);
         sticker.setPictureChanged(false);
     }
     auto record = std::make_shared<Sticker>();

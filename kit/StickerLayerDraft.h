@@ -8,8 +8,11 @@
 // copy of its own in the draft's folder under a new unique name, so the
 // draft no longer depends on the file it came from: a custom sticker or
 // any other file is copied byte for byte (an animated GIF stays one, named
-// ".gif"), a flipped, tinted or drawn picture is written as PNG data. The
-// layer then takes that name as its path.
+// ".gif"), a flipped, tinted or drawn picture is written as PNG data (an
+// animated one as a GIF). The layer then takes that name as its path and
+// keeps the file it was read from; a later save into the same draft keeps
+// that name while the draft's file has the same bytes (a re-save writes
+// into a copy of the folder), so saving again adds no file.
 //
 // Rebuilding: the picture is read from Documents/STICKER/<path>, else from
 // the draft's folder; a record of an older draft that names a file of

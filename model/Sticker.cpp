@@ -71,12 +71,15 @@ graphics::ImagePtr Sticker::loadPicture(std::string_view draftName) const {
 
 std::optional<std::string> Sticker::writePicture(const graphics::Image& picture,
                                                  const std::filesystem::path& draftFolder) {
-    graphics::EncodeResult png = graphics::ImageCodec::encodePNG(picture);
-    if (!png) {
-        foundation::logf("Cannot encode a sticker picture: %s", png.error.c_str());
+    bool animated = picture.isAnimated();
+    graphics::EncodeResult data =
+        animated ? graphics::ImageCodec::encodeGIF(picture) : graphics::ImageCodec::encodePNG(picture);
+    if (!data) {
+        foundation::logf("Cannot encode a sticker picture: %s", data.error.c_str());
         return std::nullopt;
     }
-    return writeUnique(draftFolder, std::string_view(reinterpret_cast<const char*>(png.bytes.data()), png.bytes.size()));
+    return writeUnique(draftFolder, std::string_view(reinterpret_cast<const char*>(data.bytes.data()), data.bytes.size()),
+                       animated ? ".gif" : ".jpg");
 }
 
 std::optional<std::string> Sticker::copyPictureFile(const std::filesystem::path& source,

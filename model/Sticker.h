@@ -44,7 +44,8 @@ public:
 
     // Writes a picture that has no pack path into the draft folder under a
     // new name "Sticker-<number>.jpg" (PNG data, so cut-outs keep their
-    // transparency) and returns that name; nothing when the write fails.
+    // transparency; an animated picture is written as "Sticker-<number>.gif"
+    // and stays animated) and returns that name; nothing when the write fails.
     static std::optional<std::string> writePicture(const graphics::Image& picture,
                                                    const std::filesystem::path& draftFolder);
     // The same for a picture file, copied byte for byte (a GIF is named

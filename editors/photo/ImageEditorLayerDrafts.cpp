@@ -7,6 +7,7 @@
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/CanvasLayerDrafts.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/QuickCaption.h"
 #include "kit/StickerView.h"
 #include "model/ImageEditor.h"
 #include "platform/foundation/Log.h"
@@ -34,12 +35,8 @@ void ImageEditorViewController::restoreLayersFromDraft() {
     arrayStickers = std::move(rebuilt.layers);
     if (rebuilt.leftOut)
         foundation::logLine("photo editor: " + std::to_string(rebuilt.leftOut) + " stickers of the draft were not found");
-    if (editor.strMemeText && !editor.strMemeText->empty()) {
-        textFieldMeme->setText(*editor.strMemeText);
-        auto frame = textFieldMeme->frame();
-        textFieldMeme->setFrame({frame.origin.x, editor.memeY, frame.width(), frame.height()});
-        viewMain->addSubview(textFieldMeme);
-    }
+    if (editor.strMemeText && !editor.strMemeText->empty())
+        QuickCaption::restore(textFieldMeme, *viewMain, *editor.strMemeText, editor.memeY);
     manageFrontViewsOfMainView();
 }
 

@@ -8,8 +8,8 @@
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/QuickCaption.h"
 #include "platform/foundation/Device.h"
-#include "platform/ui/PanGestureRecognizer.h"
 
 namespace velta {
 
@@ -20,7 +20,6 @@ using graphics::Color;
 
 constexpr double kMemePanelHeight = 150;
 constexpr double kMemeOverhang = 25;  // captions reach past the canvas's edge
-constexpr double kFieldHeight = 30;
 const Color kDarkGrey = Color::white(0.2);
 const Color kIconGround = Color::rgba(25 / 255.0, 25 / 255.0, 25 / 255.0, 1);
 
@@ -132,60 +131,31 @@ void ImageEditorViewController::deleteMemes() {
     }
 }
 
-// ---- Quick caption
+// ---- Quick caption (the kit's)
 
 void ImageEditorViewController::memeSetup() {
-    auto field = std::make_shared<ui::TextField>();
-    textFieldMeme = field;
-    resetMemeField();
-    field->setAutoresizingMask(ui::FlexibleWidth);
-    field->setTintColor(Color::whiteColor());
-    field->setTextColor(Color::whiteColor());
-    field->setTextAlignment(graphics::TextAlignment::Center);
-    field->setBackgroundColor(Color::rgba(0, 0, 0, 0.8));
-    field->setReturnKeyType(ui::ReturnKeyType::Done);
-    field->setAccessibilityLabel("Caption");
-    field->setLeftView(std::make_shared<ui::View>(Rect{0, 0, 8, kFieldHeight}));
-    field->setRightView(std::make_shared<ui::View>(Rect{0, 0, 8, kFieldHeight}));
-    field->setLeftViewMode(ui::TextFieldViewMode::Always);
-    field->setRightViewMode(ui::TextFieldViewMode::Always);
-    field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self()));
     std::weak_ptr<ImageEditorViewController> weak = self();
-    field->addGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>([weak](ui::GestureRecognizer& g) {
-        if (auto me = weak.lock()) me->memeMove(g);
-    }));
+    textFieldMeme = QuickCaption::makeField(std::static_pointer_cast<ui::TextFieldDelegate>(self()),
+                                            [weak](ui::GestureRecognizer& g) {
+                                                if (auto me = weak.lock()) me->memeMove(g);
+                                            });
+    resetMemeField();
 }
 
-void ImageEditorViewController::resetMemeField() {
-    Rect canvas = viewMain->bounds();
-    textFieldMeme->setFrame({0, canvas.height() / 2 - kFieldHeight, canvas.width(), kFieldHeight});
-}
+void ImageEditorViewController::resetMemeField() { QuickCaption::reset(*textFieldMeme, *viewMain); }
 
 void ImageEditorViewController::addMemeToVideo() {
-    if (textFieldMeme->superview() == viewMain.get()) {
-        textFieldMeme->becomeFirstResponder();
-        return;
-    }
-    textFieldMeme->setText("");
-    resetMemeField();
-    viewMain->addSubview(textFieldMeme);
-    textFieldMeme->becomeFirstResponder();
-    manageFrontViewsOfMainView();
+    QuickCaption::show(textFieldMeme, *viewMain, [this] { manageFrontViewsOfMainView(); });
 }
 
 void ImageEditorViewController::memeMove(ui::GestureRecognizer& gesture) {
-    auto& pan = static_cast<ui::PanGestureRecognizer&>(gesture);
-    double half = textFieldMeme->bounds().height() / 2;
-    double y = textFieldMeme->center().y + pan.translationIn(viewMain.get()).y;
-    y = std::clamp(y, half, std::max(half, viewMain->bounds().height() - half));
-    textFieldMeme->setCenter({textFieldMeme->center().x, y});
-    pan.setTranslation({0, 0}, viewMain.get());
+    QuickCaption::move(*textFieldMeme, gesture, *viewMain);
 }
 
 bool ImageEditorViewController::textFieldShouldReturn(ui::TextField& field) {
-    if (&field == textFieldMeme.get() && field.text().empty()) field.removeFromSuperview();
     setTitleBarButtonsHidden(false);
-    field.resignFirstResponder();
+    if (&field == textFieldMeme.get()) QuickCaption::returned(field);
+    else field.resignFirstResponder();
     return true;
 }
 

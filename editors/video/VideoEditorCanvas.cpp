@@ -74,6 +74,7 @@ void VideoEditorViewController::updateVideoDisplayAccordingToRatioWithAnimation(
         viewAlignHorizontal->setFrame({canvas.width() / 2 - 0.5, 0, 1, canvas.height()});
         // The watermark stays in the corner, no wider than half the canvas.
         if (btnWaterMark) showWatermark(btnWaterMark->imageForState(ui::StateNormal));
+        rearrangeMeme();
         updateRectFrameForAllVideoObjects();
     };
     if (animated)
@@ -241,7 +242,9 @@ void VideoEditorViewController::rotateVideo() {
 }
 
 void VideoEditorViewController::manageFrontViewsOfVideo() {
-    // The watermark stays in front of everything on the canvas.
+    // Over the layers: the caption lowest, the guides, and the watermark in
+    // front of everything on the canvas.
+    if (isMemeShown()) viewMain->bringSubviewToFront(textFieldMeme.get());
     for (const ui::ViewPtr& front : std::vector<ui::ViewPtr>{viewAlignVerticle, viewAlignHorizontal, btnWaterMark})
         if (front) viewMain->bringSubviewToFront(front.get());
 }

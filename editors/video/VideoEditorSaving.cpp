@@ -14,6 +14,8 @@
 #include "editors/video/VideoCanvasRatio.h"
 #include "editors/video/VideoEditorViewController.h"
 #include "kit/BottomAlertViewController.h"
+#include "kit/FeaturedLabel.h"
+#include "kit/StickerView.h"
 #include "model/DraftArchive.h"
 #include "model/VideoEditor.h"
 #include "platform/foundation/Device.h"
@@ -69,7 +71,14 @@ graphics::ImagePtr VideoEditorViewController::getVideoThumb() {
 void VideoEditorViewController::saveClick() {
     auto app = AppDelegate::shared();
     app->haptikFeedback();
+    auto has = [this](auto isKind) { return std::any_of(arrayStickers.begin(), arrayStickers.end(), isKind); };
+    if (has([](const ui::ViewPtr& l) { return bool(std::dynamic_pointer_cast<FeaturedLabel>(l)); }))
+        app->logEvent("Video Created With Text");
+    if (has([](const ui::ViewPtr& l) { return bool(std::dynamic_pointer_cast<StickerView>(l)); }))
+        app->logEvent("Video Created With Sticker");
     app->logEvent("Video Created With Color Background");
+    // The layers are handed over, and drawn, without their handles.
+    closeLayerSelection();
     pauseVideo();
     if (collectionVwSeekBar->contentOffset().x != 0) {
         isSeekBarScrollingByUser = true;
@@ -103,8 +112,8 @@ void VideoEditorViewController::fillShareScreen(ShareViewController& share, cons
     share.backgroundBlurRadius = std::nan("");
     share.lutImageForFilter = nullptr;
     share.isAdjustChanged = false;
-    share.arrayStickers.clear();
-    share.textFieldMeme = nullptr;
+    share.arrayStickers = arrayStickers;
+    share.textFieldMeme = isMemeShown() ? textFieldMeme : nullptr;
     // The watermark button's picture (none while no watermark is chosen)
     // and its place on the canvas.
     share.watermarkImage = btnWaterMark->imageForState(ui::StateNormal);
@@ -140,6 +149,8 @@ void VideoEditorViewController::backClick() {
 
 bool VideoEditorViewController::saveCurrentState() {
     AppDelegate::shared()->haptikFeedback();
+    // The layers are saved and drawn without their handles.
+    closeLayerSelection();
     auto thumbnail = getVideoThumb();
     std::string why;
     auto saved = DraftArchive::saveDraft(
@@ -157,7 +168,7 @@ bool VideoEditorViewController::saveCurrentState() {
     return true;
 }
 
-bool VideoEditorViewController::fillDraft(const fs::path&, Draft& record) {
+bool VideoEditorViewController::fillDraft(const fs::path& folder, Draft& record) {
     auto editor = std::make_shared<VideoEditor>();
     editor->arrayVideos = arrayVideoURLs;
     editor->arrayTransitions = arrayVideoTransition;
@@ -179,6 +190,7 @@ bool VideoEditorViewController::fillDraft(const fs::path&, Draft& record) {
         editor->videoVolume = music->sliderVideoMusicVolume->value();
         editor->musicVolume = music->sliderUserMusicVolume->value();
     }
+    if (!saveLayersToDraft(folder, *editor)) return false;
     record.draftVideo = editor;
     return true;
 }

@@ -17,7 +17,9 @@
 #include "editors/video/VideoTransitionList.h"
 #include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
+#include "kit/FeaturedLabel.h"
 #include "kit/GridView.h"
+#include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -65,8 +67,6 @@ const char* unbuiltToolText(const std::string& title) {
     if (title == "Background") return "Backgrounds are not available in the video editor yet.";
     if (title == "Adjust") return "Adjustments are not available in the video editor yet.";
     if (title == "Filter") return "Filters are not available in the video editor yet.";
-    if (title == "Sticker") return "Stickers are not available in the video editor yet.";
-    if (title == "Text" || title == "QuickText") return "Text layers are not available in the video editor yet.";
     return nullptr;
 }
 
@@ -119,6 +119,7 @@ void VideoEditorViewController::loadView() {
     buildSpeedPanel();
     buildMusicPanels();
     buildWatermarkPanel();
+    buildLayerTools();
 }
 
 ui::ButtonPtr titleButton(const std::string& title, Rect frame) {
@@ -286,6 +287,7 @@ void VideoEditorViewController::viewDidLoad() {
     viewManageVideoSetup();
     viewMusicSetup();
     viewWatermarkSetup();
+    setupLayerTools();
     foundation::UserDefaults::standard().setBool("InstructionMusicSlider", false);
     foundation::UserDefaults::standard().synchronize();
 }
@@ -413,6 +415,13 @@ void VideoEditorViewController::showOptionsForFeatureAtIndexPath(size_t item) {
     } else if (title == "Music") {
         titled(title);
         showMusicOption();
+    } else if (title == "Sticker") {
+        showStickerPicker();
+    } else if (title == "Text") {
+        titled(title);
+        addTextAndShowTextOption();
+    } else if (title == "QuickText") {
+        addMemeToVideo();
     } else if (title == "Rotate") {
         rotateVideo();
     } else if (const char* text = unbuiltToolText(title)) {
@@ -433,7 +442,12 @@ void VideoEditorViewController::hideOptionViewWithAnimation(const ui::ViewPtr& r
 }
 
 void VideoEditorViewController::hideAllOption() {
-    if (panels_.parkAll().empty()) return;
+    bool selection = selectedText || selectedSticker;
+    if (auto label = selectedLabel()) label->hideEditingHandles();
+    if (auto sticker = selectedStickerView()) sticker->hideStickerOption();
+    selectedText = nullptr;
+    selectedSticker = nullptr;
+    if (panels_.parkAll().empty() && !selection) return;
     changeTitleTo("Edit");
     viewBottom->setTransform(foundation::AffineTransform::identity());
     viewBottom->setAlpha(1);
@@ -478,6 +492,7 @@ int VideoEditorViewController::numberOfSections(ui::CollectionView& view) {
 }
 
 int VideoEditorViewController::numberOfItems(ui::CollectionView& view, int section) {
+    if (auto count = layerStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
     if (&view == collectionVwSeekBar.get())
         return size_t(section) < arrayVideoURLs.size() ? int(arrayVideoURLs[size_t(section)]->noOfFrame) : 0;
@@ -495,12 +510,16 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::cellForItem(u
     if (&view == collectionVwRatio.get()) return ratioCell(view, path);
     if (&view == collectionVwAlignment.get()) return alignmentCell(view, path);
     if (&view == collectionVwTransition.get()) return transitionCell(view, path);
+    if (auto cell = stickerStripCell(view, path)) return cell;
+    if (auto cell = textStripCell(view, path)) return cell;
     return menuCell(view, path);
 }
 
 void VideoEditorViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
     size_t item = size_t(std::max(0, path.item));
-    if (&view == collectionVw.get()) {
+    if (auto count = layerStripCount(view)) {
+        if (int(item) < *count && !textStripSelect(view, item)) stickerStripSelect(view, item);
+    } else if (&view == collectionVw.get()) {
         showOptionsForFeatureAtIndexPath(item);
         collectionVw->reloadData();
     } else if (&view == collectionVwSeekBar.get()) {
@@ -525,6 +544,8 @@ std::optional<Size> VideoEditorViewController::sizeForItem(ui::CollectionView& v
     if (&view == collectionVwSeekBar.get()) return Size{seekCellWidth(path), kPointsPerSecond};
     if (&view == collectionVwManageVideo.get()) return Size{path.item % 2 == 1 ? 50.0 : 104.0, 134};
     if (&view == collectionVwAlignment.get()) return Size{kCellWidth, 88};
+    if (auto size = stickerStripItemSize(view)) return size;
+    if (auto size = textStripItemSize(view, path)) return size;
     return Size{kCellWidth, kCellHeight};
 }
 
@@ -543,6 +564,8 @@ std::optional<foundation::EdgeInsets> VideoEditorViewController::insetForSection
         return foundation::EdgeInsets{0, side, 0, side};
     }
     if (&view == collectionVwRatio.get() || &view == collectionVwTransition.get()) return std::nullopt;
+    if (layerStripCount(view) && &view != collectionVwKeyboardMenu.get())
+        return foundation::EdgeInsets{0, kStripSpacing, 0, kStripSpacing};
     double n = numberOfItems(view, 0);
     double side = centredInset(n, kCellWidth);
     return foundation::EdgeInsets{0, side, 0, side};

@@ -15,6 +15,12 @@
 // (or, cut, the whole file without the range) at its speed; clips play one
 // after another. The seek strip shows 50 points per played second.
 //
+// Stickers (animated ones too), text layers and the meme caption lie on
+// the canvas under the watermark; `arrayStickers` holds the layers in
+// stacking order. The draft keeps them with their style and place and the
+// caption's text and place; Save hands them to the share screen, whose
+// movie shows them.
+//
 // Kept safe where an opener or a file misbehaves: a file without a video
 // track is refused with "Error!" and never added; a transition list read
 // from a draft is made one entry per gap (missing entries take the
@@ -35,6 +41,9 @@
 #include "editors/video/VideoMusicPanel.h"
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/DraftReopening.h"
+#include "kit/EditorLayers.h"
+#include "kit/EditorStickerLayers.h"
+#include "kit/EditorTextLayers.h"
 #include "kit/OptionPanels.h"
 #include "kit/ToolScreenInput.h"
 #include "kit/WatermarkPicker.h"
@@ -54,6 +63,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LiveVideoView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
@@ -80,7 +91,11 @@ class VideoEditorViewController : public ui::ViewController,
                                   public TrimmingVideoDelegate,
                                   public VideoObjectUpdating,
                                   public VideoMusicPanelHost,
-                                  public WatermarkPicker {
+                                  public WatermarkPicker,
+                                  public ui::TextFieldDelegate,
+                                  public EditorLayers,  // and the layer tools on it:
+                                  public EditorStickerLayers,
+                                  public EditorTextLayers {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDraftWriteDelay = 0.1;
@@ -204,9 +219,9 @@ public:
     int selectedTab = 0;
     void tapOnBar(int tab);
     void showOptionsForFeatureAtIndexPath(size_t item);
-    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over);
-    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel);
-    void hideAllOption();
+    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) override;
+    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) override;
+    void hideAllOption() override;
     void setControlHidden(bool hidden);
     void changeTitleTo(const std::string& title);
     bool isPanelShown(const ui::ViewPtr& panel) const;
@@ -259,6 +274,34 @@ public:
     void viewWatermarkSetup();
     void watermarkClick();
     void doneWatermarkClick();
+
+    // ---- Stickers, texts and the meme caption: the kit's layer tools
+    // (EditorLayers and the tools above), answered in VideoEditorLayers.cpp;
+    // the caption and the layers' draft records in VideoEditorCaption.cpp.
+    static constexpr const char* kFontStoreText = "The font store is not available in the video editor yet.";
+    ui::TextFieldPtr textFieldMeme;  // the meme caption: on the canvas only while shown
+    void memeSetup();
+    void addMemeToVideo();
+    void memeMove(ui::GestureRecognizer& gesture);
+    // Keeps the caption on the canvas after the canvas changed its size.
+    void rearrangeMeme();
+    bool isMemeShown() const;
+    bool textFieldShouldReturn(ui::TextField& field) override;
+    // What the layer tools ask of this editor
+    EditorLayers& layers() override { return *this; }
+    std::shared_ptr<ui::ViewController> layerController() override { return shared_from_this(); }
+    ui::View& layerCanvas() override { return *viewMain; }
+    void raiseFrontViews() override { manageFrontViewsOfVideo(); }
+    Guides layerGuides() override;
+    std::shared_ptr<ui::CollectionView> makeLayerStrip(foundation::Rect frame, foundation::Size itemSize) override;
+    ui::ViewPtr addLayerPanel(double height, const std::string& title) override;
+    bool isLayerPanelOpen(const ui::ViewPtr& panel) const override { return isPanelShown(panel); }
+    void parkLayerPanel(const ui::ViewPtr& panel) override { panels_.park(panel); }
+    void resizeLayerPanel(const ui::ViewPtr& panel, double height) override;
+    ui::ViewPtr layerToolMenu() override { return viewBottom; }
+    void setLayerBarHidden(bool hidden) override { setControlHidden(hidden); }
+    void showToolTitle(const std::string& title) override { changeTitleTo(title); }
+    void openFontStore() override;
 
     // ---- Leaving
     void saveClick();
@@ -373,6 +416,16 @@ private:
     // Watermark
     std::shared_ptr<ui::ViewController> watermarkController() override { return shared_from_this(); }
     void showWatermark(const graphics::ImagePtr& picture) override;
+    // Layers
+    void buildLayerTools();
+    void setupLayerTools();
+    void restoreLayersFromDraft();
+    bool saveLayersToDraft(const std::filesystem::path& folder, class VideoEditor& editor);
+    // Closes a selected text or sticker as their Done buttons do.
+    void closeLayerSelection();
+    void resetMemeField();
+    // The layer strips' answers; nothing for another strip.
+    std::optional<int> layerStripCount(ui::CollectionView& view);
     // Leaving
     void fillShareScreen(class ShareViewController& share, const graphics::ImagePtr& thumb);
     bool fillDraft(const std::filesystem::path& folder, Draft& record);

@@ -181,23 +181,35 @@ void VideoLayers::applyVideoEffectsToBlurComposition(media::VideoComposition& co
     composition.animationTool = media::AnimationTool::postProcessing(video, parent);
 }
 
+// The frames of an animated sticker: its own animated picture (wherever it
+// was read from: a pack, a custom sticker, a draft's copy), else the GIF
+// file its pack path names. Nothing for a still sticker.
+std::optional<LayerAnimation> VideoLayers::stickerAnimation(const StickerView& sticker,
+                                                           const std::filesystem::path& stickerFolder) {
+    if (const auto& picture = sticker.stickerImage(); picture && picture->isAnimated()) {
+        auto animation = LayerAnimation::animatedContents(*picture);
+        animation.beginTime = media::BeginTimeAtZero;
+        return animation;
+    }
+    const auto& path = sticker.stickerPath();
+    if (!path || std::filesystem::path(*path).extension() != ".gif") return std::nullopt;
+    auto file = stickerFile(stickerFolder, *path);
+    auto animation = file ? animationForGifWithPath(*file) : std::nullopt;
+    if (!animation) foundation::logf("The GIF sticker %s cannot be read: drawn as it shows", path->c_str());
+    return animation;
+}
+
 std::vector<media::LayerPtr> VideoLayers::overlayLayers(const VideoOverlay& overlay, double k) {
     std::vector<media::LayerPtr> layers;
     for (const auto& view : overlay.stickers) {
         if (!view) continue;
         auto sticker = std::dynamic_pointer_cast<StickerView>(view);
-        if (sticker && sticker->stickerPath() &&
-            std::filesystem::path(*sticker->stickerPath()).extension() == ".gif") {
-            auto file = stickerFile(overlay.stickerFolder, *sticker->stickerPath());
-            auto animation = file ? animationForGifWithPath(*file) : std::nullopt;
-            if (animation) {
-                auto layer = layerForView(*view, k, nullptr, kGifInset);
-                layer->opacity = sticker->stickerImageView ? sticker->stickerImageView->alpha() : 1;
-                layer->addAnimation(*animation, "contents");
-                layers.push_back(layer);
-                continue;
-            }
-            foundation::logf("The GIF sticker %s cannot be read: drawn as it shows", sticker->stickerPath()->c_str());
+        if (auto animation = sticker ? stickerAnimation(*sticker, overlay.stickerFolder) : std::nullopt) {
+            auto layer = layerForView(*view, k, nullptr, kGifInset);
+            layer->opacity = sticker->stickerImageView ? sticker->stickerImageView->alpha() : 1;
+            layer->addAnimation(*animation, "contents");
+            layers.push_back(layer);
+            continue;
         }
         layers.push_back(layerForView(*view, k, ShareViewController::createSnapShotImagesFromView(view), 0));
     }

@@ -42,6 +42,8 @@
 
 namespace velta {
 
+class StickerView;
+
 struct VideoOverlay {
     std::vector<ui::ViewPtr> stickers;        // layer views in stacking order
     std::shared_ptr<ui::TextField> meme;      // the meme caption, when on the canvas
@@ -98,6 +100,11 @@ struct VideoLayers {
     static void applyVideoEffectsToFinalComposition(media::VideoComposition& composition,
                                                     foundation::Size renderSize, const VideoOverlay& overlay);
 
+    // The frames of an animated sticker as looping contents from the
+    // movie's first frame: its own animated picture, else the GIF its pack
+    // path names; nothing for a still one, which is drawn as it shows.
+    static std::optional<media::LayerAnimation> stickerAnimation(const StickerView& sticker,
+                                                                 const std::filesystem::path& stickerFolder);
     // The frames of a GIF file as looping contents from the movie's first
     // frame; a GIF whose delays sum to zero shows each frame 0.1 s.
     static std::optional<media::LayerAnimation> animationForGifWithPath(const std::filesystem::path& path);

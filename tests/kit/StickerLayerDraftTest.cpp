@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "model/DraftArchive.h"
 #include "model/StoragePaths.h"
+#include "model/VideoEditor.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/kit/StickerTestSupport.h"
 
@@ -157,17 +159,27 @@ TEST_F(StickerLayerDraftTest, CopiesOutliveTheirOriginalsUnderUniqueNames) {
 TEST_F(StickerLayerDraftTest, AnAnimatedStickerReopensAnimated) {
     auto red = graphics::Image::filled(6, 6, graphics::Color::rgba(1, 0, 0, 1));
     auto blue = graphics::Image::filled(6, 6, graphics::Color::rgba(0, 0, 1, 1));
+    auto moving = graphics::Image::animated({red, blue}, {0.1, 0.1});
     auto gif = StoragePaths::documents() / "CUSTOM STICKER" / "moving.gif";
-    ASSERT_TRUE(graphics::ImageCodec::writeGIF(*graphics::Image::animated({red, blue}, {0.1, 0.1}), gif));
-    auto sticker = StickerView::initWithStickerPath(gif, true, {0, 0, 80, 80});
-    sticker->setStickerPath(gif.string());
-    auto record = StickerLayerDraft::recordForSticker(*sticker, folder_);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(fs::path(*record->StickerPath).extension(), ".gif");
-    fs::remove(gif);
-    auto back = rebuild(*record);
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(back->stickerImage()->isAnimated());
+    ASSERT_TRUE(graphics::ImageCodec::writeGIF(*moving, gif));
+    struct Case {
+        const char* name;
+        StickerViewPtr sticker;
+    };
+    auto fromFile = StickerView::initWithStickerPath(gif, true, {0, 0, 80, 80});
+    fromFile->setStickerPath(gif.string());
+    // A picture without a file of its own is written out, still a GIF.
+    auto fromPicture = StickerView::initWithStickerImage(moving, true, {0, 0, 80, 80});
+    for (const auto& c : {Case{"a custom GIF", fromFile}, Case{"an animated picture", fromPicture}}) {
+        auto record = StickerLayerDraft::recordForSticker(*c.sticker, folder_);
+        ASSERT_TRUE(record) << c.name;
+        EXPECT_EQ(fs::path(*record->StickerPath).extension(), ".gif") << c.name;
+        fs::remove(gif);
+        auto back = rebuild(*record);
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_TRUE(back->stickerImage()->isAnimated()) << c.name;
+        EXPECT_EQ(back->stickerImage()->frames().size(), 2u) << c.name;
+    }
 }
 
 TEST_F(StickerLayerDraftTest, RecordsWithoutAPictureAreLeftOut) {
@@ -218,6 +230,66 @@ TEST_F(StickerLayerDraftTest, TheEraserFlagTravelsOnlyWhenAsked) {
     EXPECT_TRUE(back->shouldShowErase());
     EXPECT_TRUE(back->btnErase);
     EXPECT_FALSE(rebuild(*collage)->shouldShowErase());
+}
+
+// A draft saved again writes into a copy of its folder that then takes the
+// folder's place; the layers must go on naming files that are there, and a
+// save that failed must not leave them naming files that went with it.
+TEST_F(StickerLayerDraftTest, SavingAgainKeepsTheFilesTheLayersName) {
+    auto red = graphics::Image::filled(6, 6, graphics::Color::rgba(1, 0, 0, 1));
+    auto blue = graphics::Image::filled(6, 6, graphics::Color::rgba(0, 0, 1, 1));
+    struct Case {
+        const char* name;
+        bool firstSaveFails;
+    };
+    for (Case c : {Case{"saved twice", false}, Case{"a failed save, then saved", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DraftArchive::storeDrafts({}));
+        auto gif = StoragePaths::documents() / "CUSTOM STICKER" / "moving.gif";
+        ASSERT_TRUE(graphics::ImageCodec::writeGIF(*graphics::Image::animated({red, blue}, {0.1, 0.1}), gif));
+        auto animated = StickerView::initWithStickerPath(gif, true, {0, 0, 80, 80});
+        animated->setStickerPath(gif.string());
+        auto drawn = StickerView::initWithStickerImage(quadrantPicture(), true, {0, 0, 90, 90});
+        std::vector<StickerViewPtr> layers{animated, drawn};
+        auto save = [&](const std::shared_ptr<Draft>& opened, bool fail) {
+            return DraftArchive::saveDraft(opened, Draft::kTypeVideo, [&](const fs::path& folder, Draft& draft) {
+                auto editor = std::make_shared<VideoEditor>();
+                for (const auto& layer : layers) {
+                    auto record = StickerLayerDraft::recordForSticker(*layer, folder);
+                    if (!record) return false;
+                    editor->arraySticker.push_back(record);
+                }
+                draft.draftVideo = editor;
+                return !fail;
+            });
+        };
+        std::shared_ptr<Draft> first = save(nullptr, c.firstSaveFails);
+        EXPECT_EQ(first == nullptr, c.firstSaveFails);
+        auto saved = save(first, false);
+        ASSERT_TRUE(saved && saved->draftVideo);
+        fs::remove(gif);
+        // The reopened draft, saved once more, as an editor would.
+        layers.clear();
+        for (const auto& record : saved->draftVideo->arraySticker) {
+            auto back = StickerLayerDraft::stickerFromRecord(*record, *saved->draftName, {});
+            ASSERT_TRUE(back) << record->StickerPath.value_or("");
+            layers.push_back(back);
+        }
+        auto again = save(saved, false);
+        ASSERT_TRUE(again && again->draftVideo);
+        auto folder = *StoragePaths::draftFolder(*again->draftName);
+        size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files += entry.path().filename().string().rfind("Sticker-", 0) == 0;
+        EXPECT_EQ(files, 2u) << "one file per layer, however often it is saved";
+        for (const auto& record : again->draftVideo->arraySticker) {
+            auto back = StickerLayerDraft::stickerFromRecord(*record, *again->draftName, {});
+            ASSERT_TRUE(back) << record->StickerPath.value_or("");
+        }
+        auto reopened = StickerLayerDraft::stickerFromRecord(*again->draftVideo->arraySticker[0], *again->draftName, {});
+        EXPECT_TRUE(reopened->stickerImage()->isAnimated());
+        EXPECT_EQ(fs::path(*again->draftVideo->arraySticker[0]->StickerPath).extension(), ".gif");
+    }
 }
 
 }  // namespace

@@ -61,10 +61,12 @@ protected:
         nav_ = std::make_shared<ui::NavigationController>(root_);
         driver_->show(nav_);
         AppDelegate::shared()->tabBarController = nav_;
+        realShare_ = ui::ScreenFactory::makerFor("Comman", "ShareViewController");
         ui::ScreenFactory::registerScreen("Comman", "ShareViewController", [] { return std::make_shared<QuietShare>(); });
     }
     void TearDown() override {
-        ui::ScreenFactory::registerScreen("Comman", "ShareViewController", nullptr);
+        // The real share screen comes back for the tests that follow.
+        ui::ScreenFactory::registerScreen("Comman", "ShareViewController", realShare_);
         ui::Toast::dismiss();
         driver_.reset();
         AppDelegate::resetShared();
@@ -101,6 +103,7 @@ protected:
         return std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController());
     }
 
+    ui::ScreenFactory::Maker realShare_;
     std::unique_ptr<ui::TestDriver> driver_;
     std::shared_ptr<RootScreen> root_;
     std::shared_ptr<ui::NavigationController> nav_;
