@@ -16,8 +16,8 @@
 //     Cairo surface of the same size, each photo scaled from its full
 //     picture with Cairo's default filter, its border stroked and its
 //     shadow laid as an unblurred offset rectangle.
-// Target: the export within 1.5 x the reference. The mean difference of
-// the two pictures is printed, to show they are the same scene.
+// Target: the export within 1.5 x the reference. The mean differences of
+// the pictures are printed, to show they are the same scene.
 
 #include <cairo.h>
 #include <sys/resource.h>
@@ -181,12 +181,14 @@ int main(int argc, char** argv) {
     double scale = kQuality * 1024 / std::max(kCanvasWidth, kCanvasHeight);
 
     std::vector<Times> exports, again, reference;
-    graphics::ImagePtr exported, direct;
+    graphics::ImagePtr exported, rendered, direct;
+    double repeatDifference = 0;
     for (int run = 0; run < runs; ++run) {
         auto fresh = copies(pictures);
         auto canvas = collageCanvas(fresh);
         exports.push_back(timed([&] { exported = ui::snapshot(*canvas, scale); }));
-        again.push_back(timed([&] { ui::snapshot(*canvas, scale); }));
+        again.push_back(timed([&] { rendered = ui::snapshot(*canvas, scale); }));
+        repeatDifference = std::max(repeatDifference, meanDifference(*exported, *rendered));
         reference.push_back(timed([&] { direct = drawWithCairo(fresh, scale); }));
         std::printf("run %d: export %7.1f ms (cpu %7.1f)   again %6.1f ms (cpu %6.1f)   Cairo %7.1f ms (cpu %7.1f)\n",
                     run + 1, exports.back().wall * 1000, exports.back().cpu * 1000, again.back().wall * 1000,
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
     std::printf("median wall: export %.1f ms, again %.1f ms, Cairo %.1f ms; export / Cairo = %.2f (target 1.5): %s\n",
                 e * 1000, a * 1000, r * 1000, e / r, e / r <= 1.5 ? "met" : "NOT met");
     std::printf("median processor time: export %.1f ms, Cairo %.1f ms (x%.2f)\n", ec * 1000, rc * 1000, ec / rc);
-    std::printf("mean pixel difference export vs Cairo: %.2f of 255\n", meanDifference(*exported, *direct));
+    std::printf("mean pixel difference export vs Cairo: %.2f of 255; render again vs export: %.2f\n",
+                meanDifference(*exported, *direct), repeatDifference);
     return 0;
 }
