@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "kit/FeaturedLabel.h"
 #include "kit/StickerView.h"
