@@ -68,7 +68,7 @@ TEST_F(MoreToolsWalkTest, TheStoreButtonOpensTheWhatsNewSheet) {
     ASSERT_EQ(run.status, 0) << run.errors;
 }
 
-TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheEditorOrInItsErrorText) {
+TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheFreeCollageOrInItsErrorText) {
     const int w = 360, h = 450;
     auto person = graphics::Image::create(w, h);
     for (int y = 0; y < h; ++y)
@@ -90,7 +90,7 @@ TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheEditorOrInItsErrorText) {
         std::string ending;
     };
     const Case cases[] = {
-        {"a person", personFile, "wait-for Image/ImageEditorViewController\n"},
+        {"a person", personFile, "wait-for FreeCollage/FreeCollageViewController\n"},
         {"nobody", plainFile,
          // The error text shows for a moment (the screen test reads it); the
          // crop screen stays for another try and nothing is left up.
