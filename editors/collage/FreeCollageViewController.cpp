@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
+#include "app/FreeCollageInstructionViewController.h"
 #include "app/NotBuiltYet.h"
 #include "editors/collage/CollageDraftStore.h"
 #include "editors/collage/FreeCollageAnswers.h"
@@ -21,6 +22,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/system/Application.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -244,7 +246,6 @@ void FreeCollageViewController::viewDidLoad() {
     btnShuffle->setHidden(isFreeCollage);
     placeStickerInputs();
     styleDownloadRing(*circleProgress);
-    setUp_ = true;
 }
 
 void FreeCollageViewController::viewSetup() {
@@ -281,7 +282,14 @@ void FreeCollageViewController::placeStickerInputs() {
 void FreeCollageViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
     viewBottomSetup();
+    auto& application = sys::Application::shared();
+    application.setStatusBarStyle(sys::StatusBarStyle::LightContent, true);
+    application.setStatusBarHidden(true, true);
     reloadFontLists();
+}
+
+void FreeCollageViewController::viewWillDisappear(bool) {
+    sys::Application::shared().setStatusBarStyle(sys::StatusBarStyle::DarkContent, true);
 }
 
 void FreeCollageViewController::viewDidAppear(bool) {
@@ -290,7 +298,13 @@ void FreeCollageViewController::viewDidAppear(bool) {
         sayNotBuiltYet("Free collage", "the grid layout mode");
         if (auto* nav = navigationController(); nav && nav->topViewController().get() == this)
             nav->popViewController(true);
+        return;
     }
+    // The first-use hint, once the screen is up, until it was dismissed once.
+    if (hintOffered_) return;
+    hintOffered_ = true;
+    InstructionViewController::presentIfNeeded(FreeCollageInstructionViewController::kStoryboard,
+                                               FreeCollageInstructionViewController::kIdentifier, *this);
 }
 
 void FreeCollageViewController::viewDidLayoutSubviews() { panels_.layout(); }

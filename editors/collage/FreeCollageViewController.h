@@ -234,6 +234,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
 private:
@@ -299,7 +300,7 @@ private:
     std::shared_ptr<FreeCollageAnswers> answers_;
     std::vector<CollagePhotoState> pendingPhotos_;  // a reopened draft's photos, until the canvas has its shape
     bool draftFailed_ = false;
-    bool setUp_ = false;
+    bool hintOffered_ = false;
     foundation::Rect canvasArea_;
     uint64_t removalRun_ = 0;
     std::optional<std::string> titleTarget_;

@@ -1,8 +1,8 @@
 // The collage as a person reaches it in the real program: home's
 // "Collage" entry opens the picker; three photos, red, green and blue, are
-// picked and the free-collage tile opens the free collage with them; "Save"
-// hands the rendered collage to the share screen, whose "Save" writes it
-// into the album.
+// picked and the free-collage tile opens the free collage with them (its
+// first-use hint dismissed); "Save" hands the rendered collage to the
+// share screen, whose "Save" writes it into the album.
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageCodec.h"
@@ -34,6 +34,8 @@ TEST_F(CollageWalkTest, ThreePicksMakeAFreeCollageWhoseSavedPictureShowsEachPhot
                          "wait-for FreeCollage/CollageImageSelectionViewController\n" +
                          picks + "\n"
                          "tap \"Layout 1\"\n"
+                         "wait-for FreeCollage/FreeCollageInstructionViewController\n"
+                         "tap \"Let me try !\"\n"
                          "wait-for FreeCollage/FreeCollageViewController\n"
                          "wait 1\n"
                          "expect-absent \"Processing..\"\n"

@@ -1,8 +1,9 @@
 // The more-tools screen as a person reaches it in the real program: every
 // tool tile opens its picker or, for a screen not in this build, leaves
 // the screen usable, and so does every button of the action row; the store
-// button opens the what's-new sheet; background removal ends in the photo
-// editor or in its error text; and the free-photo search ("See All")
+// button opens the what's-new sheet; background removal ends in the free
+// collage (past its first-use hint) or in its error text; and the
+// free-photo search ("See All")
 // against the real local back end.
 
 #include <cmath>
@@ -90,7 +91,9 @@ TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheFreeCollageOrInItsErrorText)
         std::string ending;
     };
     const Case cases[] = {
-        {"a person", personFile, "wait-for FreeCollage/FreeCollageViewController\n"},
+        {"a person", personFile,
+         "wait-for FreeCollage/FreeCollageInstructionViewController\ntap \"Let me try !\"\n"
+         "wait-for FreeCollage/FreeCollageViewController\n"},
         {"nobody", plainFile,
          // The error text shows for a moment (the screen test reads it); the
          // crop screen stays for another try and nothing is left up.

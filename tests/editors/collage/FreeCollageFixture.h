@@ -47,6 +47,7 @@ protected:
         auto& defaults = foundation::UserDefaults::standard();
         defaults.setInteger("ImageQuality", 2);
         defaults.setBool("VibrateEffect", true);
+        defaults.setBool("InstructionLayout", true);  // the first-use hint was seen
         driver_ = std::make_unique<ui::TestDriver>();
         home_ = std::make_shared<HomeScreen>();
         nav_ = std::make_shared<ui::NavigationController>(home_);

@@ -364,6 +364,25 @@ TEST_F(FreeCollageTest, PicturesThatNeverArriveAreLeftOutAndCounted) {
     EXPECT_FALSE(editor->presentedViewController());
 }
 
+TEST_F(FreeCollageTest, TheFirstUseHintShowsUntilItWasDismissedOnce) {
+    foundation::UserDefaults::standard().setBool("InstructionLayout", false);
+    auto editor = openEditor(photos(1));
+    ASSERT_TRUE(editor);
+    auto hint = driver_->topViewController();
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->className(), std::string("FreeCollageInstructionViewController"));
+    auto found = driver_->findAll([](const ui::View& v) { return v.title() == "Let me try !"; });
+    ASSERT_FALSE(found.empty());
+    driver_->tap(found.back());
+    driver_->advance(1);
+    EXPECT_EQ(driver_->topViewController(), nav_);
+    nav_->popToRootViewController(false);
+    driver_->advance(1);
+    auto again = openEditor(photos(1));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(driver_->topViewController(), nav_);
+}
+
 TEST_F(FreeCollageTest, BackgroundEraserActsOnTheSegmentersAnswer) {
     auto editor = openEditor(photos(1, 300, 200));
     ASSERT_TRUE(editor);
