@@ -30,16 +30,27 @@ std::optional<fs::path> fileUnder(const fs::path& root, const std::optional<std:
     return std::nullopt;
 }
 
+bool sameContent(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    auto size = fs::file_size(a, ec);
+    if (ec || size != fs::file_size(b, ec) || ec) return false;
+    auto bytesA = foundation::readFile(a), bytesB = foundation::readFile(b);
+    return bytesA && bytesB && *bytesA == *bytesB;
+}
+
 // Whether the draft may keep the layer's path as it is: its unchanged
-// picture is the pack file, or a file already in this draft's folder.
+// picture is the pack file, or a file already in this draft's folder. A
+// draft is saved into a copy of its folder, which then takes the folder's
+// place; so the file the layer was read from or written to may be the same
+// picture in another copy of the folder, or gone with an earlier copy.
 bool keepsItsPath(const StickerView& sticker, const fs::path& draftFolder) {
     if (sticker.isPictureChanged()) return false;
     const auto& source = sticker.sourceFile();
-    for (const auto& root : {StoragePaths::stickerFolder(), draftFolder}) {
-        auto file = fileUnder(root, sticker.stickerPath());
-        if (file && (!source || sameFile(*source, *file))) return true;
-    }
-    return false;
+    if (auto pack = fileUnder(StoragePaths::stickerFolder(), sticker.stickerPath()))
+        if (!source || sameFile(*source, *pack)) return true;
+    auto own = fileUnder(draftFolder, sticker.stickerPath());
+    if (!own) return false;
+    return !source || !isFile(*source) || sameFile(*source, *own) || sameContent(*source, *own);
 }
 
 // The file to copy for an unchanged picture that lives outside the draft.

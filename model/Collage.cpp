@@ -21,6 +21,8 @@ void Collage::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     encodeMusic(coder, {audioURL, audioItem, startTime, musicVolume, videoVolume});
     encodeString(coder, "strFilterLUTPath", strFilterLUTPath);
     encodeNarrowed(coder, "filterIntensity", filterIntensity);
+    encodeString(coder, "strMemeText", strMemeText);
+    encodeNarrowed(coder, "memeY", memeY);
 }
 
 void Collage::initWithCoder(foundation::KeyedUnarchiver& coder) {
@@ -46,6 +48,8 @@ void Collage::initWithCoder(foundation::KeyedUnarchiver& coder) {
     videoVolume = decodeNarrowed(coder, "videoVolume");
     strFilterLUTPath = coder.decodeString("strFilterLUTPath");
     filterIntensity = decodeNarrowed(coder, "filterIntensity");
+    strMemeText = coder.decodeString("strMemeText");
+    memeY = decodeNarrowed(coder, "memeY");
 }
 
 }  // namespace velta

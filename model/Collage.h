@@ -47,6 +47,10 @@ public:
     double videoVolume = 0;  // never set: each clip cell keeps its own volume
     std::optional<std::string> strFilterLUTPath;
     double filterIntensity = 0;
+    // The caption line of the free collage: its text (none without one) and
+    // the top of its field on the canvas.
+    std::optional<std::string> strMemeText;
+    double memeY = 0;
 
     std::string className() const override { return kClassName; }
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;

@@ -170,6 +170,39 @@ TEST_F(StickerLayerDraftTest, AnAnimatedStickerReopensAnimated) {
     EXPECT_TRUE(back->stickerImage()->isAnimated());
 }
 
+// A draft is saved into a copy of its folder that then takes the folder's
+// place: a layer saved before keeps its file and its name in the next copy,
+// and in later ones once the copy it was written into is gone; an animated
+// sticker is not flattened into a still picture.
+TEST_F(StickerLayerDraftTest, ALayerKeepsItsFileThroughCopiesOfTheDraftFolder) {
+    auto red = graphics::Image::filled(6, 6, graphics::Color::rgba(1, 0, 0, 1));
+    auto blue = graphics::Image::filled(6, 6, graphics::Color::rgba(0, 0, 1, 1));
+    auto gif = StoragePaths::documents() / "CUSTOM STICKER" / "moving.gif";
+    ASSERT_TRUE(graphics::ImageCodec::writeGIF(*graphics::Image::animated({red, blue}, {0.1, 0.1}), gif));
+    auto sticker = StickerView::initWithStickerPath(gif, true, {0, 0, 80, 80});
+    sticker->setStickerPath(gif.string());
+    auto first = StickerLayerDraft::recordForSticker(*sticker, folder_);
+    ASSERT_TRUE(first);
+    auto name = *first->StickerPath;
+    fs::remove(gif);
+
+    fs::path previous = folder_;
+    for (const char* copyName : {"1234567.saving-1", "1234567.saving-2"}) {
+        SCOPED_TRACE(copyName);
+        auto copy = StoragePaths::draftsFolder() / copyName;
+        fs::copy(previous, copy, fs::copy_options::recursive);
+        auto record = StickerLayerDraft::recordForSticker(*sticker, copy);
+        fs::remove_all(previous);  // the file first written goes with its copy
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->StickerPath, name);
+        EXPECT_EQ(std::distance(fs::directory_iterator(copy), fs::directory_iterator()), 1);
+        auto decoded = graphics::ImageCodec::decodeFile(copy / name);
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(decoded.image->isAnimated());
+        previous = copy;
+    }
+}
+
 TEST_F(StickerLayerDraftTest, RecordsWithoutAPictureAreLeftOut) {
     auto emptyFile = folder_ / "Sticker-5.jpg";
     std::ofstream(emptyFile).flush();

@@ -220,6 +220,8 @@ std::shared_ptr<Collage> fullCollage() {
     c->videoVolume = 0.25;
     c->strFilterLUTPath = "/COLOR/LUT/2.png";
     c->filterIntensity = 0.75;
+    c->strMemeText = "CAPTION";
+    c->memeY = 412;
     return c;
 }
 
@@ -420,7 +422,8 @@ TEST_F(RecordArchiveTest, EachRecordWritesExactlyItsKeysAndClassName) {
          {"arrayPhotos", "dictRatio", "backgroundType", "backgroundColor", "strBackgroundImagePath",
           "strPatternImagePath", "backgroundIntensity", "isFreeCollage", "arraySticker", "arrayText",
           "arrSelectedFrames", "layoutWidth", "layoutRadius", "layoutShadow", "layoutSpacing", "audioURL",
-          "audioItem", "startTime", "musicVolume", "videoVolume", "strFilterLUTPath", "filterIntensity"}},
+          "audioItem", "startTime", "musicVolume", "videoVolume", "strFilterLUTPath", "filterIntensity",
+          "strMemeText", "memeY"}},
         {"Photo", [] { return fullPhoto(); }, photoKeys},
         {"TemplateComponent", [] { return fullComponent(1); },
          {"userInteraction", "templateComponentId", "templateId", "parentTemplateId", "type", "indexOfComponent",
