@@ -23,7 +23,10 @@ void FreeCollageAnswers::imageSelectionDidCancelByController(const Picker&) {
 
 void FreeCollageAnswers::ImageEraserDidFinishWithErasedImage(const graphics::ImagePtr& picture,
                                                              ImageEraserViewController&) {
-    if (auto editor = editor_.lock()) editor->ImageEraserDidFinishWithErasedImage(picture);
+    auto editor = editor_.lock();
+    if (!editor) return;
+    if (forSticker_) editor->stickerErased(picture);
+    else editor->ImageEraserDidFinishWithErasedImage(picture);
 }
 
 }  // namespace velta

@@ -2,7 +2,8 @@
 // The free collage's answers from the screens its photo actions open: the
 // crop screen (which holds its delegate weakly), the media picker and the
 // eraser (which keep theirs). Each answer goes on to the editor while the
-// editor lives.
+// editor lives. An eraser opened on a sticker layer has answers of its own
+// (`forSticker`), so its picture goes back to that sticker.
 
 #include <memory>
 
@@ -18,7 +19,8 @@ class FreeCollageAnswers : public CropScreenControllerDelegate,
                            public TavorinMediaPickerDelegate,
                            public ImageEraserDelegate {
 public:
-    explicit FreeCollageAnswers(std::weak_ptr<FreeCollageViewController> editor) : editor_(std::move(editor)) {}
+    explicit FreeCollageAnswers(std::weak_ptr<FreeCollageViewController> editor, bool forSticker = false)
+        : editor_(std::move(editor)), forSticker_(forSticker) {}
 
     void cropViewControllerDidCropToImage(CropScreenController&, const graphics::ImagePtr& image,
                                           const foundation::Rect& rect, int angle) override;
@@ -33,6 +35,7 @@ public:
 
 private:
     std::weak_ptr<FreeCollageViewController> editor_;
+    bool forSticker_ = false;
 };
 
 }  // namespace velta

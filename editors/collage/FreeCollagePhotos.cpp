@@ -19,6 +19,7 @@
 #include "kit/GridView.h"
 #include "kit/PictureOperations.h"
 #include "kit/StickerCreatorCallback.h"
+#include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -339,6 +340,24 @@ void FreeCollageViewController::eraseImage() {
 
 void FreeCollageViewController::ImageEraserDidFinishWithErasedImage(const graphics::ImagePtr& erased) {
     if (selectedImageView) replacePicture(selectedImageView, erased);
+}
+
+void FreeCollageViewController::stickerEraseTapped(StickerView& sticker) {
+    auto picture = sticker.stickerImageView ? sticker.stickerImageView->image() : nullptr;
+    if (!picture) return;
+    auto eraser = std::dynamic_pointer_cast<ImageEraserViewController>(
+        ui::ScreenFactory::instantiate("Nib", ImageEraserViewController::kIdentifier));
+    if (!eraser) return sayNotBuiltYet("Free collage", "Nib/ImageEraserViewController");
+    erasingSticker_ = std::static_pointer_cast<StickerView>(sticker.shared_from_this());
+    eraser->originalImage = picture;
+    eraser->delegate = std::make_shared<FreeCollageAnswers>(self(), true);
+    eraser->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+    present(eraser, true);
+}
+
+void FreeCollageViewController::stickerErased(const graphics::ImagePtr& erased) {
+    auto sticker = erasingSticker_.lock();
+    if (sticker && erased && erased->pixelWidth() > 0 && erased->pixelHeight() > 0) sticker->setImage(erased);
 }
 
 // The person cut-out of the shown picture replaces it once the segmenter

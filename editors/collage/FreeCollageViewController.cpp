@@ -261,18 +261,21 @@ void FreeCollageViewController::viewSetup() {
     else imageViewSetupWithImages(images);
 }
 
-// A cut-out handed over by background removal arrives as a sticker layer
-// near the canvas's middle.
+// A cut-out handed over by background removal arrives as a full-colour
+// sticker layer with the eraser handle, placed as a picked sticker (its
+// long side 300 points) near the canvas's middle, not selected.
 void FreeCollageViewController::placeStickerInputs() {
     Rect canvas = viewMain->bounds();
-    double side = std::min(canvas.width(), canvas.height()) / 2;
+    double side = isTablet() ? 2 * kCutOutStickerSide : kCutOutStickerSide;
     for (const auto& picture : arraySticker) {
         auto frame = picture ? pickedStickerFrame(picture->size(), side) : std::nullopt;
         if (!frame) continue;
-        auto sticker = StickerView::initWithStickerImage(picture, false, *frame, true);
+        auto sticker = StickerView::initWithStickerImage(picture, true, *frame, true);
         sticker->setDelegate(sharedOf<StickerViewDelegate>(this));
+        if (sliderStickerSize) sticker->setMinimumStickerSize(canvas.width() * sliderStickerSize->minimumValue());
         viewMain->addSubview(sticker);
-        sticker->setCenter({canvas.midX(), canvas.midY()});
+        double dx = double(generateRandomNowithRange(10)), dy = double(generateRandomNowithRange(10));
+        sticker->setCenter({canvas.midX() + dx, canvas.midY() + dy});
         sticker->hideStickerOption();
         arrayStickers.push_back(sticker);
     }

@@ -87,6 +87,7 @@ public:
     static constexpr double kRatioAnimation = 0.25;
     static constexpr double kPhotoBorder = 5;
     static constexpr double kStartingBorderWidth = 6;
+    static constexpr double kCutOutStickerSide = 300;  // 600 on a tablet
     static constexpr const char* kSaveFailedText = "Could not save the project.";
     static constexpr const char* kDraftUnreadableText = "This draft cannot be opened.";
     static constexpr const char* kRemoveFailedText = "Unable remove backgroud.";
@@ -187,6 +188,9 @@ public:
     void cropViewControllerDidFinishCancelled();
     void stickerCreatedFromImage(const graphics::ImagePtr& cutOut, ui::ViewController& sender);
     void ImageEraserDidFinishWithErasedImage(const graphics::ImagePtr& erased);
+    // A sticker layer's eraser handle, and the erased picture it takes back.
+    void stickerEraseTapped(StickerView& sticker) override;
+    void stickerErased(const graphics::ImagePtr& erased);
     void imageSelectionDidFinishWithImages(const std::vector<PickedMedia>& picks);
     void imageSelectionDidCancel();
     // Puts `picture` in the selected photo, fitted into its bounds about its centre.
@@ -304,6 +308,7 @@ private:
     foundation::Rect canvasArea_;
     uint64_t removalRun_ = 0;
     std::optional<std::string> titleTarget_;
+    std::weak_ptr<StickerView> erasingSticker_;
 };
 
 }  // namespace velta

@@ -11,6 +11,8 @@
 #include "app/NotBuiltYet.h"
 #include "editors/collage/FreeCollageRules.h"
 #include "kit/GridView.h"
+#include "kit/StickerView.h"
+#include "tools/effects/ImageEraserViewController.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/system/EventRecorder.h"
 #include "tests/editors/collage/FreeCollageFixture.h"
@@ -381,6 +383,51 @@ TEST_F(FreeCollageTest, TheFirstUseHintShowsUntilItWasDismissedOnce) {
     auto again = openEditor(photos(1));
     ASSERT_TRUE(again);
     EXPECT_EQ(driver_->topViewController(), nav_);
+}
+
+TEST_F(FreeCollageTest, ACutOutArrivesAsAStickerAndEachEraserAnswersWhereItWasOpened) {
+    auto editor = makeEditor();
+    ASSERT_TRUE(editor);
+    editor->setImages({}, true);
+    editor->setArraySticker({plainPhoto(200, 400, graphics::Color::rgba(1, 0, 0))});
+    push(editor);
+    EXPECT_TRUE(editor->arrayImagesOnMainView.empty());
+    ASSERT_EQ(editor->arrayStickers.size(), 1u);
+    auto sticker = std::dynamic_pointer_cast<StickerView>(editor->arrayStickers[0]);
+    ASSERT_TRUE(sticker);
+    EXPECT_EQ(sticker->superview(), editor->viewMain.get());
+    EXPECT_FALSE(editor->selectedSticker);
+    EXPECT_TRUE(sticker->isColorSticker());
+
+    editor->imageViewSetupWithImages(photos(1, 200, 200));
+    auto photo = editor->arrayImagesOnMainView[0];
+    auto photoPicture = photo->image();
+    auto answer = [&](const graphics::ImagePtr& erased) {
+        auto eraser = std::dynamic_pointer_cast<ImageEraserViewController>(driver_->topViewController());
+        ASSERT_TRUE(eraser);
+        ASSERT_TRUE(eraser->delegate);
+        eraser->delegate->ImageEraserDidFinishWithErasedImage(erased, *eraser);
+        eraser->dismiss(false);
+        driver_->advance(1);
+    };
+    // The sticker's eraser: its picture comes back to the sticker only.
+    selectPhoto(*editor, photo);
+    editor->stickerEraseTapped(*sticker);
+    driver_->advance(1);
+    auto erasedSticker = plainPhoto(200, 400, graphics::Color::rgba(0, 1, 0));
+    answer(erasedSticker);
+    EXPECT_EQ(sticker->stickerImage(), erasedSticker);
+    EXPECT_EQ(photo->image(), photoPicture);
+
+    // The photo's eraser: the photo takes it, fitted into its bounds.
+    tapCell(*editor, *editor->collectionVwAdjust, "Eraser");
+    auto erasedPhoto = plainPhoto(100, 200, graphics::Color::rgba(0, 0, 1));
+    Size before = photo->bounds().size;
+    answer(erasedPhoto);
+    EXPECT_EQ(photo->image(), erasedPhoto);
+    EXPECT_NEAR(photo->bounds().height(), before.height, 1e-3);
+    EXPECT_NEAR(photo->bounds().width(), before.height / 2, 1e-3);
+    EXPECT_EQ(sticker->stickerImage(), erasedSticker);
 }
 
 TEST_F(FreeCollageTest, BackgroundEraserActsOnTheSegmentersAnswer) {
