@@ -6,14 +6,16 @@
 #include "app/NotBuiltYet.h"
 #include "editors/collage/FreeCollageViewController.h"
 #include "kit/GridView.h"
+#include "platform/ui/GestureRecognizer.h"
 
 namespace velta {
 
 namespace {
 
-// Texts: the keyboard opens 0.2 s after its menu item; the watermark is
+// Texts: a new text goes under the front views, the keyboard opens 0.2 s
+// after its menu item; the watermark is
 // tracked under the collage's own key and placed at its picture's size.
-const EditorLayerPolicy kCollageLayers{.logName = "free collage", .keyboardDelay = 0.2,
+const EditorLayerPolicy kCollageLayers{.logName = "free collage", .newTextUnderFrontViews = true, .keyboardDelay = 0.2,
                                        .watermarkRowKey = "WatermarkIndex"};
 
 }  // namespace
@@ -46,6 +48,13 @@ void FreeCollageViewController::parkLayerPanel(const ui::ViewPtr& panel) { panel
 
 void FreeCollageViewController::resizeLayerPanel(const ui::ViewPtr& panel, double height) {
     panels_.setHeight(panel, height, kPanelAnimation);
+}
+
+// While a layer shows its handles the photos take no touches, so the
+// layer's own gestures get them.
+void FreeCollageViewController::enablePhotoGestures(bool enabled) {
+    for (const auto& photo : arrayImagesOnMainView)
+        for (const auto& gesture : photo->gestureRecognizers()) gesture->setEnabled(enabled);
 }
 
 void FreeCollageViewController::openFontStore() { sayNotBuiltYet("Free collage", "the font store"); }

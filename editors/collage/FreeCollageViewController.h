@@ -191,6 +191,11 @@ public:
     // A sticker layer's eraser handle, and the erased picture it takes back.
     void stickerEraseTapped(StickerView& sticker) override;
     void stickerErased(const graphics::ImagePtr& erased);
+    // A layer showing its handles switches the photos' gestures off until it hides them.
+    void stickerWillShowOption(StickerView&) override { enablePhotoGestures(false); }
+    void stickerWillHideOption(StickerView&) override { enablePhotoGestures(true); }
+    void stickerWillShowOption(FeaturedLabel&) override { enablePhotoGestures(false); }
+    void stickerWillHideOption(FeaturedLabel&) override { enablePhotoGestures(true); }
     void imageSelectionDidFinishWithImages(const std::vector<PickedMedia>& picks);
     void imageSelectionDidCancel();
     // Puts `picture` in the selected photo, fitted into its bounds about its centre.
@@ -295,6 +300,7 @@ private:
     void setLayerBarHidden(bool hidden) override { setTitleBarButtonsHidden(hidden); }
     void showToolTitle(const std::string& title) override { changeTitleTo(title); }
     void openFontStore() override;
+    void enablePhotoGestures(bool enabled);
     // Drafts
     void restoreDraft();
     void placeDraftPhotos();

@@ -10,9 +10,12 @@
 
 #include "app/NotBuiltYet.h"
 #include "editors/collage/FreeCollageRules.h"
+#include "kit/CropScreenController.h"
+#include "kit/FeaturedLabel.h"
 #include "kit/GridView.h"
 #include "kit/StickerView.h"
 #include "tools/effects/ImageEraserViewController.h"
+#include "tools/effects/StickerCreatorViewController.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/system/EventRecorder.h"
 #include "tests/editors/collage/FreeCollageFixture.h"
@@ -196,6 +199,84 @@ TEST_F(FreeCollageTest, PhotoActionsChangeOnlyTheSelectedPhoto) {
     EXPECT_FALSE(editor->isPanelShown(editor->viewAdjust));
     EXPECT_FALSE(editor->btnSave->isHidden());
     EXPECT_EQ(editor->lblTitle->text(), "Edit");
+}
+
+TEST_F(FreeCollageTest, CropAndClipAnswersReplaceTheSelectedPhotosPicture) {
+    auto editor = openEditor(photos(2, 300, 200));
+    ASSERT_TRUE(editor);
+    auto photo = editor->arrayImagesOnMainView[0];
+    photo->setBounds({0, 0, 300, 200});
+    photo->setTransform(AffineTransform::rotation(0.4));
+    Point centre = photo->center();
+    selectPhoto(*editor, photo);
+
+    // Crop: the cropped picture, fitted into the bounds, keeps the rotation
+    // and becomes the unfiltered source too.
+    tapCell(*editor, *editor->collectionVwAdjust, "Crop");
+    auto crop = std::dynamic_pointer_cast<CropScreenController>(driver_->topViewController());
+    ASSERT_TRUE(crop);
+    auto delegate = std::dynamic_pointer_cast<CropScreenControllerDelegate>(crop->delegate.lock());
+    ASSERT_TRUE(delegate);
+    auto cropped = plainPhoto(100, 100, graphics::Color::rgba(0, 1, 0));
+    delegate->cropViewControllerDidCropToImage(*crop, cropped, {0, 0, 100, 100}, 0);
+    driver_->advance(1);
+    EXPECT_EQ(driver_->topViewController(), nav_);
+    EXPECT_EQ(photo->image(), cropped);
+    ASSERT_TRUE(photo->highlightedImage());
+    EXPECT_NE(photo->highlightedImage(), cropped);
+    EXPECT_EQ(photo->bounds().size, (Size{200, 200}));
+    EXPECT_EQ(photo->center(), centre);
+    EXPECT_NEAR(std::atan2(photo->transform().b, photo->transform().a), 0.4, 1e-9);
+
+    // Clip: the creator is pushed on the unfiltered source; the cut-out
+    // stands upright and borderless inside the old bounds.
+    photo->setBounds({0, 0, 300, 200});
+    photo->setCenter(centre);
+    tapCell(*editor, *editor->collectionVwAdjust, "Clip");
+    auto creator = std::dynamic_pointer_cast<StickerCreatorViewController>(nav_->topViewController());
+    ASSERT_TRUE(creator);
+    ASSERT_TRUE(creator->delegate);
+    auto cutOut = plainPhoto(50, 100, graphics::Color::rgba(1, 1, 0));
+    creator->delegate->stickerCreatedFromImage(cutOut, *creator);
+    driver_->advance(1);
+    EXPECT_EQ(nav_->topViewController(), editor);
+    EXPECT_EQ(photo->image(), cutOut);
+    EXPECT_EQ(photo->transform(), AffineTransform::identity());
+    EXPECT_EQ(photo->borderWidth(), 0);
+    EXPECT_EQ(photo->bounds().size, (Size{100, 200}));
+    EXPECT_EQ(photo->center(), centre);
+    EXPECT_EQ(editor->arrayImagesOnMainView[1]->borderWidth(), 5);
+}
+
+TEST_F(FreeCollageTest, LayerToolsOpenTheirPanelsOverTheStrip) {
+    auto editor = openEditor(photos(1));
+    ASSERT_TRUE(editor);
+    auto photoTakesTouches = [&] {
+        for (const auto& g : editor->arrayImagesOnMainView[0]->gestureRecognizers())
+            if (!g->isEnabled()) return false;
+        return true;
+    };
+    tapCell(*editor, *editor->collectionVw, "Text");
+    ASSERT_EQ(editor->arrayStickers.size(), 1u);
+    EXPECT_FALSE(photoTakesTouches());  // the text being edited gets them
+    EXPECT_TRUE(std::dynamic_pointer_cast<FeaturedLabel>(editor->arrayStickers[0]));
+    EXPECT_EQ(editor->selectedText, editor->arrayStickers[0]);
+    EXPECT_EQ(editor->lblTitle->text(), "Text");
+    EXPECT_TRUE(editor->btnSave->isHidden());
+    editor->hideAllOption();
+    driver_->advance(1);
+    EXPECT_TRUE(photoTakesTouches());
+    EXPECT_FALSE(editor->selectedText);
+    EXPECT_EQ(editor->lblTitle->text(), "Edit");
+    EXPECT_FALSE(editor->btnSave->isHidden());
+
+    driver_->tap(editor->btnWatermark);
+    driver_->advance(1);
+    EXPECT_TRUE(editor->isPanelShown(editor->viewWatermark));
+    EXPECT_EQ(editor->lblTitle->text(), "Watermark");
+    EXPECT_TRUE(editor->btnSave->isHidden());
+    // The watermark stays in front of every photo and layer.
+    EXPECT_EQ(editor->viewMain->subviews().back(), editor->viewAlignHorizontal);
 }
 
 TEST_F(FreeCollageTest, CanvasRatioMovesCentresAndKeepsSizes) {
