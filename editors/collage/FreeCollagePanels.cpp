@@ -296,7 +296,7 @@ void FreeCollageViewController::selectBorderColor(size_t row) {
 }
 
 void FreeCollageViewController::doneBorderClick() {
-    setTitleBarButtonsHidden(true);  // the photo panel comes back, with the bar hidden
+    setTitleBarButtonsHidden(false);
     changeTitleTo("Edit");
     hideOptionViewWithAnimation(viewAdjust, viewBorder);
 }

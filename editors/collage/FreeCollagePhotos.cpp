@@ -371,7 +371,8 @@ void FreeCollageViewController::removeBackground() {
     std::weak_ptr<ui::ImageView> target = photo;
     auto finish = [weak, target, run](graphics::ImagePtr cutOut) {
         auto me = weak.lock();
-        if (!me || run != me->removalRun_) return;
+        if (!me) return ui::ProgressHUD::dismiss();  // the editor left: nothing waits any more
+        if (run != me->removalRun_) return;          // a later run owns the indicator
         ui::ProgressHUD::dismiss();
         auto photo = target.lock();
         if (!cutOut || cutOut->pixelWidth() == 0 || cutOut->pixelHeight() == 0) {
