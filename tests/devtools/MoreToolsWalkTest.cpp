@@ -44,7 +44,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          tapTile("Layout", false, true) + tapTile("Video Editor", false, true) +
                          tapTile("Text On Photo", false, true) +
                          tapTile("Square Fit", false, true) +
-                         tapTile("Freestyle", false, false) + tapTile("Bg Remove", false, true) +
+                         tapTile("Freestyle", false, true) + tapTile("Bg Remove", false, true) +
                          tapTile("Slide Show", false, false) + tapTile("Grids Tool", true, false) +
                          tapTile("Re Touch", true, true) + tapTile("Mirror", true, true) +
                          tapTile("Cutout Tool", true, true) +
@@ -60,7 +60,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
     // Each inert tile said why.
-    for (const char* screen : {"FreeCollage/FreeCollageViewController", "Tools/ImageCutViewController"})
+    for (const char* screen : {"Tools/ImageCutViewController"})
         EXPECT_NE(run.errors.find(std::string(screen) + " is not built yet"), std::string::npos) << screen;
 }
 
