@@ -430,6 +430,7 @@ TEST_F(FreeCollageTest, PicturesThatNeverArriveAreLeftOutAndCounted) {
         return photos::AssetPtr(a);
     };
     tapCell(*editor, *editor->collectionVw, "Add Photos");
+    ASSERT_NE(driver_->topViewController(), nav_);  // the picker is up
     ui::ProgressHUD::show("Processing..");
     std::vector<PickedMedia> picks{asset("a.jpg", true), asset("broken.jpg", false), asset("b.jpg", true)};
     auto missing = asset("gone.jpg", true);
@@ -444,7 +445,7 @@ TEST_F(FreeCollageTest, PicturesThatNeverArriveAreLeftOutAndCounted) {
     EXPECT_EQ(ui::Toast::text(), "2 photos could not be loaded.");
     EXPECT_FALSE(ui::ProgressHUD::isVisible());
     EXPECT_EQ(nav_->topViewController(), editor);
-    EXPECT_FALSE(editor->presentedViewController());
+    EXPECT_EQ(driver_->topViewController(), nav_);  // and gone again
 }
 
 TEST_F(FreeCollageTest, TheFirstUseHintShowsUntilItWasDismissedOnce) {
