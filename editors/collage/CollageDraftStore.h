@@ -22,6 +22,13 @@
 // sticker layers onto the canvas through the shared canvas layer records.
 // A draft whose name is not one plain folder name is refused before any
 // path is built from it.
+//
+// The editor's side: to save, it fills the state (photoFromView for each
+// photo view in the order of placement, its layer list, the canvas
+// rendered at scale 1), keeps the record returned as its draft and shows
+// its failure otherwise. To reopen, it makes a photo view per restored
+// photo (applyPhoto), adds it to the canvas, takes the rebuilt layers as
+// its layer list and raises its front-most views.
 
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "kit/FeaturedLabel.h"
 #include "kit/StickerView.h"
@@ -342,6 +343,24 @@ TEST_F(CollageDraftStoreTest, PhotosThatCannotBeReadAreLeftOutAndCounted) {
             EXPECT_EQ(testsupport::comparePictures(*back->photos[0].sourceImage, *kept).max, 0);
         }
     }
+}
+
+// A record whose turn was never set (all zero) would flatten its photo to
+// nothing; it shows unturned, and a real turn comes back as it was.
+TEST_F(CollageDraftStoreTest, APhotoWithoutATurnShowsUnturned) {
+    auto saved = CollageDraftStore::save(collage(), nullptr);
+    ASSERT_TRUE(saved);
+    Draft edited = *saved;
+    auto record = std::make_shared<Collage>(*saved->draftCollage);
+    auto second = std::make_shared<Photo>(*record->arrayPhotos[1]);
+    second->imageTransform = AffineTransform{0, 0, 0, 0, 0, 0};
+    record->arrayPhotos[1] = second;
+    edited.draftCollage = record;
+    auto back = reopen(edited);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->photos.size(), 2u);
+    EXPECT_EQ(back->photos[0].transform, (AffineTransform{0, 1, -1, 0, 0, 0}));
+    EXPECT_EQ(back->photos[1].transform, AffineTransform::identity());
 }
 
 TEST_F(CollageDraftStoreTest, HostileNamesAreRefusedBeforeAnyPathIsBuilt) {
