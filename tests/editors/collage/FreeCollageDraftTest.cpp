@@ -4,6 +4,7 @@
 // draft whose photos cannot all be read opens with what can be read, or
 // not at all.
 
+#include <cmath>
 #include <fstream>
 
 #include "model/DraftArchive.h"
@@ -87,7 +88,11 @@ TEST_F(FreeCollageDraftTest, AFailedWriteSaysSoAndTheEditorStays) {
 TEST_F(FreeCollageDraftTest, UnreadablePhotosAreLeftOutOrTheDraftIsNotOpened) {
     auto editor = openEditor(photos(3));
     ASSERT_TRUE(editor);
-    editor->arrayImagesOnMainView[1]->setBorderWidth(9);
+    auto kept = editor->arrayImagesOnMainView[1];
+    kept->setBorderWidth(9);
+    kept->setBounds({0, 0, 80, 60});
+    kept->setTransform(foundation::AffineTransform::rotation(0.7));
+    kept->setCenter({50, 60});
     save(*editor);
     ASSERT_TRUE(editor->draft);
     auto draft = editor->draft;
@@ -106,7 +111,13 @@ TEST_F(FreeCollageDraftTest, UnreadablePhotosAreLeftOutOrTheDraftIsNotOpened) {
     ASSERT_TRUE(reopened);
     EXPECT_EQ(nav_->topViewController(), reopened);
     ASSERT_EQ(reopened->arrayImagesOnMainView.size(), 2u);
-    EXPECT_EQ(reopened->arrayImagesOnMainView[0]->borderWidth(), 9);
+    // Size, place, rotation and border come back in canvas points.
+    const auto& back = reopened->arrayImagesOnMainView[0];
+    EXPECT_EQ(back->borderWidth(), 9);
+    EXPECT_EQ(back->bounds().size, (foundation::Size{80, 60}));
+    EXPECT_EQ(back->center(), (foundation::Point{50, 60}));
+    EXPECT_NEAR(std::atan2(back->transform().b, back->transform().a), 0.7, 1e-9);
+    EXPECT_NEAR(back->shadow().opacity, 0.5, 1e-9);
     EXPECT_EQ(ui::Toast::text(), "1 photo could not be loaded.");
     ui::Toast::dismiss();
     nav_->popToRootViewController(false);
