@@ -1,6 +1,6 @@
 #include "home/BackgroundRemoval.h"
 
-#include "home/HomeEditorOpening.h"
+#include "kit/CollageEditorEntry.h"
 #include "input/VisionView.h"
 #include "kit/CropScreenController.h"
 #include "platform/foundation/Log.h"
@@ -49,7 +49,7 @@ void BackgroundRemoval::cropViewControllerDidCropToImage(CropScreenController&, 
 void BackgroundRemoval::finish(const graphics::ImagePtr& cutOut) {
     ui::ProgressHUD::dismiss();
     if (!hasVisiblePixel(cutOut)) return ui::ProgressHUD::showError(kNoResult);
-    auto editor = HomeEditorOpening::freePhotoEditor(cutOut);
+    auto editor = CollageEditorEntry::freeCollageWithCutOut(cutOut);
     auto* navigation = navigation_ ? navigation_() : nullptr;
     if (editor && navigation) navigation->pushViewController(editor, true);
 }

@@ -26,13 +26,4 @@ std::shared_ptr<ImageEditorViewController> HomeEditorOpening::freePhotoEditor(co
     return editor;
 }
 
-std::shared_ptr<ImageEditorViewController> HomeEditorOpening::colorCanvasEditor(const graphics::Color& color) {
-    auto editor = makeEditor();
-    if (!editor) return nullptr;
-    editor->image = graphics::Image::filled(kCanvasSide, kCanvasSide, color);
-    editor->backgroundColor = color;
-    editor->isForSqaureImage = true;
-    return editor;
-}
-
 }  // namespace velta

@@ -7,6 +7,7 @@
 #include "app/AppPictures.h"
 #include "app/DeviceInterfaceIdiom.h"
 #include "home/HomeEditorOpening.h"
+#include "kit/CollageEditorEntry.h"
 #include "home/TrendingTemplates.h"
 #include "home/WhatsNewSheet.h"
 #include "input/FreePhotoService.h"
@@ -421,7 +422,7 @@ void HomeViewController::colorPicked(const graphics::Color& color, ColorPickerVi
 }
 
 void HomeViewController::openColorCanvas(const graphics::Color& color) {
-    auto editor = HomeEditorOpening::colorCanvasEditor(color);
+    auto editor = CollageEditorEntry::freeCollageWithColor(color);
     if (auto* navigation = mainNavigation(); editor && navigation) navigation->pushViewController(editor, true);
 }
 

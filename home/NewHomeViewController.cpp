@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/DeviceInterfaceIdiom.h"
-#include "home/HomeEditorOpening.h"
+#include "kit/CollageEditorEntry.h"
 #include "home/QuickImageToolsViewController.h"
 #include "home/TrendingTemplates.h"
 #include "home/WhatsNewSheet.h"
@@ -393,7 +393,7 @@ void NewHomeViewController::colorPicked(const graphics::Color& color, ColorPicke
 }
 
 void NewHomeViewController::openColorCanvas(const graphics::Color& color) {
-    auto editor = HomeEditorOpening::colorCanvasEditor(color);
+    auto editor = CollageEditorEntry::freeCollageWithColor(color);
     if (auto* navigation = mainNavigation(); editor && navigation) navigation->pushViewController(editor, true);
 }
 

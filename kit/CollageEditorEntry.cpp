@@ -35,6 +35,22 @@ std::shared_ptr<ui::ViewController> CollageEditorEntry::freeCollage(const std::v
     return screen;
 }
 
+std::shared_ptr<ui::ViewController> CollageEditorEntry::freeCollageWithColor(const graphics::Color& color) {
+    auto [screen, input] = collageScreenTaking<ToolScreenInput>(kFreeCollage);
+    if (!input) return nullptr;
+    input->setImages({}, true);
+    input->setBackgroundColor(color);
+    return screen;
+}
+
+std::shared_ptr<ui::ViewController> CollageEditorEntry::freeCollageWithCutOut(const graphics::ImagePtr& cutOut) {
+    auto [screen, input] = collageScreenTaking<ToolScreenInput>(kFreeCollage);
+    if (!input) return nullptr;
+    input->setImages({}, true);
+    input->setArraySticker({cutOut});
+    return screen;
+}
+
 std::shared_ptr<ui::ViewController> CollageEditorEntry::videoCollage(const std::vector<photos::AssetPtr>& assets,
                                                                      const std::vector<std::string>& frames) {
     auto [screen, input] = collageScreenTaking<VideoCollageInput>(kVideoCollage);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/photos/Asset.h"
 
@@ -36,6 +37,10 @@ public:
 
     // The free collage on `images` (`isFreeCollage` YES), or nullptr after the toast.
     static std::shared_ptr<ui::ViewController> freeCollage(const std::vector<graphics::ImagePtr>& images);
+    // The free collage with no photos on a canvas of `color`, or nullptr after the toast.
+    static std::shared_ptr<ui::ViewController> freeCollageWithColor(const graphics::Color& color);
+    // The free collage with `cutOut` as a sticker layer, or nullptr after the toast.
+    static std::shared_ptr<ui::ViewController> freeCollageWithCutOut(const graphics::ImagePtr& cutOut);
     // The video collage on `assets` laid into `frames`, or nullptr after the toast.
     static std::shared_ptr<ui::ViewController> videoCollage(const std::vector<photos::AssetPtr>& assets,
                                                             const std::vector<std::string>& frames);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/photos/Asset.h"
 
@@ -22,6 +23,10 @@ public:
     virtual void setArrayImages(const std::vector<photos::AssetPtr>& /*assets*/) {}
     // `images` in pick order, and `isFreeCollage` for the free collage.
     virtual void setImages(const std::vector<graphics::ImagePtr>& /*images*/, bool /*isFreeCollage*/) {}
+    // The free collage's starting canvas colour (`backgroundColor`) and the
+    // pictures it places as sticker layers (`arraySticker`, a cut-out).
+    virtual void setBackgroundColor(const graphics::Color& /*color*/) {}
+    virtual void setArraySticker(const std::vector<graphics::ImagePtr>& /*pictures*/) {}
     // `arrayVideo` in pick order and `indexPathRatio` (row `ratioRow` of
     // section 0) for the video editor opened straight from a pick.
     virtual void setArrayVideo(const std::vector<std::filesystem::path>& /*files*/, int /*ratioRow*/) {}

@@ -1,7 +1,8 @@
-// The collage picker as a person reaches it in the real program: home's
-// "Collage" entry opens it; three picks offer their layouts; the free
-// collage tile says that editor is not available yet, and the picker keeps
-// its picks and stays usable.
+// The collage as a person reaches it in the real program: home's
+// "Collage" entry opens the picker; three photos, red, green and blue, are
+// picked and the free-collage tile opens the free collage with them (its
+// first-use hint dismissed); "Save" hands the rendered collage to the
+// share screen, whose "Save" writes it into the album.
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageCodec.h"
@@ -12,36 +13,60 @@ namespace {
 using CollageWalkTest = walktest::WalkFixture;
 namespace fs = std::filesystem;
 
-TEST_F(CollageWalkTest, HomeCollagePicksThreeAndTheFreeCollageTileSaysItIsNotAvailableYet) {
+TEST_F(CollageWalkTest, ThreePicksMakeAFreeCollageWhoseSavedPictureShowsEachPhotoInItsCell) {
+    struct Photo {
+        const char* name;
+        graphics::Color color;
+    };
+    const Photo photos[] = {{"red.jpg", graphics::Color::rgba(1, 0, 0)},
+                            {"green.jpg", graphics::Color::rgba(0, 1, 0)},
+                            {"blue.jpg", graphics::Color::rgba(0, 0, 1)}};
     std::string picks = "pick";
-    for (const char* name : {"one.jpg", "two.jpg", "three.jpg"}) {
-        fs::create_directories(pictures());
-        auto file = pictures() / name;
-        ASSERT_TRUE(graphics::ImageCodec::writeJPEG(
-            *graphics::Image::filled(64, 48, graphics::Color::rgba(0.6, 0.3, 0.2)), file, 0.9));
+    fs::create_directories(pictures());
+    for (const auto& photo : photos) {
+        auto file = pictures() / photo.name;
+        ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*graphics::Image::filled(64, 48, photo.color), file, 0.95));
         picks += " " + file.string();
     }
+    turnAutoSaveOff();
     std::string script = walktest::kStartUp +
                          "tap \"Collage\"\n"
                          "wait-for FreeCollage/CollageImageSelectionViewController\n" +
                          picks + "\n"
-                         "expect \"Layout 1\"\n"
                          "tap \"Layout 1\"\n"
-                         "wait 0.5\n"
-                         "expect \"The collage editor is not available yet.\"\n"
+                         "wait-for FreeCollage/FreeCollageInstructionViewController\n"
+                         "tap \"Let me try !\"\n"
+                         "wait-for FreeCollage/FreeCollageViewController\n"
+                         "wait 1\n"
                          "expect-absent \"Processing..\"\n"
-                         "wait-for FreeCollage/CollageImageSelectionViewController\n"
-                         // Three picks still offer their layouts: tile 2 is a
-                         // three-cell layout, which needs the picks.
-                         "expect \"Layout 2\"\n"
-                         "expect-absent \"Please select upto 9 photos to create Layout/Grid.\"\n"
-                         // The message holds touches while it shows.
-                         "wait 3\n"
-                         "tap \"Back\"\n"
-                         "wait-for Home/HomeSelectionViewController\n";
+                         "tap \"Save\"\n"
+                         "wait-for Comman/ShareViewController\n"
+                         "wait 2\n"
+                         "tap \"Save\"\n"
+                         "wait 3\n";
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.errors.find("FreeCollage/FreeCollageViewController is not available"), std::string::npos);
+
+    // The shared picture: 2048 pixels a side (quality 2, square canvas); the
+    // three photos in a 2 x 2 grid, the first column filled first.
+    auto files = albumFiles();
+    ASSERT_EQ(files.size(), 1u);
+    auto saved = decode(files[0]);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->pixelWidth(), 2048);
+    EXPECT_EQ(saved->pixelHeight(), 2048);
+    struct Centre {
+        double fx, fy;
+        graphics::Color color;
+    };
+    const Centre centres[] = {{0.25, 0.25, photos[0].color}, {0.25, 0.75, photos[1].color}, {0.75, 0.25, photos[2].color}};
+    for (const auto& c : centres) {
+        SCOPED_TRACE(c.color.r * 4 + c.color.g * 2 + c.color.b);
+        auto at = saved->colorAt(int(c.fx * 2048), int(c.fy * 2048));
+        EXPECT_LE(distance(at, c.color), 30);
+    }
+    // The empty fourth cell shows the canvas, not a photo.
+    EXPECT_GT(distance(saved->colorAt(int(0.75 * 2048), int(0.75 * 2048)), photos[2].color), 100);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The more-tools screen as a person reaches it in the real program: every
 // tool tile opens its picker or, for a screen not in this build, leaves
 // the screen usable, and so does every button of the action row; the store
-// button opens the what's-new sheet; background removal ends in the photo
-// editor or in its error text; and the free-photo search ("See All")
+// button opens the what's-new sheet; background removal ends in the free
+// collage (past its first-use hint) or in its error text; and the
+// free-photo search ("See All")
 // against the real local back end.
 
 #include <cmath>
@@ -43,7 +44,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          tapTile("Layout", false, true) + tapTile("Video Editor", false, true) +
                          tapTile("Text On Photo", false, true) +
                          tapTile("Square Fit", false, true) +
-                         tapTile("Freestyle", false, false) + tapTile("Bg Remove", false, true) +
+                         tapTile("Freestyle", false, true) + tapTile("Bg Remove", false, true) +
                          tapTile("Slide Show", false, false) + tapTile("Grids Tool", true, false) +
                          tapTile("Re Touch", true, true) + tapTile("Mirror", true, true) +
                          tapTile("Cutout Tool", true, true) +
@@ -59,7 +60,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
     // Each inert tile said why.
-    for (const char* screen : {"FreeCollage/FreeCollageViewController", "Tools/ImageCutViewController"})
+    for (const char* screen : {"Tools/ImageCutViewController"})
         EXPECT_NE(run.errors.find(std::string(screen) + " is not built yet"), std::string::npos) << screen;
 }
 
@@ -68,7 +69,7 @@ TEST_F(MoreToolsWalkTest, TheStoreButtonOpensTheWhatsNewSheet) {
     ASSERT_EQ(run.status, 0) << run.errors;
 }
 
-TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheEditorOrInItsErrorText) {
+TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheFreeCollageOrInItsErrorText) {
     const int w = 360, h = 450;
     auto person = graphics::Image::create(w, h);
     for (int y = 0; y < h; ++y)
@@ -90,7 +91,9 @@ TEST_F(MoreToolsWalkTest, BackgroundRemovalEndsInTheEditorOrInItsErrorText) {
         std::string ending;
     };
     const Case cases[] = {
-        {"a person", personFile, "wait-for Image/ImageEditorViewController\n"},
+        {"a person", personFile,
+         "wait-for FreeCollage/FreeCollageInstructionViewController\ntap \"Let me try !\"\n"
+         "wait-for FreeCollage/FreeCollageViewController\n"},
         {"nobody", plainFile,
          // The error text shows for a moment (the screen test reads it); the
          // crop screen stays for another try and nothing is left up.

@@ -38,11 +38,18 @@ public:
 
 class DraftsListTest : public HomeTest {
 protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        for (auto [storyboard, identifier] : kFakeScreens) real_.push_back(ui::ScreenFactory::makerFor(storyboard, identifier));
+    }
+    // The real editors come back for the tests that run after these.
     void TearDown() override {
         foundation::setLogSink(nullptr);
-        for (auto [storyboard, identifier] : kFakeScreens) ui::ScreenFactory::registerScreen(storyboard, identifier, nullptr);
+        for (size_t i = 0; i < std::size(kFakeScreens); ++i)
+            ui::ScreenFactory::registerScreen(kFakeScreens[i].first, kFakeScreens[i].second, real_[i]);
         HomeTest::TearDown();
     }
+    std::vector<ui::ScreenFactory::Maker> real_;
     // Home, then its "Drafts" entry.
     std::shared_ptr<ProjectsViewController> openList() {
         showHome();

@@ -18,6 +18,7 @@
 #include "platform/ui/Toast.h"
 #include "input/SelfieCamInstructionViewController.h"
 #include "app/HomeInstructionViewController.h"
+#include "editors/collage/FreeCollageViewController.h"
 #include "home/BackgroundRemoval.h"
 #include "home/HomeViewController.h"
 #include "home/QuickImageToolsViewController.h"
@@ -393,7 +394,7 @@ TEST_F(MoreToolsTest, AVideoThatGivesNoFileLeavesNothingUp) {
     EXPECT_FALSE(ui::ProgressHUD::isVisible());
 }
 
-TEST_F(MoreToolsTest, BackgroundRemovalHandsATransparentCutOutToTheEditorOrShowsTheErrorText) {
+TEST_F(MoreToolsTest, BackgroundRemovalHandsATransparentCutOutToTheFreeCollageOrShowsTheErrorText) {
     struct Case {
         const char* name;
         graphics::ImagePtr picture;
@@ -419,10 +420,15 @@ TEST_F(MoreToolsTest, BackgroundRemovalHandsATransparentCutOutToTheEditorOrShows
         }));
         if (c.cutOut) {
             ASSERT_TRUE(settleUntil([&] { return navigation_->viewControllers().size() == 3; }));
-            auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(navigation_->topViewController());
-            ASSERT_TRUE(editor && editor->image);
+            auto editor = std::dynamic_pointer_cast<FreeCollageViewController>(navigation_->topViewController());
+            ASSERT_TRUE(editor);
+            // No photos; the cut-out is the one sticker layer.
+            EXPECT_TRUE(editor->arrayImagesOnMainView.empty());
+            ASSERT_EQ(editor->arraySticker.size(), 1u);
+            ASSERT_EQ(editor->arrayStickers.size(), 1u);
+            ASSERT_TRUE(editor->arraySticker[0]);
             // Transparent at a corner of the backdrop, opaque inside the person.
-            const auto& cut = *editor->image;
+            const auto& cut = *editor->arraySticker[0];
             EXPECT_EQ(cut.row(2)[2] >> 24, 0u);
             EXPECT_EQ(cut.row(cut.pixelHeight() * 3 / 4)[cut.pixelWidth() / 2] >> 24, 0xFFu);
             EXPECT_EQ(navigation_->viewControllers()[1], crop);  // the crop screen stays below
@@ -435,7 +441,7 @@ TEST_F(MoreToolsTest, BackgroundRemovalHandsATransparentCutOutToTheEditorOrShows
     }
 }
 
-TEST_F(MoreToolsTest, ColourTilesOpenThePhotoEditorOnAPlainCanvasOfThatColour) {
+TEST_F(MoreToolsTest, ColourTilesOpenTheFreeCollageOnAnEmptyCanvasOfThatColour) {
     auto screen = showMoreTools();
     ASSERT_FALSE(screen->arrayColors.empty());
     const size_t last = screen->arrayColors.size() - 1;
@@ -443,10 +449,13 @@ TEST_F(MoreToolsTest, ColourTilesOpenThePhotoEditorOnAPlainCanvasOfThatColour) {
         SCOPED_TRACE(row);
         screen->colorTapped(row);
         driver_->advance(1);
-        auto editor = std::dynamic_pointer_cast<ImageEditorViewController>(navigation_->topViewController());
-        ASSERT_TRUE(editor && editor->image);
+        auto editor = std::dynamic_pointer_cast<FreeCollageViewController>(navigation_->topViewController());
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->arrayImagesOnMainView.empty());
         const auto expected = screen->arrayColors[row];
-        const auto pixel = graphics::Color::fromPremultipliedPixel(editor->image->row(10)[10]);
+        const auto canvas = editor->getVideoThumbWithScale(1);
+        ASSERT_TRUE(canvas);
+        const auto pixel = graphics::Color::fromPremultipliedPixel(canvas->row(10)[10]);
         EXPECT_NEAR(pixel.r, expected.r, 0.01);
         EXPECT_NEAR(pixel.g, expected.g, 0.01);
         EXPECT_NEAR(pixel.b, expected.b, 0.01);

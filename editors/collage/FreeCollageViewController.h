@@ -1,0 +1,320 @@
+#pragma once
+// The free collage editor: every photo is an image view of its own on the
+// canvas `viewMain`, moved, pinched, rotated and styled by hand, with
+// sticker and text layers and a watermark above them. A strip of tools
+// along the bottom opens panels that slide in over it; a double tap on a
+// photo opens the photo panel with the actions on that photo.
+//
+// Storyboard "FreeCollage", identifier "FreeCollageViewController". The
+// presenter sets the inputs below (through ToolScreenInput or
+// DraftReopening), then pushes the screen.
+//
+// A photo view shows its picture as `image` and keeps its unfiltered
+// source as `highlightedImage`; its size is its bounds (a pinch changes
+// them, never the transform) and its rotation its transform.
+//
+// "Save" renders the canvas with its long side at imageQuality x 1024
+// pixels, pushes the share screen with it and writes the draft 0.1 s
+// later; "Save Project" (the back prompt) writes the draft and leaves.
+// The editor keeps the draft record each write returns, so later writes
+// replace that draft. A write that fails shows kSaveFailedText and leaves
+// the editor open. A draft photo that cannot be read is left out with a
+// toast naming how many; a draft of which nothing can be read shows
+// kDraftUnreadableText and leaves, so no empty collage replaces it.
+//
+// Pictures from the "Add Photos" picker that do not arrive are left out:
+// what arrived is placed, and a toast names how many are missing.
+// The background eraser acts on the person cut-out's own answer.
+//
+// The grid layout mode, the colour filter and the background panel are
+// not in this build: their entries say so on screen.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/TavorinMediaPickerDelegate.h"
+#include "kit/DraftReopening.h"
+#include "kit/EditorLayers.h"
+#include "kit/EditorStickerLayers.h"
+#include "kit/EditorTextLayers.h"
+#include "kit/EditorWatermark.h"
+#include "kit/OptionPanels.h"
+#include "kit/ToolScreenInput.h"
+#include "model/Draft.h"
+#include "model/EditFeatures.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CircularProgressView.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ValueTrackingSlider.h"
+#include "platform/ui/ValueTrackingSliderDataSource.h"
+#include "platform/ui/ViewController.h"
+
+namespace velta {
+
+class GridView;
+class FreeCollageAnswers;
+struct CollagePhotoState;
+
+class FreeCollageViewController : public ui::ViewController,
+                                  public ui::CollectionViewDataSource,
+                                  public ui::CollectionViewDelegate,
+                                  public ui::GestureRecognizerDelegate,
+                                  public ui::ValueTrackingSliderDataSource,
+                                  public ToolScreenInput,
+                                  public DraftReopening,
+                                  public EditorLayers,  // and the layer tools on it:
+                                  public EditorStickerLayers,
+                                  public EditorTextLayers,
+                                  public EditorWatermark {
+public:
+    static constexpr double kPanelAnimation = 0.2;
+    static constexpr double kDraftWriteDelay = 0.1;
+    static constexpr double kPhotoPanelDelay = 0.1;
+    static constexpr double kSegmentationDelay = 0.2;
+    static constexpr double kSnapDistance = 0.5;
+    static constexpr double kRatioAnimation = 0.25;
+    static constexpr double kPhotoBorder = 5;
+    static constexpr double kStartingBorderWidth = 6;
+    static constexpr double kCutOutStickerSide = 300;  // 600 on a tablet
+    static constexpr const char* kSaveFailedText = "Could not save the project.";
+    static constexpr const char* kDraftUnreadableText = "This draft cannot be opened.";
+    static constexpr const char* kRemoveFailedText = "Unable remove backgroud.";
+    static constexpr const char* kRemovingText = "Removing Background..";
+    // "1 photo could not be loaded." / "N photos could not be loaded."
+    static std::string missingPhotosText(size_t missing);
+
+    FreeCollageViewController();
+    ~FreeCollageViewController() override;
+    const char* className() const override { return "FreeCollageViewController"; }
+
+    // ---- Inputs, read while the screen loads
+    bool isFreeCollage = true;
+    std::vector<graphics::ImagePtr> images;        // the photos to place
+    std::shared_ptr<Draft> draft;                  // a collage to reopen; then the record last written
+    std::vector<graphics::ImagePtr> arraySticker;  // pictures placed as sticker layers
+    std::optional<graphics::Color> backgroundColor;
+    std::vector<std::string> arrSelectedFrames;    // the grid mode's layout
+    void setImages(const std::vector<graphics::ImagePtr>& list, bool freeCollage) override {
+        images = list;
+        isFreeCollage = freeCollage;
+    }
+    void setBackgroundColor(const graphics::Color& color) override { backgroundColor = color; }
+    void setArraySticker(const std::vector<graphics::ImagePtr>& list) override { arraySticker = list; }
+    void setDraft(const std::shared_ptr<Draft>& reopened) override { draft = reopened; }
+    void setIsFreeCollage(bool on) override { isFreeCollage = on; }
+
+    // ---- Working state
+    std::vector<graphics::ImagePtr> originalImages;
+    std::vector<ui::ImageViewPtr> arrayImagesOnMainView;  // in the order of placement
+    ui::ImageViewPtr selectedImageView;
+    foundation::Rect tempImageBound;
+    foundation::Point tempImageCenter;
+    EditFeatures::List arrayEditFeatures;
+    EditFeatures::List arrayAdjust;  // the photo actions
+    size_t selectedRatio = 0;
+    size_t selectedIndexBorderColor = 0;
+    bool isSave = false;
+
+    // ---- Outlets
+    ui::ViewPtr viewVideo;  // the area that holds the canvas
+    ui::ViewPtr viewMain;   // the canvas
+    ui::ImageViewPtr mainBlurImageView;  // the background photo (none in this build)
+    std::shared_ptr<GridView> gridView;
+    ui::ViewPtr viewAlignVerticle, viewAlignHorizontal;
+    ui::LabelPtr lblTitle;
+    ui::ButtonPtr btnSave, btnBack, btnHelp, btnGridSpace, btnShuffle;
+    ui::ButtonPtr btnWatermark;  // opens the watermark panel
+    ui::ViewPtr viewBottom;
+    std::shared_ptr<ui::CollectionView> collectionVw;
+    // Photo panel
+    ui::ViewPtr viewAdjust;
+    std::shared_ptr<ui::CollectionView> collectionVwAdjust;
+    ui::ButtonPtr btnDoneAdjust, btnCancelAdjust;
+    // Canvas ratio panel
+    ui::ViewPtr viewRatio;
+    std::shared_ptr<ui::CollectionView> collectionVwRatio;
+    ui::ButtonPtr btnDoneRatio, btnCancelRatio;
+    // Photo border panel
+    ui::ViewPtr viewBorder;
+    std::shared_ptr<ui::CollectionView> collectionVwBorder;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderBorder;
+    ui::ButtonPtr btnDoneBorder, btnCancelBorder;
+    ui::ViewPtr processingView;
+    std::shared_ptr<ui::CircularProgressView> circleProgress;
+
+    // ---- Canvas and photos (FreeCollageViewController.cpp)
+    void imageViewSetupWithImages(const std::vector<graphics::ImagePtr>& batch);
+    void manageFrontViewsOfMainView();
+    void showProgreeViewForDownloading();
+    void hideProgressView();
+    graphics::ImagePtr getVideoThumbWithScale(double scale);
+    graphics::ImagePtr createSnapShotImagesFromView(const ui::View& view);
+    // The scale that gives the canvas's long side imageQuality x 1024 pixels.
+    double renderScale() const;
+
+    // ---- Gestures, selection and the photo actions (FreeCollagePhotos.cpp)
+    void handlePan(ui::GestureRecognizer& gesture);
+    void handlePinch(ui::GestureRecognizer& gesture);
+    void handleRotate(ui::GestureRecognizer& gesture);
+    void singleTap(ui::GestureRecognizer& gesture);
+    void doubleTap(ui::GestureRecognizer& gesture);
+    void selectPhoto(const ui::ImageViewPtr& photo);
+    void showAdjustOption();
+    void doneAdjustClick();
+    void selectAdjustRow(size_t row);
+    void rotateImage();
+    void cropImage();
+    void horizonalFlipImage();
+    void verticalFlipImage();
+    void deleteImage();
+    void clipImage();
+    void eraseImage();
+    void removeBackground();
+    void showPhotoPicker();
+    // The answers of the screens the actions open.
+    void cropViewControllerDidCropToImage(const graphics::ImagePtr& cropped);
+    void cropViewControllerDidFinishCancelled();
+    void stickerCreatedFromImage(const graphics::ImagePtr& cutOut, ui::ViewController& sender);
+    void ImageEraserDidFinishWithErasedImage(const graphics::ImagePtr& erased);
+    // A sticker layer's eraser handle, and the erased picture it takes back.
+    void stickerEraseTapped(StickerView& sticker) override;
+    void stickerErased(const graphics::ImagePtr& erased);
+    // A layer showing its handles switches the photos' gestures off until it hides them.
+    void stickerWillShowOption(StickerView&) override { enablePhotoGestures(false); }
+    void stickerWillHideOption(StickerView&) override { enablePhotoGestures(true); }
+    void stickerWillShowOption(FeaturedLabel&) override { enablePhotoGestures(false); }
+    void stickerWillHideOption(FeaturedLabel&) override { enablePhotoGestures(true); }
+    void imageSelectionDidFinishWithImages(const std::vector<PickedMedia>& picks);
+    void imageSelectionDidCancel();
+    // Puts `picture` in the selected photo, fitted into its bounds about its centre.
+    void replacePicture(const ui::ImageViewPtr& photo, const graphics::ImagePtr& picture);
+
+    // ---- Tool strip and panels (FreeCollagePanels.cpp)
+    void viewBottomSetup();
+    void showOptionsForFeatureAtIndexPath(ui::IndexPath path);
+    void hideAllOption() override;
+    void changeTitleTo(const std::string& title);
+    void viewRatioSetup();
+    void showRatioOption();
+    void doneRatioClick();
+    void selectRatio(size_t row);
+    void updateVideoDisplayAccordingToRatioWithAnimation(bool animated);
+    void viewBorderSetup();
+    void showBorderOption();
+    void sliderBorderValueChanged();
+    void selectBorderColor(size_t row);
+    void doneBorderClick();
+    bool isPanelShown(const ui::ViewPtr& panel) const;
+
+    // ---- Save and drafts (FreeCollageSaving.cpp)
+    void saveClick();
+    void backClick();
+    void saveProjctPopup();
+    void saveProject();
+    // Writes the draft; false (after showing the failure) when nothing was stored.
+    bool saveCurrentState();
+    bool draftFailedToOpen() const { return draftFailed_; }
+
+    // ---- Collection views and sliders
+    int numberOfItems(ui::CollectionView& view, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath path) override;
+    void didSelectItem(ui::CollectionView& view, ui::IndexPath path) override;
+    std::optional<foundation::Size> sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
+                                                ui::IndexPath path) override;
+    std::optional<foundation::EdgeInsets> insetForSection(ui::CollectionView& view, ui::CollectionViewLayout& layout,
+                                                          int section) override;
+    bool shouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override { return true; }
+    std::optional<std::string> sliderStringForValue(ui::ValueTrackingSlider& slider, double value) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    friend class FreeCollageAnswers;
+    std::shared_ptr<FreeCollageViewController> self();
+    // Building
+    void buildTitleBar(ui::View& root);
+    void buildCanvas(ui::View& root);
+    void buildToolStrip(ui::View& root);
+    void buildAdjustPanel();
+    void buildRatioPanel();
+    void buildBorderPanel();
+    ui::ViewPtr buildPanel(double height, ui::ButtonPtr& cancel, ui::ButtonPtr& done,
+                           const std::function<void()>& close);
+    ui::ButtonPtr makeTitleButton(const std::string& title, foundation::Rect frame);
+    std::shared_ptr<ui::CollectionView> makeStrip(foundation::Rect frame, foundation::Size itemSize);
+    void adoptStrips(const std::vector<std::shared_ptr<ui::CollectionView>>& strips, bool reload = false);
+    void viewSetup();
+    void viewAdjustSetup();
+    void placeStickerInputs();
+    void layoutGuides();
+    // Photo views
+    ui::ImageViewPtr makePhotoView(const graphics::ImagePtr& picture, const graphics::ImagePtr& source, int tag);
+    void attachPhotoGestures(const ui::ImageViewPtr& photo);
+    void presentPicker(const std::function<void(class TavorinMediaPickerController&)>& configure);
+    void dismissPresented(std::function<void()> completion = {});
+    // Panels
+    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) override;
+    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) override;
+    void setTitleBarButtonsHidden(bool hidden);
+    void titled(const std::string& title);
+    void closePanel(const ui::ViewPtr& panel, const ui::ViewPtr& returning);
+    void hideLayerHandles();
+    std::shared_ptr<ui::CollectionViewCell> toolCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> adjustCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> ratioCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> borderCell(ui::CollectionView& view, ui::IndexPath path);
+    std::optional<int> layerStripCount(ui::CollectionView& view);
+    bool layerStripSelect(ui::CollectionView& view, ui::IndexPath path);
+    std::optional<foundation::Size> layerStripItemSize(ui::CollectionView& view, ui::IndexPath path);
+    // What the layer tools ask of this editor (FreeCollageLayers.cpp)
+    void adoptLayerPolicy();
+    EditorLayers& layers() override { return *this; }
+    std::shared_ptr<ui::ViewController> layerController() override;
+    ui::View& layerCanvas() override { return *viewMain; }
+    void raiseFrontViews() override { manageFrontViewsOfMainView(); }
+    Guides layerGuides() override;
+    std::shared_ptr<ui::CollectionView> makeLayerStrip(foundation::Rect frame, foundation::Size itemSize) override;
+    ui::ViewPtr addLayerPanel(double height, const std::string& title) override;
+    bool isLayerPanelOpen(const ui::ViewPtr& panel) const override { return isPanelShown(panel); }
+    void parkLayerPanel(const ui::ViewPtr& panel) override;
+    void resizeLayerPanel(const ui::ViewPtr& panel, double height) override;
+    ui::ViewPtr layerToolMenu() override { return viewBottom; }
+    void setLayerBarHidden(bool hidden) override { setTitleBarButtonsHidden(hidden); }
+    void showToolTitle(const std::string& title) override { changeTitleTo(title); }
+    void openFontStore() override;
+    void enablePhotoGestures(bool enabled);
+    // Drafts
+    void restoreDraft();
+    void placeDraftPhotos();
+    void showDraftFailure();
+
+    OptionPanels panels_;
+    std::shared_ptr<FreeCollageAnswers> answers_;
+    std::vector<CollagePhotoState> pendingPhotos_;  // a reopened draft's photos, until the canvas has its shape
+    bool draftFailed_ = false;
+    bool hintOffered_ = false;
+    foundation::Rect canvasArea_;
+    uint64_t removalRun_ = 0;
+    std::optional<std::string> titleTarget_;
+    std::weak_ptr<StickerView> erasingSticker_;
+};
+
+}  // namespace velta
