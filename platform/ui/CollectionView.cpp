@@ -144,12 +144,17 @@ void CollectionView::enqueueReusableView(const std::shared_ptr<CollectionReusabl
     pool_[view->poolKey_].push_back(view);
 }
 
-std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, IndexPath) {
-    if (auto cell = takeReusableCell(identifier)) return cell;
-    foundation::logf("CollectionView: no cell registered for the reuse identifier \"%s\"", identifier.c_str());
-    auto cell = std::make_shared<CollectionViewCell>();
-    cell->reuseIdentifier_ = identifier;
-    cell->poolKey_ = cellPoolKey(identifier);
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, IndexPath path) {
+    auto cell = takeReusableCell(identifier);
+    if (!cell) {
+        foundation::logf("CollectionView: no cell registered for the reuse identifier \"%s\"", identifier.c_str());
+        cell = std::make_shared<CollectionViewCell>();
+        cell->reuseIdentifier_ = identifier;
+        cell->poolKey_ = cellPoolKey(identifier);
+    }
+    // The data source fills the cell at its item's size: a corner radius
+    // of half the width is a circle from the first showing on.
+    if (auto a = layoutAttributesForItem(path)) performWithoutAnimation([&] { cell->setFrame(a->frame); });
     return cell;
 }
 

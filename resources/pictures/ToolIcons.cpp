@@ -216,7 +216,8 @@ void colourBands(Context& c, Size s, int) {
 
 std::vector<PictureSpec> toolIcons() {
     return {
-        {"Canvas", kToolSize, canvas},          {"Background", kToolSize, landscape},
+        {"Canvas", kToolSize, canvas},          {"SquareRatio", kToolSize, canvas},
+        {"Background", kToolSize, landscape},
         {"Adjust", kToolSize, adjust},          {"layout", kToolSize, layout},
         {"Stickers", kToolSize, smiley},        {"Text", kToolSize, text},
         {"Music", kToolSize, note},             {"filter", kToolSize, filter},
