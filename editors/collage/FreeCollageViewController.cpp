@@ -113,7 +113,9 @@ void FreeCollageViewController::buildTitleBar(ui::View& root) {
     btnGridSpace = makeTitleButton("Spacing", {width - 140, top + 6, 32, 32});
     btnShuffle = makeTitleButton("Shuffle", {width - 104, top + 6, 32, 32});
     btnWatermark = makeTitleButton("Watermark", {width - 104, top + 6, 32, 32});
-    btnWatermark->setTitle("W");
+    if (auto mark = AppPictures::named("Watermark12", foundation::Device::current().scale))
+        btnWatermark->setImage(mark->withTemplateRendering());
+    btnWatermark->setTintColor(Color::whiteColor());
     lblTitle = std::make_shared<ui::Label>(Rect{width / 2 - 60, top, 120, kTitleBarHeight});
     lblTitle->setTextAlignment(graphics::TextAlignment::Center);
     lblTitle->setTextColor(Color::whiteColor());
