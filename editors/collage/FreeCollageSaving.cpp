@@ -8,8 +8,8 @@
 #include "editors/collage/CollageDraftStore.h"
 #include "editors/collage/FreeCollageRules.h"
 #include "editors/collage/FreeCollageViewController.h"
-#include "kit/BottomAlertViewController.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/SaveProjectPrompt.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -73,25 +73,16 @@ void FreeCollageViewController::backClick() {
 void FreeCollageViewController::saveProjctPopup() {
     AppDelegate::shared()->haptikFeedback();
     std::weak_ptr<FreeCollageViewController> weak = self();
-    auto saveProject = std::make_shared<BottomAction>();
-    saveProject->strTitle = "Save Project";
-    saveProject->myBlock = [weak](const std::string&) {
-        ui::ProgressHUD::show("Saving Project..");
-        foundation::RunLoop::main().after(kDraftWriteDelay, [weak] {
+    showSaveProjectPrompt(
+        "If you go back now, your edits will be discarded.", "Click on save project to continue later.", self(),
+        kDraftWriteDelay,
+        [weak] {
             if (auto me = weak.lock()) me->saveCurrentState();
+        },
+        [weak] {
+            if (auto me = weak.lock())
+                if (auto* nav = me->navigationController()) nav->popToRootViewController(true);
         });
-    };
-    auto discard = std::make_shared<BottomAction>();
-    discard->strTitle = "Discard";
-    discard->myBlock = [weak](const std::string&) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (auto* nav = me->navigationController()) nav->popToRootViewController(true);
-        ui::ProgressHUD::dismiss();
-    };
-    BottomAlertViewController::showAlertWithButtons({saveProject, discard},
-                                                    "If you go back now, your edits will be discarded.",
-                                                    "Click on save project to continue later.", self());
 }
 
 // ---- Draft write

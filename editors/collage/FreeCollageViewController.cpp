@@ -15,6 +15,7 @@
 #include "editors/collage/FreeCollageRules.h"
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
+#include "kit/EditorStrip.h"
 #include "kit/GridView.h"
 #include "kit/ProcessingOverlay.h"
 #include "kit/StickerPlacement.h"
@@ -48,7 +49,6 @@ using graphics::Color;
 constexpr double kTitleBarHeight = 44;
 constexpr double kToolStripHeight = 110;
 constexpr double kToolCellWidth = 58, kToolCellHeight = 95;
-constexpr double kStripSpacing = 8;
 const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 // The canvas colour of a new collage.
 const Color kCanvasColor = Color::rgba(0.908, 229.0 / 255, 217.0 / 255, 1);
@@ -189,14 +189,7 @@ void FreeCollageViewController::buildToolStrip(ui::View& root) {
 }
 
 std::shared_ptr<ui::CollectionView> FreeCollageViewController::makeStrip(Rect frame, Size itemSize) {
-    auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setScrollDirection(ui::ScrollDirection::Horizontal);
-    layout->setItemSize(itemSize);
-    layout->setMinimumLineSpacing(kStripSpacing);
-    layout->setMinimumInteritemSpacing(kStripSpacing);
-    layout->setSectionInset({0, kStripSpacing, 0, kStripSpacing});
-    auto strip = std::make_shared<ui::CollectionView>(frame, layout);
-    strip->setBackgroundColor(Color::clear());
+    auto strip = makeEditorStrip(frame, itemSize);
     return strip;
 }
 

@@ -12,12 +12,13 @@
 #include "kit/AdjustPanelRows.h"
 #include "kit/GridView.h"
 #include "kit/ProcessingOverlay.h"
-#include "kit/BottomAlertViewController.h"
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
+#include "kit/EditorStrip.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/LayerTools.h"
 #include "kit/ManageOrderEntry.h"
+#include "kit/SaveProjectPrompt.h"
 #include "kit/StickerView.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -50,7 +51,6 @@ using graphics::Color;
 constexpr double kTitleBarHeight = 44;
 constexpr double kToolStripHeight = 110;
 constexpr double kToolCellWidth = 58, kToolCellHeight = 95;
-constexpr double kStripSpacing = 8;
 const Color kEditorPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 const Color kEditorDarkGrey = Color::white(0.2);
 
@@ -485,14 +485,7 @@ void ImageEditorViewController::buildToolStrip(ui::View& root) {
 }
 
 std::shared_ptr<ui::CollectionView> ImageEditorViewController::makeStrip(Rect frame, Size itemSize) {
-    auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setScrollDirection(ui::ScrollDirection::Horizontal);
-    layout->setItemSize(itemSize);
-    layout->setMinimumLineSpacing(kStripSpacing);
-    layout->setMinimumInteritemSpacing(kStripSpacing);
-    layout->setSectionInset({0, kStripSpacing, 0, kStripSpacing});
-    auto strip = std::make_shared<ui::CollectionView>(frame, layout);
-    strip->setBackgroundColor(Color::clear());
+    auto strip = makeEditorStrip(frame, itemSize);
     return strip;
 }
 
@@ -693,25 +686,16 @@ void ImageEditorViewController::backClick() {
     isSave = false;
     AppDelegate::shared()->haptikFeedback();
     std::weak_ptr<ImageEditorViewController> weak = self();
-    auto saveProject = std::make_shared<BottomAction>();
-    saveProject->strTitle = "Save Project";
-    saveProject->myBlock = [weak](const std::string&) {
-        ui::ProgressHUD::show("Saving Project..");
-        foundation::RunLoop::main().after(kDraftWriteDelay, [weak] {
+    showSaveProjectPrompt(
+        "If you go back now, your photo edits will be discarded.", "Click on save project to continue later.", self(),
+        kDraftWriteDelay,
+        [weak] {
             if (auto me = weak.lock()) me->saveCurrentState();
+        },
+        [weak] {
+            if (auto me = weak.lock())
+                if (auto* nav = me->navigationController()) nav->popViewController(true);
         });
-    };
-    auto discard = std::make_shared<BottomAction>();
-    discard->strTitle = "Discard";
-    discard->myBlock = [weak](const std::string&) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (auto* nav = me->navigationController()) nav->popViewController(true);
-        ui::ProgressHUD::dismiss();
-    };
-    BottomAlertViewController::showAlertWithButtons({saveProject, discard},
-                                                    "If you go back now, your photo edits will be discarded.",
-                                                    "Click on save project to continue later.", self());
 }
 
 // ---- Collection views
@@ -778,7 +762,7 @@ std::optional<foundation::EdgeInsets> ImageEditorViewController::insetForSection
         &view != collectionVwKeyboardMenu.get() && &view != collectionVwMeme.get())
         return std::nullopt;
     double n = numberOfItems(view, 0);
-    double side = std::max(kStripSpacing, (this->view()->bounds().width() - kToolCellWidth * n - kStripSpacing * (n - 1)) / 2);
+    double side = std::max(kEditorStripSpacing, (this->view()->bounds().width() - kToolCellWidth * n - kEditorStripSpacing * (n - 1)) / 2);
     return foundation::EdgeInsets{0, side, 0, side};
 }
 

@@ -13,6 +13,7 @@
 #include "kit/BlendingView.h"
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
+#include "kit/EditorStrip.h"
 #include "model/BackEndRequest.h"
 #include "model/DBController.h"
 #include "model/WebNetworking.h"
@@ -38,7 +39,6 @@ using graphics::Color;
 
 constexpr double kTitleBarHeight = 44;
 constexpr double kToolMenuHeight = 110;
-constexpr double kStripSpacing = 8;
 constexpr double kPhotosPanelHeight = 320;
 constexpr double kAlbumToolbarHeight = 44;
 constexpr double kAdjustPanelHeight = 150;
@@ -198,14 +198,7 @@ void TemplateEditorViewController::buildToolMenu(ui::View& root) {
 }
 
 std::shared_ptr<ui::CollectionView> TemplateEditorViewController::makeStrip(Rect frame, Size itemSize) {
-    auto layout = std::make_shared<ui::FlowLayout>();
-    layout->setScrollDirection(ui::ScrollDirection::Horizontal);
-    layout->setItemSize(itemSize);
-    layout->setMinimumLineSpacing(kStripSpacing);
-    layout->setMinimumInteritemSpacing(kStripSpacing);
-    layout->setSectionInset({0, kStripSpacing, 0, kStripSpacing});
-    auto strip = std::make_shared<ui::CollectionView>(frame, layout);
-    strip->setBackgroundColor(Color::clear());
+    auto strip = makeEditorStrip(frame, itemSize);
     auto me = self();
     strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
     strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
