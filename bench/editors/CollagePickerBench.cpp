@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/support/BenchContainer.h"
+#include "bench/support/Timing.h"
 #include "editors/collage/CollageImageSelectionViewController.h"
 #include "input/VideoCollectionViewCell.h"
 #include "platform/foundation/Device.h"
@@ -45,42 +46,10 @@ constexpr int kFiles = 500;
 constexpr int kWidth = 4000, kHeight = 3000;
 constexpr int kDistinctPictures = 10;
 
-struct Times {
-    double wall = 0, cpu = 0;
-};
+using benchsupport::Times;
+using benchsupport::timed;
 
-double processSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-template <class Work>
-Times timed(Work&& work) {
-    auto start = std::chrono::steady_clock::now();
-    double cpu = processSeconds();
-    work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), processSeconds() - cpu};
-}
-
-// A photo-like picture: colour gradients with fine texture, so the JPEG
-// carries detail in every block as a camera picture does.
-graphics::ImagePtr makePicture(int seed) {
-    auto image = graphics::Image::create(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        uint32_t* row = image->row(y);
-        for (int x = 0; x < kWidth; ++x) {
-            uint32_t texture = uint32_t((x * 7 + y * 13 + seed * 31) ^ (x * y >> 5)) & 31;
-            uint32_t r = (uint32_t(x * 200 / kWidth) + texture + uint32_t(seed * 20)) & 255;
-            uint32_t g = (uint32_t(y * 200 / kHeight) + texture) & 255;
-            uint32_t b = (uint32_t((x + y) * 120 / (kWidth + kHeight)) + 2 * texture) & 255;
-            row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-        }
-    }
-    image->markDirty();
-    return image;
-}
+graphics::ImagePtr makePicture(int seed) { return benchsupport::cameraLikePicture(kWidth, kHeight, seed); }
 
 // The library's Pictures folder, made when it is not complete.
 std::vector<fs::path> makeLibrary(const fs::path& root) {

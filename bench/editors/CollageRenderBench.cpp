@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/support/BenchContainer.h"
+#include "bench/support/Timing.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/ImageView.h"
@@ -45,39 +46,12 @@ constexpr double kMargin = 15, kBorder = 5;
 constexpr int kQuality = 3;
 const graphics::Color kCanvasColour = graphics::Color::rgba(0.908, 229.0 / 255, 217.0 / 255, 1);
 
-struct Times {
-    double wall = 0, cpu = 0;
-};
-
-double processSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-template <class Work>
-Times timed(Work&& work) {
-    auto start = std::chrono::steady_clock::now();
-    double cpu = processSeconds();
-    work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), processSeconds() - cpu};
-}
+using benchsupport::Times;
+using benchsupport::timed;
 
 // A camera-like picture: gradients with fine texture in every block.
 graphics::ImagePtr decodedPhoto(int seed) {
-    auto image = graphics::Image::create(kPictureWidth, kPictureHeight);
-    for (int y = 0; y < kPictureHeight; ++y) {
-        uint32_t* row = image->row(y);
-        for (int x = 0; x < kPictureWidth; ++x) {
-            uint32_t texture = uint32_t((x * 7 + y * 13 + seed * 31) ^ (x * y >> 5)) & 31;
-            uint32_t r = (uint32_t(x * 200 / kPictureWidth) + texture + uint32_t(seed * 20)) & 255;
-            uint32_t g = (uint32_t(y * 200 / kPictureHeight) + texture) & 255;
-            uint32_t b = (uint32_t((x + y) * 120 / (kPictureWidth + kPictureHeight)) + 2 * texture) & 255;
-            row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-        }
-    }
-    image->markDirty();
+    auto image = benchsupport::cameraLikePicture(kPictureWidth, kPictureHeight, seed);
     auto jpeg = graphics::ImageCodec::encodeJPEG(*image, 0.85);
     auto decoded = graphics::ImageCodec::decode(jpeg.bytes);
     if (!decoded) {

@@ -1,0 +1,51 @@
+#pragma once
+// What the benches that time a piece of work by hand share: the process's
+// processor seconds (every thread), a wall-and-processor timing of one
+// call, and a camera-like picture (colour gradients with fine texture in
+// every block, so a JPEG of it carries detail as a photo does).
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/graphics/Image.h"
+
+namespace benchsupport {
+
+struct Times {
+    double wall = 0, cpu = 0;
+};
+
+inline double processSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+template <class Work>
+Times timed(Work&& work) {
+    auto start = std::chrono::steady_clock::now();
+    double cpu = processSeconds();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), processSeconds() - cpu};
+}
+
+inline graphics::ImagePtr cameraLikePicture(int width, int height, int seed) {
+    auto image = graphics::Image::create(width, height);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = image->row(y);
+        for (int x = 0; x < width; ++x) {
+            uint32_t texture = uint32_t((x * 7 + y * 13 + seed * 31) ^ (x * y >> 5)) & 31;
+            uint32_t r = (uint32_t(x * 200 / width) + texture + uint32_t(seed * 20)) & 255;
+            uint32_t g = (uint32_t(y * 200 / height) + texture) & 255;
+            uint32_t b = (uint32_t((x + y) * 120 / (width + height)) + 2 * texture) & 255;
+            row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+    image->markDirty();
+    return image;
+}
+
+}  // namespace benchsupport
