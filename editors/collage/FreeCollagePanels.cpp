@@ -12,6 +12,7 @@
 #include "editors/collage/FreeCollageViewController.h"
 #include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
+#include "kit/FadingTitle.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/GridView.h"
@@ -102,17 +103,7 @@ void FreeCollageViewController::setTitleBarButtonsHidden(bool hidden) {
     btnWatermark->setHidden(btnSave->isHidden());
 }
 
-void FreeCollageViewController::changeTitleTo(const std::string& title) {
-    // Measured against the title on its way in, so quick changes end on the last.
-    if (titleTarget_.value_or(lblTitle->text()) == title) return;
-    titleTarget_ = title;
-    auto label = lblTitle;
-    std::weak_ptr<FreeCollageViewController> weak = self();
-    ui::animate(kPanelAnimation, [label] { label->setAlpha(0); }, [label, weak](bool) {
-        if (auto me = weak.lock(); me && me->titleTarget_) label->setText(*me->titleTarget_);
-        ui::animate(kPanelAnimation, [label] { label->setAlpha(1); });
-    });
-}
+void FreeCollageViewController::changeTitleTo(const std::string& title) { title_.change(lblTitle, title, kPanelAnimation); }
 
 // ---- Panels
 

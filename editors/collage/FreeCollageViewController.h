@@ -42,6 +42,7 @@
 #include "kit/EditorStickerLayers.h"
 #include "kit/EditorTextLayers.h"
 #include "kit/EditorWatermark.h"
+#include "kit/FadingTitle.h"
 #include "kit/OptionPanels.h"
 #include "kit/ToolScreenInput.h"
 #include "model/Draft.h"
@@ -313,7 +314,7 @@ private:
     bool hintOffered_ = false;
     foundation::Rect canvasArea_;
     uint64_t removalRun_ = 0;
-    std::optional<std::string> titleTarget_;
+    FadingTitle title_;
     std::weak_ptr<StickerView> erasingSticker_;
 };
 

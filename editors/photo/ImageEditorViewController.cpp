@@ -15,6 +15,7 @@
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/EditorStrip.h"
+#include "kit/FadingTitle.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/LayerTools.h"
 #include "kit/ManageOrderEntry.h"
@@ -630,17 +631,7 @@ void ImageEditorViewController::setTitleBarButtonsHidden(bool hidden) {
     for (const auto& button : {btnSave, btnBack, btnHelp, btnResizeMainView}) button->setHidden(hidden);
 }
 
-void ImageEditorViewController::changeTitleTo(const std::string& title) {
-    // Measured against the title on its way in, so quick changes end on the last.
-    if (titleTarget_.value_or(lblTitle->text()) == title) return;
-    titleTarget_ = title;
-    auto label = lblTitle;
-    std::weak_ptr<ImageEditorViewController> weak = self();
-    ui::animate(kPanelAnimation, [label] { label->setAlpha(0); }, [label, weak](bool) {
-        if (auto me = weak.lock(); me && me->titleTarget_) label->setText(*me->titleTarget_);
-        ui::animate(kPanelAnimation, [label] { label->setAlpha(1); });
-    });
-}
+void ImageEditorViewController::changeTitleTo(const std::string& title) { title_.change(lblTitle, title, kPanelAnimation); }
 
 // Background removal: acts on the segmenter's answer for this run only.
 void ImageEditorViewController::removeBackground() {

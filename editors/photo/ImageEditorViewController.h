@@ -34,6 +34,7 @@
 #include "kit/EditorStickerLayers.h"
 #include "kit/EditorTextLayers.h"
 #include "kit/EditorWatermark.h"
+#include "kit/FadingTitle.h"
 #include "kit/OptionPanels.h"
 #include "kit/PhotoAdjustments.h"
 #include "kit/StoreMatirialDownloadDelegate.h"
@@ -509,7 +510,7 @@ private:
     bool snappedX_ = false, snappedY_ = false;
     foundation::Rect canvasArea_;
     uint64_t removalRun_ = 0;
-    std::optional<std::string> titleTarget_;
+    FadingTitle title_;
     std::shared_ptr<FocusCircleView> focusCircle_;
     bool focusTouching_ = false;
     bool focusGestureApplies(const ui::TouchSet& touches) const;
