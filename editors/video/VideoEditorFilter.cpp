@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
+#include "editors/video/VideoAdjustFilters.h"
 #include "editors/video/VideoEditorViewController.h"
 #include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
@@ -20,15 +21,7 @@
 #include "kit/StoreMatirialDownloadView.h"
 #include "model/VideoEditor.h"
 #include "platform/foundation/Log.h"
-#include "platform/imaging/BrightnessFilter.h"
-#include "platform/imaging/ContrastFilter.h"
-#include "platform/imaging/ExposureFilter.h"
-#include "platform/imaging/HighlightShadowFilter.h"
 #include "platform/imaging/MovieSource.h"
-#include "platform/imaging/SaturationFilter.h"
-#include "platform/imaging/SepiaFilter.h"
-#include "platform/imaging/SharpenFilter.h"
-#include "platform/imaging/WhiteBalanceFilter.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/Toast.h"
 
@@ -75,39 +68,6 @@ std::shared_ptr<ui::CollectionView> packStrip(Rect frame) {
     strip->setBackgroundColor(Color::clear());
     strip->setShowsHorizontalScrollIndicator(false);
     return strip;
-}
-
-// The ten live filters in chain order, set to `v`.
-std::vector<std::shared_ptr<imaging::Filter>> adjustmentFilters(const PhotoAdjustments& v) {
-    return {
-        std::make_shared<imaging::BrightnessFilter>(v.valueBrightness),
-        std::make_shared<imaging::ContrastFilter>(v.valueContrast),
-        std::make_shared<imaging::SharpenFilter>(v.valueSharpen),
-        std::make_shared<imaging::HighlightShadowFilter>(0, v.valueHighlights),
-        std::make_shared<imaging::HighlightShadowFilter>(v.valueShadow, 1),
-        std::make_shared<imaging::SaturationFilter>(v.valueSaturation),
-        std::make_shared<imaging::ExposureFilter>(v.valueExposure),
-        std::make_shared<imaging::SepiaFilter>(v.valueSepia),
-        std::make_shared<imaging::WhiteBalanceFilter>(v.valueWarmth, 0),
-        std::make_shared<imaging::WhiteBalanceFilter>(5000, v.valueTint),
-    };
-}
-
-// Sets the value of adjustment `position` (0..9) on its live filter.
-void setAdjusterValue(imaging::Filter& filter, size_t position, double value) {
-    switch (position) {
-        case 0: static_cast<imaging::BrightnessFilter&>(filter).setBrightness(value); break;
-        case 1: static_cast<imaging::ContrastFilter&>(filter).setContrast(value); break;
-        case 2: static_cast<imaging::SharpenFilter&>(filter).setSharpness(value); break;
-        case 3: static_cast<imaging::HighlightShadowFilter&>(filter).setHighlights(value); break;
-        case 4: static_cast<imaging::HighlightShadowFilter&>(filter).setShadows(value); break;
-        case 5: static_cast<imaging::SaturationFilter&>(filter).setSaturation(value); break;
-        case 6: static_cast<imaging::ExposureFilter&>(filter).setExposure(value); break;
-        case 7: static_cast<imaging::SepiaFilter&>(filter).setIntensity(value); break;
-        case 8: static_cast<imaging::WhiteBalanceFilter&>(filter).setTemperature(value); break;
-        case 9: static_cast<imaging::WhiteBalanceFilter&>(filter).setTint(value); break;
-        default: break;
-    }
 }
 
 }  // namespace
@@ -242,12 +202,14 @@ void VideoEditorViewController::filterIntensityClick() { showOptionViewWithAnima
 void VideoEditorViewController::doneFilterIntensityClick() { hideOptionViewWithAnimation(nullptr, viewFilterIntensity); }
 
 void VideoEditorViewController::sliderFilterIntenstyChanged() {
-    if (previewLookup_) {
-        double value = sliderFilterIntensity->value();
-        auto lookup = previewLookup_;
-        if (previewSource_) previewSource_->changeChain([lookup, value] { lookup->changeFilterIntensity(value); });
+    const double value = sliderFilterIntensity->value();
+    auto change = [value](const std::shared_ptr<imaging::MovieSource>& source, const std::shared_ptr<LookupIntensityFilter>& lookup) {
+        if (!lookup) return;
+        if (source) source->changeChain([lookup, value] { lookup->changeFilterIntensity(value); });
         else lookup->changeFilterIntensity(value);
-    }
+    };
+    change(previewSource_, previewLookup_);
+    change(blurSource_, blurLookup_);
     resumePreview();
 }
 
@@ -326,10 +288,14 @@ void VideoEditorViewController::sliderAdjustValueChanged() {
     double value = AdjustPanelRows::snapped(table, sliderAdjust->value());
     if (value != sliderAdjust->value()) sliderAdjust->setValue(value);
     AdjustPanelRows::setValue(adjustValues, kitRow, value);
-    if (selectedIndexAdjust < previewAdjusters_.size()) {
-        auto filter = previewAdjusters_[selectedIndexAdjust];
-        size_t position = selectedIndexAdjust;
-        if (previewSource_) previewSource_->changeChain([filter, position, value] { setAdjusterValue(*filter, position, value); });
+    const size_t position = selectedIndexAdjust;
+    if (position < blurAdjusters_.size() && blurSource_) {
+        auto filter = blurAdjusters_[position];
+        blurSource_->changeChain([filter, position, value] { setVideoAdjustment(*filter, position, value); });
+    }
+    if (position < previewAdjusters_.size()) {
+        auto filter = previewAdjusters_[position];
+        if (previewSource_) previewSource_->changeChain([filter, position, value] { setVideoAdjustment(*filter, position, value); });
     } else if (needsColourChain() && currentPlayingIndex < arrayVideoURLs.size()) {
         applyEffectsToVideoPlayer(arrayVideoURLs[currentPlayingIndex], sliderFilterIntensity->value());
     }
@@ -364,8 +330,7 @@ void VideoEditorViewController::endPreviewChain() {
 void VideoEditorViewController::applyEffectsToVideoPlayer(const std::shared_ptr<VideoObject>& clip, double intensity) {
     endPreviewChain();
     if (!clip || !videoPlayerLayer || !videoPlayer || !videoPlayer->currentItem() || !needsColourChain()) return;
-    previewAdjusters_ = adjustmentFilters(adjustValues);
-    for (size_t i = 0; i + 1 < previewAdjusters_.size(); ++i) previewAdjusters_[i]->addTarget(previewAdjusters_[i + 1]);
+    previewAdjusters_ = videoAdjustmentFilters(adjustValues);
     std::shared_ptr<imaging::Output> last = previewAdjusters_.back();
     if (isFilterApplied && lutImageForFilter) {
         previewLookup_ = LookupIntensityFilter::initWithImage(lutImageForFilter, intensity);
@@ -387,6 +352,7 @@ void VideoEditorViewController::applyEffectsToVideoPlayer(const std::shared_ptr<
 // ---- Strips
 
 std::optional<int> VideoEditorViewController::colourStripCount(ui::CollectionView& view) {
+    if (auto count = backgroundStripCount(view)) return count;
     if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
     if (&view == collectionVwFilters.get()) {
         if (selectedFilterCategory >= arrayFilterCategory.size() || !arrayFilterCategory[selectedFilterCategory] ||
@@ -399,14 +365,16 @@ std::optional<int> VideoEditorViewController::colourStripCount(ui::CollectionVie
 }
 
 std::optional<foundation::Size> VideoEditorViewController::colourStripItemSize(ui::CollectionView& view) {
-    if (&view == collectionVwFilterCategory.get()) return foundation::Size{90, 50};
-    if (&view == collectionVwFilters.get()) return foundation::Size{50, 70};
+    if (&view == collectionVwFilterCategory.get() || &view == collectionVwBackgroundCategory.get())
+        return foundation::Size{90, 50};
+    if (&view == collectionVwFilters.get() || &view == collectionVwBackgrounds.get()) return foundation::Size{50, 70};
     if (&view == collectionVwAdjust.get()) return foundation::Size{58, 75};
     return std::nullopt;
 }
 
 std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::colourStripCell(ui::CollectionView& view,
                                                                                   ui::IndexPath path) {
+    if (auto cell = backgroundStripCell(view, path)) return cell;
     const size_t row = size_t(std::max(0, path.item));
     if (&view == collectionVwFilterCategory.get()) {
         auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
@@ -451,6 +419,7 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::colourStripCe
 }
 
 bool VideoEditorViewController::colourStripSelect(ui::CollectionView& view, size_t item) {
+    if (backgroundStripSelect(view, item)) return true;
     if (&view == collectionVwFilterCategory.get()) selectFilterCategory(item);
     else if (&view == collectionVwFilters.get()) selectFilter(item);
     else if (&view == collectionVwAdjust.get()) selectAdjust(item);

@@ -109,7 +109,8 @@ void VideoEditorViewController::fillShareScreen(ShareViewController& share, cons
     share.videoVolume = music->sliderVideoMusicVolume->value();
     share.userAddedMusicVolume = music->sliderUserMusicVolume->value();
     share.videoBackgroundColor = viewMain->backgroundColor();
-    share.backgroundBlurRadius = std::nan("");
+    share.videoBackgroundPattern = isBlurBackgroundSelected ? nullptr : patternTile();
+    share.backgroundBlurRadius = isBlurBackgroundSelected ? sliderBackgroundBlur->value() : std::nan("");
     share.lutImageForFilter = isFilterApplied ? lutImageForFilter : nullptr;
     share.filterIntensity = sliderFilterIntensity->value();
     share.valueBrightness = adjustValues.valueBrightness;
@@ -187,6 +188,22 @@ bool VideoEditorViewController::fillDraft(const fs::path& folder, Draft& record)
     editor->dictRatio = arrayRatio.at(std::min(selectedRatio, arrayRatio.size() - 1));
     editor->backgroundType = 0;
     editor->backgroundColor = viewMain->backgroundColor();
+    const std::string category = indexPathSelectedBackground
+                                     ? PackCategoryStrip::nameAt(arrayBackgroundCategory, size_t(indexPathSelectedBackground->section))
+                                     : std::string();
+    if (isBlurBackgroundSelected) {
+        editor->backgroundType = 2;
+        editor->backgroundIntensity = sliderBackgroundBlur->value();
+    } else if (patternImage && !category.empty() && category != "COLOR") {
+        editor->backgroundType = 1;
+        editor->backgroundIntensity = sliderBackgroundSize->value();
+        editor->strPatternImagePath = "/" + category + "/Main/" + std::to_string(indexPathSelectedBackground->item + 1) + ".png";
+    } else if (patternImage && draft && draft->draftVideo && draft->draftVideo->strPatternImagePath) {
+        // A pattern restored from a pack that is gone keeps its stored path.
+        editor->backgroundType = 1;
+        editor->backgroundIntensity = sliderBackgroundSize->value();
+        editor->strPatternImagePath = draft->draftVideo->strPatternImagePath;
+    }
     editor->valueBrightness = adjustValues.valueBrightness;
     editor->valueContrast = adjustValues.valueContrast;
     editor->valueSharpen = adjustValues.valueSharpen;

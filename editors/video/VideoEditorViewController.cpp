@@ -64,7 +64,6 @@ const std::vector<std::vector<MenuItem>>& tabItems() {
 
 // What the screen says for the tools whose panels it does not have yet.
 const char* unbuiltToolText(const std::string& title) {
-    if (title == "Background") return "Backgrounds are not available in the video editor yet.";
     return nullptr;
 }
 
@@ -74,6 +73,7 @@ VideoEditorViewController::VideoEditorViewController() = default;
 
 VideoEditorViewController::~VideoEditorViewController() {
     endPreviewChain();
+    endBlurChain();
     if (videoPlayer) {
         videoPlayer->pause();
         removePlayerObservers();
@@ -288,6 +288,7 @@ void VideoEditorViewController::viewDidLoad() {
     viewWatermarkSetup();
     viewFilterSetup();
     viewAdjustSetup();
+    viewBackgroundSetup();
     setupLayerTools();
     foundation::UserDefaults::standard().setBool("InstructionMusicSlider", false);
     foundation::UserDefaults::standard().synchronize();
@@ -423,6 +424,9 @@ void VideoEditorViewController::showOptionsForFeatureAtIndexPath(size_t item) {
         addTextAndShowTextOption();
     } else if (title == "QuickText") {
         addMemeToVideo();
+    } else if (title == "Background") {
+        titled(title);
+        showBackgroundOption();
     } else if (title == "Filter") {
         titled(title);
         showFilterOption();
@@ -575,7 +579,8 @@ std::optional<foundation::EdgeInsets> VideoEditorViewController::insetForSection
         return foundation::EdgeInsets{0, side, 0, side};
     }
     if (&view == collectionVwRatio.get() || &view == collectionVwTransition.get()) return std::nullopt;
-    if (&view == collectionVwFilterCategory.get() || &view == collectionVwFilters.get())
+    if (&view == collectionVwFilterCategory.get() || &view == collectionVwFilters.get() ||
+        &view == collectionVwBackgroundCategory.get() || &view == collectionVwBackgrounds.get())
         return foundation::EdgeInsets{0, kStripSpacing, 0, kStripSpacing};
     if (layerStripCount(view) && &view != collectionVwKeyboardMenu.get())
         return foundation::EdgeInsets{0, kStripSpacing, 0, kStripSpacing};

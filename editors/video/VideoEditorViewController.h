@@ -355,6 +355,38 @@ public:
     // The preview chain of the clip view (none while nothing changes the picture).
     void applyEffectsToVideoPlayer(const std::shared_ptr<VideoObject>& clip, double intensity);
     const std::shared_ptr<LookupIntensityFilter>& previewLookup() const { return previewLookup_; }
+    // ---- Background (VideoEditorBackground.cpp): "BLUR" (a blurred,
+    // aspect-filled copy of the playing clip behind it, the canvas white),
+    // "COLOR" (the colour sheet, then the palette), "BASIC", the installed
+    // pattern packs, the others, "STORE". A pattern is tiled at the size
+    // slider's scale. A draft's pattern whose pack is gone keeps its
+    // picture (read from the stored path) with no category chosen.
+    static constexpr double kBlurStart = 12, kBlurMinimum = 2, kBlurMaximum = 40;
+    static constexpr double kSizeStart = 2, kSizeMinimum = 1, kSizeMaximum = 6;
+    PackCategoryStrip::List arrayBackgroundCategory;
+    size_t selectedBackgroundCategory = 1;
+    std::optional<ui::IndexPath> indexPathSelectedBackground;  // nothing: no item chosen
+    graphics::ImagePtr patternImage;
+    bool isBlurBackgroundSelected = false;
+    ui::ViewPtr viewBackground, viewBackgroundSize;
+    std::shared_ptr<ui::CollectionView> collectionVwBackgroundCategory, collectionVwBackgrounds;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundBlur, sliderBackgroundSize;
+    std::shared_ptr<StoreMatirialDownloadView> btnBackgroundDownload;
+    std::shared_ptr<ui::LiveVideoView> blurPlayerLayer;
+    void viewBackgroundSetup();
+    void showBackgroundOption();
+    void doneBackgroundClick();
+    void selectBackgroundCategory(size_t row);
+    void selectBackgroundItem(size_t row);
+    void canvasColourPicked(const graphics::Color& colour);
+    void sliderBlurValueChanged(ui::TouchPhase phase);
+    void sliderBackgroundSizeChanged();
+    void setUpBlurPlayerLayer(const std::shared_ptr<VideoObject>& clip, double intensity);
+    void removeBlurBackground();
+    void downloadBackground();
+    // The tiled picture the canvas shows (none without a pattern).
+    graphics::ImagePtr patternTile() const;
+
     // ---- Pack downloads and store links (VideoEditorPackDownloads.cpp)
     static constexpr const char* kDownloadFailedText = "Fail to download.";
     std::shared_ptr<StickerClass> downloadTask;  // the pack being installed
@@ -494,6 +526,17 @@ private:
     std::shared_ptr<imaging::MovieSource> previewSource_;
     std::vector<std::shared_ptr<imaging::Filter>> previewAdjusters_;
     std::shared_ptr<LookupIntensityFilter> previewLookup_;
+    std::shared_ptr<imaging::MovieSource> blurSource_;
+    std::vector<std::shared_ptr<imaging::Filter>> blurAdjusters_;
+    std::shared_ptr<LookupIntensityFilter> blurLookup_;
+    std::shared_ptr<imaging::Filter> blurFilter_;
+    void buildBackgroundPanel();
+    void restoreBackgroundFromDraft();
+    void showPattern();
+    void endBlurChain();
+    std::optional<int> backgroundStripCount(ui::CollectionView& view);
+    std::shared_ptr<ui::CollectionViewCell> backgroundStripCell(ui::CollectionView& view, ui::IndexPath path);
+    bool backgroundStripSelect(ui::CollectionView& view, size_t item);
     void buildFilterPanels();
     void buildAdjustPanel();
     void reloadFilterList();

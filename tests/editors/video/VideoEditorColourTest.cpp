@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "editors/video/VideoEditorViewController.h"
 #include "kit/LookupIntensityFilter.h"
@@ -322,6 +323,163 @@ TEST_F(VideoEditorColourTest, AHostilePackWritesNothingAndSaysSo) {
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "FILM"), 0);
     EXPECT_TRUE(editor->processingView->isHidden());
     EXPECT_EQ(editor->collectionVwFilters->numberOfItems(0), 0);
+}
+
+
+TEST_F(VideoEditorColourTest, TheBackgroundStripAndItsChoices) {
+    auto pattern = listedPack("DOTS", 1), offered = listedPack("WAVES", 0);
+    pattern->itemType = offered->itemType = 3;
+    AppDelegate::shared()->arrBorders = PackCategoryStrip::List{offered, pattern};
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    tool(*editor, "Background");
+    EXPECT_EQ(names(editor->arrayBackgroundCategory),
+              (std::vector<std::string>{"BLUR", "COLOR", "BASIC", "DOTS", "WAVES", "STORE"}));
+    // "BLUR": the item strip hides, the slider shows, the copy runs behind the clip.
+    editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 0});
+    driver_->advance(0.5);
+    EXPECT_TRUE(editor->isBlurBackgroundSelected);
+    EXPECT_TRUE(editor->collectionVwBackgrounds->isHidden());
+    EXPECT_FALSE(editor->sliderBackgroundBlur->isHidden());
+    ASSERT_TRUE(editor->blurPlayerLayer);
+    EXPECT_EQ(editor->blurPlayerLayer->superview(), editor->viewMain.get());
+    // A palette colour turns the copy off and colours the canvas.
+    editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 1});
+    editor->didSelectItem(*editor->collectionVwBackgrounds, {0, 3});
+    EXPECT_FALSE(editor->isBlurBackgroundSelected);
+    EXPECT_FALSE(editor->blurPlayerLayer);
+    EXPECT_EQ(editor->viewMain->backgroundColor(), AppDelegate::shared()->getAllColor().at(2));
+    EXPECT_TRUE(editor->viewBackgroundSize->isHidden());
+    // A pattern of the built-in pack: tiled, with its size slider.
+    editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 2});
+    ASSERT_GT(editor->collectionVwBackgrounds->numberOfItems(0), 1);
+    editor->didSelectItem(*editor->collectionVwBackgrounds, {0, 1});
+    EXPECT_TRUE(editor->patternImage);
+    EXPECT_TRUE(editor->viewMain->backgroundPattern());
+    EXPECT_FALSE(editor->viewBackgroundSize->isHidden());
+    // A pack not installed: the card and no items.
+    editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 4});
+    EXPECT_FALSE(editor->btnBackgroundDownload->isHidden());
+    EXPECT_EQ(editor->collectionVwBackgrounds->numberOfItems(0), 0);
+}
+
+TEST_F(VideoEditorColourTest, ADraftKeepsTheBackground) {
+    struct Case {
+        const char* name;
+        std::function<void(VideoEditorViewController&)> choose;
+        uint64_t type;
+        std::function<void(VideoEditorViewController&)> check;
+    };
+    const Case cases[] = {
+        {"blur",
+         [](VideoEditorViewController& e) {
+             e.sliderBackgroundBlur->setValue(20);
+             e.selectBackgroundCategory(0);
+         },
+         2,
+         [](VideoEditorViewController& e) {
+             EXPECT_TRUE(e.isBlurBackgroundSelected);
+             EXPECT_NEAR(e.sliderBackgroundBlur->value(), 20, 1e-6);
+         }},
+        {"palette colour",
+         [](VideoEditorViewController& e) {
+             e.selectBackgroundCategory(1);
+             e.selectBackgroundItem(5);
+         },
+         0,
+         [](VideoEditorViewController& e) {
+             EXPECT_EQ(e.viewMain->backgroundColor(), AppDelegate::shared()->getAllColor().at(4));
+             ASSERT_TRUE(e.indexPathSelectedBackground);
+             EXPECT_EQ(e.indexPathSelectedBackground->item, 5);
+         }},
+        {"pattern",
+         [](VideoEditorViewController& e) {
+             e.selectBackgroundCategory(2);
+             e.sliderBackgroundSize->setValue(3);
+             e.selectBackgroundItem(1);
+         },
+         1,
+         [](VideoEditorViewController& e) {
+             EXPECT_TRUE(e.patternImage);
+             ASSERT_TRUE(e.indexPathSelectedBackground);
+             EXPECT_EQ(PackCategoryStrip::nameAt(e.arrayBackgroundCategory, size_t(e.indexPathSelectedBackground->section)),
+                       "BASIC");
+             EXPECT_EQ(e.indexPathSelectedBackground->item, 1);
+             EXPECT_NEAR(e.sliderBackgroundSize->value(), 3, 1e-6);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& d : DraftArchive::loadDrafts().value_or(std::vector<std::shared_ptr<Draft>>{}))
+            DraftArchive::deleteDraft(*d);
+        auto editor = open();
+        ASSERT_TRUE(editor);
+        c.choose(*editor);
+        auto saved = saveAndReload(*editor);
+        ASSERT_TRUE(saved && saved->draftVideo);
+        EXPECT_EQ(saved->draftVideo->backgroundType, c.type);
+        auto reopened = open(saved);
+        ASSERT_TRUE(reopened);
+        c.check(*reopened);
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+    }
+}
+
+// A draft's pattern whose pack is gone: the picture still comes from the
+// stored path, and no item of another category is shown as chosen.
+TEST_F(VideoEditorColourTest, APatternOfAGonePackIsKeptWithoutAChosenItem) {
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    editor->selectBackgroundCategory(2);
+    editor->selectBackgroundItem(0);
+    auto saved = saveAndReload(*editor);
+    ASSERT_TRUE(saved && saved->draftVideo);
+    auto basic = StoragePaths::documents() / "BORDER" / "BASIC";
+    fs::create_directories(StoragePaths::documents() / "BORDER" / "OLD" / "Main");
+    fs::copy_file(basic / "Main" / "1.png", StoragePaths::documents() / "BORDER" / "OLD" / "Main" / "1.png");
+    saved->draftVideo->strPatternImagePath = "/OLD/Main/1.png";
+    auto reopened = open(saved);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->patternImage);
+    EXPECT_FALSE(reopened->indexPathSelectedBackground);
+    nav_->popToRootViewController(false);
+    driver_->advance(1);
+    saved->draftVideo->strPatternImagePath = "/../../../etc/Main/1.png";
+    auto hostile = open(saved);
+    ASSERT_TRUE(hostile);
+    EXPECT_FALSE(hostile->patternImage);
+}
+
+// A portrait clip on a square canvas over its blurred copy: the movie's
+// side bands show the clip's colour, not black.
+TEST_F(VideoEditorColourTest, TheBlurredBackgroundFillsTheMoviesBands) {
+    ui::ScreenFactory::registerScreen("Comman", "ShareViewController",
+                                      [] { return std::make_shared<ShareViewController>(); });
+    foundation::UserDefaults::standard().setBool("AutoSave", false);
+    const Color green = Color::rgba(0.2, 0.65, 0.35, 1);
+    auto editor = std::dynamic_pointer_cast<VideoEditorViewController>(
+        ui::ScreenFactory::instantiate("Video", "VideoEditorViewController"));
+    ASSERT_TRUE(editor);
+    editor->setArrayVideo({movie("portrait", 1, 90, 160, {green})}, 1);
+    nav_->pushViewController(editor, true);
+    driver_->advance(1);
+    tool(*editor, "Background");
+    editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 0});
+    driver_->advance(0.5);
+    ASSERT_TRUE(editor->isBlurBackgroundSelected);
+    driver_->tap(editor->btnSave);
+    driver_->advance(0.5);
+    auto share = pushedShare();
+    ASSERT_TRUE(share);
+    EXPECT_FALSE(std::isnan(share->backgroundBlurRadius));
+    loop().runUntil([&] { return share->finalVideoURL.has_value() || share->isStopped(); }, 240);
+    ASSERT_TRUE(share->finalVideoURL) << ui::Toast::text();
+    auto frame = chaintest::frameAt(*share->finalVideoURL, 0.5);
+    ASSERT_TRUE(frame);
+    EXPECT_NEAR(double(frame->pixelWidth()) / frame->pixelHeight(), 1.0, 0.02) << "a square movie";
+    EXPECT_LT(distance(chaintest::colorAt(*frame, 0.04, 0.5), green), 0.08) << "the left band";
+    EXPECT_LT(distance(chaintest::colorAt(*frame, 0.96, 0.5), green), 0.08) << "the right band";
 }
 
 }  // namespace
