@@ -254,7 +254,14 @@ void VideoEditorViewController::viewAdjustSetup() {
         const auto& r = *draft->draftVideo;
         const double stored[] = {r.valueBrightness, r.valueContrast, r.valueSharpen,    r.valueHighlights, r.valueShadow,
                                  r.valueSaturation, r.valueExposure, r.valueSepia,      r.valueWarmth,     r.valueTint};
-        for (size_t i = 0; i < adjustRows().size(); ++i) AdjustPanelRows::setValue(adjustValues, adjustRows()[i], stored[i]);
+        // A record that never held adjustments stores zeros throughout;
+        // a value outside its slider's range is not one this editor wrote.
+        if (std::all_of(std::begin(stored), std::end(stored), [](double v) { return v == 0; })) return;
+        for (size_t i = 0; i < adjustRows().size(); ++i) {
+            const auto& table = AdjustPanelRows::rows()[adjustRows()[i]];
+            if (std::isfinite(stored[i]) && stored[i] >= table.minimum && stored[i] <= table.maximum)
+                AdjustPanelRows::setValue(adjustValues, adjustRows()[i], stored[i]);
+        }
     }
 }
 

@@ -25,7 +25,8 @@ namespace velta {
 
 void VideoEditorViewController::storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) {
     if (!pack) return;
-    if (btnFilterDownload && btnFilterDownload->sticker() == pack) btnFilterDownload->setHidden(true);
+    for (const auto& offer : {btnFilterDownload, btnBackgroundDownload})
+        if (offer && offer->sticker() == pack) offer->setHidden(true);
     manageDownloadOption(pack);
 }
 
@@ -68,6 +69,7 @@ void VideoEditorViewController::packInstalled(const std::shared_ptr<StickerClass
         return;
     }
     if (pack->itemType == 2) selectFilterCategory(selectedFilterCategory);
+    else if (pack->itemType == 3) selectBackgroundCategory(selectedBackgroundCategory);
 }
 
 void VideoEditorViewController::goToStoreFilter() { goToStoreSection(2); }

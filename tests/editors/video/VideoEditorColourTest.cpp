@@ -217,6 +217,26 @@ TEST_F(VideoEditorColourTest, ADraftKeepsTheFilterAndAdjustmentsAndDropsAGonePac
     EXPECT_NEAR(reopened->adjustValues.valueSepia, 1.5, 1e-6);
     EXPECT_EQ(reopened->adjustValues.valueWarmth, 5000);
 
+    // Values this editor never writes come back as the defaults: a record
+    // of zeros throughout, or a warmth outside its range.
+    {
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+        auto& r = *saved->draftVideo;
+        r.valueBrightness = r.valueContrast = r.valueSharpen = r.valueHighlights = r.valueShadow = r.valueSaturation =
+            r.valueExposure = r.valueSepia = r.valueWarmth = r.valueTint = 0;
+        auto zeros = open(saved);
+        ASSERT_TRUE(zeros);
+        EXPECT_FALSE(zeros->isAdjustChanged());
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+        r.valueSepia = 1.5;
+        auto outside = open(saved);
+        ASSERT_TRUE(outside);
+        EXPECT_EQ(outside->adjustValues.valueWarmth, 5000);
+        EXPECT_EQ(outside->adjustValues.valueContrast, 1);
+        EXPECT_NEAR(outside->adjustValues.valueSepia, 1.5, 1e-6);
+    }
     // Stored paths naming a pack that is gone, or of another shape: no filter.
     for (const char* stored : {"/GONE/LUT/3.png", "/../../LUT/1.png", "/COLOR/LUT/x.png", "/COLOR/LUT/99.png"}) {
         SCOPED_TRACE(stored);
