@@ -305,11 +305,11 @@ void VideoEditorViewController::setUpBlurPlayerLayer(const std::shared_ptr<Video
     else
         viewMain->insertSubview(blurPlayerLayer, 0);
     blurAdjusters_ = videoAdjustmentFilters(adjustValues);
-    std::shared_ptr<imaging::Filter> last = blurAdjusters_.back();
+    std::shared_ptr<imaging::Output> last = blurAdjusters_.back();
     if (isFilterApplied && lutImageForFilter) {
         blurLookup_ = LookupIntensityFilter::initWithImage(lutImageForFilter, intensity);
         if (blurLookup_) {
-            last->addTarget(blurLookup_);
+            blurAdjusters_.back()->addTarget(blurLookup_);
             last = blurLookup_;
         }
     }

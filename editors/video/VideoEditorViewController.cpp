@@ -62,11 +62,6 @@ const std::vector<std::vector<MenuItem>>& tabItems() {
     return tabs;
 }
 
-// What the screen says for the tools whose panels it does not have yet.
-const char* unbuiltToolText(const std::string& title) {
-    return nullptr;
-}
-
 }  // namespace
 
 VideoEditorViewController::VideoEditorViewController() = default;
@@ -435,8 +430,6 @@ void VideoEditorViewController::showOptionsForFeatureAtIndexPath(size_t item) {
         showAdjustOption();
     } else if (title == "Rotate") {
         rotateVideo();
-    } else if (const char* text = unbuiltToolText(title)) {
-        ui::Toast::show(text);
     }
 }
 
