@@ -50,7 +50,7 @@ std::optional<fs::path> patternFile(const std::string& pack, const char* folder,
     return PackCategoryStrip::packFile(kBorderFolder, pack, std::string(folder) + "/" + std::to_string(row + 1) + ".png");
 }
 
-std::shared_ptr<ui::CollectionView> packStrip(Rect frame) {
+std::shared_ptr<ui::CollectionView> backgroundStrip(Rect frame) {
     auto layout = std::make_shared<ui::FlowLayout>();
     layout->setScrollDirection(ui::ScrollDirection::Horizontal);
     layout->setMinimumLineSpacing(8);
@@ -97,9 +97,9 @@ PackCategoryStrip::List freshCategories() {
 void VideoEditorViewController::buildBackgroundPanel() {
     double width = view()->bounds().width();
     viewBackground = makePanel(kFilterPanelHeight, "Background", &VideoEditorViewController::doneBackgroundClick);
-    collectionVwBackgroundCategory = packStrip({0, 44, width, 50});
+    collectionVwBackgroundCategory = backgroundStrip({0, 44, width, 50});
     collectionVwBackgroundCategory->registerCellClass<FilterCollectionViewCell>("backgroundCategoryCell");
-    collectionVwBackgrounds = packStrip({0, 104, width, 70});
+    collectionVwBackgrounds = backgroundStrip({0, 104, width, 70});
     collectionVwBackgrounds->registerCellClass<FilterCollectionViewCell>("filterCell");
     sliderBackgroundBlur = slider({30, 120, width - 60, 40}, "Background Blur", kBlurMinimum, kBlurMaximum, kBlurStart);
     viewBackgroundSize = std::make_shared<ui::View>(Rect{0, 176, width, 40});
