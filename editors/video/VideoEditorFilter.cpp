@@ -197,9 +197,9 @@ void VideoEditorViewController::doneFilterClick() {
     if (isPanelShown(viewFilterIntensity)) doneFilterIntensityClick();
 }
 
-void VideoEditorViewController::filterIntensityClick() { showOptionViewWithAnimation(viewFilterIntensity, nullptr); }
+void VideoEditorViewController::filterIntensityClick() { panels_.showAtOnce(viewFilterIntensity); }
 
-void VideoEditorViewController::doneFilterIntensityClick() { hideOptionViewWithAnimation(nullptr, viewFilterIntensity); }
+void VideoEditorViewController::doneFilterIntensityClick() { panels_.park(viewFilterIntensity); }
 
 void VideoEditorViewController::sliderFilterIntenstyChanged() {
     const double value = sliderFilterIntensity->value();
