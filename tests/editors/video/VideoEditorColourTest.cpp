@@ -50,13 +50,13 @@ protected:
         net::Reachability::setOverride(std::nullopt);
         VideoScreenTest::TearDown();
     }
-    std::shared_ptr<VideoEditorViewController> open(std::shared_ptr<Draft> draft = nullptr) {
+    std::shared_ptr<VideoEditorViewController> open(std::shared_ptr<Draft> draft = nullptr, const std::string& clip = "clip") {
         auto editor = std::dynamic_pointer_cast<VideoEditorViewController>(
             ui::ScreenFactory::instantiate("Video", "VideoEditorViewController"));
         EXPECT_TRUE(editor);
         if (!editor) return nullptr;
         if (draft) editor->setDraft(draft);
-        else editor->setArrayVideo({movie("clip", 1, 320, 180, {kClipColour})}, 0);
+        else editor->setArrayVideo({movie(clip, 1, 320, 180, {kClipColour})}, 0);
         nav_->pushViewController(editor, true);
         driver_->advance(1);
         return editor;
@@ -184,6 +184,8 @@ TEST_F(VideoEditorColourTest, AdjustmentsSnapAndReachTheShareScreen) {
         EXPECT_NEAR(editor->sliderAdjust->value(), c.kept, 1e-9) << c.row << " " << c.moved;
     }
     EXPECT_TRUE(editor->isAdjustChanged());
+    editor->doneAdjustClick();
+    driver_->advance(1);
     driver_->tap(editor->btnSave);
     driver_->advance(0.5);
     auto share = pushedShare();
@@ -261,6 +263,8 @@ TEST_F(VideoEditorColourTest, AnUnreadableLookupLeavesTheClipUnchanged) {
     chooseFilter(*editor, "BRIGHT", 1);
     EXPECT_FALSE(editor->lutImageForFilter);
     EXPECT_FALSE(editor->previewLookup());
+    editor->doneFilterClick();
+    driver_->advance(1);
     driver_->tap(editor->btnSave);
     driver_->advance(0.5);
     auto share = pushedShare();
@@ -284,12 +288,15 @@ TEST_F(VideoEditorColourTest, TheMovieAndThePreviewShowTheLookedUpColour) {
     ASSERT_GT(distance(expected, kClipColour), 0.05) << "the lookup changes the clip's colour";
 
     ASSERT_TRUE(editor->previewLookup());
+    waitForPlayer(editor->videoPlayer);
     editor->playVideoWithSpeed();
     driver_->advance(0.5);
     auto shown = editor->videoPlayerLayer->currentImage();
     ASSERT_TRUE(shown);
     EXPECT_LT(distance(chaintest::colorAt(*shown, 0.5, 0.5), expected), 0.04) << "the preview";
 
+    editor->doneFilterClick();
+    driver_->advance(1);
     driver_->tap(editor->btnSave);
     driver_->advance(0.5);
     auto share = pushedShare();
@@ -432,7 +439,7 @@ TEST_F(VideoEditorColourTest, ADraftKeepsTheBackground) {
         SCOPED_TRACE(c.name);
         for (const auto& d : DraftArchive::loadDrafts().value_or(std::vector<std::shared_ptr<Draft>>{}))
             DraftArchive::deleteDraft(*d);
-        auto editor = open();
+        auto editor = open(nullptr, c.name);
         ASSERT_TRUE(editor);
         c.choose(*editor);
         auto saved = saveAndReload(*editor);
@@ -488,6 +495,8 @@ TEST_F(VideoEditorColourTest, TheBlurredBackgroundFillsTheMoviesBands) {
     editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 0});
     driver_->advance(0.5);
     ASSERT_TRUE(editor->isBlurBackgroundSelected);
+    editor->doneBackgroundClick();
+    driver_->advance(1);
     driver_->tap(editor->btnSave);
     driver_->advance(0.5);
     auto share = pushedShare();
