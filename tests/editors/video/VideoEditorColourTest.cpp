@@ -16,6 +16,7 @@
 #include "kit/LookupIntensityFilter.h"
 #include "kit/PackCategoryStrip.h"
 #include "kit/PackInstaller.h"
+#include "kit/StoreItem.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "model/DBController.h"
 #include "model/DraftArchive.h"
@@ -24,6 +25,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/Reachability.h"
+#include "store/StoreListViewController.h"
 #include "tests/editors/video/VideoScreenFixture.h"
 #include "tests/platform/storage/ZipFixture.h"
 #include "tests/share/ChainMovies.h"
@@ -509,6 +511,38 @@ TEST_F(VideoEditorColourTest, TheBlurredBackgroundFillsTheMoviesBands) {
     EXPECT_NEAR(double(frame->pixelWidth()) / frame->pixelHeight(), 1.0, 0.02) << "a square movie";
     EXPECT_LT(distance(chaintest::colorAt(*frame, 0.04, 0.5), green), 0.08) << "the left band";
     EXPECT_LT(distance(chaintest::colorAt(*frame, 0.96, 0.5), green), 0.08) << "the right band";
+}
+
+// The "STORE" entries push the shared store list at their kind's section;
+// the panel's choices stay as they were.
+TEST_F(VideoEditorColourTest, TheStoreEntriesOpenTheStoreAtTheirSection) {
+    auto filters = std::make_shared<StoreItem>(), borders = std::make_shared<StoreItem>();
+    filters->sectionType = 2;
+    borders->sectionType = 3;
+    AppDelegate::shared()->arrayStore = std::vector<std::shared_ptr<StoreItem>>{borders, filters};
+    struct Case {
+        const char* tool;
+        std::shared_ptr<StoreItem> section;
+    };
+    for (const auto& c : {Case{"Filter", filters}, Case{"Background", borders}}) {
+        SCOPED_TRACE(c.tool);
+        auto editor = open(nullptr, c.tool);
+        ASSERT_TRUE(editor);
+        tool(*editor, c.tool);
+        const bool filter = std::string(c.tool) == "Filter";
+        auto& list = filter ? editor->arrayFilterCategory : editor->arrayBackgroundCategory;
+        auto& strip = filter ? editor->collectionVwFilterCategory : editor->collectionVwBackgroundCategory;
+        const size_t shownBefore = filter ? editor->selectedFilterCategory : editor->selectedBackgroundCategory;
+        editor->didSelectItem(*strip, {0, int(list.size() - 1)});
+        driver_->advance(1);
+        auto store = std::dynamic_pointer_cast<StoreListViewController>(AppDelegate::shared()->storeListViewController);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->item, c.section);
+        EXPECT_EQ(nav_->topViewController(), store);
+        EXPECT_EQ(filter ? editor->selectedFilterCategory : editor->selectedBackgroundCategory, shownBefore);
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+    }
 }
 
 }  // namespace
