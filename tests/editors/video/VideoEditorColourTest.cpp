@@ -332,6 +332,35 @@ TEST_F(VideoEditorColourTest, APackDownloadedFromThePanelShowsItsFilters) {
     EXPECT_EQ(editor->collectionVwFilters->numberOfItems(0), 2);
 }
 
+TEST_F(VideoEditorColourTest, APatternPackDownloadedFromThePanelShowsItsItems) {
+    auto basic = StoragePaths::documents() / "BORDER" / "BASIC";
+    auto read = [](const fs::path& file) { return foundation::readFile(file).value_or(""); };
+    auto pack = servedPack("WAVES", {{"WAVES/", ""},
+                                     {"WAVES/WAVES.png", read(basic / "BASIC.png")},
+                                     {"WAVES/Thumb/1.png", read(basic / "Thumb" / "1.png")},
+                                     {"WAVES/Main/1.png", read(basic / "Main" / "1.png")}});
+    pack->itemType = 3;
+    AppDelegate::shared()->arrBorders = PackCategoryStrip::List{pack};
+    auto editor = open();
+    ASSERT_TRUE(editor);
+    tool(*editor, "Background");
+    auto at = PackCategoryStrip::position(editor->arrayBackgroundCategory, "WAVES");
+    ASSERT_TRUE(at);
+    editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, int(*at)});
+    ASSERT_FALSE(editor->btnBackgroundDownload->isHidden());
+    driver_->tap(editor->btnBackgroundDownload->btnDownload);
+    EXPECT_TRUE(PackInstaller::shared().waitUntilIdle());
+    driver_->advance(1);
+
+    EXPECT_TRUE(fs::is_regular_file(StoragePaths::documents() / "BORDER" / "WAVES" / "Main" / "1.png"));
+    auto rows = DBController::getCategoryBorders();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "WAVES"), 1);
+    EXPECT_TRUE(editor->btnBackgroundDownload->isHidden());
+    ASSERT_EQ(editor->collectionVwBackgrounds->numberOfItems(0), 1);
+    editor->didSelectItem(*editor->collectionVwBackgrounds, {0, 0});
+    EXPECT_TRUE(editor->patternImage);
+}
+
 TEST_F(VideoEditorColourTest, AHostilePackWritesNothingAndSaysSo) {
     auto pack = servedPack("FILM", {{"FILM/", ""}, {"FILM/../../escaped.png", "x"}});
     AppDelegate::shared()->arrFilters = PackCategoryStrip::List{pack};
