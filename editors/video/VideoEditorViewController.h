@@ -27,7 +27,11 @@
 // default type, types are kept to 0..11); a speed that is not a positive
 // number reads as 1; a project whose output size is empty is refused at
 // Save with a message; a draft write that fails shows a toast and keeps the
-// editor open, and later writes replace the draft written last.
+// editor open, and later writes replace the draft written last. Pack
+// paths read from a draft are parsed and kept inside their kind's folder;
+// a filter whose pack is gone comes back as no filter, a lookup picture
+// that does not decode leaves the clip unchanged, and packs are installed
+// only through the store's one installer.
 
 #include <cstddef>
 #include <filesystem>
