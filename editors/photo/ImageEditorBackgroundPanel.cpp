@@ -14,7 +14,7 @@
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoBackdrop.h"
 #include "editors/photo/PhotoBackgroundCategories.h"
-#include "editors/photo/PhotoPackCells.h"
+#include "kit/PackCategoryCells.h"
 #include "editors/photo/PhotoReplacementAnswers.h"
 #include "input/SearchUnSplashViewController.h"
 #include "input/TavorinMediaPickerController.h"
@@ -49,8 +49,8 @@ constexpr double kBlurMax = 60, kBlurStart = 10;
 constexpr double kPolkaMin = 0.01, kPolkaMax = 0.1, kPolkaStart = 0.05;
 constexpr double kSizeMin = 1, kSizeMax = 6, kSizeStart = 3;
 
-graphics::ImagePtr picture(const std::string& name) { return PhotoPackCells::picture(name); }
-graphics::ImagePtr decoded(const std::optional<fs::path>& file) { return PhotoPackCells::decoded(file); }
+graphics::ImagePtr picture(const std::string& name) { return PackCategoryCells::picture(name); }
+graphics::ImagePtr decoded(const std::optional<fs::path>& file) { return PackCategoryCells::decoded(file); }
 
 // The colour sheet's answer for the canvas colour (usedFor 0).
 class CanvasColorAnswer : public ColorPickerDelegate {
@@ -139,7 +139,7 @@ void ImageEditorViewController::viewBackgroundSetup() {
 
 void ImageEditorViewController::showBackgroundOption() {
     auto app = AppDelegate::shared();
-    auto places = PhotoPackStrip::replace(
+    auto places = PackCategoryStrip::replace(
         arrayBackgroundCategory, Categories::build(app->arrayDefaultBorder, app->arrBorders.value_or(Categories::List{})),
         selectedBackgroundCategory, size_t(std::max(0, indexPathSelectedBackground.section)), Categories::kStartCategory);
     if (places.chosen) {
@@ -157,7 +157,7 @@ void ImageEditorViewController::showBackgroundOption() {
 }
 
 void ImageEditorViewController::updateBackgroundControls() {
-    std::string name = PhotoPackStrip::nameAt(arrayBackgroundCategory, selectedBackgroundCategory);
+    std::string name = PackCategoryStrip::nameAt(arrayBackgroundCategory, selectedBackgroundCategory);
     bool blur = name == Categories::kBlur, polka = name == Categories::kPolka;
     collectionVwBackgrounds->setHidden(blur || polka);
     sliderBackgroundBlur->setHidden(!blur);
@@ -171,7 +171,7 @@ void ImageEditorViewController::selectBackgroundCategory(size_t category) {
     btnBackgroundDownload->setHidden(true);
     const auto entry = arrayBackgroundCategory[category];
     std::string name = entry->strName.value_or("");
-    if (name == PhotoPackStrip::kStore) {
+    if (name == PackCategoryStrip::kStore) {
         goToStoreBorder();
         return;
     }
@@ -276,7 +276,7 @@ void ImageEditorViewController::selectBlurImage() {
 void ImageEditorViewController::setBackdropSource(const graphics::ImagePtr& source) {
     if (!source) return;
     btnBlurImage->setImage(source);
-    std::string name = PhotoPackStrip::nameAt(arrayBackgroundCategory, selectedBackgroundCategory);
+    std::string name = PackCategoryStrip::nameAt(arrayBackgroundCategory, selectedBackgroundCategory);
     if (name == Categories::kBlur) rebuildBackdrop(false);
     else if (name == Categories::kPolka) rebuildBackdrop(true);
 }
@@ -378,7 +378,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCat
     const auto& entry = *arrayBackgroundCategory[row];
     std::string name = entry.strName.value_or("");
     static const std::pair<const char*, const char*> kFixed[] = {
-        {PhotoPackStrip::kStore, "StoreThumb"}, {Categories::kBlur, "BlurBackground"},
+        {PackCategoryStrip::kStore, "StoreThumb"}, {Categories::kBlur, "BlurBackground"},
         {Categories::kPolka, "PolkaBackground"}, {Categories::kUnsplash, "UnsplashBackground"},
         {Categories::kColor, "ColorBackground"},
     };
@@ -389,8 +389,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCat
         thumb = picture(pictureName);
         fixed = true;
     }
-    if (!fixed) thumb = decoded(PhotoPackStrip::packFile(Categories::kFolder, name, name + ".png"));
-    PhotoPackCells::showCategory(*cell, entry, row == selectedBackgroundCategory, thumb);
+    if (!fixed) thumb = decoded(PackCategoryStrip::packFile(Categories::kFolder, name, name + ".png"));
+    PackCategoryCells::showCategory(*cell, entry, row == selectedBackgroundCategory, thumb);
     return cell;
 }
 
@@ -403,8 +403,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCel
     std::string name = entry.strName.value_or("");
     size_t row = size_t(path.item);
     bool search = name == Categories::kUnsplash && row == 0;
-    std::string title = search ? "Search" : PhotoPackCells::itemTitle(name, row);
-    PhotoPackCells::showItem(*cell, title);
+    std::string title = search ? "Search" : PackCategoryCells::itemTitle(name, row);
+    PackCategoryCells::showItem(*cell, title);
     cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFill);
     cell->imageVw->setClipsToBounds(true);
     cell->imageVw->setBackgroundColor(Color::clear());
@@ -426,7 +426,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCel
         thumb = decoded(Categories::thumbnailFile(entry, row));
     }
     cell->imageVw->setImage(thumb);
-    PhotoPackCells::showChosen(*cell, indexPathSelectedBackground == ui::IndexPath{int(selectedBackgroundCategory), int(row)});
+    PackCategoryCells::showChosen(*cell, indexPathSelectedBackground == ui::IndexPath{int(selectedBackgroundCategory), int(row)});
     cell->setAccessibilityLabel(title);
     return cell;
 }
@@ -434,7 +434,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCel
 // ---- Drafts
 
 bool ImageEditorViewController::saveBackgroundsToDraft(const fs::path& folder, ImageEditor& editor) {
-    std::string name = PhotoPackStrip::nameAt(arrayBackgroundCategory, size_t(std::max(0, indexPathSelectedBackground.section)));
+    std::string name = PackCategoryStrip::nameAt(arrayBackgroundCategory, size_t(std::max(0, indexPathSelectedBackground.section)));
     editor.backgroundColor = viewMain->backgroundColor();
     editor.backgroundType = 0;
     bool backdrop = name == Categories::kBlur || name == Categories::kPolka || name == Categories::kUnsplash;
@@ -472,7 +472,7 @@ void ImageEditorViewController::restoreBackgroundsFromDraft(const ImageEditor& e
             if (!editor.strPatternImagePath) break;
             // A path that leaves the background folder, or names no item:
             // a plain background.
-            auto file = PhotoPackStrip::draftFile(Categories::kFolder, *editor.strPatternImagePath);
+            auto file = PackCategoryStrip::draftFile(Categories::kFolder, *editor.strPatternImagePath);
             auto choice = Categories::choiceForDraftPath(arrayBackgroundCategory, *editor.strPatternImagePath);
             if (!file || !choice) break;
             selectedBackgroundCategory = choice->category;

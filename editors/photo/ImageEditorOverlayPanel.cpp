@@ -11,7 +11,7 @@
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoOverlayCategories.h"
-#include "editors/photo/PhotoPackCells.h"
+#include "kit/PackCategoryCells.h"
 #include "kit/FilterCategoryCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/StoreMatirialDownloadView.h"
@@ -31,8 +31,8 @@ using OverlayCategories = PhotoOverlayCategories;
 
 constexpr double kOverlayPanelHeight = 216;
 
-graphics::ImagePtr overlayPicture(const std::string& name) { return PhotoPackCells::picture(name); }
-graphics::ImagePtr overlayDecoded(const std::optional<fs::path>& file) { return PhotoPackCells::decoded(file); }
+graphics::ImagePtr overlayPicture(const std::string& name) { return PackCategoryCells::picture(name); }
+graphics::ImagePtr overlayDecoded(const std::optional<fs::path>& file) { return PackCategoryCells::decoded(file); }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ void ImageEditorViewController::viewOverlaySetup() {
 
 void ImageEditorViewController::showOverlayOption() {
     auto app = AppDelegate::shared();
-    auto places = PhotoPackStrip::replace(
+    auto places = PackCategoryStrip::replace(
         arrayOverlayCategory, OverlayCategories::build(app->arrayDefaultOverlay, app->arrOverlay.value_or(OverlayCategories::List{})),
         selectedOverlayCategory, size_t(std::max(0, indexPathSelectedOverlay.section)), 0);
     if (places.chosen) {
@@ -96,7 +96,7 @@ void ImageEditorViewController::selectOverlayCategory(size_t category) {
     if (category >= arrayOverlayCategory.size() || !arrayOverlayCategory[category]) return;
     btnOverlayDownload->setHidden(true);
     const auto entry = arrayOverlayCategory[category];
-    if (entry->strName == PhotoPackStrip::kStore) {
+    if (entry->strName == PackCategoryStrip::kStore) {
         goToStoreOverlay();
         return;
     }
@@ -145,10 +145,10 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayCatego
     if (row >= arrayOverlayCategory.size() || !arrayOverlayCategory[row]) return cell;
     const auto& entry = *arrayOverlayCategory[row];
     std::string name = entry.strName.value_or("");
-    graphics::ImagePtr thumb = name == PhotoPackStrip::kStore
+    graphics::ImagePtr thumb = name == PackCategoryStrip::kStore
                                    ? overlayPicture("StoreThumb")
-                                   : overlayDecoded(PhotoPackStrip::packFile(OverlayCategories::kFolder, name, name + ".png"));
-    PhotoPackCells::showCategory(*cell, entry, row == selectedOverlayCategory, thumb);
+                                   : overlayDecoded(PackCategoryStrip::packFile(OverlayCategories::kFolder, name, name + ".png"));
+    PackCategoryCells::showCategory(*cell, entry, row == selectedOverlayCategory, thumb);
     return cell;
 }
 
@@ -159,13 +159,13 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayCell(u
     const auto& entry = *arrayOverlayCategory[selectedOverlayCategory];
     std::string name = entry.strName.value_or("");
     size_t row = size_t(path.item);
-    std::string title = row == 0 ? "None" : PhotoPackCells::itemTitle(name, row);
-    PhotoPackCells::showItem(*cell, title);
+    std::string title = row == 0 ? "None" : PackCategoryCells::itemTitle(name, row);
+    PackCategoryCells::showItem(*cell, title);
     cell->imageVw->setBackgroundColor(Color::white(0.2));
     cell->imageVw->setImage(row == 0 ? overlayPicture("None") : overlayDecoded(OverlayCategories::thumbnailFile(entry, row)));
     bool chosen = indexPathSelectedOverlay == ui::IndexPath{int(selectedOverlayCategory), int(row)} ||
                   (row == 0 && indexPathSelectedOverlay.item == 0);
-    PhotoPackCells::showChosen(*cell, chosen);
+    PackCategoryCells::showChosen(*cell, chosen);
     cell->viewImageSelected->setHidden(!(chosen && row != 0));
     // Row 0 of every pack reads "None"; its label names the pack too, so
     // each pack's first cell can be told apart.
@@ -191,7 +191,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::overlayTypeCe
 // ---- Drafts
 
 void ImageEditorViewController::saveOverlayToDraft(ImageEditor& editor) const {
-    std::string name = PhotoPackStrip::nameAt(arrayOverlayCategory, size_t(std::max(0, indexPathSelectedOverlay.section)));
+    std::string name = PackCategoryStrip::nameAt(arrayOverlayCategory, size_t(std::max(0, indexPathSelectedOverlay.section)));
     editor.strOverlayPath = name.empty() ? std::nullopt
                                          : OverlayCategories::draftPath(name, size_t(std::max(0, indexPathSelectedOverlay.item)));
     editor.overlayType = uint64_t(std::max(0L, overlayType));
@@ -201,7 +201,7 @@ void ImageEditorViewController::restoreOverlayFromDraft(const ImageEditor& edito
     overlayType = long(editor.overlayType % OverlayCategories::kTypeCount);
     if (!editor.strOverlayPath) return;
     // A path that leaves the overlay folder, or names no item: no overlay.
-    auto file = PhotoPackStrip::draftFile(OverlayCategories::kFolder, *editor.strOverlayPath);
+    auto file = PackCategoryStrip::draftFile(OverlayCategories::kFolder, *editor.strOverlayPath);
     auto choice = OverlayCategories::choiceForDraftPath(arrayOverlayCategory, *editor.strOverlayPath);
     if (!file || !choice) return;
     selectedOverlayCategory = choice->category;

@@ -9,8 +9,8 @@
 #include "editors/photo/FocusCircleView.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "editors/photo/PhotoFilterCategories.h"
-#include "editors/photo/PhotoPackCells.h"
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryCells.h"
+#include "kit/PackCategoryStrip.h"
 #include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
@@ -32,7 +32,7 @@ constexpr double kFilterIntensityStart = 0.75;
 const Color kPanelsPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 const Color kPanelsDarkGrey = Color::white(0.2);
 
-graphics::ImagePtr panelPicture(const std::string& name) { return PhotoPackCells::picture(name); }
+graphics::ImagePtr panelPicture(const std::string& name) { return PackCategoryCells::picture(name); }
 
 ui::ViewPtr makePanel(double width, double height) {
     auto panel = std::make_shared<ui::View>(Rect{0, 0, width, height});
@@ -326,7 +326,7 @@ void ImageEditorViewController::viewFilterSetup() {
 void ImageEditorViewController::showFilterOption() {
     auto app = AppDelegate::shared();
     // Packs installed meanwhile appear and move.
-    auto places = PhotoPackStrip::replace(
+    auto places = PackCategoryStrip::replace(
         arrayFilterCategory,
         PhotoFilterCategories::build(app->arrayDefaultFilter, app->arrFilters.value_or(PhotoFilterCategories::List{})),
         selectedFilterCategory, size_t(std::max(0, indexPathSelectedFilter.section)), PhotoFilterCategories::kStartCategory);
@@ -415,8 +415,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::filterCategor
     else if (name == PhotoFilterCategories::kEffect) thumb = panelPicture("EffectFilter");
     else if (name == PhotoFilterCategories::kArtistic) thumb = panelPicture("Artistic");
     else if (auto file = PhotoFilterCategories::lookupFile(entry, 1))
-        thumb = PhotoPackCells::decoded(file->parent_path().parent_path() / (name + ".png"));
-    PhotoPackCells::showCategory(*cell, entry, row == selectedFilterCategory, thumb);
+        thumb = PackCategoryCells::decoded(file->parent_path().parent_path() / (name + ".png"));
+    PackCategoryCells::showCategory(*cell, entry, row == selectedFilterCategory, thumb);
     return cell;
 }
 
@@ -427,17 +427,17 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::filterCell(ui
     const auto& category = *arrayFilterCategory[selectedFilterCategory];
     std::string name = category.strName.value_or("");
     size_t row = size_t(path.item);
-    std::string title = PhotoPackCells::itemTitle(name, row);
-    PhotoPackCells::showItem(*cell, title);
+    std::string title = PackCategoryCells::itemTitle(name, row);
+    PackCategoryCells::showItem(*cell, title);
     graphics::ImagePtr thumb;
     if (row == 0) thumb = panelPicture("None");
     else if (name == PhotoFilterCategories::kEffect) thumb = panelPicture("FilterEffect" + std::to_string(row));
-    else thumb = PhotoPackCells::decoded(PhotoFilterCategories::thumbnailFile(category, row));
+    else thumb = PackCategoryCells::decoded(PhotoFilterCategories::thumbnailFile(category, row));
     if (PhotoFilterCategories::isPack(category)) cell->imageVw->setBackgroundColor(Color::white(0.2));
     cell->imageVw->setImage(thumb);
     bool chosen = indexPathSelectedFilter == ui::IndexPath{int(selectedFilterCategory), int(row)} ||
                   (row == 0 && indexPathSelectedFilter.item == 0);
-    PhotoPackCells::showChosen(*cell, chosen);
+    PackCategoryCells::showChosen(*cell, chosen);
     cell->viewImageSelected->setHidden(!(chosen && row != 0));
     cell->setAccessibilityLabel(title);
     return cell;

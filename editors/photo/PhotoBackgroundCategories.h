@@ -3,7 +3,7 @@
 //
 // Category list: "BLUR", "POLKA", "COLOR", "UNSPLASH", then the built-in
 // background packs, the catalogue's packs and "STORE" in the shared order
-// of PhotoPackStrip.
+// of PackCategoryStrip.
 //
 // Items: "BLUR", "POLKA" and "STORE" none; "UNSPLASH" 10 (row 0 the search,
 // rows 1..9 the stock photos "PhotoBg<n>"); "COLOR" the palette's size + 1
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryStrip.h"
 
 namespace velta {
 
@@ -39,7 +39,7 @@ public:
     static constexpr size_t kUnsplashItems = 10;
     static constexpr size_t kDraftFallbackCategory = 3;
 
-    using List = PhotoPackStrip::List;
+    using List = PackCategoryStrip::List;
     static List build(const std::vector<std::string>& builtIn, const List& catalogue);
 
     // A pattern pack (not a fixed entry, not "STORE").

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryStrip.h"
 #include "model/StoragePaths.h"
 
 namespace velta {
@@ -27,7 +27,7 @@ bool PhotoFilterCategories::isPack(const StickerClass& category) {
 
 PhotoFilterCategories::List PhotoFilterCategories::build(const std::vector<std::string>& builtIn,
                                                          const List& catalogue) {
-    return PhotoPackStrip::build({kEffect}, builtIn, catalogue, 2);
+    return PackCategoryStrip::build({kEffect}, builtIn, catalogue, 2);
 }
 
 size_t PhotoFilterCategories::itemCount(const StickerClass& category) {
@@ -37,7 +37,7 @@ size_t PhotoFilterCategories::itemCount(const StickerClass& category) {
     if (!folder) return 0;
     std::error_code ec;
     if (!fs::is_directory(*folder / "THUMB", ec)) return 0;
-    return PhotoPackStrip::countEntries(*folder / "THUMB") + 1;
+    return PackCategoryStrip::countEntries(*folder / "THUMB") + 1;
 }
 
 std::optional<fs::path> PhotoFilterCategories::lookupFile(const StickerClass& category, size_t row) {
@@ -60,10 +60,10 @@ std::optional<std::string> PhotoFilterCategories::draftPath(const std::string& c
 std::optional<PhotoFilterCategories::Choice> PhotoFilterCategories::choiceForDraftPath(const List& list,
                                                                                     const std::string& path,
                                                                                     size_t fallbackCategory) {
-    auto item = PhotoPackStrip::parseDraftPath(path);
+    auto item = PackCategoryStrip::parseDraftPath(path);
     if (!item || item->number == 0 || list.empty()) return std::nullopt;
     Choice choice{std::min(fallbackCategory, list.size() - 1), size_t(item->number)};
-    if (auto found = PhotoPackStrip::position(list, item->pack)) choice.category = *found;
+    if (auto found = PackCategoryStrip::position(list, item->pack)) choice.category = *found;
     return choice;
 }
 

@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 PhotoOverlayCategories::List PhotoOverlayCategories::build(const std::vector<std::string>& builtIn,
                                                            const List& catalogue) {
-    return PhotoPackStrip::build({}, builtIn, catalogue, 5);
+    return PackCategoryStrip::build({}, builtIn, catalogue, 5);
 }
 
 const std::array<const char*, PhotoOverlayCategories::kTypeCount>& PhotoOverlayCategories::typeNames() {
@@ -21,25 +21,25 @@ const std::array<const char*, PhotoOverlayCategories::kTypeCount>& PhotoOverlayC
 
 bool PhotoOverlayCategories::isPack(const StickerClass& category) {
     const std::string name = category.strName.value_or("");
-    return !name.empty() && name != PhotoPackStrip::kStore;
+    return !name.empty() && name != PackCategoryStrip::kStore;
 }
 
 size_t PhotoOverlayCategories::itemCount(const StickerClass& category) {
     if (!isPack(category)) return 0;
-    auto thumbs = PhotoPackStrip::packFile(kFolder, *category.strName, "Thumb");
+    auto thumbs = PackCategoryStrip::packFile(kFolder, *category.strName, "Thumb");
     std::error_code ec;
     if (!thumbs || !fs::is_directory(*thumbs, ec)) return 0;
-    return PhotoPackStrip::countEntries(*thumbs) + 1;
+    return PackCategoryStrip::countEntries(*thumbs) + 1;
 }
 
 std::optional<fs::path> PhotoOverlayCategories::thumbnailFile(const StickerClass& category, size_t row) {
     if (!isPack(category) || row == 0) return std::nullopt;
-    return PhotoPackStrip::packFile(kFolder, *category.strName, "Thumb/" + std::to_string(row) + ".png");
+    return PackCategoryStrip::packFile(kFolder, *category.strName, "Thumb/" + std::to_string(row) + ".png");
 }
 
 std::optional<fs::path> PhotoOverlayCategories::overlayFile(const StickerClass& category, size_t row) {
     if (!isPack(category) || row == 0) return std::nullopt;
-    return PhotoPackStrip::packFile(kFolder, *category.strName, "Main/" + std::to_string(row) + ".png");
+    return PackCategoryStrip::packFile(kFolder, *category.strName, "Main/" + std::to_string(row) + ".png");
 }
 
 std::optional<std::string> PhotoOverlayCategories::draftPath(const std::string& pack, size_t row) {
@@ -49,14 +49,14 @@ std::optional<std::string> PhotoOverlayCategories::draftPath(const std::string& 
 
 std::optional<PhotoOverlayCategories::Choice> PhotoOverlayCategories::choiceForDraftPath(const List& list,
                                                                                       const std::string& path) {
-    auto item = PhotoPackStrip::parseDraftPath(path);
+    auto item = PackCategoryStrip::parseDraftPath(path);
     if (!item || item->number == 0 || list.empty()) return std::nullopt;
     // Without the named pack: category 1, or 0 when only one pack is listed.
     size_t packs = size_t(std::count_if(list.begin(), list.end(), [](const auto& entry) {
         return entry && isPack(*entry);
     }));
     Choice choice{packs > 1 ? size_t(1) : size_t(0), size_t(item->number)};
-    if (auto found = PhotoPackStrip::position(list, item->pack)) choice.category = *found;
+    if (auto found = PackCategoryStrip::position(list, item->pack)) choice.category = *found;
     return choice;
 }
 

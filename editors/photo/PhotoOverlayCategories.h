@@ -2,7 +2,7 @@
 // The overlay panel's categories, items and blend types.
 //
 // Category list: the built-in overlay packs, the catalogue's packs and
-// "STORE" in the shared order of PhotoPackStrip (no fixed entries).
+// "STORE" in the shared order of PackCategoryStrip (no fixed entries).
 //
 // Items of a pack: row 0 "None", then one per entry of
 // Documents/OVERLAY/<pack>/Thumb/ (".DS_Store" and "__MACOSX" not
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryStrip.h"
 
 namespace velta {
 
@@ -34,7 +34,7 @@ public:
     static constexpr const char* kFolder = "OVERLAY";
     static constexpr size_t kTypeCount = 16;
 
-    using List = PhotoPackStrip::List;
+    using List = PackCategoryStrip::List;
     static List build(const std::vector<std::string>& builtIn, const List& catalogue);
     static const std::array<const char*, kTypeCount>& typeNames();
 

@@ -16,7 +16,7 @@
 
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryStrip.h"
 #include "kit/PackInstaller.h"
 #include "kit/PanelPackDownload.h"
 #include "kit/StoreItem.h"

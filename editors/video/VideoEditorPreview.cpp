@@ -116,6 +116,9 @@ void VideoEditorViewController::setupVideoPlayerLayer(const std::shared_ptr<Vide
     rotation->setDelegate(delegate);
     for (const auto& g : std::vector<std::shared_ptr<ui::GestureRecognizer>>{pan, pinch, rotation})
         videoPlayerLayer->addGestureRecognizer(g);
+    const double intensity = sliderFilterIntensity ? sliderFilterIntensity->value() : kFilterIntensityStart;
+    applyEffectsToVideoPlayer(clip, intensity);
+    setUpBlurPlayerLayer(clip, intensity);
 }
 
 // The player is rebuilt when it plays another clip than the current one,

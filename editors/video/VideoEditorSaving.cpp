@@ -109,9 +109,21 @@ void VideoEditorViewController::fillShareScreen(ShareViewController& share, cons
     share.videoVolume = music->sliderVideoMusicVolume->value();
     share.userAddedMusicVolume = music->sliderUserMusicVolume->value();
     share.videoBackgroundColor = viewMain->backgroundColor();
-    share.backgroundBlurRadius = std::nan("");
-    share.lutImageForFilter = nullptr;
-    share.isAdjustChanged = false;
+    share.videoBackgroundPattern = isBlurBackgroundSelected ? nullptr : patternTile();
+    share.backgroundBlurRadius = isBlurBackgroundSelected ? sliderBackgroundBlur->value() : std::nan("");
+    share.lutImageForFilter = isFilterApplied ? lutImageForFilter : nullptr;
+    share.filterIntensity = sliderFilterIntensity->value();
+    share.valueBrightness = adjustValues.valueBrightness;
+    share.valueContrast = adjustValues.valueContrast;
+    share.valueSharpen = adjustValues.valueSharpen;
+    share.valueHighlights = adjustValues.valueHighlights;
+    share.valueShadow = adjustValues.valueShadow;
+    share.valueSaturation = adjustValues.valueSaturation;
+    share.valueExposure = adjustValues.valueExposure;
+    share.valueSepia = adjustValues.valueSepia;
+    share.valueWarmth = adjustValues.valueWarmth;
+    share.valueTint = adjustValues.valueTint;
+    share.isAdjustChanged = isAdjustChanged();
     share.arrayStickers = arrayStickers;
     share.textFieldMeme = isMemeShown() ? textFieldMeme : nullptr;
     // The watermark button's picture (none while no watermark is chosen)
@@ -176,12 +188,36 @@ bool VideoEditorViewController::fillDraft(const fs::path& folder, Draft& record)
     editor->dictRatio = arrayRatio.at(std::min(selectedRatio, arrayRatio.size() - 1));
     editor->backgroundType = 0;
     editor->backgroundColor = viewMain->backgroundColor();
-    // The neutral adjustments, as the export reads them.
-    editor->valueContrast = 1;
-    editor->valueSaturation = 1;
-    editor->valueHighlights = 1;
-    editor->valueWarmth = 5000;
-    editor->filterIntensity = 1;
+    const std::string category = indexPathSelectedBackground
+                                     ? PackCategoryStrip::nameAt(arrayBackgroundCategory, size_t(indexPathSelectedBackground->section))
+                                     : std::string();
+    if (isBlurBackgroundSelected) {
+        editor->backgroundType = 2;
+        editor->backgroundIntensity = sliderBackgroundBlur->value();
+    } else if (patternImage && !category.empty() && category != "COLOR") {
+        editor->backgroundType = 1;
+        editor->backgroundIntensity = sliderBackgroundSize->value();
+        editor->strPatternImagePath = "/" + category + "/Main/" + std::to_string(indexPathSelectedBackground->item + 1) + ".png";
+    } else if (patternImage && draft && draft->draftVideo && draft->draftVideo->strPatternImagePath) {
+        // A pattern restored from a pack that is gone keeps its stored path.
+        editor->backgroundType = 1;
+        editor->backgroundIntensity = sliderBackgroundSize->value();
+        editor->strPatternImagePath = draft->draftVideo->strPatternImagePath;
+    }
+    editor->valueBrightness = adjustValues.valueBrightness;
+    editor->valueContrast = adjustValues.valueContrast;
+    editor->valueSharpen = adjustValues.valueSharpen;
+    editor->valueHighlights = adjustValues.valueHighlights;
+    editor->valueShadow = adjustValues.valueShadow;
+    editor->valueSaturation = adjustValues.valueSaturation;
+    editor->valueExposure = adjustValues.valueExposure;
+    editor->valueSepia = adjustValues.valueSepia;
+    editor->valueWarmth = adjustValues.valueWarmth;
+    editor->valueTint = adjustValues.valueTint;
+    editor->filterIntensity = sliderFilterIntensity->value();
+    if (isFilterApplied && indexPathSelectedFilter.item > 0)
+        editor->strFilterLUTPath = "/" + PackCategoryStrip::nameAt(arrayFilterCategory, size_t(indexPathSelectedFilter.section)) +
+                                   "/LUT/" + std::to_string(indexPathSelectedFilter.item) + ".png";
     if (music->audioURL) {
         editor->audioURL = music->audioURL;
         editor->audioItem = music->archivedItem;

@@ -62,19 +62,13 @@ const std::vector<std::vector<MenuItem>>& tabItems() {
     return tabs;
 }
 
-// What the screen says for the tools whose panels it does not have yet.
-const char* unbuiltToolText(const std::string& title) {
-    if (title == "Background") return "Backgrounds are not available in the video editor yet.";
-    if (title == "Adjust") return "Adjustments are not available in the video editor yet.";
-    if (title == "Filter") return "Filters are not available in the video editor yet.";
-    return nullptr;
-}
-
 }  // namespace
 
 VideoEditorViewController::VideoEditorViewController() = default;
 
 VideoEditorViewController::~VideoEditorViewController() {
+    endPreviewChain();
+    endBlurChain();
     if (videoPlayer) {
         videoPlayer->pause();
         removePlayerObservers();
@@ -287,6 +281,9 @@ void VideoEditorViewController::viewDidLoad() {
     viewManageVideoSetup();
     viewMusicSetup();
     viewWatermarkSetup();
+    viewFilterSetup();
+    viewAdjustSetup();
+    viewBackgroundSetup();
     setupLayerTools();
     foundation::UserDefaults::standard().setBool("InstructionMusicSlider", false);
     foundation::UserDefaults::standard().synchronize();
@@ -422,10 +419,17 @@ void VideoEditorViewController::showOptionsForFeatureAtIndexPath(size_t item) {
         addTextAndShowTextOption();
     } else if (title == "QuickText") {
         addMemeToVideo();
+    } else if (title == "Background") {
+        titled(title);
+        showBackgroundOption();
+    } else if (title == "Filter") {
+        titled(title);
+        showFilterOption();
+    } else if (title == "Adjust") {
+        titled(title);
+        showAdjustOption();
     } else if (title == "Rotate") {
         rotateVideo();
-    } else if (const char* text = unbuiltToolText(title)) {
-        ui::Toast::show(text);
     }
 }
 
@@ -493,6 +497,7 @@ int VideoEditorViewController::numberOfSections(ui::CollectionView& view) {
 
 int VideoEditorViewController::numberOfItems(ui::CollectionView& view, int section) {
     if (auto count = layerStripCount(view)) return *count;
+    if (auto count = colourStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size());
     if (&view == collectionVwSeekBar.get())
         return size_t(section) < arrayVideoURLs.size() ? int(arrayVideoURLs[size_t(section)]->noOfFrame) : 0;
@@ -510,6 +515,7 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::cellForItem(u
     if (&view == collectionVwRatio.get()) return ratioCell(view, path);
     if (&view == collectionVwAlignment.get()) return alignmentCell(view, path);
     if (&view == collectionVwTransition.get()) return transitionCell(view, path);
+    if (auto cell = colourStripCell(view, path)) return cell;
     if (auto cell = stickerStripCell(view, path)) return cell;
     if (auto cell = textStripCell(view, path)) return cell;
     return menuCell(view, path);
@@ -519,6 +525,7 @@ void VideoEditorViewController::didSelectItem(ui::CollectionView& view, ui::Inde
     size_t item = size_t(std::max(0, path.item));
     if (auto count = layerStripCount(view)) {
         if (int(item) < *count && !textStripSelect(view, item)) stickerStripSelect(view, item);
+    } else if (colourStripSelect(view, item)) {
     } else if (&view == collectionVw.get()) {
         showOptionsForFeatureAtIndexPath(item);
         collectionVw->reloadData();
@@ -544,6 +551,7 @@ std::optional<Size> VideoEditorViewController::sizeForItem(ui::CollectionView& v
     if (&view == collectionVwSeekBar.get()) return Size{seekCellWidth(path), kPointsPerSecond};
     if (&view == collectionVwManageVideo.get()) return Size{path.item % 2 == 1 ? 50.0 : 104.0, 134};
     if (&view == collectionVwAlignment.get()) return Size{kCellWidth, 88};
+    if (auto size = colourStripItemSize(view)) return size;
     if (auto size = stickerStripItemSize(view)) return size;
     if (auto size = textStripItemSize(view, path)) return size;
     return Size{kCellWidth, kCellHeight};
@@ -564,6 +572,9 @@ std::optional<foundation::EdgeInsets> VideoEditorViewController::insetForSection
         return foundation::EdgeInsets{0, side, 0, side};
     }
     if (&view == collectionVwRatio.get() || &view == collectionVwTransition.get()) return std::nullopt;
+    if (&view == collectionVwFilterCategory.get() || &view == collectionVwFilters.get() ||
+        &view == collectionVwBackgroundCategory.get() || &view == collectionVwBackgrounds.get())
+        return foundation::EdgeInsets{0, kStripSpacing, 0, kStripSpacing};
     if (layerStripCount(view) && &view != collectionVwKeyboardMenu.get())
         return foundation::EdgeInsets{0, kStripSpacing, 0, kStripSpacing};
     double n = numberOfItems(view, 0);

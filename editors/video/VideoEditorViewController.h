@@ -27,7 +27,11 @@
 // default type, types are kept to 0..11); a speed that is not a positive
 // number reads as 1; a project whose output size is empty is refused at
 // Save with a message; a draft write that fails shows a toast and keeps the
-// editor open, and later writes replace the draft written last.
+// editor open, and later writes replace the draft written last. Pack
+// paths read from a draft are parsed and kept inside their kind's folder;
+// a filter whose pack is gone comes back as no filter, a lookup picture
+// that does not decode leaves the clip unchanged, and packs are installed
+// only through the store's one installer.
 
 #include <cstddef>
 #include <filesystem>
@@ -45,6 +49,9 @@
 #include "kit/EditorStickerLayers.h"
 #include "kit/EditorTextLayers.h"
 #include "kit/OptionPanels.h"
+#include "kit/PackCategoryStrip.h"
+#include "kit/PhotoAdjustments.h"
+#include "kit/StoreMatirialDownloadDelegate.h"
 #include "kit/ToolScreenInput.h"
 #include "kit/WatermarkPicker.h"
 #include "model/Draft.h"
@@ -74,11 +81,19 @@ class LongPressGestureRecognizer;
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
 class RotationGestureRecognizer;
+class CircularProgressView;
 }  // namespace ui
+
+namespace imaging {
+class Filter;
+class MovieSource;
+}  // namespace imaging
 
 namespace velta {
 
 class GridView;
+class LookupIntensityFilter;
+class StoreMatirialDownloadView;
 
 class VideoEditorViewController : public ui::ViewController,
                                   public ui::CollectionViewDataSource,
@@ -93,6 +108,7 @@ class VideoEditorViewController : public ui::ViewController,
                                   public VideoMusicPanelHost,
                                   public WatermarkPicker,
                                   public ui::TextFieldDelegate,
+                                  public StoreMatirialDownloadDelegate,
                                   public EditorLayers,  // and the layer tools on it:
                                   public EditorStickerLayers,
                                   public EditorTextLayers {
@@ -303,6 +319,90 @@ public:
     void showToolTitle(const std::string& title) override { changeTitleTo(title); }
     void openFontStore() override;
 
+    // ---- Colour filter and adjustments (VideoEditorFilter.cpp). The packs
+    // read "BRIGHT", "COLOR", the installed packs, the others, "STORE";
+    // the chosen filter is (row, pack), row 0 meaning none. The preview
+    // runs the clip through the ten adjustments and the lookup while any
+    // of them changes the picture; a lookup picture that does not decode
+    // leaves the clip unchanged. A reopened draft whose pack is gone comes
+    // back without a filter.
+    static constexpr double kFilterIntensityStart = 0.75;
+    static constexpr double kFilterPanelHeight = 216;
+    static constexpr double kAdjustPanelHeight = 150;
+    PackCategoryStrip::List arrayFilterCategory;
+    size_t selectedFilterCategory = 0;
+    ui::IndexPath indexPathSelectedFilter{0, 0};
+    bool isFilterApplied = false;
+    graphics::ImagePtr lutImageForFilter;
+    PhotoAdjustments adjustValues;  // valueBrightness .. valueTint; the rest stay neutral
+    size_t selectedIndexAdjust = 0;
+    ui::ViewPtr viewFilter, viewFilterIntensity, viewAdjust;
+    std::shared_ptr<ui::CollectionView> collectionVwFilterCategory, collectionVwFilters, collectionVwAdjust;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderFilterIntensity, sliderAdjust;
+    std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload;
+    // The adjustment rows of this editor, as rows of the kit's table.
+    static const std::vector<size_t>& adjustRows();
+    void viewFilterSetup();
+    void showFilterOption();
+    void doneFilterClick();
+    void filterIntensityClick();
+    void doneFilterIntensityClick();
+    void sliderFilterIntenstyChanged();
+    void selectFilterCategory(size_t row);
+    void selectFilter(size_t row);
+    void viewAdjustSetup();
+    void showAdjustOption();
+    void doneAdjustClick();
+    void selectAdjust(size_t row);
+    void sliderAdjustValueChanged();
+    bool isAdjustChanged() const;
+    // The preview chain of the clip view (none while nothing changes the picture).
+    void applyEffectsToVideoPlayer(const std::shared_ptr<VideoObject>& clip, double intensity);
+    const std::shared_ptr<LookupIntensityFilter>& previewLookup() const { return previewLookup_; }
+    // ---- Background (VideoEditorBackground.cpp): "BLUR" (a blurred,
+    // aspect-filled copy of the playing clip behind it, the canvas white),
+    // "COLOR" (the colour sheet, then the palette), "BASIC", the installed
+    // pattern packs, the others, "STORE". A pattern is tiled at the size
+    // slider's scale. A draft's pattern whose pack is gone keeps its
+    // picture (read from the stored path) with no category chosen.
+    static constexpr double kBlurStart = 12, kBlurMinimum = 2, kBlurMaximum = 40;
+    static constexpr double kSizeStart = 2, kSizeMinimum = 1, kSizeMaximum = 6;
+    PackCategoryStrip::List arrayBackgroundCategory;
+    size_t selectedBackgroundCategory = 1;
+    std::optional<ui::IndexPath> indexPathSelectedBackground;  // nothing: no item chosen
+    graphics::ImagePtr patternImage;
+    bool isBlurBackgroundSelected = false;
+    ui::ViewPtr viewBackground, viewBackgroundSize;
+    std::shared_ptr<ui::CollectionView> collectionVwBackgroundCategory, collectionVwBackgrounds;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundBlur, sliderBackgroundSize;
+    std::shared_ptr<StoreMatirialDownloadView> btnBackgroundDownload;
+    std::shared_ptr<ui::LiveVideoView> blurPlayerLayer;
+    void viewBackgroundSetup();
+    void showBackgroundOption();
+    void doneBackgroundClick();
+    void selectBackgroundCategory(size_t row);
+    void selectBackgroundItem(size_t row);
+    void canvasColourPicked(const graphics::Color& colour);
+    void sliderBlurValueChanged(ui::TouchPhase phase);
+    void sliderBackgroundSizeChanged();
+    void setUpBlurPlayerLayer(const std::shared_ptr<VideoObject>& clip, double intensity);
+    void removeBlurBackground();
+    void downloadBackground();
+    // The tiled picture the canvas shows (none without a pattern).
+    graphics::ImagePtr patternTile() const;
+
+    // ---- Pack downloads and store links (VideoEditorPackDownloads.cpp)
+    static constexpr const char* kDownloadFailedText = "Fail to download.";
+    std::shared_ptr<StickerClass> downloadTask;  // the pack being installed
+    ui::ViewPtr processingView;
+    std::shared_ptr<ui::CircularProgressView> circleProgress;
+    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override;
+    void downloadFilter();
+    void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
+    void stopDownload();
+    void goToStoreFilter();
+    void goToStoreBorder();
+
     // ---- Leaving
     void saveClick();
     void backClick();
@@ -426,6 +526,35 @@ private:
     void resetMemeField();
     // The layer strips' answers; nothing for another strip.
     std::optional<int> layerStripCount(ui::CollectionView& view);
+    // Colour tools
+    std::shared_ptr<imaging::MovieSource> previewSource_;
+    std::vector<std::shared_ptr<imaging::Filter>> previewAdjusters_;
+    std::shared_ptr<LookupIntensityFilter> previewLookup_;
+    std::shared_ptr<imaging::MovieSource> blurSource_;
+    std::vector<std::shared_ptr<imaging::Filter>> blurAdjusters_;
+    std::shared_ptr<LookupIntensityFilter> blurLookup_;
+    std::shared_ptr<imaging::Filter> blurFilter_;
+    void buildBackgroundPanel();
+    void restoreBackgroundFromDraft();
+    void showPattern();
+    void endBlurChain();
+    std::optional<int> backgroundStripCount(ui::CollectionView& view);
+    std::shared_ptr<ui::CollectionViewCell> backgroundStripCell(ui::CollectionView& view, ui::IndexPath path);
+    bool backgroundStripSelect(ui::CollectionView& view, size_t item);
+    void buildFilterPanels();
+    void buildAdjustPanel();
+    void reloadFilterList();
+    void restoreFilterFromDraft();
+    void loadLookupForChoice();
+    void endPreviewChain();
+    bool needsColourChain() const;
+    void resumePreview();
+    void packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed);
+    void goToStoreSection(uint64_t sectionType);
+    std::optional<int> colourStripCount(ui::CollectionView& view);
+    std::shared_ptr<ui::CollectionViewCell> colourStripCell(ui::CollectionView& view, ui::IndexPath path);
+    bool colourStripSelect(ui::CollectionView& view, size_t item);
+    std::optional<foundation::Size> colourStripItemSize(ui::CollectionView& view);
     // Leaving
     void fillShareScreen(class ShareViewController& share, const graphics::ImagePtr& thumb);
     bool fillDraft(const std::filesystem::path& folder, Draft& record);

@@ -212,6 +212,15 @@ void colourBands(Context& c, Size s, int) {
     }
 }
 
+// The blurred background's tile: soft rings fading out from the middle.
+void softRings(Context& c, Size s, int) {
+    beginIcon(c, s);
+    for (int i = 0; i < 4; ++i) {
+        c.setFillColor(graphics::Color::rgba(0.55, 0.75, 1, 0.25));
+        disc(c, {12, 12}, 11.0 - i * 2.5);
+    }
+}
+
 }  // namespace
 
 std::vector<PictureSpec> toolIcons() {
@@ -230,7 +239,7 @@ std::vector<PictureSpec> toolIcons() {
         {"ShareImageSaved", kToolSize, check},  {"ImageSelector", {30, 30}, selector},
         {"iTunes", kToolSize, songs},           {"Watermark12", kToolSize, watermark},
         {"ColorPicker", kToolSize, colourWheel}, {"ColorBackground", kToolSize, colourBands},
-        {"StoreThumb", kToolSize, bagIcon},
+        {"StoreThumb", kToolSize, bagIcon},     {"BlurBackground", kToolSize, softRings},
     };
 }
 

@@ -5,7 +5,7 @@
 //
 // Kinds, as tabs: "COLOR" (row 0 the colour sheet, row n palette colour
 // n - 1), the built-in background packs, the catalogue's installed packs,
-// its other packs and "STORE", in PhotoPackStrip's order. Item k of a pack
+// its other packs and "STORE", in PackCategoryStrip's order. Item k of a pack
 // shows BORDER/<pack>/Thumb/<k+1>.png and lays Main/<k+1>.png. A pack that
 // is not installed shows no items and the download offer.
 //
@@ -21,8 +21,8 @@
 
 #include "app/AppDelegate.h"
 #include "editors/photo/PhotoBackgroundCategories.h"
-#include "editors/photo/PhotoPackCells.h"
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryCells.h"
+#include "kit/PackCategoryStrip.h"
 #include "kit/ColorPickerDelegate.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
@@ -105,7 +105,7 @@ void TemplateEditorViewController::viewBackgroundSetup() {
     btnBackgroundDownload->setDelegate(std::static_pointer_cast<StoreMatirialDownloadDelegate>(self()));
     auto app = AppDelegate::shared();
     arrayBackgroundCategory =
-        PhotoPackStrip::build({Categories::kColor}, app->arrayDefaultBorder, app->arrBorders.value_or(PackList{}), 3);
+        PackCategoryStrip::build({Categories::kColor}, app->arrayDefaultBorder, app->arrBorders.value_or(PackList{}), 3);
     selectedBackgroundCategory = 0;
     indexPathSelectedBackground = {0, -1};
     patternImage = nullptr;
@@ -131,9 +131,9 @@ void TemplateEditorViewController::restoreDraftBackground() {
     if (std::isfinite(record.backgroundIntensity) && record.backgroundIntensity > 0)
         sliderBackgroundSize->setValue(record.backgroundIntensity);
     std::string path = record.strPatternImagePath.value_or("");
-    auto item = PhotoPackStrip::parseDraftPath(path);
-    auto kind = item ? PhotoPackStrip::position(arrayBackgroundCategory, item->pack) : std::nullopt;
-    auto pattern = kind && item->number > 0 ? PhotoPackCells::decoded(PhotoPackStrip::draftFile(Categories::kFolder, path))
+    auto item = PackCategoryStrip::parseDraftPath(path);
+    auto kind = item ? PackCategoryStrip::position(arrayBackgroundCategory, item->pack) : std::nullopt;
+    auto pattern = kind && item->number > 0 ? PackCategoryCells::decoded(PackCategoryStrip::draftFile(Categories::kFolder, path))
                                             : nullptr;
     if (!pattern) {
         // The pack was removed or its picture is unreadable: the template's
@@ -173,9 +173,9 @@ void TemplateEditorViewController::fillBackgroundDraft(TemplateEditor& record) c
 
 void TemplateEditorViewController::showBackgroundOption() {
     auto app = AppDelegate::shared();
-    auto places = PhotoPackStrip::replace(
+    auto places = PackCategoryStrip::replace(
         arrayBackgroundCategory,
-        PhotoPackStrip::build({Categories::kColor}, app->arrayDefaultBorder, app->arrBorders.value_or(PackList{}), 3),
+        PackCategoryStrip::build({Categories::kColor}, app->arrayDefaultBorder, app->arrBorders.value_or(PackList{}), 3),
         selectedBackgroundCategory, size_t(std::max(0, indexPathSelectedBackground.section)), 0);
     selectedBackgroundCategory = places.shown;
     if (places.chosen) {
@@ -201,7 +201,7 @@ void TemplateEditorViewController::doneBackgroundClick() {
 void TemplateEditorViewController::selectBackgroundCategory(size_t category) {
     if (category >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[category]) return;
     auto kind = arrayBackgroundCategory[category];
-    if (kind->strName == PhotoPackStrip::kStore) return goToStoreBorder();
+    if (kind->strName == PackCategoryStrip::kStore) return goToStoreBorder();
     btnBackgroundDownload->setHidden(true);
     if (Categories::isPack(*kind) && kind->progress < 1) {
         btnBackgroundDownload->setSticker(kind);
@@ -229,7 +229,7 @@ void TemplateEditorViewController::selectBackground(size_t row) {
             setCanvasColor(palette[row - 1]);
         }
     } else if (Categories::isPack(kind)) {
-        auto pattern = PhotoPackCells::decoded(Categories::patternFile(kind, row));
+        auto pattern = PackCategoryCells::decoded(Categories::patternFile(kind, row));
         if (pattern) {
             indexPathSelectedBackground = chosen;
             patternImage = pattern;
@@ -283,10 +283,10 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::background
         const auto& kind = *arrayBackgroundCategory[row];
         std::string name = kind.strName.value_or("");
         graphics::ImagePtr thumb;
-        if (name == PhotoPackStrip::kStore) thumb = PhotoPackCells::picture("StoreThumb");
-        else if (name == Categories::kColor) thumb = PhotoPackCells::picture("ColorBackground");
-        else thumb = PhotoPackCells::decoded(PhotoPackStrip::packFile(Categories::kFolder, name, name + ".png"));
-        PhotoPackCells::showCategory(*cell, kind, row == selectedBackgroundCategory, thumb);
+        if (name == PackCategoryStrip::kStore) thumb = PackCategoryCells::picture("StoreThumb");
+        else if (name == Categories::kColor) thumb = PackCategoryCells::picture("ColorBackground");
+        else thumb = PackCategoryCells::decoded(PackCategoryStrip::packFile(Categories::kFolder, name, name + ".png"));
+        PackCategoryCells::showCategory(*cell, kind, row == selectedBackgroundCategory, thumb);
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
@@ -294,21 +294,21 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::background
         !arrayBackgroundCategory[selectedBackgroundCategory])
         return cell;
     const auto& kind = *arrayBackgroundCategory[selectedBackgroundCategory];
-    std::string title = PhotoPackCells::itemTitle(kind.strName.value_or(""), row);
-    PhotoPackCells::showItem(*cell, title);
+    std::string title = PackCategoryCells::itemTitle(kind.strName.value_or(""), row);
+    PackCategoryCells::showItem(*cell, title);
     cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFill);
     cell->imageVw->setClipsToBounds(true);
     cell->imageVw->setBackgroundPattern(nullptr);
     if (kind.strName == Categories::kColor) {
         cell->imageVw->setImage(nullptr);
         auto palette = AppDelegate::shared()->getAllColor();
-        if (row == 0) cell->imageVw->setBackgroundPattern(PhotoPackCells::picture("ColorPicker"));
+        if (row == 0) cell->imageVw->setBackgroundPattern(PackCategoryCells::picture("ColorPicker"));
         else if (row - 1 < palette.size()) cell->imageVw->setBackgroundColor(palette[row - 1]);
     } else {
         cell->imageVw->setBackgroundColor(Color::clear());
-        cell->imageVw->setImage(PhotoPackCells::decoded(Categories::thumbnailFile(kind, row)));
+        cell->imageVw->setImage(PackCategoryCells::decoded(Categories::thumbnailFile(kind, row)));
     }
-    PhotoPackCells::showChosen(*cell, indexPathSelectedBackground == ui::IndexPath{int(selectedBackgroundCategory), int(row)});
+    PackCategoryCells::showChosen(*cell, indexPathSelectedBackground == ui::IndexPath{int(selectedBackgroundCategory), int(row)});
     cell->viewImageSelected->setHidden(true);
     cell->setAccessibilityLabel(title);
     return cell;

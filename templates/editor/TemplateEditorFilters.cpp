@@ -4,7 +4,7 @@
 //
 // Packs, as tabs: the built-in packs ("BRIGHT", "COLOR"), the catalogue's
 // installed packs in reverse catalogue order, the others in catalogue
-// order, "STORE" (PhotoPackStrip's order). A pack shows item 0 (no filter)
+// order, "STORE" (PackCategoryStrip's order). A pack shows item 0 (no filter)
 // and one item per entry of Documents/FILTER/<pack>/THUMB/; item n looks
 // colours up in LUT/<n>.png. A pack that is not installed shows no items
 // and the download offer.
@@ -24,8 +24,8 @@
 
 #include "app/AppDelegate.h"
 #include "editors/photo/PhotoFilterCategories.h"
-#include "editors/photo/PhotoPackCells.h"
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryCells.h"
+#include "kit/PackCategoryStrip.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/LookupIntensityFilter.h"
 #include "kit/StoreMatirialDownloadView.h"
@@ -109,7 +109,7 @@ void TemplateEditorViewController::viewFilterSetup() {
     btnApplyToAll->setTitleColor(Color::white(0.4));
     btnApplyToAll->setTintColor(Color::white(0.4));
     auto app = AppDelegate::shared();
-    arrayFilterCategory = PhotoPackStrip::build({}, app->arrayDefaultFilter, app->arrFilters.value_or(PackList{}), 2);
+    arrayFilterCategory = PackCategoryStrip::build({}, app->arrayDefaultFilter, app->arrFilters.value_or(PackList{}), 2);
     selectedFilterCategory = 0;
     indexPathSelectedFilter = {0, 0};
     lutImageForFilter = nullptr;
@@ -129,10 +129,10 @@ void TemplateEditorViewController::restoreDraftFilter() {
     const auto& record = *draft->draftTemplate;
     if (!record.strFilterLUTPath) return;
     const std::string& path = *record.strFilterLUTPath;
-    auto item = PhotoPackStrip::parseDraftPath(path);
-    auto pack = item ? PhotoPackStrip::position(arrayFilterCategory, item->pack) : std::nullopt;
-    auto file = PhotoPackStrip::draftFile(kFilterFolder, path);
-    auto lookup = pack && item->number > 0 ? PhotoPackCells::decoded(file) : nullptr;
+    auto item = PackCategoryStrip::parseDraftPath(path);
+    auto pack = item ? PackCategoryStrip::position(arrayFilterCategory, item->pack) : std::nullopt;
+    auto file = PackCategoryStrip::draftFile(kFilterFolder, path);
+    auto lookup = pack && item->number > 0 ? PackCategoryCells::decoded(file) : nullptr;
     if (!pack || !lookup) {
         // The pack was removed (or its lookup picture is unreadable): the
         // photos stay unfiltered and the panel starts on the first tab.
@@ -149,7 +149,7 @@ void TemplateEditorViewController::restoreDraftFilter() {
 
 void TemplateEditorViewController::fillFilterDraft(TemplateEditor& record) const {
     size_t section = size_t(std::max(0, indexPathSelectedFilter.section));
-    std::string pack = PhotoPackStrip::nameAt(arrayFilterCategory, section);
+    std::string pack = PackCategoryStrip::nameAt(arrayFilterCategory, section);
     record.strFilterLUTPath.reset();
     if (lutImageForFilter && indexPathSelectedFilter.item > 0 && !pack.empty())
         record.strFilterLUTPath = PhotoFilterCategories::draftPath(pack, size_t(indexPathSelectedFilter.item));
@@ -160,8 +160,8 @@ void TemplateEditorViewController::fillFilterDraft(TemplateEditor& record) const
 
 void TemplateEditorViewController::showFilterOption() {
     auto app = AppDelegate::shared();
-    auto places = PhotoPackStrip::replace(
-        arrayFilterCategory, PhotoPackStrip::build({}, app->arrayDefaultFilter, app->arrFilters.value_or(PackList{}), 2),
+    auto places = PackCategoryStrip::replace(
+        arrayFilterCategory, PackCategoryStrip::build({}, app->arrayDefaultFilter, app->arrFilters.value_or(PackList{}), 2),
         selectedFilterCategory, size_t(std::max(0, indexPathSelectedFilter.section)), 0);
     selectedFilterCategory = places.shown;
     if (places.chosen) {
@@ -181,7 +181,7 @@ void TemplateEditorViewController::showFilterOption() {
     viewFilterIntensity->setHidden(!hasFilter);
     // Opening the panel never leaves for the store (a list of "STORE"
     // alone, before any pack is known).
-    if (PhotoPackStrip::nameAt(arrayFilterCategory, selectedFilterCategory) != PhotoPackStrip::kStore)
+    if (PackCategoryStrip::nameAt(arrayFilterCategory, selectedFilterCategory) != PackCategoryStrip::kStore)
         selectFilterCategory(selectedFilterCategory);
     showOptionViewWithAnimation(viewFilter, viewBottom);
 }
@@ -195,7 +195,7 @@ void TemplateEditorViewController::doneFilterClick() {
 void TemplateEditorViewController::selectFilterCategory(size_t category) {
     if (category >= arrayFilterCategory.size() || !arrayFilterCategory[category]) return;
     auto entry = arrayFilterCategory[category];
-    if (entry->strName == PhotoPackStrip::kStore) return goToStoreFilter();
+    if (entry->strName == PackCategoryStrip::kStore) return goToStoreFilter();
     btnFilterDownload->setHidden(true);
     if (PhotoFilterCategories::isPack(*entry) && entry->progress < 1) {
         btnFilterDownload->setSticker(entry);
@@ -214,7 +214,7 @@ void TemplateEditorViewController::selectFilter(size_t row) {
     const auto& pack = *arrayFilterCategory[selectedFilterCategory];
     if (pack.strName == "BW") sliderFilterIntensity->setValue(1.0);
     indexPathSelectedFilter = chosen;
-    lutImageForFilter = row == 0 ? nullptr : PhotoPackCells::decoded(PhotoFilterCategories::lookupFile(pack, row));
+    lutImageForFilter = row == 0 ? nullptr : PackCategoryCells::decoded(PhotoFilterCategories::lookupFile(pack, row));
     if (row != 0 && !lutImageForFilter)
         foundation::logLine("template editor: the lookup picture " + std::to_string(row) + " of " +
                             pack.strName.value_or("") + " is missing");
@@ -312,10 +312,10 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::packPanelC
         if (!cell || row >= arrayFilterCategory.size() || !arrayFilterCategory[row]) return cell;
         const auto& pack = *arrayFilterCategory[row];
         std::string name = pack.strName.value_or("");
-        graphics::ImagePtr thumb = name == PhotoPackStrip::kStore
-                                       ? PhotoPackCells::picture("StoreThumb")
-                                       : PhotoPackCells::decoded(PhotoPackStrip::packFile(kFilterFolder, name, name + ".png"));
-        PhotoPackCells::showCategory(*cell, pack, row == selectedFilterCategory, thumb);
+        graphics::ImagePtr thumb = name == PackCategoryStrip::kStore
+                                       ? PackCategoryCells::picture("StoreThumb")
+                                       : PackCategoryCells::decoded(PackCategoryStrip::packFile(kFilterFolder, name, name + ".png"));
+        PackCategoryCells::showCategory(*cell, pack, row == selectedFilterCategory, thumb);
         return cell;
     }
     if (&view == collectionVwFilters.get()) {
@@ -323,14 +323,14 @@ std::shared_ptr<ui::CollectionViewCell> TemplateEditorViewController::packPanelC
         if (!cell || selectedFilterCategory >= arrayFilterCategory.size() || !arrayFilterCategory[selectedFilterCategory])
             return cell;
         const auto& pack = *arrayFilterCategory[selectedFilterCategory];
-        std::string title = PhotoPackCells::itemTitle(pack.strName.value_or(""), row);
-        PhotoPackCells::showItem(*cell, title);
+        std::string title = PackCategoryCells::itemTitle(pack.strName.value_or(""), row);
+        PackCategoryCells::showItem(*cell, title);
         cell->imageVw->setBackgroundColor(Color::white(0.2));
-        cell->imageVw->setImage(row == 0 ? PhotoPackCells::picture("None")
-                                         : PhotoPackCells::decoded(PhotoFilterCategories::thumbnailFile(pack, row)));
+        cell->imageVw->setImage(row == 0 ? PackCategoryCells::picture("None")
+                                         : PackCategoryCells::decoded(PhotoFilterCategories::thumbnailFile(pack, row)));
         bool chosen = indexPathSelectedFilter == ui::IndexPath{int(selectedFilterCategory), int(row)} ||
                       (row == 0 && indexPathSelectedFilter.item == 0);
-        PhotoPackCells::showChosen(*cell, chosen);
+        PackCategoryCells::showChosen(*cell, chosen);
         cell->viewImageSelected->setHidden(!(chosen && row != 0));
         cell->setAccessibilityLabel(title);
         return cell;

@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryStrip.h"
 #include "kit/PackInstaller.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "model/DBController.h"
@@ -66,7 +66,7 @@ protected:
         auto editor = openEditor(gradientPhoto(300, 300));
         if (!editor) return nullptr;
         tapTool(*editor, "Filter");
-        auto position = PhotoPackStrip::position(editor->arrayFilterCategory, pack->strName.value_or(""));
+        auto position = PackCategoryStrip::position(editor->arrayFilterCategory, pack->strName.value_or(""));
         EXPECT_TRUE(position);
         if (!position) return nullptr;
         editor->collectionVwFilterCategory->scrollToItem({0, int(*position)}, ui::ScrollPositionCenteredHorizontally, false);
@@ -103,7 +103,7 @@ TEST_F(PhotoPackDownloadTest, ADownloadedFilterPackShowsItsItemsAtOnce) {
     EXPECT_EQ(pack->progress, 1);
     EXPECT_TRUE(editor->processingView->isHidden());
     EXPECT_TRUE(editor->btnFilterDownload->isHidden());
-    EXPECT_EQ(PhotoPackStrip::nameAt(editor->arrayFilterCategory, editor->selectedFilterCategory), "FILM");
+    EXPECT_EQ(PackCategoryStrip::nameAt(editor->arrayFilterCategory, editor->selectedFilterCategory), "FILM");
     ASSERT_EQ(editor->collectionVwFilters->numberOfItems(0), 2);
     tapIn(editor->viewFilter, "F1");
     EXPECT_TRUE(editor->lutImageForFilter);

@@ -9,7 +9,7 @@
 
 #include "editors/photo/PhotoBackdrop.h"
 #include "editors/photo/PhotoEditPipeline.h"
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryStrip.h"
 #include "input/SearchUnSplashViewController.h"
 #include "input/TavorinMediaPickerController.h"
 #include "model/DraftArchive.h"
@@ -63,8 +63,8 @@ protected:
         driver_->tap(cell);
         driver_->advance(1);
     }
-    void tapCategory(ui::CollectionView& strip, const PhotoPackStrip::List& list, const std::string& name) {
-        auto position = PhotoPackStrip::position(list, name);
+    void tapCategory(ui::CollectionView& strip, const PackCategoryStrip::List& list, const std::string& name) {
+        auto position = PackCategoryStrip::position(list, name);
         ASSERT_TRUE(position) << name;
         tapItem(strip, *position);
     }
@@ -86,7 +86,7 @@ TEST_F(PhotoPackPanelsTest, BackgroundColourBlurPolkaAndPatternOnTheCanvas) {
     auto before = editor->getVideoThumbWithScale(1);
     tapTool(*editor, "Background");
     // First opening: COLOR in force, its first palette colour marked, the canvas as it was.
-    EXPECT_EQ(PhotoPackStrip::nameAt(editor->arrayBackgroundCategory, editor->selectedBackgroundCategory), "COLOR");
+    EXPECT_EQ(PackCategoryStrip::nameAt(editor->arrayBackgroundCategory, editor->selectedBackgroundCategory), "COLOR");
     EXPECT_EQ(editor->indexPathSelectedBackground, (ui::IndexPath{2, 1}));
     EXPECT_FALSE(editor->mainBlurImageView);
     EXPECT_LE(comparePictures(*before, *editor->getVideoThumbWithScale(1)).max, 1);
@@ -205,7 +205,7 @@ TEST_F(PhotoPackPanelsTest, OverlayItemAndBlendTypeApplyAndTheTypeOutlivesNone) 
     ASSERT_TRUE(editor);
     auto plain = shownPicture(*editor);
     tapTool(*editor, "Overlay");
-    EXPECT_EQ(PhotoPackStrip::nameAt(editor->arrayOverlayCategory, editor->selectedOverlayCategory), "FREE");
+    EXPECT_EQ(PackCategoryStrip::nameAt(editor->arrayOverlayCategory, editor->selectedOverlayCategory), "FREE");
     EXPECT_TRUE(editor->viewOverlayType->isHidden());
     tapIn(editor->viewOverlay, "F2");
     ASSERT_TRUE(editor->lutImageForOverlay);
@@ -320,7 +320,7 @@ TEST_F(PhotoPackPanelsTest, ChoicesAreFoundAgainByNameWhenAnInstallMovesThePacks
         std::optional<std::vector<std::shared_ptr<StickerClass>>> AppDelegate::*list;
         ui::ViewPtr ImageEditorViewController::*panel;
         std::shared_ptr<ui::CollectionView> ImageEditorViewController::*strip;
-        PhotoPackStrip::List ImageEditorViewController::*categories;
+        PackCategoryStrip::List ImageEditorViewController::*categories;
         const char* item;  // the item tapped in the moved pack "YPACK"
         std::function<std::optional<std::string>(const ImageEditor&)> draftPath;
         const char* expectedPath;

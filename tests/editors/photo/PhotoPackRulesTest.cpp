@@ -11,8 +11,8 @@
 #include "editors/photo/PhotoBackdrop.h"
 #include "editors/photo/PhotoBackgroundCategories.h"
 #include "editors/photo/PhotoOverlayCategories.h"
-#include "editors/photo/PhotoPackCells.h"
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryCells.h"
+#include "kit/PackCategoryStrip.h"
 #include "model/StoragePaths.h"
 #include "platform/imaging/FastGaussianBlurFilter.h"
 #include "platform/imaging/GaussianBlurFilter.h"
@@ -31,7 +31,7 @@ std::shared_ptr<StickerClass> pack(const std::string& name, float progress) {
     return p;
 }
 
-std::vector<std::string> names(const PhotoPackStrip::List& list) {
+std::vector<std::string> names(const PackCategoryStrip::List& list) {
     std::vector<std::string> out;
     for (const auto& c : list) out.push_back(c->strName.value_or(""));
     return out;
@@ -40,7 +40,7 @@ std::vector<std::string> names(const PhotoPackStrip::List& list) {
 using PhotoPackRulesTest = testsupport::AppTest;
 
 TEST_F(PhotoPackRulesTest, CategoryListsFollowTheSharedOrder) {
-    const PhotoPackStrip::List catalogue = {pack("A", 1), pack("B", 0), pack("C", 1), pack("BASIC", 1), pack("D", 0.5f)};
+    const PackCategoryStrip::List catalogue = {pack("A", 1), pack("B", 0), pack("C", 1), pack("BASIC", 1), pack("D", 0.5f)};
     EXPECT_EQ(names(PhotoBackgroundCategories::build({"BASIC", "DOTS"}, catalogue)),
               (std::vector<std::string>{"BLUR", "POLKA", "COLOR", "UNSPLASH", "DOTS", "BASIC", "C", "A", "B", "D",
                                         "STORE"}));
@@ -69,7 +69,7 @@ TEST_F(PhotoPackRulesTest, DraftPathsReadBackOnlyWhenTheyNameAWholeRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        auto item = PhotoPackStrip::parseDraftPath(c.path);
+        auto item = PackCategoryStrip::parseDraftPath(c.path);
         ASSERT_EQ(item.has_value(), c.pack.has_value());
         if (!item) continue;
         EXPECT_EQ(item->pack, *c.pack);
@@ -96,7 +96,7 @@ TEST_F(PhotoPackRulesTest, ADraftsPackThatIsNotListedFallsBackToAValidCategory) 
     auto fallback = PhotoOverlayCategories::choiceForDraftPath(alone, "/LIGHT AND DUST/Main/2.png");
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->category, 0u);
-    EXPECT_EQ(PhotoPackStrip::nameAt(alone, fallback->category), "FREE");
+    EXPECT_EQ(PackCategoryStrip::nameAt(alone, fallback->category), "FREE");
     fallback = PhotoOverlayCategories::choiceForDraftPath(withPacks, "/LIGHT AND DUST/Main/2.png");
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->category, 1u);
@@ -113,7 +113,7 @@ TEST_F(PhotoPackRulesTest, ARebuiltListFindsTheShownAndChosenPacksAgainByName) {
     auto before = PhotoOverlayCategories::build({"FREE"}, {pack("LEAKS", 1), pack("DUST", 0)});
     // FREE LEAKS DUST STORE; DUST installed meanwhile moves up.
     auto list = before;
-    auto places = PhotoPackStrip::replace(list, PhotoOverlayCategories::build({"FREE"}, {pack("LEAKS", 1), pack("DUST", 1)}),
+    auto places = PackCategoryStrip::replace(list, PhotoOverlayCategories::build({"FREE"}, {pack("LEAKS", 1), pack("DUST", 1)}),
                                           2, 1, 0);
     EXPECT_EQ(names(list), (std::vector<std::string>{"FREE", "DUST", "LEAKS", "STORE"}));
     EXPECT_EQ(places.shown, 1u) << "DUST is shown where it stands now";
@@ -121,24 +121,24 @@ TEST_F(PhotoPackRulesTest, ARebuiltListFindsTheShownAndChosenPacksAgainByName) {
 
     // A pack that left the catalogue: shown falls back, chosen is nowhere.
     list = before;
-    places = PhotoPackStrip::replace(list, PhotoOverlayCategories::build({"FREE"}, {}), 1, 1, 0);
+    places = PackCategoryStrip::replace(list, PhotoOverlayCategories::build({"FREE"}, {}), 1, 1, 0);
     EXPECT_EQ(places.shown, 0u);
     EXPECT_FALSE(places.chosen);
 }
 
 TEST_F(PhotoPackRulesTest, ItemTitlesAreThePacksInitialAndTheRow) {
-    EXPECT_EQ(PhotoPackCells::itemTitle("vintage", 3), "V3");
-    EXPECT_EQ(PhotoPackCells::itemTitle("LIGHT AND DUST", 12), "L12");
-    EXPECT_EQ(PhotoPackCells::itemTitle("", 4), "4");
+    EXPECT_EQ(PackCategoryCells::itemTitle("vintage", 3), "V3");
+    EXPECT_EQ(PackCategoryCells::itemTitle("LIGHT AND DUST", 12), "L12");
+    EXPECT_EQ(PackCategoryCells::itemTitle("", 4), "4");
 }
 
 TEST_F(PhotoPackRulesTest, PackFilesStayInsideTheirKindsFolder) {
     const auto overlays = StoragePaths::documents() / "OVERLAY";
-    EXPECT_EQ(PhotoPackStrip::draftFile("OVERLAY", "/FREE/Main/3.png"), overlays / "FREE" / "Main" / "3.png");
+    EXPECT_EQ(PackCategoryStrip::draftFile("OVERLAY", "/FREE/Main/3.png"), overlays / "FREE" / "Main" / "3.png");
     for (const char* hostile : {"/../BORDER/BASIC/Main/1.png", "/FREE/../../secret.png", "/FREE/Main/../../../x.png",
                                 "/./Main/1.png"}) {
         SCOPED_TRACE(hostile);
-        EXPECT_FALSE(PhotoPackStrip::draftFile("OVERLAY", hostile));
+        EXPECT_FALSE(PackCategoryStrip::draftFile("OVERLAY", hostile));
     }
     EXPECT_FALSE(PhotoOverlayCategories::overlayFile(*pack("..", 1), 1));
     EXPECT_FALSE(PhotoBackgroundCategories::patternFile(*pack("../FILTER", 1), 0));

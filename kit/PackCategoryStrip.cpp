@@ -1,4 +1,4 @@
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryStrip.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +11,7 @@ namespace velta {
 
 namespace fs = std::filesystem;
 
-std::shared_ptr<StickerClass> PhotoPackStrip::named(const std::string& name, uint64_t itemType) {
+std::shared_ptr<StickerClass> PackCategoryStrip::named(const std::string& name, uint64_t itemType) {
     auto entry = std::make_shared<StickerClass>();
     entry->strName = name;
     entry->itemType = itemType;
@@ -19,7 +19,7 @@ std::shared_ptr<StickerClass> PhotoPackStrip::named(const std::string& name, uin
     return entry;
 }
 
-PhotoPackStrip::List PhotoPackStrip::build(const std::vector<std::string>& fixed,
+PackCategoryStrip::List PackCategoryStrip::build(const std::vector<std::string>& fixed,
                                            const std::vector<std::string>& builtIn, const List& catalogue,
                                            uint64_t itemType) {
     List list;
@@ -36,24 +36,24 @@ PhotoPackStrip::List PhotoPackStrip::build(const std::vector<std::string>& fixed
     return list;
 }
 
-std::string PhotoPackStrip::nameAt(const List& list, size_t position) {
+std::string PackCategoryStrip::nameAt(const List& list, size_t position) {
     if (position >= list.size() || !list[position]) return "";
     return list[position]->strName.value_or("");
 }
 
-std::optional<size_t> PhotoPackStrip::position(const List& list, std::string_view name) {
+std::optional<size_t> PackCategoryStrip::position(const List& list, std::string_view name) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i] && list[i]->strName.value_or("") == name) return i;
     return std::nullopt;
 }
 
-PhotoPackStrip::Places PhotoPackStrip::replace(List& list, List fresh, size_t shown, size_t chosen, size_t start) {
+PackCategoryStrip::Places PackCategoryStrip::replace(List& list, List fresh, size_t shown, size_t chosen, size_t start) {
     std::string shownName = nameAt(list, shown), chosenName = nameAt(list, chosen);
     list = std::move(fresh);
     return {position(list, shownName).value_or(start), position(list, chosenName)};
 }
 
-std::optional<PhotoPackStrip::DraftItem> PhotoPackStrip::parseDraftPath(std::string_view path) {
+std::optional<PackCategoryStrip::DraftItem> PackCategoryStrip::parseDraftPath(std::string_view path) {
     // "/<pack>/<folder>/<n>.<ext>" without its extension, split at "/".
     std::string stem(path);
     size_t dot = stem.rfind('.'), lastSlash = stem.rfind('/');
@@ -74,24 +74,24 @@ std::optional<PhotoPackStrip::DraftItem> PhotoPackStrip::parseDraftPath(std::str
     return item;
 }
 
-std::optional<fs::path> PhotoPackStrip::packFile(std::string_view kindFolder, std::string_view pack,
+std::optional<fs::path> PackCategoryStrip::packFile(std::string_view kindFolder, std::string_view pack,
                                                  std::string_view relative) {
     return StoragePaths::relativePathInside(StoragePaths::documents() / std::string(kindFolder),
                                             std::string(pack) + "/" + std::string(relative));
 }
 
-std::optional<fs::path> PhotoPackStrip::draftFile(std::string_view kindFolder, std::string_view draftPath) {
+std::optional<fs::path> PackCategoryStrip::draftFile(std::string_view kindFolder, std::string_view draftPath) {
     return StoragePaths::relativePathInside(StoragePaths::documents() / std::string(kindFolder), draftPath);
 }
 
-std::string PhotoPackStrip::remoteThumbnailAddress(const StickerClass& pack) {
+std::string PackCategoryStrip::remoteThumbnailAddress(const StickerClass& pack) {
     std::string address = pack.strThumbImageUrl.value_or("");
     for (size_t at = address.find("Full"); at != std::string::npos; at = address.find("Full", at + 5))
         address.replace(at, 4, "Small");
     return address.empty() ? address : foundation::percentEncodeQuery(address);
 }
 
-size_t PhotoPackStrip::countEntries(const fs::path& folder) {
+size_t PackCategoryStrip::countEntries(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return 0;
     size_t count = 0;

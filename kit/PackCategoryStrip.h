@@ -1,6 +1,6 @@
 #pragma once
-// What the photo editor's filter, overlay and background panels share about
-// their pack strips.
+// What the editors' pack panels (filters, overlays, backgrounds) share about
+// their category strips.
 //
 // Category order: the panel's fixed entries; the built-in packs in reverse
 // order of their list; the catalogue's installed packs (progress 1) in
@@ -33,7 +33,7 @@
 
 namespace velta {
 
-class PhotoPackStrip {
+class PackCategoryStrip {
 public:
     static constexpr const char* kStore = "STORE";
     using List = std::vector<std::shared_ptr<StickerClass>>;

@@ -1,9 +1,9 @@
-#include "editors/photo/PhotoPackCells.h"
+#include "kit/PackCategoryCells.h"
 
 #include <cctype>
 
 #include "app/AppPictures.h"
-#include "editors/photo/PhotoPackStrip.h"
+#include "kit/PackCategoryStrip.h"
 #include "platform/foundation/Device.h"
 #include "platform/graphics/ImageCodec.h"
 
@@ -13,11 +13,11 @@ namespace fs = std::filesystem;
 
 using graphics::Color;
 
-graphics::ImagePtr PhotoPackCells::picture(const std::string& name) {
+graphics::ImagePtr PackCategoryCells::picture(const std::string& name) {
     return AppPictures::named(name, foundation::Device::current().scale);
 }
 
-graphics::ImagePtr PhotoPackCells::decoded(const std::optional<fs::path>& file) {
+graphics::ImagePtr PackCategoryCells::decoded(const std::optional<fs::path>& file) {
     if (!file) return nullptr;
     std::error_code ec;
     if (!fs::is_regular_file(*file, ec)) return nullptr;
@@ -25,7 +25,7 @@ graphics::ImagePtr PhotoPackCells::decoded(const std::optional<fs::path>& file) 
     return result ? result.image : nullptr;
 }
 
-void PhotoPackCells::showCategory(FilterCollectionViewCell& cell, const StickerClass& pack, bool shown,
+void PackCategoryCells::showCategory(FilterCollectionViewCell& cell, const StickerClass& pack, bool shown,
                                   const graphics::ImagePtr& thumb) {
     std::string name = pack.strName.value_or("");
     cell.setCornerRadius(5);
@@ -35,26 +35,26 @@ void PhotoPackCells::showCategory(FilterCollectionViewCell& cell, const StickerC
     cell.lblTitle->setText(name);
     cell.lblTitle->setFont(graphics::Font("CircularStd-Bold", 10));
     cell.viewImageSelected->setHidden(true);
-    std::string remote = thumb ? "" : PhotoPackStrip::remoteThumbnailAddress(pack);
+    std::string remote = thumb ? "" : PackCategoryStrip::remoteThumbnailAddress(pack);
     cell.imageVw->cancelImageLoad();
     if (remote.empty()) cell.imageVw->setImage(thumb ? thumb : picture("defaultFilterThumb"));
     else cell.imageVw->setImageWithURL(remote, picture("defaultFilterThumb"));
     cell.setAccessibilityLabel(name);
 }
 
-std::string PhotoPackCells::itemTitle(const std::string& pack, size_t row) {
+std::string PackCategoryCells::itemTitle(const std::string& pack, size_t row) {
     if (pack.empty()) return std::to_string(row);
     return std::string(1, char(std::toupper(static_cast<unsigned char>(pack[0])))) + std::to_string(row);
 }
 
-void PhotoPackCells::showItem(FilterCollectionViewCell& cell, const std::string& title) {
+void PackCategoryCells::showItem(FilterCollectionViewCell& cell, const std::string& title) {
     cell.setCornerRadius(5);
     cell.setClipsToBounds(true);
     cell.lblTitle->setText(title);
     cell.lblTitle->setFont(graphics::Font("CircularStd-Book", 10));
 }
 
-void PhotoPackCells::showChosen(FilterCollectionViewCell& cell, bool chosen) {
+void PackCategoryCells::showChosen(FilterCollectionViewCell& cell, bool chosen) {
     cell.setBackgroundColor(chosen ? Color::black() : Color::whiteColor());
     cell.lblTitle->setTextColor(chosen ? Color::whiteColor() : Color::black());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// How the photo editor's filter, overlay and background panels dress the
+// How the editors' filter, overlay and background panels dress the
 // cells of their pack strips.
 //
 // A category cell is rounded, framed in white while its category is shown,
@@ -23,7 +23,7 @@
 
 namespace velta {
 
-class PhotoPackCells {
+class PackCategoryCells {
 public:
     // One of the app's own pictures at the screen's scale.
     static graphics::ImagePtr picture(const std::string& name);

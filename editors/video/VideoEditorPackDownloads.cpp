@@ -1,0 +1,90 @@
+// The video editor's pack downloads and store links. A listed filter or
+// background pack that is not installed is offered on its panel; its
+// download goes through the store's one installer (name checks, confined
+// unzip into the kind's folder, catalogue row) while the progress overlay
+// covers the screen. Installed: the panel's category in force is selected
+// again, so the new items show at once. A failure hides the overlay,
+// leaves the pack offered again and shows "Fail to download.".
+//
+// The panels' "STORE" entries push the shared store list at their section.
+
+#include "app/AppDelegate.h"
+#include "editors/video/VideoEditorViewController.h"
+#include "kit/PackInstaller.h"
+#include "kit/PanelPackDownload.h"
+#include "kit/ProcessingOverlay.h"
+#include "kit/StoreItem.h"
+#include "kit/StoreMatirialDownloadView.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/Toast.h"
+#include "store/StoreListViewController.h"
+
+namespace velta {
+
+void VideoEditorViewController::storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) {
+    if (!pack) return;
+    for (const auto& offer : {btnFilterDownload, btnBackgroundDownload})
+        if (offer && offer->sticker() == pack) offer->setHidden(true);
+    manageDownloadOption(pack);
+}
+
+void VideoEditorViewController::downloadFilter() {
+    btnFilterDownload->setHidden(true);
+    if (selectedFilterCategory < arrayFilterCategory.size()) manageDownloadOption(arrayFilterCategory[selectedFilterCategory]);
+}
+
+void VideoEditorViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& pack) {
+    if (!pack || !panelDownloadConnected()) return;
+    if (!processingView) {
+        std::weak_ptr<VideoEditorViewController> weak = self();
+        addProcessingOverlay(*view(), processingView, circleProgress, [weak] {
+            if (auto me = weak.lock()) me->stopDownload();
+        });
+    }
+    showProcessingOverlay(*view(), processingView, *circleProgress);
+    std::weak_ptr<VideoEditorViewController> weak = self();
+    auto start = startPanelPackInstall(
+        pack, [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
+        [weak, pack](bool installed) { if (auto me = weak.lock()) me->packInstalled(pack, installed); });
+    // A refused pack's failure still comes through the completion.
+    if (start == PackInstallStart::AlreadyRunning) hideProcessingOverlay(*view(), processingView);
+    else downloadTask = pack;
+}
+
+void VideoEditorViewController::stopDownload() {
+    if (downloadTask) PackInstaller::shared().cancel(*downloadTask);
+    downloadTask.reset();
+    if (processingView) hideProcessingOverlay(*view(), processingView);
+}
+
+// On the main queue. A download the user stopped ends without a message.
+void VideoEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed) {
+    const bool stopped = downloadTask != pack;
+    if (!stopped) downloadTask.reset();
+    if (processingView) hideProcessingOverlay(*view(), processingView);
+    if (!installed) {
+        if (!stopped) ui::Toast::show(kDownloadFailedText);
+        return;
+    }
+    if (pack->itemType == 2) selectFilterCategory(selectedFilterCategory);
+    else if (pack->itemType == 3) selectBackgroundCategory(selectedBackgroundCategory);
+}
+
+void VideoEditorViewController::goToStoreFilter() { goToStoreSection(2); }
+void VideoEditorViewController::goToStoreBorder() { goToStoreSection(3); }
+
+void VideoEditorViewController::goToStoreSection(uint64_t sectionType) {
+    auto app = AppDelegate::shared();
+    auto section = StoreItem::sectionOfType(app->arrayStore.value_or(std::vector<std::shared_ptr<StoreItem>>{}),
+                                            int64_t(sectionType));
+    if (!app->storeListViewController)
+        app->storeListViewController = ui::ScreenFactory::instantiate("Store", "StoreListViewController");
+    auto store = std::dynamic_pointer_cast<StoreListViewController>(app->storeListViewController);
+    if (!store) return ui::Toast::show("The store is not available.");
+    store->item = section;
+    if (auto* nav = navigationController()) nav->pushViewController(store, true);
+}
+
+}  // namespace velta
