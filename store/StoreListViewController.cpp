@@ -472,4 +472,19 @@ void StoreListViewController::downloadFinished(const StickerClass* pack, bool su
     refreshRowOfPack(pack);
 }
 
+void StoreListViewController::pushSection(ui::NavigationController* nav, int64_t sectionType) {
+    auto app = AppDelegate::shared();
+    if (!app->storeListViewController)
+        app->storeListViewController = ui::ScreenFactory::instantiate("Store", "StoreListViewController");
+    auto store = std::dynamic_pointer_cast<StoreListViewController>(app->storeListViewController);
+    if (!store) {
+        foundation::logLine("Store: the store list is not available");
+        ui::Toast::show("The store is not available.");
+        return;
+    }
+    store->item = StoreItem::sectionOfType(app->arrayStore.value_or(std::vector<std::shared_ptr<StoreItem>>{}),
+                                           sectionType);
+    if (nav) nav->pushViewController(store, true);
+}
+
 }  // namespace velta

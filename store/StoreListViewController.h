@@ -53,6 +53,11 @@ public:
     std::shared_ptr<StoreItem> item;
     void chooseStickerSectionIfUnset() override;
     void setItem(const std::shared_ptr<StoreItem>& section) override { item = section; }
+    // The editors' "STORE" links: pushes the app's shared store list on
+    // `nav` at the store's section of `sectionType` (none when the
+    // catalogue has no such section). When the list cannot be made the
+    // person is told "The store is not available." and nothing opens.
+    static void pushSection(ui::NavigationController* nav, int64_t sectionType);
     std::vector<Pack> arrayData;    // the rows while the search field is empty
     std::vector<Pack> arraySearch;  // the rows while it holds text
     Pack stickerToDownload;         // the pack last tapped

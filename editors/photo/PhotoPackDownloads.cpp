@@ -118,18 +118,7 @@ void ImageEditorViewController::goToStoreFont() { goToStoreSection(4); }
 void ImageEditorViewController::goToStoreOverlay() { goToStoreSection(5); }
 
 void ImageEditorViewController::goToStoreSection(uint64_t sectionType) {
-    auto app = AppDelegate::shared();
-    auto section = StoreItem::sectionOfType(app->arrayStore.value_or(std::vector<std::shared_ptr<StoreItem>>{}),
-                                            int64_t(sectionType));
-    if (!app->storeListViewController)
-        app->storeListViewController = ui::ScreenFactory::instantiate("Store", "StoreListViewController");
-    auto store = std::dynamic_pointer_cast<StoreListViewController>(app->storeListViewController);
-    if (!store) {
-        foundation::logLine("photo editor: the store list is not available");
-        return;
-    }
-    if (section) store->item = section;
-    if (auto* nav = navigationController()) nav->pushViewController(store, true);
+    StoreListViewController::pushSection(navigationController(), int64_t(sectionType));
 }
 
 }  // namespace velta

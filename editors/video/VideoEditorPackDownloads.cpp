@@ -76,15 +76,7 @@ void VideoEditorViewController::goToStoreFilter() { goToStoreSection(2); }
 void VideoEditorViewController::goToStoreBorder() { goToStoreSection(3); }
 
 void VideoEditorViewController::goToStoreSection(uint64_t sectionType) {
-    auto app = AppDelegate::shared();
-    auto section = StoreItem::sectionOfType(app->arrayStore.value_or(std::vector<std::shared_ptr<StoreItem>>{}),
-                                            int64_t(sectionType));
-    if (!app->storeListViewController)
-        app->storeListViewController = ui::ScreenFactory::instantiate("Store", "StoreListViewController");
-    auto store = std::dynamic_pointer_cast<StoreListViewController>(app->storeListViewController);
-    if (!store) return ui::Toast::show("The store is not available.");
-    store->item = section;
-    if (auto* nav = navigationController()) nav->pushViewController(store, true);
+    StoreListViewController::pushSection(navigationController(), int64_t(sectionType));
 }
 
 }  // namespace velta

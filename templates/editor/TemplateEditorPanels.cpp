@@ -205,18 +205,7 @@ void TemplateEditorViewController::goToStoreFont() { openStoreList(4); }
 void TemplateEditorViewController::goToStoreOverlay() { openStoreList(5); }
 
 void TemplateEditorViewController::openStoreList(int sectionType) {
-    auto app = AppDelegate::shared();
-    auto section = StoreItem::sectionOfType(app->arrayStore.value_or(std::vector<std::shared_ptr<StoreItem>>{}),
-                                            sectionType);
-    if (!app->storeListViewController)
-        app->storeListViewController = ui::ScreenFactory::instantiate("Store", "StoreListViewController");
-    auto store = std::dynamic_pointer_cast<StoreListViewController>(app->storeListViewController);
-    if (!store) {
-        foundation::logLine("template editor: the store list is not available");
-        return;
-    }
-    store->item = section;
-    if (auto* nav = navigationController()) nav->pushViewController(store, true);
+    StoreListViewController::pushSection(navigationController(), sectionType);
 }
 
 // ---- Sliders
