@@ -26,8 +26,9 @@
 // what arrived is placed, and a toast names how many are missing.
 // The background eraser acts on the person cut-out's own answer.
 //
-// The grid layout mode, the colour filter and the background panel are
-// not in this build: their entries say so on screen.
+// Packs for the filter and background panels download through the store's
+// one installer while an overlay with a progress ring and "Cancel" covers
+// the editor; the panels' "STORE" entries push the shared store list.
 
 #include <cstddef>
 #include <functional>
@@ -44,6 +45,7 @@
 #include "kit/EditorWatermark.h"
 #include "kit/FadingTitle.h"
 #include "kit/OptionPanels.h"
+#include "kit/StoreMatirialDownloadDelegate.h"
 #include "kit/ToolScreenInput.h"
 #include "model/Draft.h"
 #include "model/EditFeatures.h"
@@ -66,6 +68,9 @@ namespace velta {
 
 class GridView;
 class FreeCollageAnswers;
+class EditorPackDownload;
+class StickerClass;
+class StoreMatirialDownloadView;
 struct CollagePhotoState;
 
 class FreeCollageViewController : public ui::ViewController,
@@ -73,6 +78,7 @@ class FreeCollageViewController : public ui::ViewController,
                                   public ui::CollectionViewDelegate,
                                   public ui::GestureRecognizerDelegate,
                                   public ui::ValueTrackingSliderDataSource,
+                                  public StoreMatirialDownloadDelegate,
                                   public ToolScreenInput,
                                   public DraftReopening,
                                   public EditorLayers,  // and the layer tools on it:
@@ -152,7 +158,7 @@ public:
     std::shared_ptr<ui::CollectionView> collectionVwBorder;
     std::shared_ptr<ui::ValueTrackingSlider> sliderBorder;
     ui::ButtonPtr btnDoneBorder, btnCancelBorder;
-    ui::ViewPtr processingView;
+    ui::ViewPtr processingView;  // covers the editor while a pack downloads
     std::shared_ptr<ui::CircularProgressView> circleProgress;
 
     // ---- Canvas and photos (FreeCollageViewController.cpp)
@@ -218,6 +224,18 @@ public:
     void selectBorderColor(size_t row);
     void doneBorderClick();
     bool isPanelShown(const ui::ViewPtr& panel) const;
+
+    // ---- Pack downloads and store links (FreeCollagePackDownloads.cpp)
+    // The filter and background panels offer a listed pack that is not
+    // installed on these cards; installed, the panel of its kind selects its
+    // category in force again through the hook it set.
+    std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload, btnBackgroundDownload;
+    std::function<void()> reselectFilterCategory, reselectBackgroundCategory;
+    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override;
+    void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
+    void stopDownload();
+    void goToStoreFilter();
+    void goToStoreBorder();
 
     // ---- Save and drafts (FreeCollageSaving.cpp)
     void saveClick();
@@ -307,7 +325,11 @@ private:
     void placeDraftPhotos();
     void showDraftFailure();
 
+    void packInstalled(const std::shared_ptr<StickerClass>& pack);
+    void buildDownloadOverlay();
+
     OptionPanels panels_;
+    std::shared_ptr<EditorPackDownload> packDownload_;
     std::shared_ptr<FreeCollageAnswers> answers_;
     std::vector<CollagePhotoState> pendingPhotos_;  // a reopened draft's photos, until the canvas has its shape
     bool draftFailed_ = false;

@@ -9,6 +9,7 @@
 #include "editors/photo/PhotoFilterCategories.h"
 #include "editors/photo/PhotoSplashAnswers.h"
 #include "input/VisionView.h"
+#include "kit/EditorPackDownload.h"
 #include "kit/AdjustPanelRows.h"
 #include "kit/GridView.h"
 #include "kit/ProcessingOverlay.h"
@@ -113,6 +114,12 @@ void ImageEditorViewController::loadView() {
     addProcessingOverlay(*root, processingView, circleProgress, [weak] {
         if (auto me = weak.lock()) me->stopDownload();
     });
+    packDownload = std::make_shared<EditorPackDownload>(EditorPackDownload::Host{
+        [weak](bool shown) {
+            if (auto me = weak.lock()) shown ? me->showProgreeViewForDownloading() : me->hideProgressView();
+        },
+        [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
+        [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); }});
 }
 
 void ImageEditorViewController::viewDidLoad() {

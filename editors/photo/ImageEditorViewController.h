@@ -76,6 +76,7 @@ class GridView;
 class PhotoReplacementAnswers;
 class TavorinMediaPickerController;
 class StoreMatirialDownloadView;
+class EditorPackDownload;
 
 class ImageEditorViewController : public ui::ViewController,
                                   public ui::CollectionViewDataSource,
@@ -360,7 +361,7 @@ public:
     void doneOverlayClick();
     // Pack downloads and store links (the filter, overlay and background panels)
     std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload;
-    std::shared_ptr<StickerClass> downloadTask;  // the pack being installed, or none
+    std::shared_ptr<EditorPackDownload> packDownload;  // made with the progress overlay
     void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override;
     void downloadFilter();
     void downloadOverlay();
@@ -485,7 +486,7 @@ private:
     void removeBackdrop();
     void showPattern();
     void updateBackgroundControls();
-    void packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed);
+    void packInstalled(const std::shared_ptr<StickerClass>& pack);
     void goToStoreSection(uint64_t sectionType);
     // The background and overlay strips' answers (nothing for other strips).
     std::optional<int> packStripItemCount(ui::CollectionView& view) const;

@@ -17,8 +17,7 @@
 #include "app/AppDelegate.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/PackCategoryStrip.h"
-#include "kit/PackInstaller.h"
-#include "kit/PanelPackDownload.h"
+#include "kit/EditorPackDownload.h"
 #include "kit/StoreItem.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "model/StickerClass.h"
@@ -28,12 +27,6 @@
 #include "store/StoreListViewController.h"
 
 namespace velta {
-
-namespace {
-
-constexpr const char* kFailedText = "Fail to download.";
-
-}  // namespace
 
 void ImageEditorViewController::buildDownloadOffers() {
     btnFilterDownload = std::make_shared<StoreMatirialDownloadView>(foundation::Rect{0, 94, view()->bounds().width(), 122});
@@ -71,37 +64,15 @@ void ImageEditorViewController::downloadBackground() {
 }
 
 void ImageEditorViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& pack) {
-    if (!pack || !panelDownloadConnected()) return;
-    showProgreeViewForDownloading();
-    std::weak_ptr<ImageEditorViewController> weak = self();
-    auto start = startPanelPackInstall(
-        pack, [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
-        [weak, pack](bool installed) { if (auto me = weak.lock()) me->packInstalled(pack, installed); });
-    // A refused pack's failure still comes through the completion.
-    if (start == PackInstallStart::AlreadyRunning) hideProgressView();
-    else downloadTask = pack;
+    packDownload->start(pack);
 }
 
-// The overlay's "Cancel": the install stops (nothing is installed, the pack
-// stays offered) and the editor is free at once.
-void ImageEditorViewController::stopDownload() {
-    if (downloadTask) PackInstaller::shared().cancel(*downloadTask);
-    downloadTask.reset();
-    hideProgressView();
-}
+void ImageEditorViewController::stopDownload() { packDownload->stop(); }
 
-// The installer's end, on the main queue. Installed: the panel of the
-// pack's kind selects its category in force again (the pack is the same
-// record, now at progress 1), which hides the offer and shows the items.
-// A download the user stopped ends without a failure message.
-void ImageEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed) {
-    const bool stopped = downloadTask != pack;
-    if (!stopped) downloadTask.reset();
-    hideProgressView();
-    if (!installed) {
-        if (!stopped) ui::Toast::show(kFailedText);
-        return;
-    }
+// The panel of the pack's kind selects its category in force again (the
+// pack is the same record, now at progress 1), which hides the offer and
+// shows the items.
+void ImageEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack) {
     switch (pack->itemType) {
         case 2: selectFilterCategory(selectedFilterCategory); break;
         case 3: selectBackgroundCategory(selectedBackgroundCategory); break;

@@ -10,8 +10,7 @@
 
 #include "app/AppDelegate.h"
 #include "editors/video/VideoEditorViewController.h"
-#include "kit/PackInstaller.h"
-#include "kit/PanelPackDownload.h"
+#include "kit/EditorPackDownload.h"
 #include "kit/ProcessingOverlay.h"
 #include "kit/StoreItem.h"
 #include "kit/StoreMatirialDownloadView.h"
@@ -36,38 +35,30 @@ void VideoEditorViewController::downloadFilter() {
 }
 
 void VideoEditorViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& pack) {
-    if (!pack || !panelDownloadConnected()) return;
     if (!processingView) {
         std::weak_ptr<VideoEditorViewController> weak = self();
         addProcessingOverlay(*view(), processingView, circleProgress, [weak] {
             if (auto me = weak.lock()) me->stopDownload();
         });
+        packDownload = std::make_shared<EditorPackDownload>(EditorPackDownload::Host{
+            [weak](bool shown) {
+                auto me = weak.lock();
+                if (!me) return;
+                if (shown) showProcessingOverlay(*me->view(), me->processingView, *me->circleProgress);
+                else hideProcessingOverlay(*me->view(), me->processingView);
+            },
+            [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
+            [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); }});
     }
-    showProcessingOverlay(*view(), processingView, *circleProgress);
-    std::weak_ptr<VideoEditorViewController> weak = self();
-    auto start = startPanelPackInstall(
-        pack, [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
-        [weak, pack](bool installed) { if (auto me = weak.lock()) me->packInstalled(pack, installed); });
-    // A refused pack's failure still comes through the completion.
-    if (start == PackInstallStart::AlreadyRunning) hideProcessingOverlay(*view(), processingView);
-    else downloadTask = pack;
+    packDownload->start(pack);
 }
 
 void VideoEditorViewController::stopDownload() {
-    if (downloadTask) PackInstaller::shared().cancel(*downloadTask);
-    downloadTask.reset();
-    if (processingView) hideProcessingOverlay(*view(), processingView);
+    if (packDownload) packDownload->stop();
 }
 
-// On the main queue. A download the user stopped ends without a message.
-void VideoEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed) {
-    const bool stopped = downloadTask != pack;
-    if (!stopped) downloadTask.reset();
-    if (processingView) hideProcessingOverlay(*view(), processingView);
-    if (!installed) {
-        if (!stopped) ui::Toast::show(kDownloadFailedText);
-        return;
-    }
+// The panel of the pack's kind selects its category in force again.
+void VideoEditorViewController::packInstalled(const std::shared_ptr<StickerClass>& pack) {
     if (pack->itemType == 2) selectFilterCategory(selectedFilterCategory);
     else if (pack->itemType == 3) selectBackgroundCategory(selectedBackgroundCategory);
 }

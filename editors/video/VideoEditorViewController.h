@@ -94,6 +94,7 @@ namespace velta {
 class GridView;
 class LookupIntensityFilter;
 class StoreMatirialDownloadView;
+class EditorPackDownload;
 
 class VideoEditorViewController : public ui::ViewController,
                                   public ui::CollectionViewDataSource,
@@ -392,8 +393,7 @@ public:
     graphics::ImagePtr patternTile() const;
 
     // ---- Pack downloads and store links (VideoEditorPackDownloads.cpp)
-    static constexpr const char* kDownloadFailedText = "Fail to download.";
-    std::shared_ptr<StickerClass> downloadTask;  // the pack being installed
+    std::shared_ptr<EditorPackDownload> packDownload;  // made with the progress overlay
     ui::ViewPtr processingView;
     std::shared_ptr<ui::CircularProgressView> circleProgress;
     void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override;
@@ -549,7 +549,7 @@ private:
     void endPreviewChain();
     bool needsColourChain() const;
     void resumePreview();
-    void packInstalled(const std::shared_ptr<StickerClass>& pack, bool installed);
+    void packInstalled(const std::shared_ptr<StickerClass>& pack);
     void goToStoreSection(uint64_t sectionType);
     std::optional<int> colourStripCount(ui::CollectionView& view);
     std::shared_ptr<ui::CollectionViewCell> colourStripCell(ui::CollectionView& view, ui::IndexPath path);
