@@ -1,5 +1,5 @@
 // The video editor's blurred background, run by hand:
-//   bench_editors_blur_background [workdir [live|file]]   (both by default)
+//   bench_editors_blur_background [workdir [live|file|both [rounds]]]   (both, 3 rounds by default)
 //
 // A 10 s portrait clip (1080 x 1920 H.264, testsrc2, 30 frames a second)
 // on a square canvas 390 points wide at three pixels a point (1170 x 1170):
@@ -20,9 +20,10 @@
 //        [0:v]split[a][b];[a]scale=1170:2080,gblur=sigma=S,crop=1170:1170[bg];
 //        [b]scale=658:1170[fg];[bg][fg]overlay=(W-w)/2:(H-h)/2
 //      with S the copy's blur in canvas pixels (target: our processor time
-//      within 1.5 times ffmpeg's).
+//      within 1.5 times ffmpeg's), the two in turn for a few rounds.
 // Judge by the ratios of processor times on a loaded machine.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/support/BenchContainer.h"
 #include "bench/support/Shell.h"
@@ -60,6 +62,7 @@ struct Figures {
     double wall = 0, cpu = 0, main = 0;  // seconds
     int reached = 0;                     // frames of the copy that reached its view
     int shown = 0;                       // window frames showing a new frame of the copy
+    int played = 0;                      // frames the player showed meanwhile (live only)
 };
 
 // Counts the frames at the end of the chain; `onFrame` runs on the
@@ -123,35 +126,41 @@ struct Run {
 
 velta::BlurredClipChain linkCopy(imaging::MovieSourcePtr source, double radius, Canvas& canvas) {
     auto chain = velta::BlurredClipChain::link(std::move(source), velta::PhotoAdjustments{}, nullptr, 1, radius,
-                                               *canvas.copy);
+                                               foundation::Size{kClipWidth, kClipHeight}, *canvas.copy);
     chain.blur->addTarget(canvas.counter);
     return chain;
 }
 
-Figures playLive(const std::string& clip, double radius, double seconds) {
+// Without a radius the canvas shows the clip alone (no copy behind it).
+Figures playLive(const std::string& clip, std::optional<double> radius, double seconds) {
     auto& loop = foundation::RunLoop::main();
     Canvas canvas;
     Run run;
     auto item = media::PlayerItem::createWithPath(clip);
     auto player = media::Player::create(item);
     canvas.clip->setPlayer(player);
-    auto chain = linkCopy(imaging::MovieSource::createWithPlayerItem(item), radius, canvas);
+    std::optional<velta::BlurredClipChain> chain;
+    if (radius) chain = linkCopy(imaging::MovieSource::createWithPlayerItem(item), *radius, canvas);
     loop.runUntil([&] { return item->status() != media::PlayerItemStatus::Unknown; }, 60);
     if (item->status() != media::PlayerItemStatus::ReadyToPlay) {
         std::fprintf(stderr, "cannot play %s: %s\n", clip.c_str(), item->error().c_str());
         std::exit(1);
     }
-    chain.source->startProcessing();
+    int played = 0;
+    item->addFrameTap([&](const graphics::ImagePtr&, const media::Time&) { ++played; });
+    if (chain) chain->source->startProcessing();
     auto screen = loop.schedule(1.0 / 60, true, [&](foundation::Timer&) { canvas.draw(); });
     loop.runUntil([] { return false; }, 0.3);  // the first frames at the views' sizes
     run.start(canvas);
+    played = 0;
     player->play();
     loop.after(seconds, [&] { loop.stop(); });
     loop.run();
     player->pause();
-    chain.source->endProcessing();
+    if (chain) chain->source->endProcessing();
     foundation::waitForBackgroundIdle();
-    const Figures figures = run.figures(canvas);
+    Figures figures = run.figures(canvas);
+    figures.played = played;
     screen->invalidate();
     loop.drain();
     return figures;
@@ -162,7 +171,10 @@ Figures decodeFile(const std::string& clip, double radius) {
     Canvas canvas;
     Run run;
     auto source = imaging::MovieSource::createWithPath(clip);
-    source->addTarget(canvas.clip->input());  // the clip's frame is there before its copy's
+    // The clip's view shows the source's frames as the editor's preview
+    // chain does (and says how large); its frame is there before its copy's.
+    source->addTarget(canvas.clip->input());
+    canvas.clip->setFeedingSource(source);
     auto chain = linkCopy(source, radius, canvas);
     canvas.draw();  // the views tell the source their sizes
     canvas.counter->onFrame = [&] { loop.runOnMainAndWait([&] { canvas.draw(); }); };
@@ -196,25 +208,33 @@ void print(const char* what, const Figures& f) {
                 what, f.wall * 1e3, f.cpu * 1e3, f.main * 1e3, f.reached, f.shown, f.reached / f.wall, f.shown / f.wall);
 }
 
-void measure(const std::string& clip, double radius, const std::string& only) {
+void measure(const std::string& clip, double radius, const std::string& only, int rounds) {
     const double sigma = radius * velta::BlurredClipChain::kTexelSpacing;
     std::printf("blur radius %.0f (sigma %.0f pixels of the clip), %d x %d canvas, %d x %d clip\n", radius, sigma,
                 kCanvasPixels, kCanvasPixels, kClipWidth, kClipHeight);
     if (only != "file") {
         const Figures live = playLive(clip, radius, 9.5);
         print("(i) live, real clock", live);
-        std::printf("  frames a second that reached the copy's view %.1f (target >= 30; the clip has 30)\n",
-                    live.reached / live.wall);
+        std::printf("  frames a second that reached the copy's view %.1f (target >= 30; the clip has 30), %d of the %d "
+                    "frames the player showed\n",
+                    live.reached / live.wall, live.reached, live.played);
     }
     if (only != "live") {
-        const Figures file = decodeFile(clip, radius);
-        print("(ii) file, as fast as it decodes", file);
-        // The copy is blurred at the clip's size and drawn enlarged to cover
-        // the canvas: ffmpeg blurs the enlarged picture by as much.
-        const Figures reference = ffmpegReference(clip, sigma * kCoverHeight / kClipHeight);
-        print("ffmpeg split/scale/gblur/overlay", reference);
-        std::printf("  processor time %.2fx ffmpeg's (target <= 1.5); wall time %.2fx\n", file.cpu / reference.cpu,
-                    file.wall / reference.wall);
+        // Turn about with ffmpeg, each round: the ratio of the middle round
+        // is the one to judge on a loaded machine.
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round) {
+            const Figures file = decodeFile(clip, radius);
+            print("(ii) file, as fast as it decodes", file);
+            // The copy is blurred at the clip's size and drawn enlarged to
+            // cover the canvas: ffmpeg blurs the enlarged picture by as much.
+            const Figures reference = ffmpegReference(clip, sigma * kCoverHeight / kClipHeight);
+            print("ffmpeg split/scale/gblur/overlay", reference);
+            ratios.push_back(file.cpu / reference.cpu);
+            std::printf("  processor time %.2fx ffmpeg's; wall time %.2fx\n", ratios.back(), file.wall / reference.wall);
+        }
+        std::printf("  median processor time %.2fx ffmpeg's over %d rounds (target <= 1.5)\n", benchsupport::median(ratios),
+                    rounds);
     }
 }
 
@@ -226,8 +246,16 @@ int main(int argc, char** argv) {
     foundation::RunLoop::main().bindToCurrentThread();
     const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
     const std::string only = argc > 2 ? argv[2] : "";
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     const std::string clip = benchsupport::testClip(dir, kClipWidth, kClipHeight, 10);
+    if (only != "file") {
+        // What the player manages here without the copy, for comparison.
+        const Figures alone = playLive(clip, std::nullopt, 9.5);
+        std::printf("the clip alone on the canvas, live: the player showed %.1f frames a second (%d), processor time "
+                    "%.0f ms, main thread %.0f ms\n",
+                    alone.played / alone.wall, alone.played, alone.cpu * 1e3, alone.main * 1e3);
+    }
     for (double radius : {velta::BlurredClipChain::kRadiusStart, velta::BlurredClipChain::kRadiusMaximum})
-        measure(clip, radius, only);
+        measure(clip, radius, only, rounds);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "kit/PackCategoryCells.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "model/VideoEditor.h"
+#include "share/export/ClipCompositions.h"
 #include "platform/foundation/Log.h"
 #include "platform/imaging/MovieSource.h"
 #include "platform/ui/FlowLayout.h"
@@ -270,7 +271,7 @@ void VideoEditorViewController::sliderBlurValueChanged(ui::TouchPhase phase) {
     auto blur = blurFilter_;
     if (!blur) return;
     double radius = sliderBackgroundBlur->value();
-    if (blurSource_) blurSource_->changeChain([blur, radius] { blur->setBlurRadiusInPixels(radius); });
+    if (blurSource_) blurSource_->changeChain([blur, radius] { blur->setClipRadius(radius); });
     if (phase == ui::TouchPhase::Ended && blurSource_ && !blurSource_->isProcessing()) blurSource_->startProcessing();
 }
 
@@ -304,7 +305,9 @@ void VideoEditorViewController::setUpBlurPlayerLayer(const std::shared_ptr<Video
         viewMain->insertSubview(blurPlayerLayer, 0);
     auto chain = BlurredClipChain::link(imaging::MovieSource::createWithPlayerItem(videoPlayer->currentItem()), adjustValues,
                                         isFilterApplied ? lutImageForFilter : nullptr, intensity,
-                                        sliderBackgroundBlur->value(), *blurPlayerLayer);
+                                        sliderBackgroundBlur->value(),
+                                        ClipCompositions::parseSize(clip->originalVideoSize).value_or(foundation::Size{}),
+                                        *blurPlayerLayer);
     blurSource_ = chain.source;
     blurAdjusters_ = std::move(chain.adjusters);
     blurLookup_ = chain.lookup;

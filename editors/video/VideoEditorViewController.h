@@ -535,7 +535,7 @@ private:
     std::shared_ptr<imaging::MovieSource> blurSource_;
     std::vector<std::shared_ptr<imaging::Filter>> blurAdjusters_;
     std::shared_ptr<LookupIntensityFilter> blurLookup_;
-    std::shared_ptr<imaging::GaussianBlurFilter> blurFilter_;
+    std::shared_ptr<ClipBlurFilter> blurFilter_;
     void buildBackgroundPanel();
     void restoreBackgroundFromDraft();
     void showPattern();
