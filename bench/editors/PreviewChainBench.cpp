@@ -22,20 +22,16 @@
 //     fps=1,scale=150:-2 -f null - (60 pictures; target within 1.5 times).
 // Judge by the ratios of processor times on a loaded machine.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchContainer.h"
+#include "bench/support/Shell.h"
+#include "bench/support/Timing.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/imaging/BrightnessFilter.h"
 #include "platform/imaging/ContrastFilter.h"
@@ -56,63 +52,19 @@ namespace {
 
 constexpr int kCanvasWidth = 1170, kCanvasHeight = 658;  // a 16:9 picture 390 points wide at 3x
 
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double msOf(const timeval& user, const timeval& sys) {
-    return (user.tv_sec + sys.tv_sec) * 1e3 + (user.tv_usec + sys.tv_usec) / 1e3;
-}
-
-double processCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return msOf(u.ru_utime, u.ru_stime);
-}
-
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 struct Figures {
     double wallMs = 0, cpuMs = 0, mainMs = 0;
     int frames = 0;
     int played = 0;  // frames the player showed meanwhile (preview only)
 };
 
-// Runs a command (no shell) and measures it: wall and processor time.
-Figures runCommand(const std::vector<std::string>& args) {
-    Figures f;
-    const double start = wallSeconds();
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage u{};
-    wait4(pid, &status, 0, &u);
-    f.wallMs = (wallSeconds() - start) * 1e3;
-    f.cpuMs = msOf(u.ru_utime, u.ru_stime);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", args.front().c_str());
-        std::exit(1);
-    }
-    return f;
+Figures measured(const benchsupport::Stopwatch& watch, int frames, int played = 0) {
+    return {watch.wall() * 1e3, watch.cpu() * 1e3, watch.thread() * 1e3, frames, played};
 }
 
-std::string makeClip(const fs::path& dir, int seconds) {
-    const fs::path clip = dir / ("velta-bench-preview-1080-" + std::to_string(seconds) + "s.mov");
-    if (!fs::exists(clip))
-        runCommand({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30",
-                    "-t", std::to_string(seconds), "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p",
-                    clip.string()});
-    return clip.string();
+Figures runCommand(const std::vector<std::string>& args) {
+    const auto t = benchsupport::commandTimes(args);
+    return {t.wall * 1e3, t.cpu * 1e3, 0, 0, 0};
 }
 
 // Counts the frames that come out of the chain.
@@ -176,15 +128,14 @@ Figures playPreview(const std::string& clip, double seconds) {
     loop.runUntil([] { return false; }, 0.3);  // the first frame at the view's size
     counter->count = 0;
     played = 0;
-    Figures f;
-    const double wall0 = wallSeconds(), cpu0 = processCpuMs(), main0 = threadCpuMs();
+    const benchsupport::Stopwatch watch;
     player->play();
     loop.after(seconds, [&] { loop.stop(); });
     loop.run();
     player->pause();
     source->endProcessing();
     foundation::waitForBackgroundIdle();  // the last frame's way through the chain
-    f = {(wallSeconds() - wall0) * 1e3, processCpuMs() - cpu0, threadCpuMs() - main0, counter->count.load(), played};
+    const Figures f = measured(watch, counter->count.load(), played);
     loop.drain();
     return f;
 }
@@ -197,13 +148,13 @@ Figures fileThroughChain(const std::string& clip) {
     auto counter = connect(*source, chain, *view);
     bool done = false;
     source->completionBlock = [&](bool) { done = true; };
-    const double wall0 = wallSeconds(), cpu0 = processCpuMs(), main0 = threadCpuMs();
+    const benchsupport::Stopwatch watch;
     if (!source->startProcessing()) {
         std::fprintf(stderr, "cannot read %s: %s\n", clip.c_str(), source->error().c_str());
         std::exit(1);
     }
     loop.runUntil([&] { return done; }, 600);
-    Figures f{(wallSeconds() - wall0) * 1e3, processCpuMs() - cpu0, threadCpuMs() - main0, counter->count.load()};
+    const Figures f = measured(watch, counter->count.load());
     loop.drain();
     return f;
 }
@@ -214,7 +165,7 @@ Figures stripThumbnails(const std::string& clip, bool generatorPerCell) {
     auto asset = media::Asset::open(clip);
     if (!asset) std::exit(1);
     int shown = 0, failed = 0;
-    const double wall0 = wallSeconds(), cpu0 = processCpuMs(), main0 = threadCpuMs();
+    const benchsupport::Stopwatch watch;
     std::shared_ptr<media::ImageGenerator> shared;
     for (int k = 0; k < 60; ++k) {
         auto generator = generatorPerCell || !shared ? media::ImageGenerator::create(asset) : shared;
@@ -230,7 +181,7 @@ Figures stripThumbnails(const std::string& clip, bool generatorPerCell) {
             });
     }
     loop.runUntil([&] { return shown + failed == 60; }, 600);
-    Figures f{(wallSeconds() - wall0) * 1e3, processCpuMs() - cpu0, threadCpuMs() - main0, shown};
+    const Figures f = measured(watch, shown);
     if (failed) std::fprintf(stderr, "%d thumbnails failed\n", failed);
     return f;
 }
@@ -278,7 +229,8 @@ int main(int argc, char** argv) {
     foundation::RunLoop::main().bindToCurrentThread();
     const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
     const std::string only = argc > 2 ? argv[2] : "";
-    const std::string clip10 = makeClip(dir, 10), clip60 = makeClip(dir, 60);
+    const std::string clip10 = benchsupport::testClip(dir, 1920, 1080, 10),
+                      clip60 = benchsupport::testClip(dir, 1920, 1080, 60);
     if (only != "strip") preview(clip10);
     if (only != "preview") strip(clip60);
     return 0;

@@ -1,10 +1,12 @@
 #pragma once
 // What the benches that time a piece of work by hand share: the process's
-// processor seconds (every thread), a wall-and-processor timing of one
-// call, and a camera-like picture (colour gradients with fine texture in
+// processor seconds (every thread) and the calling thread's, a
+// wall-and-processor timing of one call, a stopwatch of the three, and a
+// camera-like picture (colour gradients with fine texture in
 // every block, so a JPEG of it carries detail as a photo does).
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +25,26 @@ inline double processSeconds() {
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+
+// Processor seconds of the calling thread alone (the main thread's share).
+inline double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Wall, processor (every thread) and calling-thread seconds since it was
+// made: for work that runs on the main thread's loop and on workers.
+class Stopwatch {
+public:
+    double wall() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0_).count(); }
+    double cpu() const { return processSeconds() - cpu0_; }
+    double thread() const { return threadSeconds() - thread0_; }
+
+private:
+    std::chrono::steady_clock::time_point wall0_ = std::chrono::steady_clock::now();
+    double cpu0_ = processSeconds(), thread0_ = threadSeconds();
+};
 
 template <class Work>
 Times timed(Work&& work) {

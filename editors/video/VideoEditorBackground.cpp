@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "editors/video/VideoAdjustFilters.h"
+#include "editors/video/BlurredClipChain.h"
 #include "editors/video/VideoEditorViewController.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
@@ -16,8 +16,8 @@
 #include "kit/PackCategoryCells.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "model/VideoEditor.h"
+#include "share/export/ClipCompositions.h"
 #include "platform/foundation/Log.h"
-#include "platform/imaging/GaussianBlurFilter.h"
 #include "platform/imaging/MovieSource.h"
 #include "platform/ui/FlowLayout.h"
 
@@ -32,7 +32,6 @@ namespace {
 constexpr const char* kBorderFolder = "BORDER";
 constexpr const char* kBlur = "BLUR";
 constexpr const char* kColor = "COLOR";
-constexpr double kBlurSpacing = 3;
 constexpr size_t kColorCategory = 1;
 
 bool isPatternPack(const std::string& name) {
@@ -269,10 +268,10 @@ void VideoEditorViewController::sliderBackgroundSizeChanged() {
 }
 
 void VideoEditorViewController::sliderBlurValueChanged(ui::TouchPhase phase) {
-    auto blur = std::dynamic_pointer_cast<imaging::GaussianBlurFilter>(blurFilter_);
+    auto blur = blurFilter_;
     if (!blur) return;
     double radius = sliderBackgroundBlur->value();
-    if (blurSource_) blurSource_->changeChain([blur, radius] { blur->setBlurRadiusInPixels(radius); });
+    if (blurSource_) blurSource_->changeChain([blur, radius] { blur->setClipRadius(radius); });
     if (phase == ui::TouchPhase::Ended && blurSource_ && !blurSource_->isProcessing()) blurSource_->startProcessing();
 }
 
@@ -304,21 +303,15 @@ void VideoEditorViewController::setUpBlurPlayerLayer(const std::shared_ptr<Video
         viewMain->insertSubviewBelow(blurPlayerLayer, videoPlayerLayer.get());
     else
         viewMain->insertSubview(blurPlayerLayer, 0);
-    blurAdjusters_ = videoAdjustmentFilters(adjustValues);
-    std::shared_ptr<imaging::Output> last = blurAdjusters_.back();
-    if (isFilterApplied && lutImageForFilter) {
-        blurLookup_ = LookupIntensityFilter::initWithImage(lutImageForFilter, intensity);
-        if (blurLookup_) {
-            blurAdjusters_.back()->addTarget(blurLookup_);
-            last = blurLookup_;
-        }
-    }
-    blurFilter_ = std::make_shared<imaging::GaussianBlurFilter>(sliderBackgroundBlur->value(), kBlurSpacing);
-    last->addTarget(blurFilter_);
-    blurFilter_->addTarget(blurPlayerLayer->input());
-    blurSource_ = imaging::MovieSource::createWithPlayerItem(videoPlayer->currentItem());
-    blurSource_->addTarget(blurAdjusters_.front());
-    blurPlayerLayer->setFeedingSource(blurSource_);
+    auto chain = BlurredClipChain::link(imaging::MovieSource::createWithPlayerItem(videoPlayer->currentItem()), adjustValues,
+                                        isFilterApplied ? lutImageForFilter : nullptr, intensity,
+                                        sliderBackgroundBlur->value(),
+                                        ClipCompositions::parseSize(clip->originalVideoSize).value_or(foundation::Size{}),
+                                        *blurPlayerLayer);
+    blurSource_ = chain.source;
+    blurAdjusters_ = std::move(chain.adjusters);
+    blurLookup_ = chain.lookup;
+    blurFilter_ = chain.blur;
     if (!blurSource_->startProcessing()) foundation::logLine("video editor: the blurred copy did not start: " + blurSource_->error());
 }
 

@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/video/BlurredClipChain.h"
 #include "editors/video/ClipCropping.h"
 #include "editors/video/TrimmingVideoDelegate.h"
 #include "editors/video/VideoMusicPanel.h"
@@ -366,7 +367,8 @@ public:
     // pattern packs, the others, "STORE". A pattern is tiled at the size
     // slider's scale. A draft's pattern whose pack is gone keeps its
     // picture (read from the stored path) with no category chosen.
-    static constexpr double kBlurStart = 12, kBlurMinimum = 2, kBlurMaximum = 40;
+    static constexpr double kBlurStart = BlurredClipChain::kRadiusStart, kBlurMinimum = BlurredClipChain::kRadiusMinimum,
+                            kBlurMaximum = BlurredClipChain::kRadiusMaximum;
     static constexpr double kSizeStart = 2, kSizeMinimum = 1, kSizeMaximum = 6;
     PackCategoryStrip::List arrayBackgroundCategory;
     size_t selectedBackgroundCategory = 1;
@@ -533,7 +535,7 @@ private:
     std::shared_ptr<imaging::MovieSource> blurSource_;
     std::vector<std::shared_ptr<imaging::Filter>> blurAdjusters_;
     std::shared_ptr<LookupIntensityFilter> blurLookup_;
-    std::shared_ptr<imaging::Filter> blurFilter_;
+    std::shared_ptr<ClipBlurFilter> blurFilter_;
     void buildBackgroundPanel();
     void restoreBackgroundFromDraft();
     void showPattern();
