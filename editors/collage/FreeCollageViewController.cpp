@@ -124,6 +124,7 @@ void FreeCollageViewController::loadView() {
     panels_.setHost(root);
     buildTitleBar(*root);
     buildCanvas(*root);
+    for (const auto& button : {btnGridSpace, btnShuffle}) root->bringSubviewToFront(button.get());
     buildToolStrip(*root);
     buildAdjustPanel();
     buildRatioPanel();
@@ -152,8 +153,9 @@ void FreeCollageViewController::buildTitleBar(ui::View& root) {
     btnSave = makeTitleButton("Save", {width - 68, top, 60, kTitleBarHeight});
     btnHelp = makeTitleButton("Help", {72, top + 6, 32, 32});
     btnHelp->setTitle("?");
-    btnGridSpace = makeTitleButton("Spacing", {width - 216, top + 6, 70, 32});
-    btnShuffle = makeTitleButton("Shuffle", {width - 144, top + 6, 70, 32});
+    // The grid mode's two buttons sit under the bar, above the canvas's area.
+    btnGridSpace = makeTitleButton("Spacing", {width - 168, top + kTitleBarHeight, 76, 30});
+    btnShuffle = makeTitleButton("Shuffle", {width - 84, top + kTitleBarHeight, 76, 30});
     for (const auto& button : {btnGridSpace, btnShuffle}) button->setTitleFont(graphics::Font("CircularStd-Book", 14));
     btnWatermark = makeTitleButton("Watermark", {width - 104, top + 6, 32, 32});
     if (auto mark = AppPictures::named("Watermark12", foundation::Device::current().scale))

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/NotBuiltYet.h"
 #include "editors/collage/GridFrames.h"
 #include "editors/collage/ScrollablePhotoCell.h"
 #include "model/DraftArchive.h"
@@ -23,11 +24,11 @@ using foundation::Rect;
 using foundation::Size;
 using graphics::Color;
 
-const Color kRed = Color::rgba(1, 0, 0), kGreen = Color::rgba(0, 1, 0), kBlue = Color::rgba(0, 0, 1);
-const std::vector<std::string> kColumns = {"7_7_149_306", "163_7_150_306"};  // side by side
-const std::vector<std::string> kRows = {"7_7_306_149", "7_163_306_150"};     // one above the other
+const Color kCellRed = Color::rgba(1, 0, 0), kCellGreen = Color::rgba(0, 1, 0), kCellBlue = Color::rgba(0, 0, 1);
+const std::vector<std::string> kSideBySide = {"7_7_149_306", "163_7_150_306"};  // side by side
+const std::vector<std::string> kOneAboveTheOther = {"7_7_306_149", "7_163_306_150"};     // one above the other
 
-bool sameColour(const graphics::ImagePtr& picture, const Color& colour) {
+bool showsColour(const graphics::ImagePtr& picture, const Color& colour) {
     if (!picture) return false;
     auto c = picture->colorAt(picture->pixelWidth() / 2, picture->pixelHeight() / 2);
     return std::fabs(c.r - colour.r) < 0.05 && std::fabs(c.g - colour.g) < 0.05 && std::fabs(c.b - colour.b) < 0.05;
@@ -77,13 +78,13 @@ protected:
 };
 
 TEST_F(FreeCollageGridTest, OpensOnTheFirstOfferedLayoutWithLayoutAndAdjustInTheStrip) {
-    auto editor = openGrid({kRed, kBlue});
+    auto editor = openGrid({kCellRed, kCellBlue});
     ASSERT_TRUE(editor);
     ASSERT_FALSE(editor->arr.empty());
     EXPECT_EQ(editor->arrSelectedFrames, editor->arr.front());
     ASSERT_EQ(shownCells(*editor), 2u);
-    EXPECT_TRUE(sameColour(editor->gridCell(0)->imageView->image(), kRed));
-    EXPECT_TRUE(sameColour(editor->gridCell(1)->imageView->image(), kBlue));
+    EXPECT_TRUE(showsColour(editor->gridCell(0)->imageView->image(), kCellRed));
+    EXPECT_TRUE(showsColour(editor->gridCell(1)->imageView->image(), kCellBlue));
     // The picture covers its cell at zoom 1, centred.
     auto cell = editor->gridCell(0);
     Size box = cell->scrollView->frame().size;
@@ -117,7 +118,7 @@ TEST_F(FreeCollageGridTest, OpensOnTheFirstOfferedLayoutWithLayoutAndAdjustInThe
 }
 
 TEST_F(FreeCollageGridTest, TappingALayoutRebuildsTheGridAndThePanelStaysOpen) {
-    auto editor = openGrid({kRed, kBlue});
+    auto editor = openGrid({kCellRed, kCellBlue});
     ASSERT_TRUE(editor);
     ASSERT_GE(editor->arr.size(), 2u);
     tapCell(*editor, *editor->collectionVw, "Layout");
@@ -138,7 +139,7 @@ TEST_F(FreeCollageGridTest, TappingALayoutRebuildsTheGridAndThePanelStaysOpen) {
 }
 
 TEST_F(FreeCollageGridTest, SpacingStepsThroughTheGapsAndThreeTapsReturnToTheStoredLayout) {
-    auto editor = openGrid({kRed}, {"7_7_306_306"});
+    auto editor = openGrid({kCellRed}, {"7_7_306_306"});
     ASSERT_TRUE(editor);
     Size canvas = editor->viewMain->bounds().size;
     const Rect designs[] = {{7, 7, 306, 306}, {3, 3, 313, 313}, {0, 0, 320, 320}, {7, 7, 306, 306}};
@@ -159,7 +160,7 @@ TEST_F(FreeCollageGridTest, SpacingStepsThroughTheGapsAndThreeTapsReturnToTheSto
 
 TEST_F(FreeCollageGridTest, ShuffleWithoutOfferedLayoutsSaysSoAndKeepsTheGrid) {
     // No layout of the catalogue has ten cells.
-    std::vector<Color> ten(10, kGreen);
+    std::vector<Color> ten(10, kCellGreen);
     auto editor = openGrid(ten, {"7_7_306_306"});
     ASSERT_TRUE(editor);
     ASSERT_TRUE(editor->arr.empty());
@@ -169,7 +170,7 @@ TEST_F(FreeCollageGridTest, ShuffleWithoutOfferedLayoutsSaysSoAndKeepsTheGrid) {
     EXPECT_EQ(shownCells(*editor), 1u);
 
     // With layouts offered, a shuffle lands on one of them.
-    auto offered = openGrid({kRed, kBlue}, kColumns);
+    auto offered = openGrid({kCellRed, kCellBlue}, kSideBySide);
     ASSERT_TRUE(offered);
     tapButton(offered->btnShuffle);
     EXPECT_NE(std::find(offered->arr.begin(), offered->arr.end(), offered->arrSelectedFrames), offered->arr.end());
@@ -183,13 +184,13 @@ TEST_F(FreeCollageGridTest, LayoutsThatDoNotFitThePhotosShowTheCellsThatCanBeDra
         size_t cells;
     };
     const Case cases[] = {
-        {"fewer cells than photos", kColumns, 2},
+        {"fewer cells than photos", kSideBySide, 2},
         {"a cell string that is no cell", {"7_7_149_306", "oops", "163_7_150"}, 1},
         {"no cell at all", {"x"}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto editor = openGrid({kRed, kGreen, kBlue}, c.frames);
+        auto editor = openGrid({kCellRed, kCellGreen, kCellBlue}, c.frames);
         ASSERT_TRUE(editor);
         EXPECT_EQ(shownCells(*editor), c.cells);
         EXPECT_EQ(editor->images.size(), 3u);
@@ -199,15 +200,15 @@ TEST_F(FreeCollageGridTest, LayoutsThatDoNotFitThePhotosShowTheCellsThatCanBeDra
 }
 
 TEST_F(FreeCollageGridTest, DroppingAPhotoOnAnotherCellSwapsThemAndOnItsOwnCellChangesNothing) {
-    auto editor = openGrid({kRed, kBlue}, kColumns);
+    auto editor = openGrid({kCellRed, kCellBlue}, kSideBySide);
     ASSERT_TRUE(editor);
     ASSERT_EQ(shownCells(*editor), 2u);
 
     // On its own cell: nothing moves.
     Point first = cellCentreOnScreen(*editor, 0);
     carry(first, {first.x + 5, first.y + 20});
-    EXPECT_TRUE(sameColour(editor->images[0], kRed));
-    EXPECT_TRUE(sameColour(editor->gridCell(0)->imageView->image(), kRed));
+    EXPECT_TRUE(showsColour(editor->images[0], kCellRed));
+    EXPECT_TRUE(showsColour(editor->gridCell(0)->imageView->image(), kCellRed));
     EXPECT_EQ(editor->gridCell(0)->scrollView->alpha(), 1);
     EXPECT_FALSE(editor->movingScrollview);
     // The floating copy is gone from the grid.
@@ -217,13 +218,13 @@ TEST_F(FreeCollageGridTest, DroppingAPhotoOnAnotherCellSwapsThemAndOnItsOwnCellC
     // Zoomed in first, then carried onto the other cell.
     editor->gridCell(1)->scrollView->setZoomScale(2);
     carry(cellCentreOnScreen(*editor, 0), cellCentreOnScreen(*editor, 1));
-    EXPECT_TRUE(sameColour(editor->images[0], kBlue));
-    EXPECT_TRUE(sameColour(editor->images[1], kRed));
-    EXPECT_TRUE(sameColour(editor->originalImages[0], kBlue));
+    EXPECT_TRUE(showsColour(editor->images[0], kCellBlue));
+    EXPECT_TRUE(showsColour(editor->images[1], kCellRed));
+    EXPECT_TRUE(showsColour(editor->originalImages[0], kCellBlue));
     for (size_t row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
         auto cell = editor->gridCell(row);
-        EXPECT_TRUE(sameColour(cell->imageView->image(), row == 0 ? kBlue : kRed));
+        EXPECT_TRUE(showsColour(cell->imageView->image(), row == 0 ? kCellBlue : kCellRed));
         EXPECT_EQ(cell->scrollView->zoomScale(), 1);
         EXPECT_EQ(cell->scrollView->alpha(), 1);
         EXPECT_EQ(cell->alpha(), 1);
@@ -239,16 +240,16 @@ TEST_F(FreeCollageGridTest, DroppingAPhotoOnAnotherCellSwapsThemAndOnItsOwnCellC
     auto folder = *StoragePaths::draftFolder(editor->draft->draftName.value_or(""));
     const auto& photos = list[0]->draftCollage->arrayPhotos;
     ASSERT_EQ(photos.size(), 2u);
-    const Color order[] = {kBlue, kRed};
+    const Color order[] = {kCellBlue, kCellRed};
     for (size_t i = 0; i < 2; ++i) {
         auto decoded = graphics::ImageCodec::decodeFile(folder / photos[i]->strImagePath.value_or(""));
         ASSERT_TRUE(decoded) << decoded.error;
-        EXPECT_TRUE(sameColour(decoded.image, order[i])) << i;
+        EXPECT_TRUE(showsColour(decoded.image, order[i])) << i;
     }
 }
 
 TEST_F(FreeCollageGridTest, AWidthOfOneTenthShrinksEveryCellTo90PercentAboutItsCentre) {
-    auto editor = openGrid({kRed, kBlue}, kColumns);
+    auto editor = openGrid({kCellRed, kCellBlue}, kSideBySide);
     ASSERT_TRUE(editor);
     editor->sliderLayoutWidth->setValue(0.1);
     editor->sliderLayoutWidthValueChanged();
@@ -265,7 +266,7 @@ TEST_F(FreeCollageGridTest, AWidthOfOneTenthShrinksEveryCellTo90PercentAboutItsC
 }
 
 TEST_F(FreeCollageGridTest, AGridDraftReopensWithItsLayoutPhotosSpacingZoomAndSettings) {
-    auto editor = openGrid({kRed, kGreen, kBlue}, kRows);  // three photos, two cells
+    auto editor = openGrid({kCellRed, kCellGreen, kCellBlue}, kOneAboveTheOther);  // three photos, two cells
     ASSERT_TRUE(editor);
     tapButton(editor->btnGridSpace);
     editor->sliderLayoutWidth->setValue(0.1);
@@ -288,13 +289,13 @@ TEST_F(FreeCollageGridTest, AGridDraftReopensWithItsLayoutPhotosSpacingZoomAndSe
     reopened->setDraft(draft);
     push(reopened);
     EXPECT_FALSE(reopened->isFreeCollage);
-    EXPECT_EQ(reopened->arrSelectedFrames, kRows);
+    EXPECT_EQ(reopened->arrSelectedFrames, kOneAboveTheOther);
     EXPECT_EQ(reopened->selectedFrame_space, 1);
     ASSERT_EQ(reopened->images.size(), 3u);
-    const Color order[] = {kRed, kGreen, kBlue};
-    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(sameColour(reopened->images[i], order[i])) << i;
+    const Color order[] = {kCellRed, kCellGreen, kCellBlue};
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(showsColour(reopened->images[i], order[i])) << i;
     ASSERT_EQ(shownCells(*reopened), 2u);
-    EXPECT_TRUE(sameColour(reopened->gridCell(1)->imageView->image(), kGreen));
+    EXPECT_TRUE(showsColour(reopened->gridCell(1)->imageView->image(), kCellGreen));
     EXPECT_EQ(reopened->gridCell(1)->scrollView->zoomScale(), 2);
     EXPECT_EQ(reopened->gridCell(1)->scrollView->contentOffset(), offset);
     EXPECT_EQ(reopened->gridCell(0)->scrollView->zoomScale(), 1);
@@ -304,7 +305,7 @@ TEST_F(FreeCollageGridTest, AGridDraftReopensWithItsLayoutPhotosSpacingZoomAndSe
 }
 
 TEST_F(FreeCollageGridTest, PhotoActionsTurnTheCellsPictureAndItsSource) {
-    auto editor = openGrid({kRed, kBlue}, kColumns);
+    auto editor = openGrid({kCellRed, kCellBlue}, kSideBySide);
     ASSERT_TRUE(editor);
     driver_->tap(cellCentreOnScreen(*editor, 1));
     driver_->advance(1);
@@ -319,6 +320,12 @@ TEST_F(FreeCollageGridTest, PhotoActionsTurnTheCellsPictureAndItsSource) {
     EXPECT_EQ(editor->originalImages[1]->pixelWidth(), 200);
     EXPECT_EQ(editor->gridCell(1)->imageView->image(), editor->images[1]);
     EXPECT_EQ(editor->images[0]->pixelWidth(), 300);
+    // An action the grid mode does not have yet says so and changes nothing.
+    auto turned = editor->images[1];
+    tapCell(*editor, *editor->collectionVwAdjust, "Clip");
+    EXPECT_EQ(ui::Toast::text(), kScreenNotAvailableText);
+    EXPECT_EQ(editor->images[1], turned);
+    EXPECT_EQ(nav_->topViewController(), editor);
     editor->doneAdjustClick();
     driver_->advance(1);
     EXPECT_EQ(editor->gridCell(1)->borderWidth(), 0);

@@ -15,13 +15,13 @@ namespace {
 using foundation::Rect;
 using foundation::Size;
 
-Rect parsed(const std::string& cell) {
+Rect parsedGridCell(const std::string& cell) {
     auto rect = FrameString::parseCell(cell);
     EXPECT_TRUE(rect) << cell;
     return rect.value_or(Rect{});
 }
 
-void expectRect(const Rect& got, const Rect& want) {
+void expectGridRect(const Rect& got, const Rect& want) {
     EXPECT_NEAR(got.origin.x, want.origin.x, 1e-6);
     EXPECT_NEAR(got.origin.y, want.origin.y, 1e-6);
     EXPECT_NEAR(got.width(), want.width(), 1e-6);
@@ -43,7 +43,7 @@ TEST(GridFramesTest, ASingleCellOnA300PointCanvasAtEachSpacingStep) {
         SCOPED_TRACE(c.spacing);
         auto frames = GridFrames::canvasFrames({"7_7_306_306"}, c.spacing, {300, 300});
         ASSERT_EQ(frames.size(), 1u);
-        expectRect(parsed(frames[0]), c.cell);
+        expectGridRect(parsedGridCell(frames[0]), c.cell);
     }
 }
 
@@ -60,7 +60,7 @@ TEST(GridFramesTest, StepOneNarrowsAndStepTwoClosesTheGapBetweenTwoColumns) {
         SCOPED_TRACE(c.spacing);
         auto frames = GridFrames::canvasFrames(layout, c.spacing, {320, 320});
         ASSERT_EQ(frames.size(), 2u);
-        auto left = parsed(frames[0]), right = parsed(frames[1]);
+        auto left = parsedGridCell(frames[0]), right = parsedGridCell(frames[1]);
         EXPECT_NEAR(left.maxX(), c.leftRight, 1e-6);
         EXPECT_NEAR(right.origin.x, c.rightLeft, 1e-6);
         if (c.spacing == 2) EXPECT_NEAR(right.maxX(), 320, 1e-6);
@@ -72,8 +72,8 @@ TEST(GridFramesTest, StringsThatAreNoCellAreLeftOut) {
                                              "7_7_10_10_10", "1e999_7_10_10", "7_7_10_-3", "20.5_30_40_50"};
     auto frames = GridFrames::canvasFrames(layout, 0, {320, 320});
     ASSERT_EQ(frames.size(), 2u);
-    expectRect(parsed(frames[0]), {7, 7, 306, 306});
-    expectRect(parsed(frames[1]), {20, 30, 40, 50});  // fractions dropped
+    expectGridRect(parsedGridCell(frames[0]), {7, 7, 306, 306});
+    expectGridRect(parsedGridCell(frames[1]), {20, 30, 40, 50});  // fractions dropped
     EXPECT_TRUE(GridFrames::canvasFrames({}, 1, {300, 300}).empty());
 }
 
