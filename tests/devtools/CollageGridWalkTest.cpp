@@ -21,7 +21,7 @@ TEST_F(CollageGridWalkTest, PickingAnotherLayoutMovesThePhotosOnTheCanvas) {
     std::ofstream(inputs) << R"({"images": [")" << red.string() << R"(", ")" << blue.string()
                           << R"("], "isFreeCollage": false})";
     const auto before = dir_ / "before.png", after = dir_ / "after.png";
-    auto run = walk({"--open", "FreeCollage/FreeCollageViewController", "--inputs", inputs.string()},
+    auto run = walk({"--grant-photo-access", "--open", "FreeCollage/FreeCollageViewController", "--inputs", inputs.string()},
                     "wait-for FreeCollage/FreeCollageViewController\n"
                     "wait 1\n"
                     "screenshot " + before.string() + "\n"
