@@ -5,6 +5,7 @@
 // and opened again.
 
 #include <cmath>
+#include <fstream>
 
 #include "app/NotBuiltYet.h"
 #include "editors/collage/GridFrames.h"
@@ -12,7 +13,9 @@
 #include "model/DraftArchive.h"
 #include "model/FrameString.h"
 #include "model/StoragePaths.h"
+#include "platform/foundation/Json.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/ScreenInputs.h"
 #include "share/ShareViewController.h"
 #include "tests/editors/collage/FreeCollageFixture.h"
 
@@ -204,16 +207,30 @@ TEST_F(FreeCollageGridTest, DroppingAPhotoOnAnotherCellSwapsThemAndOnItsOwnCellC
     ASSERT_TRUE(editor);
     ASSERT_EQ(shownCells(*editor), 2u);
 
-    // On its own cell: nothing moves.
+    // Dropped on its own cell or on the gap between the cells: it springs
+    // back and nothing changes.
     Point first = cellCentreOnScreen(*editor, 0);
-    carry(first, {first.x + 5, first.y + 20});
-    EXPECT_TRUE(showsColour(editor->images[0], kCellRed));
-    EXPECT_TRUE(showsColour(editor->gridCell(0)->imageView->image(), kCellRed));
-    EXPECT_EQ(editor->gridCell(0)->scrollView->alpha(), 1);
-    EXPECT_FALSE(editor->movingScrollview);
-    // The floating copy is gone from the grid.
-    for (const auto& sub : editor->collectionViewMain->subviews())
-        EXPECT_TRUE(std::dynamic_pointer_cast<ui::CollectionViewCell>(sub) || !std::dynamic_pointer_cast<ui::ScrollView>(sub));
+    Rect left = cellFrame(*editor, 0), right = cellFrame(*editor, 1);
+    Point gap = editor->collectionViewMain->convertPointTo({(left.maxX() + right.origin.x) / 2, left.midY()},
+                                                           driver_->window().get());
+    struct Drop {
+        const char* name;
+        Point to;
+    };
+    const Drop drops[] = {{"own cell", {first.x + 5, first.y + 20}}, {"gap", gap}};
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.name);
+        carry(first, d.to);
+        EXPECT_TRUE(showsColour(editor->images[0], kCellRed));
+        EXPECT_TRUE(showsColour(editor->images[1], kCellBlue));
+        EXPECT_TRUE(showsColour(editor->gridCell(0)->imageView->image(), kCellRed));
+        EXPECT_EQ(editor->gridCell(0)->scrollView->alpha(), 1);
+        EXPECT_FALSE(editor->movingScrollview);
+        // The floating copy is gone from the grid.
+        for (const auto& sub : editor->collectionViewMain->subviews())
+            EXPECT_TRUE(std::dynamic_pointer_cast<ui::CollectionViewCell>(sub) ||
+                        !std::dynamic_pointer_cast<ui::ScrollView>(sub));
+    }
 
     // Zoomed in first, then carried onto the other cell.
     editor->gridCell(1)->scrollView->setZoomScale(2);
@@ -329,6 +346,42 @@ TEST_F(FreeCollageGridTest, PhotoActionsTurnTheCellsPictureAndItsSource) {
     editor->doneAdjustClick();
     driver_->advance(1);
     EXPECT_EQ(editor->gridCell(1)->borderWidth(), 0);
+}
+
+TEST_F(FreeCollageGridTest, ToolsThatOpenScreensByNameGiveItPhotosAndMode) {
+    auto red = tempDir_ / "red.png";
+    ASSERT_TRUE(graphics::ImageCodec::writePNG(*plainPhoto(40, 40, kCellRed), red));
+    std::ofstream(tempDir_ / "not-a-picture.png") << "text";
+    struct Case {
+        const char* name;
+        std::string json;
+        bool accepted;
+        bool freeCollage;
+    };
+    const Case cases[] = {
+        {"grid", R"({"images": [")" + red.string() + R"("], "isFreeCollage": false})", true, false},
+        {"free collage by default", R"({"images": [")" + red.string() + R"("]})", true, true},
+        {"a number for a file", R"({"images": [3]})", false, true},
+        {"a file that is no picture", R"({"images": [")" + (tempDir_ / "not-a-picture.png").string() + R"("]})", false, true},
+        {"a mode that is no flag", R"({"isFreeCollage": "no"})", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = makeEditor();
+        ASSERT_TRUE(editor);
+        auto json = foundation::parseJson(c.json);
+        ASSERT_TRUE(json);
+        std::string error;
+        bool applied = ui::ScreenInputs::apply("FreeCollage", "FreeCollageViewController", *editor, *json, &error);
+        EXPECT_EQ(applied, c.accepted) << error;
+        if (!applied) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(editor->isFreeCollage, c.freeCollage);
+        ASSERT_EQ(editor->images.size(), 1u);
+        EXPECT_TRUE(showsColour(editor->images[0], kCellRed));
+    }
 }
 
 }  // namespace
