@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/NotBuiltYet.h"
+#include "editors/collage/CollageCollectionViewCell.h"
 #include "editors/collage/FreeCollageRules.h"
 #include "editors/collage/FreeCollageViewController.h"
 #include "kit/AdjustPanelRows.h"
@@ -22,6 +23,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/FlowLayout.h"
 
 namespace velta {
 
@@ -39,11 +41,15 @@ constexpr double kStripCellWidth = 58, kStripCellHeight = 95;
 
 // ---- Tool strip
 
+// The grid mode keeps no stored tool list: its strip offers the layout
+// and layout-settings panels, then "Manage".
 void FreeCollageViewController::viewBottomSetup() {
     arrayEditFeatures.clear();
     if (isFreeCollage) {
         EditFeatures::addDefaultMenusForType(kCollageMenu);
         arrayEditFeatures = EditFeatures::getMenuArrayForType(kCollageMenu);
+    } else {
+        arrayEditFeatures = {EditFeatures::initWithName("Layout", "layout"), EditFeatures::initWithName("Adjust", "Adjust")};
     }
     adoptStrips({collectionVw}, true);
 }
@@ -82,7 +88,10 @@ void FreeCollageViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
     } else if (title == "Background") {
         sayNotBuiltYet("Free collage", "the collage background panel");
     } else if (title == "Layout" || title == "Adjust") {
-        sayNotBuiltYet("Free collage", "the grid layout panels");
+        if (isFreeCollage) return sayNotBuiltYet("Free collage", "the grid layout panels of a free collage");
+        titled(title);
+        if (title == "Layout") showLayoutOption();
+        else showLayoutSettingsOption();
     } else if (title == "Text") {
         titled(title);
         addTextAndShowTextOption();
@@ -217,7 +226,8 @@ void FreeCollageViewController::updateVideoDisplayAccordingToRatioWithAnimation(
     auto canvas = viewMain;
     std::vector<ui::ViewPtr> contents;
     for (const auto& sub : canvas->subviews())
-        if (sub != gridView && sub != viewAlignVerticle && sub != viewAlignHorizontal) contents.push_back(sub);
+        if (sub != gridView && sub != viewAlignVerticle && sub != viewAlignHorizontal && sub != collectionViewMain)
+            contents.push_back(sub);
     auto change = [canvas, frame, from, contents, blur = mainBlurImageView] {
         canvas->setFrame(frame);
         if (blur) blur->setFrame({0, 0, frame.width(), frame.height()});
@@ -228,6 +238,12 @@ void FreeCollageViewController::updateVideoDisplayAccordingToRatioWithAnimation(
     auto settle = [weak](bool) {
         if (auto me = weak.lock()) me->layoutGuides();
     };
+    // The grid is built anew for the new shape.
+    if (collectionViewMain) {
+        change();
+        rebuildGrid();
+        return settle(true);
+    }
     if (animated) {
         ui::animate(kRatioAnimation, change, settle);
     } else {
@@ -312,12 +328,19 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::borderCell(ui
 
 // ---- Strips and sliders
 
-int FreeCollageViewController::numberOfItems(ui::CollectionView& view, int) {
+int FreeCollageViewController::numberOfItems(ui::CollectionView& view, int section) {
     if (auto count = layerStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size()) + 1;
     if (&view == collectionVwAdjust.get()) return int(arrayAdjust.size());
     if (&view == collectionVwRatio.get()) return int(FreeCollageRules::arrayRatio().size());
     if (&view == collectionVwBorder.get()) return int(AppDelegate::shared()->getAllColor().size());
+    if (&view == collectionViewLayout.get()) return int(arr.size());
+    if (collectionViewMain && &view == collectionViewMain.get())
+        return section >= 0 && size_t(section) < arrMain.size() ? int(arrMain[size_t(section)].size()) : 0;
+    if (isLayoutPreview(view)) {
+        size_t layout = size_t(std::max(0, view.tag()));
+        return layout < arr.size() ? int(arr[layout].size()) : 0;
+    }
     return 0;
 }
 
@@ -330,6 +353,9 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::cellForItem(u
     if (&view == collectionVwStickerCategory.get() || &view == collectionVwSticker.get())
         return stickerStripCell(view, path);
     if (&view == collectionVwWatermark.get()) return watermarkCell(view, path);
+    if (collectionViewMain && &view == collectionViewMain.get()) return gridItemCell(view, path);
+    if (&view == collectionViewLayout.get()) return layoutStripCell(view, path);
+    if (isLayoutPreview(view)) return layoutPreviewCell(view, path);
     return textStripCell(view, path);
 }
 
@@ -347,6 +373,8 @@ void FreeCollageViewController::didSelectItem(ui::CollectionView& view, ui::Inde
         selectRatio(row);
     } else if (&view == collectionVwBorder.get()) {
         selectBorderColor(row);
+    } else if (&view == collectionViewLayout.get()) {
+        selectLayout(row);
     }
 }
 
@@ -354,6 +382,12 @@ std::optional<Size> FreeCollageViewController::sizeForItem(ui::CollectionView& v
                                                            ui::IndexPath path) {
     if (auto size = layerStripItemSize(view, path)) return size;
     if (&view == collectionVwBorder.get()) return Size{50, 70};
+    if (&view == collectionViewLayout.get()) {
+        auto flow = std::dynamic_pointer_cast<ui::FlowLayout>(view.collectionViewLayout());
+        auto inset = flow ? flow->sectionInset() : foundation::EdgeInsets{};
+        double side = std::max(0.0, view.bounds().height() - inset.top - inset.bottom);
+        return Size{side, side};
+    }
     return Size{kStripCellWidth, kStripCellHeight};
 }
 

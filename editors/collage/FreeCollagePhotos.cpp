@@ -137,8 +137,12 @@ void FreeCollageViewController::doubleTap(ui::GestureRecognizer& gesture) {
     if (auto photo = photoOf(gesture)) selectPhoto(photo);
 }
 
+// In the grid mode the photo is a cell's picture: its cell takes a black
+// border while it is selected.
 void FreeCollageViewController::selectPhoto(const ui::ImageViewPtr& photo) {
+    markSelectedCell(0);
     selectedImageView = photo;
+    markSelectedCell(kSelectedCellBorder);
     if (!isPanelShown(viewAdjust)) {
         hideAllOption();
         setTitleBarButtonsHidden(true);
@@ -147,7 +151,7 @@ void FreeCollageViewController::selectPhoto(const ui::ImageViewPtr& photo) {
             if (auto me = weak.lock(); me && me->selectedImageView) me->showAdjustOption();
         });
     }
-    viewMain->bringSubviewToFront(photo.get());
+    if (photo->superview() == viewMain.get()) viewMain->bringSubviewToFront(photo.get());
     manageFrontViewsOfMainView();
 }
 
@@ -169,8 +173,16 @@ void FreeCollageViewController::viewAdjustSetup() {
         {"Filter", "filter"},          {"Border", "Frame"},       {"H-Flip", "HFilp"},  {"V-Flip", "VFilp"},
         {"Clip", "cut"},               {"Delete", "deleteImage"},
     };
+    static const std::pair<const char*, const char*> kGridActions[] = {
+        {"Change", "addImage"}, {"Rotate", "Rotate"}, {"Crop", "Crop"}, {"Filter", "filter"},
+        {"H-Flip", "HFilp"},    {"V-Flip", "VFilp"},  {"Clip", "cut"},
+    };
     arrayAdjust.clear();
-    for (const auto& [title, icon] : kActions) arrayAdjust.push_back(EditFeatures::initWithName(title, icon));
+    if (isFreeCollage) {
+        for (const auto& [title, icon] : kActions) arrayAdjust.push_back(EditFeatures::initWithName(title, icon));
+    } else {
+        for (const auto& [title, icon] : kGridActions) arrayAdjust.push_back(EditFeatures::initWithName(title, icon));
+    }
     for (const auto& button : {btnDoneAdjust, btnCancelAdjust}) button->setTitleFont(graphics::Font("CircularStd-Book", 17));
     adoptStrips({collectionVwAdjust}, true);
 }
@@ -201,6 +213,7 @@ void FreeCollageViewController::showAdjustOption() {
 }
 
 void FreeCollageViewController::doneAdjustClick() {
+    markSelectedCell(0);
     selectedImageView = nullptr;
     btnSave->setHidden(false);
     setTitleBarButtonsHidden(false);
@@ -211,6 +224,7 @@ void FreeCollageViewController::doneAdjustClick() {
 void FreeCollageViewController::selectAdjustRow(size_t row) {
     if (row >= arrayAdjust.size() || !selectedImageView) return;
     std::string title = arrayAdjust[row]->strEditFeatureTitle.value_or("");
+    if (gridPhotoAction(title)) return;
     if (title == "Rotate") rotateImage();
     else if (title == "Crop") cropImage();
     else if (title == "Filter") sayNotBuiltYet("Free collage", "the collage colour filter");

@@ -93,7 +93,16 @@ bool FreeCollageViewController::saveCurrentState() {
     if (selectedImageView) doneAdjustClick();
     CollageCanvasState state;
     state.isFreeCollage = isFreeCollage;
-    for (const auto& photo : arrayImagesOnMainView) state.photos.push_back(CollageDraftStore::photoFromView(*photo));
+    if (isFreeCollage) {
+        for (const auto& photo : arrayImagesOnMainView) state.photos.push_back(CollageDraftStore::photoFromView(*photo));
+    } else {
+        state.photos = gridPhotoStates();
+        state.grid.arrSelectedFrames = arrSelectedFrames;
+        state.grid.layoutWidth = sliderLayoutWidth->value();
+        state.grid.layoutRadius = sliderLayoutRadius->value();
+        state.grid.layoutShadow = sliderLayoutShadow->value();
+        state.grid.layoutSpacing = uint64_t(std::max(0, selectedFrame_space));
+    }
     const auto& rows = FreeCollageRules::arrayRatio();
     state.dictRatio = rows[std::min(selectedRatio, rows.size() - 1)];
     state.background.backgroundColor = viewMain->backgroundColor();
@@ -136,6 +145,7 @@ void FreeCollageViewController::restoreDraft() {
         return;
     }
     isFreeCollage = restored->isFreeCollage;
+    if (!isFreeCollage) restoreGridState(restored->grid);
     if (restored->background.backgroundColor) backgroundColor = restored->background.backgroundColor;
     images.clear();
     originalImages.clear();

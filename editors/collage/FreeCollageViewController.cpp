@@ -14,6 +14,7 @@
 #include "editors/collage/FreeCollageAnswers.h"
 #include "editors/collage/FreeCollageRules.h"
 #include "kit/DownloadRing.h"
+#include "platform/graphics/ImageCodec.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/EditorStrip.h"
 #include "kit/GridView.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/RotationGestureRecognizer.h"
 #include "platform/ui/ScreenFactory.h"
+#include "platform/ui/ScreenInputs.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewRenderer.h"
@@ -40,6 +42,44 @@ namespace velta {
 VELTA_REGISTER_SCREEN("FreeCollage", "FreeCollageViewController", FreeCollageViewController);
 
 namespace {
+
+// For tools that open screens by name: {"images": ["photo.png", ...],
+// "isFreeCollage": false, "arrSelectedFrames": ["7_7_306_306", ...]}; the
+// last two may be left out (a free collage; the first offered layout).
+bool readInputs(ui::ViewController& screen, const foundation::Json& inputs, std::string* error) {
+    auto fail = [error](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    auto* editor = dynamic_cast<FreeCollageViewController*>(&screen);
+    if (!editor || !inputs.is_object()) return fail("the free collage takes {\"images\": [file, ...]}");
+    std::vector<graphics::ImagePtr> pictures;
+    if (auto files = inputs.find("images"); files != inputs.end()) {
+        if (!files->is_array()) return fail("images holds file names only");
+        for (const auto& file : *files) {
+            if (!file.is_string()) return fail("images holds file names only");
+            auto decoded = graphics::ImageCodec::decodeFile(file.get<std::string>());
+            if (!decoded) return fail("a file of images is no picture");
+            pictures.push_back(decoded.image);
+        }
+    }
+    bool freeCollage = true;
+    if (auto mode = inputs.find("isFreeCollage"); mode != inputs.end()) {
+        if (!mode->is_boolean()) return fail("isFreeCollage is true or false");
+        freeCollage = mode->get<bool>();
+    }
+    if (auto frames = inputs.find("arrSelectedFrames"); frames != inputs.end()) {
+        if (!frames->is_array()) return fail("arrSelectedFrames holds cell strings only");
+        for (const auto& frame : *frames) {
+            if (!frame.is_string()) return fail("arrSelectedFrames holds cell strings only");
+            editor->arrSelectedFrames.push_back(frame.get<std::string>());
+        }
+    }
+    editor->setImages(pictures, freeCollage);
+    return true;
+}
+
+const ui::ScreenInputs::Registration kEditorInputs("FreeCollage", "FreeCollageViewController", readInputs);
 
 using foundation::Point;
 using foundation::Rect;
@@ -84,10 +124,13 @@ void FreeCollageViewController::loadView() {
     panels_.setHost(root);
     buildTitleBar(*root);
     buildCanvas(*root);
+    for (const auto& button : {btnGridSpace, btnShuffle}) root->bringSubviewToFront(button.get());
     buildToolStrip(*root);
     buildAdjustPanel();
     buildRatioPanel();
     buildBorderPanel();
+    buildLayoutPanel();
+    buildLayoutSettingsPanel();
     buildTextPanels();
     buildStickerPanel();
     buildWatermarkPanel();
@@ -110,8 +153,10 @@ void FreeCollageViewController::buildTitleBar(ui::View& root) {
     btnSave = makeTitleButton("Save", {width - 68, top, 60, kTitleBarHeight});
     btnHelp = makeTitleButton("Help", {72, top + 6, 32, 32});
     btnHelp->setTitle("?");
-    btnGridSpace = makeTitleButton("Spacing", {width - 140, top + 6, 32, 32});
-    btnShuffle = makeTitleButton("Shuffle", {width - 104, top + 6, 32, 32});
+    // The grid mode's two buttons sit under the bar, above the canvas's area.
+    btnGridSpace = makeTitleButton("Spacing", {width - 168, top + kTitleBarHeight, 76, 30});
+    btnShuffle = makeTitleButton("Shuffle", {width - 84, top + kTitleBarHeight, 76, 30});
+    for (const auto& button : {btnGridSpace, btnShuffle}) button->setTitleFont(graphics::Font("CircularStd-Book", 14));
     btnWatermark = makeTitleButton("Watermark", {width - 104, top + 6, 32, 32});
     if (auto mark = AppPictures::named("Watermark12", foundation::Device::current().scale))
         btnWatermark->setImage(mark->withTemplateRendering());
@@ -130,6 +175,8 @@ void FreeCollageViewController::buildTitleBar(ui::View& root) {
     bind(btnBack, &FreeCollageViewController::backClick);
     bind(btnSave, &FreeCollageViewController::saveClick);
     bind(btnWatermark, &FreeCollageViewController::watermarkClick);
+    bind(btnGridSpace, &FreeCollageViewController::changeSpacing);
+    bind(btnShuffle, &FreeCollageViewController::shuffleClick);
     btnHelp->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
         sayNotBuiltYet("Free collage", "the collage help pages");
     });
@@ -235,12 +282,20 @@ void FreeCollageViewController::viewDidLoad() {
     viewWatermarkSetup();
     viewAdjustSetup();
     viewBorderSetup();
+    viewLayoutSetup();
+    layoutSettingsSetup();
     viewStickerSetup();
     viewTextSetup();
     btnGridSpace->setHidden(isFreeCollage);
     btnShuffle->setHidden(isFreeCollage);
     placeStickerInputs();
     styleDownloadRing(*circleProgress);
+    if (!isFreeCollage && !draftFailed_) {
+        // An opener that gave no layout gets the first one offered.
+        if (arrSelectedFrames.empty() && !arr.empty()) arrSelectedFrames = arr.front();
+        mainLayoutSetup();
+        applyPendingGridState();
+    }
 }
 
 void FreeCollageViewController::viewSetup() {
@@ -292,12 +347,7 @@ void FreeCollageViewController::viewWillDisappear(bool) {
 
 void FreeCollageViewController::viewDidAppear(bool) {
     if (draftFailed_) return showDraftFailure();
-    if (!isFreeCollage) {
-        sayNotBuiltYet("Free collage", "the grid layout mode");
-        if (auto* nav = navigationController(); nav && nav->topViewController().get() == this)
-            nav->popViewController(true);
-        return;
-    }
+    if (!isFreeCollage) return;
     // The first-use hint, once the screen is up, until it was dismissed once.
     if (hintOffered_) return;
     hintOffered_ = true;

@@ -29,14 +29,30 @@
 // Packs for the filter and background panels download through the store's
 // one installer while an overlay with a progress ring and "Cancel" covers
 // the editor; the panels' "STORE" entries push the shared store list.
+//
+// The grid mode (`isFreeCollage` false, FreeCollageGrid.cpp): the photos
+// fill the cells of a layout (`arrSelectedFrames`, frame strings of the
+// catalogue) in the collection view `collectionViewMain`, each inside a
+// zooming scroll view. The tool strip offers "Layout" (the offered
+// layouts, drawn with the photos) and "Adjust" (cell width, corner radius
+// and shadow); the spacing button steps the gaps, the shuffle button picks
+// a random offered layout, and a long press carries a photo onto another
+// cell to swap the two. Cell strings that are no cell are left out; photos
+// beyond the layout's cells stay in `images` and are saved with the draft.
+// A grid draft (type 3) keeps the layout, the photos in cell order with
+// their zoom and offset, the spacing step and the three settings.
+// In the grid mode the photo panel offers "Rotate", "H-Flip" and "V-Flip";
+// its other actions say on screen that they are not available there.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "editors/collage/CollageCollectionViewLayoutDelegate.h"
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/DraftReopening.h"
 #include "kit/EditorLayers.h"
@@ -71,7 +87,10 @@ class FreeCollageAnswers;
 class EditorPackDownload;
 class StickerClass;
 class StoreMatirialDownloadView;
+class ScrollablePhotoCell;
+class TesselCollectionViewWaterfallLayout;
 struct CollagePhotoState;
+struct CollageGridState;
 
 class FreeCollageViewController : public ui::ViewController,
                                   public ui::CollectionViewDataSource,
@@ -79,6 +98,7 @@ class FreeCollageViewController : public ui::ViewController,
                                   public ui::GestureRecognizerDelegate,
                                   public ui::ValueTrackingSliderDataSource,
                                   public StoreMatirialDownloadDelegate,
+                                  public CollageCollectionViewLayoutDelegate,
                                   public ToolScreenInput,
                                   public DraftReopening,
                                   public EditorLayers,  // and the layer tools on it:
@@ -93,12 +113,14 @@ public:
     static constexpr double kSnapDistance = 0.5;
     static constexpr double kRatioAnimation = 0.25;
     static constexpr double kPhotoBorder = 5;
+    static constexpr double kSelectedCellBorder = 5;
     static constexpr double kStartingBorderWidth = 6;
     static constexpr double kCutOutStickerSide = 300;  // 600 on a tablet
     static constexpr const char* kSaveFailedText = "Could not save the project.";
     static constexpr const char* kDraftUnreadableText = "This draft cannot be opened.";
     static constexpr const char* kRemoveFailedText = "Unable remove backgroud.";
     static constexpr const char* kRemovingText = "Removing Background..";
+    static constexpr const char* kNoLayoutsText = "No layouts for this many photos.";
     // "1 photo could not be loaded." / "N photos could not be loaded."
     static std::string missingPhotosText(size_t missing);
 
@@ -133,6 +155,14 @@ public:
     size_t selectedRatio = 0;
     size_t selectedIndexBorderColor = 0;
     bool isSave = false;
+    // Grid mode
+    std::vector<std::vector<std::string>> arrMain;  // the layout's cells scaled to the canvas, one section
+    std::vector<std::vector<std::string>> arr;      // the offered layouts
+    int32_t selectedFrame_space = 0;                // 0, 1 or 2
+    foundation::Point initialTouchLocation, initialCenter;
+    ui::IndexPath initialIndexPath;
+    std::shared_ptr<ScrollablePhotoCell> cellPhoto;
+    std::shared_ptr<ui::ScrollView> movingScrollview;
 
     // ---- Outlets
     ui::ViewPtr viewVideo;  // the area that holds the canvas
@@ -158,6 +188,15 @@ public:
     std::shared_ptr<ui::CollectionView> collectionVwBorder;
     std::shared_ptr<ui::ValueTrackingSlider> sliderBorder;
     ui::ButtonPtr btnDoneBorder, btnCancelBorder;
+    // Grid mode: the grid, the layout panel and the layout-settings panel
+    std::shared_ptr<ui::CollectionView> collectionViewMain;
+    ui::ViewPtr viewLayout;
+    std::shared_ptr<ui::CollectionView> collectionViewLayout;
+    ui::ButtonPtr btnDoneLayout, btnCancelLayout;
+    ui::ViewPtr viewLayoutSetting;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderLayoutWidth, sliderLayoutRadius, sliderLayoutShadow;
+    ui::LabelPtr lblLayoutWidth, lblLayoutRadius, lblLayoutShadow;
+    ui::ButtonPtr btnDoneLayoutSetting, btnCancelLayoutSetting;
     ui::ViewPtr processingView;  // covers the editor while a pack downloads
     std::shared_ptr<ui::CircularProgressView> circleProgress;
 
@@ -236,6 +275,29 @@ public:
     void stopDownload();
     void goToStoreFilter();
     void goToStoreBorder();
+    // ---- Grid mode (FreeCollageGrid.cpp)
+    void mainLayoutSetup();
+    // The frames scaled to the canvas at the spacing step; the first argument is not read.
+    std::vector<std::string> cellSizeSetWithNo(unsigned ratioRow, const std::vector<std::string>& frames);
+    void changeSpacing();
+    void shuffleClick();
+    void handleImageMove(ui::GestureRecognizer& gesture);
+    // A floating copy of a cell's scroll view: the same picture at the same zoom and offset.
+    std::shared_ptr<ui::ScrollView> copyOfScrollView(const ui::ScrollView& scroll);
+    void viewLayoutSetup();
+    void showLayoutOption();
+    void doneLayoutClick();
+    void selectLayout(size_t row);
+    void layoutSettingsSetup();
+    void showLayoutSettingsOption();
+    void doneLayoutSettingsClick();
+    void sliderLayoutWidthValueChanged();
+    void sliderLayoutRadiusValueChanged();
+    void sliderLayoutShadowValueChanged();
+    void setUpCellWithCell(ScrollablePhotoCell& cell, ui::IndexPath path);
+    foundation::Rect collectionViewRectForItemAtIndexPath(ui::CollectionView& view, ui::IndexPath path) override;
+    // The grid's cell showing photo `row`, when it is on screen.
+    std::shared_ptr<ScrollablePhotoCell> gridCell(size_t row) const;
 
     // ---- Save and drafts (FreeCollageSaving.cpp)
     void saveClick();
@@ -275,6 +337,8 @@ private:
     void buildAdjustPanel();
     void buildRatioPanel();
     void buildBorderPanel();
+    void buildLayoutPanel();
+    void buildLayoutSettingsPanel();
     ui::ViewPtr buildPanel(double height, ui::ButtonPtr& cancel, ui::ButtonPtr& done,
                            const std::function<void()>& close);
     ui::ButtonPtr makeTitleButton(const std::string& title, foundation::Rect frame);
@@ -320,6 +384,22 @@ private:
     void showToolTitle(const std::string& title) override { changeTitleTo(title); }
     void openFontStore() override;
     void enablePhotoGestures(bool enabled);
+    // Grid mode
+    void removeGrid();
+    void rebuildGrid();
+    std::shared_ptr<ui::CollectionViewCell> gridItemCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> layoutStripCell(ui::CollectionView& view, ui::IndexPath path);
+    std::shared_ptr<ui::CollectionViewCell> layoutPreviewCell(ui::CollectionView& view, ui::IndexPath path);
+    bool isLayoutPreview(const ui::CollectionView& view) const;
+    void setGridCellsAlpha(std::optional<ui::IndexPath> under);
+    void dropMovingCopy(ui::IndexPath target);
+    void returnMovingCopy();
+    void markSelectedCell(double borderWidth);
+    bool gridPhotoAction(const std::string& title);
+    void turnGridPhoto(const std::function<graphics::ImagePtr(const graphics::Image&)>& turn);
+    std::vector<CollagePhotoState> gridPhotoStates();
+    void restoreGridState(const CollageGridState& grid);
+    void applyPendingGridState();
     // Drafts
     void restoreDraft();
     void placeDraftPhotos();
@@ -332,6 +412,9 @@ private:
     std::shared_ptr<EditorPackDownload> packDownload_;
     std::shared_ptr<FreeCollageAnswers> answers_;
     std::vector<CollagePhotoState> pendingPhotos_;  // a reopened draft's photos, until the canvas has its shape
+    std::unique_ptr<CollageGridState> pendingGrid_;  // a reopened grid draft's settings, until the grid is built
+    std::shared_ptr<TesselCollectionViewWaterfallLayout> gridLayout_;
+    std::mt19937 shuffleRandom_{std::random_device{}()};
     bool draftFailed_ = false;
     bool hintOffered_ = false;
     foundation::Rect canvasArea_;

@@ -448,17 +448,6 @@ TEST_F(FreeCollageTest, PicturesThatNeverArriveAreLeftOutAndCounted) {
     EXPECT_EQ(driver_->topViewController(), nav_);  // and gone again
 }
 
-TEST_F(FreeCollageTest, TheGridModeSaysItIsNotAvailableAndLeaves) {
-    auto editor = makeEditor();
-    ASSERT_TRUE(editor);
-    editor->setImages(photos(2), false);
-    push(editor);
-    driver_->advance(1);
-    EXPECT_EQ(ui::Toast::text(), kScreenNotAvailableText);
-    EXPECT_EQ(nav_->topViewController(), home_);
-    EXPECT_TRUE(editor->arrayImagesOnMainView.empty());
-}
-
 TEST_F(FreeCollageTest, TheFirstUseHintShowsUntilItWasDismissedOnce) {
     foundation::UserDefaults::standard().setBool("InstructionLayout", false);
     auto editor = openEditor(photos(1));
