@@ -88,6 +88,7 @@ void FreeCollageViewController::loadView() {
     buildAdjustPanel();
     buildRatioPanel();
     buildBorderPanel();
+    buildFilterPanels();
     buildTextPanels();
     buildStickerPanel();
     buildWatermarkPanel();
@@ -235,6 +236,7 @@ void FreeCollageViewController::viewDidLoad() {
     viewWatermarkSetup();
     viewAdjustSetup();
     viewBorderSetup();
+    viewFilterSetup();
     viewStickerSetup();
     viewTextSetup();
     btnGridSpace->setHidden(isFreeCollage);
