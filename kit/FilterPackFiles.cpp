@@ -5,6 +5,7 @@
 #include "kit/PackCategoryCells.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PathComponent.h"
 
 namespace velta {
 
@@ -12,8 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A pack name is one safe folder name directly under FILTER.
 bool hasFilters(const std::string& pack) {
-    return !pack.empty() && pack != PackCategoryStrip::kStore && pack != FilterPackFiles::kArtistic;
+    return foundation::isSafePathComponent(pack) && pack != PackCategoryStrip::kStore &&
+           pack != FilterPackFiles::kArtistic;
 }
 
 std::optional<fs::path> numberedFile(const std::string& pack, const char* folder, size_t row, const char* ext) {

@@ -11,8 +11,8 @@
 // THUMB folder holds (".DS_Store" and "__MACOSX" not counted): row 0 is
 // "no filter". A pack without that folder, one not installed yet, "STORE"
 // and "ARTISTIC" show none. Pack names come from the catalogue and from
-// drafts, so every file is found through PackCategoryStrip::packFile and
-// stays inside the FILTER folder.
+// drafts: a name that is not one safe folder name has no files, and every
+// file is found through PackCategoryStrip::packFile, inside FILTER.
 //
 // The filter strip's cells: row 0 shows "None", row n the pack's thumbnail
 // n; each is titled with the pack's first letter and the row. A cell is

@@ -1,7 +1,7 @@
 // What a filter pack shows, read from its folder: one filter more than its
 // THUMB folder holds (the system's own entries not counted), none for a
 // pack not installed, without that folder, "ARTISTIC" or "STORE", and no
-// file at all for a name that would leave the FILTER folder.
+// file at all for a name that is not one folder name directly in FILTER.
 
 #include "kit/FilterPackFiles.h"
 
@@ -36,6 +36,7 @@ TEST_F(FilterPackFilesTest, FiltersOfAListedPack) {
     putThumbs(filters / "ARTISTIC", {"1.JPG"});
     putThumbs(filters / "STORE", {"1.JPG"});
     putThumbs(StoragePaths::documents() / "SECRET", {"1.JPG"});
+    putThumbs(filters / "nested" / "P", {"1.JPG"});
     fs::create_directories(filters / "EMPTY");
 
     struct Case {
@@ -45,7 +46,7 @@ TEST_F(FilterPackFilesTest, FiltersOfAListedPack) {
     };
     const Case cases[] = {
         {"P", 1, 3},          {"P", 0.5f, 0},       {"EMPTY", 1, 0}, {"GONE", 1, 0},
-        {"ARTISTIC", 1, 0},   {"STORE", 1, 0},      {"../SECRET", 1, 0},
+        {"ARTISTIC", 1, 0},   {"STORE", 1, 0},      {"../SECRET", 1, 0}, {"nested/P", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.progress));
