@@ -330,6 +330,7 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::borderCell(ui
 
 int FreeCollageViewController::numberOfItems(ui::CollectionView& view, int section) {
     if (auto count = layerStripCount(view)) return *count;
+    if (auto count = filterStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size()) + 1;
     if (&view == collectionVwAdjust.get()) return int(arrayAdjust.size());
     if (&view == collectionVwRatio.get()) return int(FreeCollageRules::arrayRatio().size());
@@ -350,6 +351,7 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::cellForItem(u
     if (&view == collectionVwAdjust.get()) return adjustCell(view, path);
     if (&view == collectionVwRatio.get()) return ratioCell(view, path);
     if (&view == collectionVwBorder.get()) return borderCell(view, path);
+    if (auto cell = filterStripCell(view, path)) return cell;
     if (&view == collectionVwStickerCategory.get() || &view == collectionVwSticker.get())
         return stickerStripCell(view, path);
     if (&view == collectionVwWatermark.get()) return watermarkCell(view, path);
@@ -363,6 +365,7 @@ void FreeCollageViewController::didSelectItem(ui::CollectionView& view, ui::Inde
     AppDelegate::shared()->haptikFeedback();
     if (layerStripSelect(view, path)) return;
     size_t row = size_t(std::max(0, path.item));
+    if (filterStripSelect(view, row)) return;
     if (&view == collectionVw.get()) {
         if (row == arrayEditFeatures.size()) return ManageOrderEntry::open(kCollageMenu, *this);
         showOptionsForFeatureAtIndexPath(path);
@@ -381,6 +384,7 @@ void FreeCollageViewController::didSelectItem(ui::CollectionView& view, ui::Inde
 std::optional<Size> FreeCollageViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
                                                            ui::IndexPath path) {
     if (auto size = layerStripItemSize(view, path)) return size;
+    if (auto size = filterStripItemSize(view)) return size;
     if (&view == collectionVwBorder.get()) return Size{50, 70};
     if (&view == collectionViewLayout.get()) {
         auto flow = std::dynamic_pointer_cast<ui::FlowLayout>(view.collectionViewLayout());

@@ -227,7 +227,7 @@ void FreeCollageViewController::selectAdjustRow(size_t row) {
     if (gridPhotoAction(title)) return;
     if (title == "Rotate") rotateImage();
     else if (title == "Crop") cropImage();
-    else if (title == "Filter") sayNotBuiltYet("Free collage", "the collage colour filter");
+    else if (title == "Filter") showFilterOption();
     else if (title == "Border") showBorderOption();
     else if (title == "H-Flip") horizonalFlipImage();
     else if (title == "V-Flip") verticalFlipImage();

@@ -131,6 +131,7 @@ void FreeCollageViewController::loadView() {
     buildBorderPanel();
     buildLayoutPanel();
     buildLayoutSettingsPanel();
+    buildFilterPanels();
     buildTextPanels();
     buildStickerPanel();
     buildWatermarkPanel();
@@ -284,6 +285,7 @@ void FreeCollageViewController::viewDidLoad() {
     viewBorderSetup();
     viewLayoutSetup();
     layoutSettingsSetup();
+    viewFilterSetup();
     viewStickerSetup();
     viewTextSetup();
     btnGridSpace->setHidden(isFreeCollage);

@@ -299,6 +299,33 @@ public:
     // The grid's cell showing photo `row`, when it is on screen.
     std::shared_ptr<ScrollablePhotoCell> gridCell(size_t row) const;
 
+    // ---- Colour filter of the selected photo (FreeCollageFilter.cpp)
+    // A filter is applied at once to the selected photo: its source
+    // (highlightedImage) through the lookup picture at the intensity gives
+    // its shown picture, so filters never stack. One choice serves every
+    // photo; packs are found again by name each time the panel opens.
+    static constexpr double kFilterPanelHeight = 216;
+    static constexpr double kFilterIntensityStart = 0.75;
+    std::vector<std::shared_ptr<StickerClass>> arrayFilterCategory;
+    size_t selectedFilterCategory = 0;
+    ui::IndexPath indexPathSelectedFilter{0, 0};  // section = pack, item = row (0 = none)
+    graphics::ImagePtr lutImageForFilter;
+    ui::ViewPtr viewFilter, viewFilterIntensityPanel;
+    ui::ViewPtr viewFilterIntensity;  // the filter panel's way to the intensity, shown while a filter is applied
+    std::shared_ptr<ui::CollectionView> collectionVwFilterCategory, collectionVwFilters;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderFilterIntensity;
+    ui::ButtonPtr btnDoneFilter, btnCancelFilter, btnDoneFilterIntensity, btnCancelFilterIntensity, btnFilterIntensity;
+    void viewFilterSetup();
+    void showFilterOption();
+    void doneFilterClick();
+    void filterIntensityClick();
+    void cancelFilterIntensityClick();
+    void doneFilterIntensityClick();
+    void sliderFilterIntenstyChanged();
+    void downloadFilter();
+    void selectFilterCategory(size_t row);
+    void selectFilter(size_t row);
+
     // ---- Save and drafts (FreeCollageSaving.cpp)
     void saveClick();
     void backClick();
@@ -404,6 +431,15 @@ private:
     void restoreDraft();
     void placeDraftPhotos();
     void showDraftFailure();
+
+    // The filter panels (FreeCollageFilter.cpp)
+    void buildFilterPanels();
+    void showFilterIntensityArea(bool shown);
+    void slideFilterIntensityPanel(bool up);
+    std::optional<int> filterStripCount(ui::CollectionView& view);
+    std::shared_ptr<ui::CollectionViewCell> filterStripCell(ui::CollectionView& view, ui::IndexPath path);
+    bool filterStripSelect(ui::CollectionView& view, size_t row);
+    std::optional<foundation::Size> filterStripItemSize(ui::CollectionView& view);
 
     void packInstalled(const std::shared_ptr<StickerClass>& pack);
     void buildDownloadOverlay();

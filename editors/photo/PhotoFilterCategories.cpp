@@ -2,23 +2,12 @@
 
 #include <algorithm>
 
+#include "kit/FilterPackFiles.h"
 #include "kit/PackCategoryStrip.h"
-#include "model/StoragePaths.h"
 
 namespace velta {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Documents/FILTER/<pack>, for a pack whose name is one safe component.
-std::optional<fs::path> packFolder(const StickerClass& category) {
-    if (!PhotoFilterCategories::isPack(category)) return std::nullopt;
-    auto filters = StoragePaths::documents() / "FILTER";
-    return StoragePaths::relativePathInside(filters, *category.strName);
-}
-
-}  // namespace
 
 bool PhotoFilterCategories::isPack(const StickerClass& category) {
     const std::string name = category.strName.value_or("");
@@ -30,26 +19,21 @@ PhotoFilterCategories::List PhotoFilterCategories::build(const std::vector<std::
     return PackCategoryStrip::build({kEffect}, builtIn, catalogue, 2);
 }
 
+// A pack's files are FilterPackFiles'; "EFFECT" has its own rows.
 size_t PhotoFilterCategories::itemCount(const StickerClass& category) {
     const std::string name = category.strName.value_or("");
     if (name == kEffect) return kEffectRows;
-    auto folder = packFolder(category);
-    if (!folder) return 0;
-    std::error_code ec;
-    if (!fs::is_directory(*folder / "THUMB", ec)) return 0;
-    return PackCategoryStrip::countEntries(*folder / "THUMB") + 1;
+    return isPack(category) ? FilterPackFiles::filterCount(name) : 0;
 }
 
 std::optional<fs::path> PhotoFilterCategories::lookupFile(const StickerClass& category, size_t row) {
-    auto folder = packFolder(category);
-    if (!folder || row == 0) return std::nullopt;
-    return *folder / "LUT" / (std::to_string(row) + ".png");
+    if (!isPack(category)) return std::nullopt;
+    return FilterPackFiles::lookupFile(*category.strName, row);
 }
 
 std::optional<fs::path> PhotoFilterCategories::thumbnailFile(const StickerClass& category, size_t row) {
-    auto folder = packFolder(category);
-    if (!folder || row == 0) return std::nullopt;
-    return *folder / "THUMB" / (std::to_string(row) + ".JPG");
+    if (!isPack(category)) return std::nullopt;
+    return FilterPackFiles::thumbnailFile(*category.strName, row);
 }
 
 std::optional<std::string> PhotoFilterCategories::draftPath(const std::string& categoryName, size_t row) {

@@ -1,11 +1,7 @@
 // The video editor's colour filter and adjustment panels, and the live
 // chain that shows their effect on the playing clip.
 //
-// Filter packs live under Documents/FILTER/<pack>: THUMB/<n>.JPG and
-// LUT/<n>.png for filter n (from 1); a pack shows one cell more than its
-// THUMB folder holds, row 0 being "no filter". Pack names come from the
-// catalogue and from drafts, so every file is found through
-// PackCategoryStrip::packFile and stays inside the FILTER folder.
+// The filter packs' files, strip order and cells are FilterPackFiles'.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +12,7 @@
 #include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/FilterCollectionViewCell.h"
+#include "kit/FilterPackFiles.h"
 #include "kit/LookupIntensityFilter.h"
 #include "kit/PackCategoryCells.h"
 #include "kit/StoreMatirialDownloadView.h"
@@ -27,31 +24,12 @@
 
 namespace velta {
 
-namespace fs = std::filesystem;
 using foundation::Rect;
 using graphics::Color;
 
 namespace {
 
-constexpr const char* kFilterFolder = "FILTER";
-constexpr const char* kBlackAndWhitePack = "BW";
-
 std::string packName(const PackCategoryStrip::List& list, size_t at) { return PackCategoryStrip::nameAt(list, at); }
-
-bool isFilterPack(const std::string& name) { return !name.empty() && name != PackCategoryStrip::kStore; }
-
-size_t filterCount(const std::string& pack) {
-    if (!isFilterPack(pack)) return 0;
-    auto thumbs = PackCategoryStrip::packFile(kFilterFolder, pack, "THUMB");
-    std::error_code ec;
-    if (!thumbs || !fs::is_directory(*thumbs, ec)) return 0;
-    return PackCategoryStrip::countEntries(*thumbs) + 1;
-}
-
-std::optional<fs::path> filterFile(const std::string& pack, const char* folder, size_t row, const char* ext) {
-    if (!isFilterPack(pack) || row == 0) return std::nullopt;
-    return PackCategoryStrip::packFile(kFilterFolder, pack, std::string(folder) + "/" + std::to_string(row) + ext);
-}
 
 std::shared_ptr<ui::ValueTrackingSlider> makeSlider(Rect frame, const std::string& label) {
     auto slider = std::make_shared<ui::ValueTrackingSlider>(frame);
@@ -121,10 +99,7 @@ void VideoEditorViewController::buildAdjustPanel() {
 
 // ---- Filter
 
-void VideoEditorViewController::reloadFilterList() {
-    auto app = AppDelegate::shared();
-    arrayFilterCategory = PackCategoryStrip::build({}, app->arrayDefaultFilter, app->arrFilters.value_or(PackCategoryStrip::List{}), 2);
-}
+void VideoEditorViewController::reloadFilterList() { arrayFilterCategory = FilterPackFiles::packList(); }
 
 void VideoEditorViewController::viewFilterSetup() {
     buildFilterPanels();
@@ -150,7 +125,7 @@ void VideoEditorViewController::restoreFilterFromDraft() {
     const auto& record = *draft->draftVideo;
     auto item = PackCategoryStrip::parseDraftPath(*record.strFilterLUTPath);
     auto pack = item ? PackCategoryStrip::position(arrayFilterCategory, item->pack) : std::nullopt;
-    if (!pack || item->number == 0 || item->number >= filterCount(item->pack)) {
+    if (!pack || item->number == 0 || item->number >= FilterPackFiles::filterCount(item->pack)) {
         foundation::logf("video editor: the draft's filter %s is not installed", record.strFilterLUTPath->c_str());
         return;
     }
@@ -166,18 +141,12 @@ void VideoEditorViewController::loadLookupForChoice() {
     isFilterApplied = row > 0;
     lutImageForFilter = nullptr;
     if (!isFilterApplied) return;
-    auto picture = PackCategoryCells::decoded(filterFile(pack, "LUT", row, ".png"));
-    auto probe = LookupIntensityFilter::initWithImage(picture, 1);
-    if (probe && probe->hasUsableLookupImage()) lutImageForFilter = picture;
-    else foundation::logf("video editor: the lookup picture %zu of %s is not usable", row, pack.c_str());
+    lutImageForFilter = FilterPackFiles::lookupPicture(pack, row);
 }
 
 void VideoEditorViewController::showFilterOption() {
     // Choices are kept by name while the list is rebuilt.
-    auto places = PackCategoryStrip::replace(arrayFilterCategory, [] {
-        auto app = AppDelegate::shared();
-        return PackCategoryStrip::build({}, app->arrayDefaultFilter, app->arrFilters.value_or(PackCategoryStrip::List{}), 2);
-    }(), selectedFilterCategory, size_t(std::max(0, indexPathSelectedFilter.section)), 0);
+    auto places = PackCategoryStrip::replace(arrayFilterCategory, FilterPackFiles::packList(), selectedFilterCategory, size_t(std::max(0, indexPathSelectedFilter.section)), 0);
     selectedFilterCategory = places.shown;
     if (indexPathSelectedFilter.item > 0 && places.chosen) indexPathSelectedFilter.section = int(*places.chosen);
     else if (indexPathSelectedFilter.item > 0) {
@@ -217,11 +186,7 @@ void VideoEditorViewController::selectFilterCategory(size_t row) {
     if (row >= arrayFilterCategory.size() || !arrayFilterCategory[row]) return;
     const auto& pack = arrayFilterCategory[row];
     if (pack->strName.value_or("") == PackCategoryStrip::kStore) return goToStoreFilter();
-    btnFilterDownload->setHidden(true);
-    if (pack->progress < 1) {
-        btnFilterDownload->setSticker(pack);
-        btnFilterDownload->setHidden(false);
-    }
+    FilterPackFiles::offerDownload(*btnFilterDownload, pack);
     selectedFilterCategory = row;
     collectionVwFilters->setContentOffset({0, 0});
     collectionVwFilterCategory->reloadData();
@@ -230,8 +195,8 @@ void VideoEditorViewController::selectFilterCategory(size_t row) {
 
 void VideoEditorViewController::selectFilter(size_t row) {
     const std::string pack = packName(arrayFilterCategory, selectedFilterCategory);
-    if (row >= filterCount(pack)) return;
-    if (pack == kBlackAndWhitePack) sliderFilterIntensity->setValue(1.0);
+    if (row >= FilterPackFiles::filterCount(arrayFilterCategory, selectedFilterCategory)) return;
+    if (pack == FilterPackFiles::kBlackAndWhite) sliderFilterIntensity->setValue(1.0);
     if (indexPathSelectedFilter.section == int(selectedFilterCategory) && indexPathSelectedFilter.item == int(row)) {
         if (row > 0) filterIntensityClick();
         return;
@@ -361,12 +326,7 @@ void VideoEditorViewController::applyEffectsToVideoPlayer(const std::shared_ptr<
 std::optional<int> VideoEditorViewController::colourStripCount(ui::CollectionView& view) {
     if (auto count = backgroundStripCount(view)) return count;
     if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
-    if (&view == collectionVwFilters.get()) {
-        if (selectedFilterCategory >= arrayFilterCategory.size() || !arrayFilterCategory[selectedFilterCategory] ||
-            arrayFilterCategory[selectedFilterCategory]->progress < 1)
-            return 0;
-        return int(filterCount(packName(arrayFilterCategory, selectedFilterCategory)));
-    }
+    if (&view == collectionVwFilters.get()) return int(FilterPackFiles::filterCount(arrayFilterCategory, selectedFilterCategory));
     if (&view == collectionVwAdjust.get()) return int(adjustRows().size());
     return std::nullopt;
 }
@@ -385,25 +345,12 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::colourStripCe
     const size_t row = size_t(std::max(0, path.item));
     if (&view == collectionVwFilterCategory.get()) {
         auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
-        if (row >= arrayFilterCategory.size() || !arrayFilterCategory[row]) return cell;
-        const std::string name = packName(arrayFilterCategory, row);
-        auto thumb = name == PackCategoryStrip::kStore
-                         ? PackCategoryCells::picture("StoreThumb")
-                         : PackCategoryCells::decoded(PackCategoryStrip::packFile(kFilterFolder, name, name + ".png"));
-        PackCategoryCells::showCategory(*cell, *arrayFilterCategory[row], row == selectedFilterCategory, thumb);
+        FilterPackFiles::showPackCell(*cell, arrayFilterCategory, row, row == selectedFilterCategory);
         return cell;
     }
     if (&view == collectionVwFilters.get()) {
         auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-        const std::string name = packName(arrayFilterCategory, selectedFilterCategory);
-        PackCategoryCells::showItem(*cell, PackCategoryCells::itemTitle(name, row));
-        cell->imageVw->setBackgroundColor(Color::white(0.2));
-        cell->imageVw->setImage(row == 0 ? PackCategoryCells::picture("None")
-                                         : PackCategoryCells::decoded(filterFile(name, "THUMB", row, ".JPG")));
-        bool chosen = (indexPathSelectedFilter.section == int(selectedFilterCategory) && indexPathSelectedFilter.item == int(row)) ||
-                      (row == 0 && indexPathSelectedFilter.item == 0);
-        PackCategoryCells::showChosen(*cell, chosen);
-        cell->viewImageSelected->setHidden(!chosen || row == 0);
+        FilterPackFiles::showFilterCell(*cell, arrayFilterCategory, selectedFilterCategory, row, indexPathSelectedFilter);
         return cell;
     }
     if (&view != collectionVwAdjust.get()) return nullptr;

@@ -188,9 +188,13 @@ TEST_F(FreeCollageTest, PhotoActionsChangeOnlyTheSelectedPhoto) {
     }
     EXPECT_EQ(other->image(), otherPicture);
 
+    // The filter panel takes the photo panel's place and gives it back.
     tapCell(*editor, *editor->collectionVwAdjust, "Filter");
-    EXPECT_EQ(ui::Toast::text(), kScreenNotAvailableText);
-    ui::Toast::dismiss();
+    EXPECT_TRUE(editor->isPanelShown(editor->viewFilter));
+    driver_->tap(editor->btnDoneFilter);
+    driver_->advance(1);
+    EXPECT_FALSE(editor->isPanelShown(editor->viewFilter));
+    EXPECT_EQ(editor->viewAdjust->alpha(), 1);
 
     tapCell(*editor, *editor->collectionVwAdjust, "Delete");
     EXPECT_EQ(editor->arrayImagesOnMainView, (std::vector<ui::ImageViewPtr>{other}));
