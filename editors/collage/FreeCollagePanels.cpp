@@ -80,7 +80,8 @@ void FreeCollageViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
         titled(title);
         showRatioOption();
     } else if (title == "Background") {
-        sayNotBuiltYet("Free collage", "the collage background panel");
+        titled(title);
+        showBackgroundOption();
     } else if (title == "Layout" || title == "Adjust") {
         sayNotBuiltYet("Free collage", "the grid layout panels");
     } else if (title == "Text") {
@@ -217,7 +218,8 @@ void FreeCollageViewController::updateVideoDisplayAccordingToRatioWithAnimation(
     auto canvas = viewMain;
     std::vector<ui::ViewPtr> contents;
     for (const auto& sub : canvas->subviews())
-        if (sub != gridView && sub != viewAlignVerticle && sub != viewAlignHorizontal) contents.push_back(sub);
+        if (sub != gridView && sub != viewAlignVerticle && sub != viewAlignHorizontal && sub != mainBlurImageView)
+            contents.push_back(sub);
     auto change = [canvas, frame, from, contents, blur = mainBlurImageView] {
         canvas->setFrame(frame);
         if (blur) blur->setFrame({0, 0, frame.width(), frame.height()});
@@ -314,6 +316,7 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::borderCell(ui
 
 int FreeCollageViewController::numberOfItems(ui::CollectionView& view, int) {
     if (auto count = layerStripCount(view)) return *count;
+    if (auto count = backgroundStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size()) + 1;
     if (&view == collectionVwAdjust.get()) return int(arrayAdjust.size());
     if (&view == collectionVwRatio.get()) return int(FreeCollageRules::arrayRatio().size());
@@ -330,6 +333,7 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::cellForItem(u
     if (&view == collectionVwStickerCategory.get() || &view == collectionVwSticker.get())
         return stickerStripCell(view, path);
     if (&view == collectionVwWatermark.get()) return watermarkCell(view, path);
+    if (auto cell = backgroundStripCell(view, path)) return cell;
     return textStripCell(view, path);
 }
 
@@ -337,6 +341,7 @@ void FreeCollageViewController::didSelectItem(ui::CollectionView& view, ui::Inde
     AppDelegate::shared()->haptikFeedback();
     if (layerStripSelect(view, path)) return;
     size_t row = size_t(std::max(0, path.item));
+    if (backgroundStripSelect(view, row)) return;
     if (&view == collectionVw.get()) {
         if (row == arrayEditFeatures.size()) return ManageOrderEntry::open(kCollageMenu, *this);
         showOptionsForFeatureAtIndexPath(path);
@@ -353,7 +358,8 @@ void FreeCollageViewController::didSelectItem(ui::CollectionView& view, ui::Inde
 std::optional<Size> FreeCollageViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
                                                            ui::IndexPath path) {
     if (auto size = layerStripItemSize(view, path)) return size;
-    if (&view == collectionVwBorder.get()) return Size{50, 70};
+    if (&view == collectionVwBorder.get() || &view == collectionVwBackgrounds.get()) return Size{50, 70};
+    if (&view == collectionVwBackgroundCategory.get()) return Size{90, 50};
     return Size{kStripCellWidth, kStripCellHeight};
 }
 

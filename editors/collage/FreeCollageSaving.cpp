@@ -96,7 +96,7 @@ bool FreeCollageViewController::saveCurrentState() {
     for (const auto& photo : arrayImagesOnMainView) state.photos.push_back(CollageDraftStore::photoFromView(*photo));
     const auto& rows = FreeCollageRules::arrayRatio();
     state.dictRatio = rows[std::min(selectedRatio, rows.size() - 1)];
-    state.background.backgroundColor = viewMain->backgroundColor();
+    state.background = backgroundForDraft();
     state.layers = arrayStickers;
     state.thumbnail = getVideoThumbWithScale(1);
     std::string why;
@@ -136,7 +136,7 @@ void FreeCollageViewController::restoreDraft() {
         return;
     }
     isFreeCollage = restored->isFreeCollage;
-    if (restored->background.backgroundColor) backgroundColor = restored->background.backgroundColor;
+    restoredBackground_ = std::make_shared<CollageBackgroundState>(restored->background);
     images.clear();
     originalImages.clear();
     for (const auto& photo : restored->photos) {
