@@ -1,8 +1,8 @@
-// The background panels' photo entries: the category tile
-// ("UnsplashBackground"), the free-photo search item ("Search", white, for
-// a dark tile) and nine stock photos ("PhotoBg1" to "PhotoBg9"): a sky
-// fading from top to horizon, a sun and two rows of hills, each in its own
-// palette.
+// The background panels' photo entries: the category tiles
+// ("UnsplashBackground", the dotted "PolkaBackground"), the free-photo
+// search item ("Search", white, for a dark tile) and nine stock photos
+// ("PhotoBg1" to "PhotoBg9"): a sky fading from top to horizon, a sun and
+// two rows of hills, each in its own palette.
 
 #include <iterator>
 #include <string>
@@ -60,6 +60,20 @@ void photoTile(Context& c, Size s, int) {
     stockPhoto(c, s, kPalettes[0]);
 }
 
+// Dots of a photo's colours on a light tile.
+void polkaTile(Context& c, Size s, int) {
+    c.setFillColor(hex(0xf2f2f7));
+    c.fillRect({0, 0, s.width, s.height});
+    const Palette& p = kPalettes[1];
+    const uint32_t colours[] = {p.skyTop, p.skyLow, p.farHills, p.nearHills};
+    const double cell = s.width / 5;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            c.setFillColor(hex(colours[(x + y) % 4]));
+            c.fillEllipse({x * cell + cell * 0.1, y * cell + cell * 0.1, cell * 0.8, cell * 0.8});
+        }
+}
+
 void magnifier(Context& c, Size s, int) {
     beginWhiteIcon(c, s, 2.2);
     ring(c, {10.5, 10.5}, 6);
@@ -67,7 +81,8 @@ void magnifier(Context& c, Size s, int) {
 }
 
 std::vector<PictureSpec> backgroundPhotos() {
-    std::vector<PictureSpec> list = {{"UnsplashBackground", {40, 40}, photoTile}, {"Search", {24, 24}, magnifier}};
+    std::vector<PictureSpec> list = {{"UnsplashBackground", {40, 40}, photoTile}, {"Search", {24, 24}, magnifier},
+                                     {"PolkaBackground", {40, 40}, polkaTile}};
     for (size_t i = 0; i < std::size(kPalettes); ++i) {
         const Palette palette = kPalettes[i];
         list.push_back({"PhotoBg" + std::to_string(i + 1), kStockSize,
