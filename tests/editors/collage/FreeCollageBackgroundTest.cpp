@@ -222,6 +222,12 @@ TEST_F(FreeCollageBackgroundTest, ColoursAndTheBlurredPhotoOnTheCanvas) {
     ASSERT_TRUE(draft && draft->draftCollage);
     EXPECT_EQ(draft->draftCollage->backgroundType, 2u);
     EXPECT_EQ(draft->draftCollage->backgroundIntensity, editor->sliderBackgroundBlur->value());
+
+    // "STORE" opens the store's list and changes nothing here.
+    tapCategory(*editor, "STORE");
+    EXPECT_EQ(nav_->topViewController()->className(), std::string("StoreListViewController"));
+    EXPECT_EQ(shownCategory(*editor), "BLUR");
+    EXPECT_TRUE(blurShown(*editor));
 }
 
 TEST_F(FreeCollageBackgroundTest, ANewCollageSavesItsCanvasColour) {
@@ -327,8 +333,19 @@ TEST_F(FreeCollageBackgroundTest, DraftsWhosePackOrPicturesAreGone) {
     ASSERT_TRUE(draft && draft->draftCollage);
     ASSERT_EQ(draft->draftCollage->strPatternImagePath, "/WOOD/Main/2.png");
 
-    // The pack leaves the catalogue; its files stay.
+    // The pack leaves the catalogue; its files stay. The open editor's
+    // panel: a valid category, nothing chosen, the canvas as it was.
     AppDelegate::shared()->arrBorders = std::vector<std::shared_ptr<StickerClass>>{};
+    driver_->tap(editor->btnDoneBackground);
+    driver_->advance(1);
+    openPanel(*editor);
+    EXPECT_EQ(shownCategory(*editor), "COLOR");
+    EXPECT_EQ(editor->indexPathSelectedBackground, Rules::nothingChosen());
+    EXPECT_TRUE(editor->viewMain->backgroundPattern());
+    draft = save(*editor);
+    ASSERT_TRUE(draft && draft->draftCollage);
+    EXPECT_EQ(draft->draftCollage->strPatternImagePath, "/WOOD/Main/2.png");
+
     auto again = reopen(draft);
     ASSERT_TRUE(again);
     EXPECT_LT(again->selectedBackgroundCategory, again->arrayBackgroundCategory.size());
