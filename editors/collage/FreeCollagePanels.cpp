@@ -86,7 +86,8 @@ void FreeCollageViewController::showOptionsForFeatureAtIndexPath(ui::IndexPath p
         titled(title);
         showRatioOption();
     } else if (title == "Background") {
-        sayNotBuiltYet("Free collage", "the collage background panel");
+        titled(title);
+        showBackgroundOption();
     } else if (title == "Layout" || title == "Adjust") {
         if (isFreeCollage) return sayNotBuiltYet("Free collage", "the grid layout panels of a free collage");
         titled(title);
@@ -226,7 +227,8 @@ void FreeCollageViewController::updateVideoDisplayAccordingToRatioWithAnimation(
     auto canvas = viewMain;
     std::vector<ui::ViewPtr> contents;
     for (const auto& sub : canvas->subviews())
-        if (sub != gridView && sub != viewAlignVerticle && sub != viewAlignHorizontal && sub != collectionViewMain)
+        if (sub != gridView && sub != viewAlignVerticle && sub != viewAlignHorizontal && sub != collectionViewMain &&
+            sub != mainBlurImageView)
             contents.push_back(sub);
     auto change = [canvas, frame, from, contents, blur = mainBlurImageView] {
         canvas->setFrame(frame);
@@ -331,6 +333,7 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::borderCell(ui
 int FreeCollageViewController::numberOfItems(ui::CollectionView& view, int section) {
     if (auto count = layerStripCount(view)) return *count;
     if (auto count = filterStripCount(view)) return *count;
+    if (auto count = backgroundStripCount(view)) return *count;
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size()) + 1;
     if (&view == collectionVwAdjust.get()) return int(arrayAdjust.size());
     if (&view == collectionVwRatio.get()) return int(FreeCollageRules::arrayRatio().size());
@@ -358,6 +361,7 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::cellForItem(u
     if (collectionViewMain && &view == collectionViewMain.get()) return gridItemCell(view, path);
     if (&view == collectionViewLayout.get()) return layoutStripCell(view, path);
     if (isLayoutPreview(view)) return layoutPreviewCell(view, path);
+    if (auto cell = backgroundStripCell(view, path)) return cell;
     return textStripCell(view, path);
 }
 
@@ -366,6 +370,7 @@ void FreeCollageViewController::didSelectItem(ui::CollectionView& view, ui::Inde
     if (layerStripSelect(view, path)) return;
     size_t row = size_t(std::max(0, path.item));
     if (filterStripSelect(view, row)) return;
+    if (backgroundStripSelect(view, row)) return;
     if (&view == collectionVw.get()) {
         if (row == arrayEditFeatures.size()) return ManageOrderEntry::open(kCollageMenu, *this);
         showOptionsForFeatureAtIndexPath(path);
@@ -385,13 +390,14 @@ std::optional<Size> FreeCollageViewController::sizeForItem(ui::CollectionView& v
                                                            ui::IndexPath path) {
     if (auto size = layerStripItemSize(view, path)) return size;
     if (auto size = filterStripItemSize(view)) return size;
-    if (&view == collectionVwBorder.get()) return Size{50, 70};
     if (&view == collectionViewLayout.get()) {
         auto flow = std::dynamic_pointer_cast<ui::FlowLayout>(view.collectionViewLayout());
         auto inset = flow ? flow->sectionInset() : foundation::EdgeInsets{};
         double side = std::max(0.0, view.bounds().height() - inset.top - inset.bottom);
         return Size{side, side};
     }
+    if (&view == collectionVwBorder.get() || &view == collectionVwBackgrounds.get()) return Size{50, 70};
+    if (&view == collectionVwBackgroundCategory.get()) return Size{90, 50};
     return Size{kStripCellWidth, kStripCellHeight};
 }
 

@@ -105,7 +105,7 @@ bool FreeCollageViewController::saveCurrentState() {
     }
     const auto& rows = FreeCollageRules::arrayRatio();
     state.dictRatio = rows[std::min(selectedRatio, rows.size() - 1)];
-    state.background.backgroundColor = viewMain->backgroundColor();
+    state.background = backgroundForDraft();
     state.layers = arrayStickers;
     state.thumbnail = getVideoThumbWithScale(1);
     std::string why;
@@ -146,7 +146,7 @@ void FreeCollageViewController::restoreDraft() {
     }
     isFreeCollage = restored->isFreeCollage;
     if (!isFreeCollage) restoreGridState(restored->grid);
-    if (restored->background.backgroundColor) backgroundColor = restored->background.backgroundColor;
+    restoredBackground_ = std::make_shared<CollageBackgroundState>(restored->background);
     images.clear();
     originalImages.clear();
     for (const auto& photo : restored->photos) {

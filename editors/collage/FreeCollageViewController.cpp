@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
+#include "kit/BackgroundCategories.h"
 #include "app/AppPictures.h"
 #include "app/FreeCollageInstructionViewController.h"
 #include "app/NotBuiltYet.h"
@@ -135,6 +136,7 @@ void FreeCollageViewController::loadView() {
     buildTextPanels();
     buildStickerPanel();
     buildWatermarkPanel();
+    buildBackgroundPanel();
     addProcessingOverlay(*root, processingView, circleProgress, [] {});
 }
 
@@ -278,7 +280,6 @@ void FreeCollageViewController::viewDidLoad() {
     viewRatioSetup();
     if (draft) restoreDraft();
     else originalImages = images;
-    if (backgroundColor) viewMain->setBackgroundColor(*backgroundColor);
     viewSetup();
     viewWatermarkSetup();
     viewAdjustSetup();
@@ -286,11 +287,18 @@ void FreeCollageViewController::viewDidLoad() {
     viewLayoutSetup();
     layoutSettingsSetup();
     viewFilterSetup();
+    viewBackgroundSetup();
     viewStickerSetup();
     viewTextSetup();
     btnGridSpace->setHidden(isFreeCollage);
     btnShuffle->setHidden(isFreeCollage);
     placeStickerInputs();
+    // A cut-out arrives with the background choices open, on the free photos.
+    if (!arraySticker.empty()) {
+        if (auto photos = PackCategoryStrip::position(arrayBackgroundCategory, BackgroundCategories::kUnsplash))
+            selectedBackgroundCategory = *photos;
+        showBackgroundOption();
+    }
     styleDownloadRing(*circleProgress);
     if (!isFreeCollage && !draftFailed_) {
         // An opener that gave no layout gets the first one offered.

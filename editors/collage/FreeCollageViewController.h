@@ -90,7 +90,12 @@ class StoreMatirialDownloadView;
 class ScrollablePhotoCell;
 class TesselCollectionViewWaterfallLayout;
 struct CollagePhotoState;
+<<<<<<< HEAD
 struct CollageGridState;
+=======
+struct CollageBackgroundState;
+class SearchUnsplashDelegate;
+>>>>>>> h45-cbg
 
 class FreeCollageViewController : public ui::ViewController,
                                   public ui::CollectionViewDataSource,
@@ -167,7 +172,7 @@ public:
     // ---- Outlets
     ui::ViewPtr viewVideo;  // the area that holds the canvas
     ui::ViewPtr viewMain;   // the canvas
-    ui::ImageViewPtr mainBlurImageView;  // the background photo (none in this build)
+    ui::ImageViewPtr mainBlurImageView;  // the background photo, at the back of the canvas while shown
     std::shared_ptr<GridView> gridView;
     ui::ViewPtr viewAlignVerticle, viewAlignHorizontal;
     ui::LabelPtr lblTitle;
@@ -326,6 +331,37 @@ public:
     void selectFilterCategory(size_t row);
     void selectFilter(size_t row);
 
+    // ---- Background panel (FreeCollageBackground.cpp)
+    // The canvas's colour, a tiled pattern of a background pack, or a photo
+    // blurred behind everything. Choices are kept by category name: the
+    // list is rebuilt each time the panel opens.
+    ui::ViewPtr viewBackground;
+    std::shared_ptr<ui::CollectionView> collectionVwBackgroundCategory, collectionVwBackgrounds;
+    ui::ButtonPtr btnDoneBackground, btnCancelBackground;
+    ui::ButtonPtr btnBlurImage;  // its picture is the source of every blur
+    std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundBlur, sliderBackgroundSize;
+    ui::ViewPtr viewBackgroundSize;  // the size slider's area, shown while a pattern is set
+    std::vector<std::shared_ptr<StickerClass>> arrayBackgroundCategory;
+    size_t selectedBackgroundCategory = 1;                // the category the item strip shows
+    ui::IndexPath indexPathSelectedBackground{1, -1};     // the last chosen background (section = category)
+    graphics::ImagePtr patternImage;
+    void viewBackgroundSetup();
+    void showBackgroundOption();
+    void doneBackgroundClick();
+    // A tap on a category; `tapped` false when the panel itself selects it
+    // again (opening, a pack installed), which never opens the picker.
+    void selectBackgroundCategory(size_t category, bool tapped = true);
+    void selectBackgroundItem(size_t row);
+    void selectBlurImage();
+    void gotoSeachUnsplash();
+    void canvasColourPicked(const graphics::Color& colour);
+    void blurPhotoPicked(const graphics::ImagePtr& picture);
+    void searchPhotoPicked(const graphics::ImagePtr& picture);
+    void sliderBlurValueChanged(ui::TouchPhase phase);
+    void sliderBackgroundSizeChanged();
+    // The background as the draft keeps it.
+    CollageBackgroundState backgroundForDraft() const;
+
     // ---- Save and drafts (FreeCollageSaving.cpp)
     void saveClick();
     void backClick();
@@ -432,6 +468,7 @@ private:
     void placeDraftPhotos();
     void showDraftFailure();
 
+<<<<<<< HEAD
     // The filter panels (FreeCollageFilter.cpp)
     void buildFilterPanels();
     void showFilterIntensityArea(bool shown);
@@ -440,6 +477,21 @@ private:
     std::shared_ptr<ui::CollectionViewCell> filterStripCell(ui::CollectionView& view, ui::IndexPath path);
     bool filterStripSelect(ui::CollectionView& view, size_t row);
     std::optional<foundation::Size> filterStripItemSize(ui::CollectionView& view);
+=======
+    // Background panel
+    void buildBackgroundPanel();
+    void restoreBackground(const CollageBackgroundState& stored);
+    void showPattern();
+    void removeBlurView();
+    void showBlurPhoto(const graphics::ImagePtr& shown);
+    void updateBackgroundControls();
+    std::optional<int> backgroundStripCount(ui::CollectionView& view);
+    std::shared_ptr<ui::CollectionViewCell> backgroundStripCell(ui::CollectionView& view, ui::IndexPath path);
+    bool backgroundStripSelect(ui::CollectionView& view, size_t row);
+    std::shared_ptr<CollageBackgroundState> restoredBackground_;  // a reopened draft's, until the panel is set up
+    std::optional<std::string> patternPath_;                      // the pattern shown, as a draft names it
+    std::shared_ptr<SearchUnsplashDelegate> searchAnswer_;
+>>>>>>> h45-cbg
 
     void packInstalled(const std::shared_ptr<StickerClass>& pack);
     void buildDownloadOverlay();

@@ -377,19 +377,10 @@ std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCat
     if (row >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[row]) return cell;
     const auto& entry = *arrayBackgroundCategory[row];
     std::string name = entry.strName.value_or("");
-    static const std::pair<const char*, const char*> kFixed[] = {
-        {PackCategoryStrip::kStore, "StoreThumb"}, {Categories::kBlur, "BlurBackground"},
-        {Categories::kPolka, "PolkaBackground"}, {Categories::kUnsplash, "UnsplashBackground"},
-        {Categories::kColor, "ColorBackground"},
-    };
-    graphics::ImagePtr thumb;
-    bool fixed = false;
-    for (const auto& [category, pictureName] : kFixed) {
-        if (name != category) continue;
-        thumb = picture(pictureName);
-        fixed = true;
-    }
-    if (!fixed) thumb = decoded(PackCategoryStrip::packFile(Categories::kFolder, name, name + ".png"));
+    std::string fixed = Categories::rules().fixedPicture(name);
+    graphics::ImagePtr thumb = fixed.empty()
+                                   ? decoded(PackCategoryStrip::packFile(Categories::kFolder, name, name + ".png"))
+                                   : picture(fixed);
     PackCategoryCells::showCategory(*cell, entry, row == selectedBackgroundCategory, thumb);
     return cell;
 }

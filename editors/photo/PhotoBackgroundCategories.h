@@ -1,21 +1,9 @@
 #pragma once
-// The background panel's categories and items.
-//
-// Category list: "BLUR", "POLKA", "COLOR", "UNSPLASH", then the built-in
-// background packs, the catalogue's packs and "STORE" in the shared order
-// of PackCategoryStrip.
-//
-// Items: "BLUR", "POLKA" and "STORE" none; "UNSPLASH" 10 (row 0 the search,
-// rows 1..9 the stock photos "PhotoBg<n>"); "COLOR" the palette's size + 1
-// (row 0 the colour sheet, row n palette colour n - 1); a pack one item per
-// entry of Documents/BORDER/<pack>/Thumb/ (".DS_Store" and "__MACOSX" not
-// counted), none without that folder. Item k of a pack shows Thumb/<k+1>.png
-// and lays Main/<k+1>.png as the pattern.
-//
-// A draft names a pattern "/<pack>/Main/<k+1>.png" (relative to
-// Documents/BORDER). Read back, a pack that is not listed falls back to
-// category 3 with the stored item; a path whose last part is not a whole
-// number of at least 1 names nothing.
+// The photo editor's background categories: "BLUR", "POLKA", "COLOR",
+// "UNSPLASH", then the built-in packs, the catalogue's packs and "STORE"
+// (the shared rules of BackgroundCategories). The panel starts on "COLOR"
+// with the palette's first colour; a draft's pattern whose pack is no
+// longer listed falls back to category 3 with the stored item.
 
 #include <cstddef>
 #include <filesystem>
@@ -23,38 +11,43 @@
 #include <string>
 #include <vector>
 
-#include "kit/PackCategoryStrip.h"
+#include "kit/BackgroundCategories.h"
 
 namespace velta {
 
 class PhotoBackgroundCategories {
 public:
-    static constexpr const char* kBlur = "BLUR";
-    static constexpr const char* kPolka = "POLKA";
-    static constexpr const char* kColor = "COLOR";
-    static constexpr const char* kUnsplash = "UNSPLASH";
-    static constexpr const char* kFolder = "BORDER";
+    static constexpr const char* kBlur = BackgroundCategories::kBlur;
+    static constexpr const char* kPolka = BackgroundCategories::kPolka;
+    static constexpr const char* kColor = BackgroundCategories::kColor;
+    static constexpr const char* kUnsplash = BackgroundCategories::kUnsplash;
+    static constexpr const char* kFolder = BackgroundCategories::kFolder;
     static constexpr size_t kStartCategory = 2;  // "COLOR"
     static constexpr size_t kStartRow = 1;       // the palette's first colour
-    static constexpr size_t kUnsplashItems = 10;
+    static constexpr size_t kUnsplashItems = BackgroundCategories::kUnsplashItems;
     static constexpr size_t kDraftFallbackCategory = 3;
 
-    using List = PackCategoryStrip::List;
-    static List build(const std::vector<std::string>& builtIn, const List& catalogue);
+    using List = BackgroundCategories::List;
+    using Choice = BackgroundCategories::Choice;
+    static const BackgroundCategories& rules();
 
-    // A pattern pack (not a fixed entry, not "STORE").
-    static bool isPack(const StickerClass& category);
-    static size_t itemCount(const StickerClass& category, size_t paletteSize);
-    // Documents/BORDER/<pack>/Thumb/<row+1>.png and Main/<row+1>.png.
-    static std::optional<std::filesystem::path> thumbnailFile(const StickerClass& category, size_t row);
-    static std::optional<std::filesystem::path> patternFile(const StickerClass& category, size_t row);
-
-    static std::string draftPath(const std::string& pack, size_t row);
-    struct Choice {
-        size_t category = 0;
-        size_t row = 0;
-    };
-    static std::optional<Choice> choiceForDraftPath(const List& list, const std::string& path);
+    static List build(const std::vector<std::string>& builtIn, const List& catalogue) {
+        return rules().build(builtIn, catalogue);
+    }
+    static bool isPack(const StickerClass& category) { return rules().isPack(category); }
+    static size_t itemCount(const StickerClass& category, size_t paletteSize) {
+        return rules().itemCount(category, paletteSize);
+    }
+    static std::optional<std::filesystem::path> thumbnailFile(const StickerClass& category, size_t row) {
+        return rules().thumbnailFile(category, row);
+    }
+    static std::optional<std::filesystem::path> patternFile(const StickerClass& category, size_t row) {
+        return rules().patternFile(category, row);
+    }
+    static std::string draftPath(const std::string& pack, size_t row) { return BackgroundCategories::draftPath(pack, row); }
+    static std::optional<Choice> choiceForDraftPath(const List& list, const std::string& path) {
+        return BackgroundCategories::choiceForDraftPath(list, path, kDraftFallbackCategory);
+    }
 };
 
 }  // namespace velta

@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "editors/video/BlurredClipChain.h"
 #include "editors/video/VideoEditorViewController.h"
+#include "kit/BackgroundCategories.h"
 #include "kit/ColorPickerViewController.h"
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/LookupIntensityFilter.h"
@@ -29,24 +30,14 @@ using graphics::Color;
 
 namespace {
 
-constexpr const char* kBorderFolder = "BORDER";
-constexpr const char* kBlur = "BLUR";
-constexpr const char* kColor = "COLOR";
+constexpr const char* kBorderFolder = BackgroundCategories::kFolder;
+constexpr const char* kBlur = BackgroundCategories::kBlur;
+constexpr const char* kColor = BackgroundCategories::kColor;
 constexpr size_t kColorCategory = 1;
 
-bool isPatternPack(const std::string& name) {
-    return !name.empty() && name != kBlur && name != kColor && name != PackCategoryStrip::kStore;
-}
-
-size_t patternCount(const std::string& pack) {
-    if (!isPatternPack(pack)) return 0;
-    auto thumbs = PackCategoryStrip::packFile(kBorderFolder, pack, "Thumb");
-    return thumbs ? PackCategoryStrip::countEntries(*thumbs) : 0;
-}
-
-std::optional<fs::path> patternFile(const std::string& pack, const char* folder, size_t row) {
-    if (!isPatternPack(pack)) return std::nullopt;
-    return PackCategoryStrip::packFile(kBorderFolder, pack, std::string(folder) + "/" + std::to_string(row + 1) + ".png");
+const BackgroundCategories& categories() {
+    static const BackgroundCategories list({kBlur, kColor});
+    return list;
 }
 
 std::shared_ptr<ui::CollectionView> backgroundStrip(Rect frame) {
@@ -86,7 +77,7 @@ std::string categoryName(const PackCategoryStrip::List& list, size_t at) { retur
 
 PackCategoryStrip::List freshCategories() {
     auto app = AppDelegate::shared();
-    return PackCategoryStrip::build({kBlur, kColor}, app->arrayDefaultBorder, app->arrBorders.value_or(PackCategoryStrip::List{}), 3);
+    return categories().build(app->arrayDefaultBorder, app->arrBorders.value_or(PackCategoryStrip::List{}));
 }
 
 }  // namespace
@@ -235,9 +226,9 @@ void VideoEditorViewController::selectBackgroundItem(size_t row) {
             auto palette = AppDelegate::shared()->getAllColor();
             if (row - 1 < palette.size()) canvasColourPicked(palette[row - 1]);
         }
-    } else if (isPatternPack(name)) {
+    } else if (categories().isPack(*arrayBackgroundCategory[selectedBackgroundCategory])) {
         removeBlurBackground();
-        patternImage = PackCategoryCells::decoded(patternFile(name, "Main", row));
+        patternImage = PackCategoryCells::decoded(categories().patternFile(*arrayBackgroundCategory[selectedBackgroundCategory], row));
         if (!patternImage) foundation::logLine("video editor: the pattern " + name + " " + std::to_string(row + 1) + " is missing");
         showPattern();
     }
@@ -335,9 +326,8 @@ std::optional<int> VideoEditorViewController::backgroundStripCount(ui::Collectio
     if (selectedBackgroundCategory >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[selectedBackgroundCategory] ||
         arrayBackgroundCategory[selectedBackgroundCategory]->progress < 1)
         return 0;
-    const std::string name = categoryName(arrayBackgroundCategory, selectedBackgroundCategory);
-    if (name == kColor) return int(AppDelegate::shared()->getAllColor().size() + 1);
-    return int(patternCount(name));
+    return int(categories().itemCount(*arrayBackgroundCategory[selectedBackgroundCategory],
+                                      AppDelegate::shared()->getAllColor().size()));
 }
 
 std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::backgroundStripCell(ui::CollectionView& view,
@@ -347,11 +337,10 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::backgroundStr
         auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("backgroundCategoryCell", path));
         if (row >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[row]) return cell;
         const std::string name = categoryName(arrayBackgroundCategory, row);
-        graphics::ImagePtr thumb;
-        if (name == PackCategoryStrip::kStore) thumb = PackCategoryCells::picture("StoreThumb");
-        else if (name == kBlur) thumb = PackCategoryCells::picture("BlurBackground");
-        else if (name == kColor) thumb = PackCategoryCells::picture("ColorBackground");
-        else thumb = PackCategoryCells::decoded(PackCategoryStrip::packFile(kBorderFolder, name, name + ".png"));
+        std::string fixed = categories().fixedPicture(name);
+        graphics::ImagePtr thumb = fixed.empty()
+                                       ? PackCategoryCells::decoded(PackCategoryStrip::packFile(kBorderFolder, name, name + ".png"))
+                                       : PackCategoryCells::picture(fixed);
         PackCategoryCells::showCategory(*cell, *arrayBackgroundCategory[row], row == selectedBackgroundCategory, thumb);
         return cell;
     }
@@ -367,8 +356,9 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::backgroundStr
         auto palette = AppDelegate::shared()->getAllColor();
         if (row == 0) cell->imageVw->setBackgroundPattern(PackCategoryCells::picture("ColorPicker"));
         else if (row - 1 < palette.size()) cell->imageVw->setBackgroundColor(palette[row - 1]);
-    } else {
-        cell->imageVw->setImage(PackCategoryCells::decoded(patternFile(name, "Thumb", row)));
+    } else if (selectedBackgroundCategory < arrayBackgroundCategory.size() && arrayBackgroundCategory[selectedBackgroundCategory]) {
+        cell->imageVw->setImage(
+            PackCategoryCells::decoded(categories().thumbnailFile(*arrayBackgroundCategory[selectedBackgroundCategory], row)));
     }
     PackCategoryCells::showChosen(*cell, indexPathSelectedBackground &&
                                              indexPathSelectedBackground->section == int(selectedBackgroundCategory) &&

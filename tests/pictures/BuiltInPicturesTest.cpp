@@ -47,6 +47,10 @@ TEST(BuiltInPictures, TheScreensNamesAreAllThere) {
                              "nhCrop", "nhSpeed", "nhAdd Music", "View More", "AppIcon", "AppIcon1", "AppIcon2",
                              "AppIcon3"})
         wanted.push_back(name);
+    // The background panels' category tiles, search item and stock photos.
+    for (const char* name : {"BlurBackground", "PolkaBackground", "UnsplashBackground", "StoreThumb", "Search"})
+        wanted.push_back(name);
+    for (int i = 1; i <= 9; ++i) wanted.push_back("PhotoBg" + std::to_string(i));
     for (const auto& name : wanted) EXPECT_TRUE(known.count(name)) << name;
     EXPECT_FALSE(known.count("BrushType20"));  // the drawing screen asks for 19
     EXPECT_EQ(brushPictures().size(), 19u);
@@ -121,7 +125,7 @@ TEST(BuiltInPictures, PicturesShownUntintedOverColourAreWhite) {
     for (const char* name : {"9Cut", "Beauty", "Mirror", "MultiEdit", "CutBold", "PatternHome", "Scheduler", "Trim",
                              "VideoSpeed", "Ridud Uvudar", "Video Editor", "SubCollage", "SubSelfie", "BgRemove",
                              "SubSlideShow", "SubTools", "beautySmooth", "beautyAcne", "beautyTeeth", "beautyEye",
-                             "beautyMouth", "beautyHight"}) {
+                             "beautyMouth", "beautyHight", "Search"}) {
         const PictureSpec* spec = specNamed(name);
         ASSERT_TRUE(spec) << name;
         auto img = render(*spec, 2);

@@ -382,11 +382,16 @@ TEST_F(FreeCollageTest, ToolStripFollowsTheStoredOrderAndEndsWithManage) {
     EXPECT_EQ(stripTitles(*editor, *editor->collectionVw),
               (std::vector<std::string>{"Add Photos", "Canvas", "Background", "Text", "Manage"}));
 
-    // "Background" is not in this build and says so; the strip stays.
+    // "Background" opens its panel under its title; Done brings the strip back.
     tapCell(*editor, *editor->collectionVw, "Background");
-    EXPECT_EQ(ui::Toast::text(), kScreenNotAvailableText);
+    EXPECT_TRUE(editor->isPanelShown(editor->viewBackground));
+    EXPECT_EQ(editor->lblTitle->text(), "Background");
+    EXPECT_TRUE(editor->btnSave->isHidden());
+    driver_->tap(editor->btnDoneBackground);
+    driver_->advance(1);
+    EXPECT_FALSE(editor->isPanelShown(editor->viewBackground));
     EXPECT_EQ(editor->lblTitle->text(), "Edit");
-    ui::Toast::dismiss();
+    EXPECT_FALSE(editor->btnSave->isHidden());
 
     tapCell(*editor, *editor->collectionVw, "Manage");
     EXPECT_EQ(nav_->topViewController()->className(), std::string("MenuOrderViewController"));
