@@ -18,6 +18,14 @@
 // the movie's length to 0.5 s before it. In Trim a start after the end, or
 // an end before the start, is refused.
 //
+// A screen may make the kept range stop at the end marker and rewind to
+// the start rather than loop (`stopsAtEnd`), and may read its time labels
+// in another form (`timeText`, tenths cut off unless it says otherwise).
+//
+// Each strip cell asks for its own second's thumbnail in the background;
+// the picture is shown only if that cell still shows that second when it
+// comes back, and not at all once the strip is gone.
+//
 // The screen embeds the preview with build(), sets `rate` when it plays
 // faster or slower, and reads the markers. onPlay runs once the player has
 // started, onPause whenever the preview pauses (a tap, a scrub, the end):
@@ -67,6 +75,8 @@ public:
     bool isSeekInProgress = false;
     bool isSeekBarScrollingByUser = false;
     double rate = 1;
+    bool stopsAtEnd = false;
+    std::string (*timeText)(double seconds) = &getFormatedTimeFromSecond;
     Mode mode() const { return mode_; }
     std::function<void()> onPlay, onPause;
     // Points of strip per second of movie; the strip is as tall.
@@ -131,6 +141,9 @@ private:
     void updateLabels();
     void updateMarkerButtons();
     void setPlayPicture(bool playing);
+    void stopAtEndMarker();
+    void showThumbnail(const ui::CollectionViewCell& cell, ui::ImageView& picture, int item,
+                       const graphics::ImagePtr& frame);
     void seekThen(const media::Time& t, std::function<void()> then);
 
     std::filesystem::path source_;
