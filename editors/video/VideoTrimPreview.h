@@ -1,6 +1,7 @@
 #pragma once
 // The preview the trimming screens share (the trim and cut tool, the speed
-// and add-music tools, the video editor's per-clip trimming screen): a
+// and add-music tools, the video editor's per-clip trimming screen, the
+// video collage's cell trim screen): a
 // player of one movie shown in `viewMain`, a strip of one thumbnail per
 // second of the movie under a fixed centre marker, scroll-to-seek with
 // chase seeking (one exact seek in flight, always ending on the newest

@@ -142,6 +142,21 @@ TEST_F(TrimVideoCollageTest, MarksSetOnTheStripAreSavedWithTheirLengthAndTheColl
     EXPECT_NEAR(clip->videoLength, 2.76, 1e-3);
 }
 
+TEST_F(TrimVideoCollageTest, SaveWithUnchangedMarksPutsTheLengthBackInStepWithTheRange) {
+    // A cell the collage built keeps the whole file's length, which may run
+    // past the picture's range.
+    auto clip = cell(4, 0, 4);
+    clip->videoLength = 4.5;
+    auto screen = open(clip);
+    ASSERT_TRUE(screen);
+    driver_->tap(screen->btnSave);
+    driver_->advance(1);
+    EXPECT_EQ(receiver_->calls, 1);
+    EXPECT_NEAR(clip->videoEndTime.seconds(), 4, 1e-6);
+    EXPECT_NEAR(clip->videoTime.seconds(), 4, 1e-6);
+    EXPECT_NEAR(clip->videoLength, 4, 1e-6);
+}
+
 TEST_F(TrimVideoCollageTest, MarkButtonsActOnlyOnTheirSideOfTheOtherMark) {
     auto clip = cell(6, 2, 4);
     auto screen = open(clip);
