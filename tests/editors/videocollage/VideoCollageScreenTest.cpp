@@ -12,6 +12,9 @@
 #include "model/FrameString.h"
 #include "model/Photo.h"
 #include "model/StoragePaths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "share/ShareViewController.h"
+#include "app/AppDelegate.h"
 #include "platform/foundation/Device.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/ui/ScrollView.h"
@@ -267,6 +270,42 @@ TEST_F(VideoCollageTest, BackWithCellsOffersTheProject) {
     pass(1);
     EXPECT_EQ(nav_->topViewController(), collage);
     EXPECT_TRUE(collage->presentedViewController() || nav_->presentedViewController());
+}
+
+TEST_F(VideoCollageTest, SaveHandsTheCollageToTheShareScreen) {
+    foundation::UserDefaults::standard().setInteger("ImageQuality", 2);
+    struct Case {
+        bool withClip;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.withClip ? "a clip among photos" : "photos only");
+        std::vector<photos::AssetPtr> picks = {addPhoto(c.withClip ? "c1.jpg" : "p1.jpg", 80, 60),
+                                               c.withClip ? addMovie("c.mov", 64, 48, 6) : addPhoto("p2.jpg", 60, 80)};
+        auto collage = open(picks, {"7_7_150_306", "164_7_150_306"});
+        ASSERT_TRUE(collage && collage->isLoaded());
+        collage->selectRatio(3);  // "Story"
+        pass(0.5);
+        collage->saveClick();
+        auto share = std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController());
+        ASSERT_TRUE(share);
+        auto canvas = collage->viewMain->bounds().size;
+        if (!c.withClip) {
+            EXPECT_TRUE(share->isImage);
+            ASSERT_TRUE(share->videoThumbImage);
+            EXPECT_EQ(std::max(share->videoThumbImage->pixelWidth(), share->videoThumbImage->pixelHeight()), 2048);
+        } else {
+            EXPECT_FALSE(share->isImage);
+            EXPECT_TRUE(share->isTool);
+            EXPECT_EQ(share->toolType, "VideoCollage");
+            EXPECT_EQ(share->finalVideoResoultion, (foundation::Size{720, 1280}));
+            EXPECT_EQ(share->videoDisplaySize, canvas);
+            EXPECT_EQ(share->viewMain, collage->viewMain);
+            ASSERT_EQ(share->arrayVideoURLs.size(), 2u);
+            EXPECT_EQ(share->arrayVideoURLs[1].get(), collage->arrayVideoURLs[1].get());
+        }
+        nav_->popToRootViewController(false);
+        pass(0.5);
+    }
 }
 
 }  // namespace
