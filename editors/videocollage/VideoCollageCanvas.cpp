@@ -258,16 +258,18 @@ void VideoCollageViewController::fitCell(size_t index, bool fromRecord) {
     place.content->setFrame({{0, 0}, content});
     scroll.setContentSize(content);
     double fill = VideoCollageRules::fillZoom(content, scroll.bounds().size);
+    // Small media needs more than the usual maximum to cover its cell.
+    double most = std::max(kMaximumZoom, fill);
     scroll.setMinimumZoomScale(fill);
-    scroll.setMaximumZoomScale(kMaximumZoom);
+    scroll.setMaximumZoomScale(most);
     const auto& record = place.record;
     if (fromRecord && record && record->zoomScale > 0) {
-        scroll.setZoomScale(std::clamp(record->zoomScale, fill, kMaximumZoom));
+        scroll.setZoomScale(std::clamp(record->zoomScale, fill, most));
         scroll.setContentOffset(record->contentOffset);
         return;
     }
     scroll.setZoomScale(fill);
-    scroll.setContentOffset(VideoCollageRules::centredOffset(content, fill, scroll.bounds().size));
+    scroll.setContentOffset(VideoCollageRules::centredOffset(content, scroll.zoomScale(), scroll.bounds().size));
     scroll.setContentInset({});
 }
 

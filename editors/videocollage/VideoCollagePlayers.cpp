@@ -76,7 +76,8 @@ void VideoCollageViewController::videoPlayBackDidFinish(const media::PlayerItemP
 void VideoCollageViewController::setPlayButtonSelected(bool selected) {
     if (!btnPlayPause) return;
     btnPlayPause->setSelected(selected);
-    btnPlayPause->setImage(AppPictures::named(selected ? "pause" : "play", foundation::Device::current().scale));
+    auto icon = AppPictures::named(selected ? "pause" : "play", foundation::Device::current().scale);
+    btnPlayPause->setImage(icon ? icon->withTemplateRendering() : nullptr);
     btnPlayPause->setAccessibilityLabel(selected ? "Pause" : "Play");
 }
 

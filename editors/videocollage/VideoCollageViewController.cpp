@@ -83,14 +83,12 @@ void VideoCollageViewController::buildTitleBar(ui::View& root) {
     double width = root.bounds().width();
     btnBack = makeButton("Back", {8, top, 60, kTitleBarHeight});
     btnSave = makeButton("Save", {width - 68, top, 60, kTitleBarHeight});
-    btnSpacing = makeButton("Spacing", {width - 150, top + 6, 36, 32});
-    btnShuffle = makeButton("Shuffle", {width - 110, top + 6, 36, 32});
     lblTitle = std::make_shared<ui::Label>(Rect{width / 2 - 60, top, 120, kTitleBarHeight});
     lblTitle->setTextAlignment(graphics::TextAlignment::Center);
     lblTitle->setTextColor(Color::whiteColor());
     lblTitle->setFont(graphics::Font("CircularStd-Book", 21));
     lblTitle->setText("Edit");
-    for (const auto& button : {btnBack, btnSave, btnSpacing, btnShuffle}) root.addSubview(button);
+    for (const auto& button : {btnBack, btnSave}) root.addSubview(button);
     root.addSubview(lblTitle);
     std::weak_ptr<VideoCollageViewController> weak = self();
     auto bind = [weak](const ui::ButtonPtr& button, void (VideoCollageViewController::*action)()) {
@@ -100,8 +98,6 @@ void VideoCollageViewController::buildTitleBar(ui::View& root) {
     };
     bind(btnBack, &VideoCollageViewController::backClick);
     bind(btnSave, &VideoCollageViewController::saveClick);
-    bind(btnSpacing, &VideoCollageViewController::changeSpacing);
-    bind(btnShuffle, &VideoCollageViewController::shuffleClick);
 }
 
 void VideoCollageViewController::buildCanvas(ui::View& root) {
@@ -120,13 +116,26 @@ void VideoCollageViewController::buildCanvas(ui::View& root) {
 
     btnPlayPause = makeButton("Play", {root.bounds().width() / 2 - kPlayButtonSide / 2, bottom + 8, kPlayButtonSide,
                                        kPlayButtonSide});
-    btnPlayPause->setImage(AppPictures::named("play", facts.scale));
+    btnPlayPause->setTitle("");
+    btnPlayPause->setTintColor(Color::whiteColor());
     btnPlayPause->setHidden(true);
+    setPlayButtonSelected(false);
     std::weak_ptr<VideoCollageViewController> weak = self();
     btnPlayPause->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
         if (auto me = weak.lock()) me->playpause();
     });
     root.addSubview(btnPlayPause);
+    // The spacing step and shuffle sit either side of it.
+    btnSpacing = makeButton("Spacing", {16, bottom + 8, 90, kPlayButtonSide});
+    btnShuffle = makeButton("Shuffle", {root.bounds().width() - 106, bottom + 8, 90, kPlayButtonSide});
+    btnSpacing->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
+        if (auto me = weak.lock()) me->changeSpacing();
+    });
+    btnShuffle->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
+        if (auto me = weak.lock()) me->shuffleClick();
+    });
+    root.addSubview(btnSpacing);
+    root.addSubview(btnShuffle);
 }
 
 void VideoCollageViewController::buildMenu(ui::View& root) {

@@ -138,6 +138,17 @@ TEST_F(VideoCollageTest, PhotosOnlyHaveNoPlayersAndNoMusicEntry) {
     ASSERT_TRUE(collage && collage->isLoaded());
     EXPECT_TRUE(collage->btnPlayPause->isHidden());
     for (const auto& place : collage->cellPlayback) EXPECT_FALSE(place.player);
+    // Small pictures still cover their cells: what a cell shows lies
+    // inside its picture.
+    const foundation::Size sizes[] = {{80, 60}, {60, 80}};
+    for (int i = 0; i < 2; ++i) {
+        Rect crop = VideoCollageGeometry::cropRect(*collage->viewMain->viewWithTag(1000 + i));
+        EXPECT_GT(crop.width(), 0) << "cell " << i;
+        EXPECT_GE(crop.minX(), -0.01) << "cell " << i;
+        EXPECT_GE(crop.minY(), -0.01) << "cell " << i;
+        EXPECT_LE(crop.maxX(), sizes[i].width + 0.01) << "cell " << i;
+        EXPECT_LE(crop.maxY(), sizes[i].height + 0.01) << "cell " << i;
+    }
     std::vector<std::string> titles;
     for (const auto& item : collage->arrayEditFeatures) titles.push_back(item->strEditFeatureTitle.value_or(""));
     EXPECT_EQ(titles, (std::vector<std::string>{"Ratio", "Background", "Adjust", "Layout", "Sticker", "Text"}));
