@@ -25,6 +25,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace velta {
@@ -37,6 +38,7 @@ using graphics::Color;
 
 constexpr double kStripCellWidth = 58, kStripCellHeight = 95;
 constexpr double kLayoutStripHeight = 110;
+constexpr double kSwapPressSeconds = 0.25;
 constexpr double kGapMaximum = 0.5, kRadiusMaximum = 30, kShadowMaximum = 20;
 
 }  // namespace
@@ -204,6 +206,11 @@ void VideoCollageViewController::buildCell(size_t index) {
         if (me && box) me->doubleTap(size_t(box->tag() - VideoCollageRules::kCellTagBase));
     });
     scroll->addGestureRecognizer(tap);
+    auto press = std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& gesture) {
+        if (auto me = weak.lock()) me->handleImageMove(gesture);
+    });
+    press->setMinimumPressDuration(kSwapPressSeconds);
+    container->addGestureRecognizer(press);
     container->addSubview(scroll);
     viewMain->insertSubview(container, 0);
     cellPlayback[index].scroll = scroll;

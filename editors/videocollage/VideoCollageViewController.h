@@ -51,6 +51,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LiveVideoView.h"
 #include "platform/ui/ScrollView.h"
@@ -156,6 +157,14 @@ public:
     void hideAllOption();
     bool isPanelShown(const ui::ViewPtr& panel) const { return panels_.isShown(panel); }
 
+    // ---- Swapping two cells by dragging one onto the other (VideoCollageSwap.cpp)
+    void handleImageMove(ui::GestureRecognizer& gesture);
+    // A floating picture of `container` for the drag.
+    ui::ViewPtr copyOfView(const ui::View& container);
+    // The cell container under `point` (canvas points), or nothing.
+    ui::ViewPtr cellUnder(foundation::Point point) const;
+    void swapCells(size_t from, size_t to);
+
     // ---- Players (VideoCollagePlayers.cpp)
     void initializeVideoPlayer();
     void playpause();
@@ -236,6 +245,11 @@ private:
     bool loadFailed_ = false;
     bool leaveOnAppear_ = false;
     bool draftZoomPending_ = false;
+    // The drag in progress
+    foundation::Point initialTouchLocation;
+    ui::ViewPtr initialView, movingView;
+    foundation::Rect initialRect;
+    foundation::Point initialCenter;
 };
 
 }  // namespace velta
