@@ -90,12 +90,9 @@ class StoreMatirialDownloadView;
 class ScrollablePhotoCell;
 class TesselCollectionViewWaterfallLayout;
 struct CollagePhotoState;
-<<<<<<< HEAD
 struct CollageGridState;
-=======
 struct CollageBackgroundState;
 class SearchUnsplashDelegate;
->>>>>>> h45-cbg
 
 class FreeCollageViewController : public ui::ViewController,
                                   public ui::CollectionViewDataSource,
@@ -468,7 +465,6 @@ private:
     void placeDraftPhotos();
     void showDraftFailure();
 
-<<<<<<< HEAD
     // The filter panels (FreeCollageFilter.cpp)
     void buildFilterPanels();
     void showFilterIntensityArea(bool shown);
@@ -477,7 +473,6 @@ private:
     std::shared_ptr<ui::CollectionViewCell> filterStripCell(ui::CollectionView& view, ui::IndexPath path);
     bool filterStripSelect(ui::CollectionView& view, size_t row);
     std::optional<foundation::Size> filterStripItemSize(ui::CollectionView& view);
-=======
     // Background panel
     void buildBackgroundPanel();
     void restoreBackground(const CollageBackgroundState& stored);
@@ -491,7 +486,6 @@ private:
     std::shared_ptr<CollageBackgroundState> restoredBackground_;  // a reopened draft's, until the panel is set up
     std::optional<std::string> patternPath_;                      // the pattern shown, as a draft names it
     std::shared_ptr<SearchUnsplashDelegate> searchAnswer_;
->>>>>>> h45-cbg
 
     void packInstalled(const std::shared_ptr<StickerClass>& pack);
     void buildDownloadOverlay();
