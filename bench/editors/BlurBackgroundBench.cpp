@@ -5,18 +5,20 @@
 // on a square canvas 390 points wide at three pixels a point (1170 x 1170):
 // behind it the editor's blurred copy (BlurredClipChain: the clip's frames,
 // the ten adjustments at their neutral values, the blur, a view filling the
-// canvas), on top the clip fitted to the canvas (658 x 1170). Each window
-// frame draws the canvas whole, as the screen gets it. Run at the blur
-// slider's starting value and at its maximum.
+// canvas), on top the clip fitted to the canvas (658 x 1170), drawn into
+// window frames as the screen gets them. Run at the blur slider's starting
+// value and at its maximum, after the clip alone for comparison.
 // (i)  live: the player plays the clip on the real clock; the copy's movie
 //      source takes the frames the player shows, the clip's view shows
-//      them too, and the window is drawn sixty times a second. Printed:
-//      frames of the copy that reached its view a second (target: at least
-//      30), those the window showed, wall time, processor time of every
-//      thread and of the main thread.
+//      them too, and the window draws what changed sixty times a second
+//      (each new frame of the clip and of its copy). Printed: frames of
+//      the copy that reached its view a second (target: at least 30; also
+//      from its first frame to its last, and against the frames the player
+//      showed), those the window showed, wall time, processor time of
+//      every thread and of the main thread.
 // (ii) file: the same chain fed by a movie source reading the clip as fast
-//      as it decodes, the window drawn once for every frame. Reference in
-//      the same run: ffmpeg -filter_complex
+//      as it decodes, the whole window drawn once for every frame.
+//      Reference in the same run: ffmpeg -filter_complex
 //        [0:v]split[a][b];[a]scale=1170:2080,gblur=sigma=S,crop=1170:1170[bg];
 //        [b]scale=658:1170[fg];[bg][fg]overlay=(W-w)/2:(H-h)/2
 //      with S the copy's blur in canvas pixels (target: our processor time
@@ -63,6 +65,7 @@ struct Figures {
     int reached = 0;                     // frames of the copy that reached its view
     int shown = 0;                       // window frames showing a new frame of the copy
     int played = 0;                      // frames the player showed meanwhile (live only)
+    double steady = 0;                   // frames a second of the copy from its first frame to its last
 };
 
 // Counts the frames at the end of the chain; `onFrame` runs on the
@@ -70,10 +73,19 @@ struct Figures {
 class FrameCounter : public imaging::Input {
 public:
     void receiveFrame(const imaging::Frame&, int) override {
-        ++count;
+        const double now = benchsupport::now();
+        if (count++ == 0) first = now;
+        last = now;
         if (onFrame) onFrame();
     }
+    // Frames a second between the first frame counted and the last (the
+    // player's start left out).
+    double steadyRate() const {
+        const int n = count.load();
+        return n > 1 && last > first ? (n - 1) / (last - first) : 0;
+    }
     std::atomic<int> count{0};
+    std::atomic<double> first{0}, last{0};
     std::function<void()> onFrame;
 };
 
@@ -100,10 +112,12 @@ struct Canvas {
         main->addSubview(clip);
         window->addSubview(main);
     }
-    // One frame of the screen, the whole canvas drawn.
-    void draw() {
+    // One frame of the screen: what changed since the last (as the window
+    // host draws), or the whole canvas.
+    void draw(bool whole) {
         const int count = counter->count.load();
-        frames.wholeFrame();
+        if (whole) frames.wholeFrame();
+        else frames.frame();
         if (count != drawnCount && copy->currentImage()) ++shown;
         drawnCount = count;
     }
@@ -112,15 +126,17 @@ struct Canvas {
 // Wall and processor time from start(), with the frames counted meanwhile.
 struct Run {
     std::optional<benchsupport::Stopwatch> watch;
-    int reached0 = 0;
 
     void start(Canvas& canvas) {
-        reached0 = canvas.counter->count.load();
+        canvas.counter->count = 0;
+        canvas.drawnCount = 0;
         canvas.shown = 0;
         watch.emplace();
     }
     Figures figures(const Canvas& canvas) const {
-        return {watch->wall(), watch->cpu(), watch->thread(), canvas.counter->count.load() - reached0, canvas.shown};
+        Figures f{watch->wall(), watch->cpu(), watch->thread(), canvas.counter->count.load(), canvas.shown};
+        f.steady = canvas.counter->steadyRate();
+        return f;
     }
 };
 
@@ -149,7 +165,7 @@ Figures playLive(const std::string& clip, std::optional<double> radius, double s
     int played = 0;
     item->addFrameTap([&](const graphics::ImagePtr&, const media::Time&) { ++played; });
     if (chain) chain->source->startProcessing();
-    auto screen = loop.schedule(1.0 / 60, true, [&](foundation::Timer&) { canvas.draw(); });
+    auto screen = loop.schedule(1.0 / 60, true, [&](foundation::Timer&) { canvas.draw(false); });
     loop.runUntil([] { return false; }, 0.3);  // the first frames at the views' sizes
     run.start(canvas);
     played = 0;
@@ -176,8 +192,8 @@ Figures decodeFile(const std::string& clip, double radius) {
     source->addTarget(canvas.clip->input());
     canvas.clip->setFeedingSource(source);
     auto chain = linkCopy(source, radius, canvas);
-    canvas.draw();  // the views tell the source their sizes
-    canvas.counter->onFrame = [&] { loop.runOnMainAndWait([&] { canvas.draw(); }); };
+    canvas.draw(true);  // the views tell the source their sizes
+    canvas.counter->onFrame = [&] { loop.runOnMainAndWait([&] { canvas.draw(true); }); };
     bool done = false;
     source->completionBlock = [&](bool) { done = true; };
     run.start(canvas);
@@ -215,9 +231,9 @@ void measure(const std::string& clip, double radius, const std::string& only, in
     if (only != "file") {
         const Figures live = playLive(clip, radius, 9.5);
         print("(i) live, real clock", live);
-        std::printf("  frames a second that reached the copy's view %.1f (target >= 30; the clip has 30), %d of the %d "
-                    "frames the player showed\n",
-                    live.reached / live.wall, live.reached, live.played);
+        std::printf("  frames a second that reached the copy's view %.1f (target >= 30; the clip has 30), %.1f from the "
+                    "first to the last; %d of the %d frames the player showed\n",
+                    live.reached / live.wall, live.steady, live.reached, live.played);
     }
     if (only != "live") {
         // Turn about with ffmpeg, each round: the ratio of the middle round

@@ -526,6 +526,17 @@ TEST_F(VideoEditorColourTest, TheBlurredBackgroundFillsTheMoviesBands) {
     editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 0});
     driver_->advance(0.5);
     ASSERT_TRUE(editor->isBlurBackgroundSelected);
+    // The live copy shows the clip's colour behind it, from the frames
+    // composed for the clip's own view: it asks the item for no
+    // canvas-filling size of its own.
+    ASSERT_TRUE(editor->blurPlayerLayer && editor->videoPlayerLayer);
+    waitForPlayer(editor->videoPlayer);
+    editor->playVideoWithSpeed();
+    driver_->advance(0.5);
+    auto copy = editor->blurPlayerLayer->currentImage();
+    ASSERT_TRUE(copy);
+    EXPECT_LT(distance(chaintest::colorAt(*copy, 0.5, 0.5), green), 0.05) << "the live copy";
+    EXPECT_EQ(editor->videoPlayer->currentItem()->frameSizeLimit(), editor->videoPlayerLayer->pictureRequest());
     editor->doneBackgroundClick();
     driver_->advance(1);
     driver_->tap(editor->btnSave);
