@@ -103,16 +103,12 @@ protected:
         driver_->advance(1);
     }
     void showPack(FreeCollageViewController& editor, const std::string& name) {
-        auto at = PackCategoryStrip::position(editor.arrayFilterCategory, name);
-        ASSERT_TRUE(at) << name;
-        editor.didSelectItem(*editor.collectionVwFilterCategory, {0, int(*at)});
-        driver_->advance(0.5);
+        tapCell(editor, *editor.collectionVwFilterCategory, name);
     }
+    // Taps filter `row` of `pack` ("C2": COLOR's second).
     void chooseFilter(FreeCollageViewController& editor, const std::string& pack, size_t row) {
         showPack(editor, pack);
-        ASSERT_GT(editor.collectionVwFilters->numberOfItems(0), int(row)) << pack;
-        editor.didSelectItem(*editor.collectionVwFilters, {0, int(row)});
-        driver_->advance(0.5);
+        tapCell(editor, *editor.collectionVwFilters, pack.substr(0, 1) + std::to_string(row));
     }
     // Whether filter cell `row` of the shown pack is drawn chosen.
     bool drawnChosen(FreeCollageViewController& editor, size_t row) {
