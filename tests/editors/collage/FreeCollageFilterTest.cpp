@@ -3,10 +3,10 @@
 // replaces the first, row 0 gives the source back), the intensity slider
 // acts live on that photo alone, one choice serves every photo, the choice
 // is found again by name when the pack list changes, a filtered photo stays
-// filtered through a draft, "BW" filters go in at full intensity, a lookup
-// picture that does not decode leaves the photo alone, and a listed pack
-// downloads from the panel's card through the store's installer (a hostile
-// pack writes nothing and says so).
+// filtered through a draft, "BW" filters go in at full intensity, "STORE"
+// opens the store, a lookup picture that does not decode leaves the photo
+// alone, and a listed pack downloads from the panel's card through the
+// store's installer (a hostile pack writes nothing and says so).
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +15,14 @@
 #include "kit/FilterPackFiles.h"
 #include "kit/LookupIntensityFilter.h"
 #include "kit/PackInstaller.h"
+#include "kit/StoreItem.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "model/DraftArchive.h"
 #include "model/StoragePaths.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/Reachability.h"
+#include "store/StoreListViewController.h"
 #include "tests/editors/collage/FreeCollageFixture.h"
 #include "tests/platform/storage/ZipFixture.h"
 #include "tests/support/TestHttpServer.h"
@@ -103,16 +105,12 @@ protected:
         driver_->advance(1);
     }
     void showPack(FreeCollageViewController& editor, const std::string& name) {
-        auto at = PackCategoryStrip::position(editor.arrayFilterCategory, name);
-        ASSERT_TRUE(at) << name;
-        editor.didSelectItem(*editor.collectionVwFilterCategory, {0, int(*at)});
-        driver_->advance(0.5);
+        tapCell(editor, *editor.collectionVwFilterCategory, name);
     }
+    // Taps filter `row` of `pack` ("C2": COLOR's second).
     void chooseFilter(FreeCollageViewController& editor, const std::string& pack, size_t row) {
         showPack(editor, pack);
-        ASSERT_GT(editor.collectionVwFilters->numberOfItems(0), int(row)) << pack;
-        editor.didSelectItem(*editor.collectionVwFilters, {0, int(row)});
-        driver_->advance(0.5);
+        tapCell(editor, *editor.collectionVwFilters, pack.substr(0, 1) + std::to_string(row));
     }
     // Whether filter cell `row` of the shown pack is drawn chosen.
     bool drawnChosen(FreeCollageViewController& editor, size_t row) {
@@ -227,6 +225,18 @@ TEST_F(FreeCollageFilterTest, PacksThatAreNotPlainFilterPacks) {
     chooseFilter(*editor, "BW", 2);
     EXPECT_EQ(editor->sliderFilterIntensity->value(), 1);
     EXPECT_LT(distance(shown(*editor->arrayImagesOnMainView[0]), looked("BW", 2, 1)), 0.02);
+
+    // "STORE" opens the store at its filter packs; the shown pack stays.
+    auto section = std::make_shared<StoreItem>();
+    section->sectionType = 2;
+    AppDelegate::shared()->arrayStore = std::vector<std::shared_ptr<StoreItem>>{section};
+    const size_t shownBefore = editor->selectedFilterCategory;
+    showPack(*editor, "STORE");
+    auto store = std::dynamic_pointer_cast<StoreListViewController>(AppDelegate::shared()->storeListViewController);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->item, section);
+    EXPECT_EQ(nav_->topViewController(), store);
+    EXPECT_EQ(editor->selectedFilterCategory, shownBefore);
 }
 
 TEST_F(FreeCollageFilterTest, ALookupPictureThatCannotServeLeavesThePhotoAlone) {
