@@ -142,8 +142,11 @@ void FreeCollageViewController::viewBackgroundSetup() {
     };
     if (restoredBackground_) restoreBackground(*restoredBackground_);
     restoredBackground_.reset();
-    if (backgroundColor) canvasColourPicked(*backgroundColor);
-    if (backgroundColor) selectedBackgroundCategory = Rules::kColorCategory;
+    // A starting colour (the "Color Backgrounds" entry) wins over everything.
+    if (backgroundColor) {
+        selectedBackgroundCategory = Rules::kColorCategory;
+        canvasColourPicked(*backgroundColor);
+    }
     updateBackgroundControls();
 }
 

@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
-#include "kit/BackgroundCategories.h"
 #include "app/AppPictures.h"
 #include "app/FreeCollageInstructionViewController.h"
 #include "app/NotBuiltYet.h"
 #include "editors/collage/CollageDraftStore.h"
 #include "editors/collage/FreeCollageAnswers.h"
 #include "editors/collage/FreeCollageRules.h"
+#include "kit/BackgroundCategories.h"
 #include "kit/DownloadRing.h"
 #include "platform/graphics/ImageCodec.h"
 #include "kit/EditItemsCollectionViewCell.h"

@@ -24,7 +24,6 @@
 
 namespace velta {
 
-namespace fs = std::filesystem;
 using foundation::Rect;
 using graphics::Color;
 

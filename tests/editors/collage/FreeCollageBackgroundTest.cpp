@@ -9,6 +9,7 @@
 #include "editors/collage/FreeCollageBackgroundRules.h"
 #include "editors/photo/PhotoBackdrop.h"
 #include "input/TavorinMediaPickerController.h"
+#include "kit/ColorPickerViewController.h"
 #include "kit/PackCategoryStrip.h"
 #include "kit/PackInstaller.h"
 #include "kit/StoreMatirialDownloadView.h"
@@ -194,6 +195,17 @@ TEST_F(FreeCollageBackgroundTest, ColoursAndTheBlurredPhotoOnTheCanvas) {
     tapItem(*editor, "C1");
     EXPECT_EQ(editor->viewMain->backgroundColor(), graphics::Color::whiteColor()) << "the palette starts with white";
     EXPECT_TRUE(chosenCellIsBlack(*editor, 1));
+
+    // Item 0 opens the colour sheet; its colour becomes the canvas's.
+    tapItem(*editor, "C0");
+    auto sheet = std::dynamic_pointer_cast<ColorPickerViewController>(nav_->presentedViewController());
+    ASSERT_TRUE(sheet) << "the colour sheet did not open";
+    EXPECT_EQ(sheet->usedFor, 0u);
+    sheet->deliver(graphics::Color::rgba(0, 1, 0));
+    driver_->advance(1);
+    EXPECT_EQ(editor->viewMain->backgroundColor(), graphics::Color::rgba(0, 1, 0));
+    if (nav_->presentedViewController()) nav_->dismiss(false, {});
+    driver_->advance(1);
 
     // BLUR: the first photo, blurred, covering the canvas at its back.
     tapCategory(*editor, "BLUR");
