@@ -272,9 +272,8 @@ void VideoTrimPreview::applyMode(Mode mode) {
     }
     layoutShades();
     updateLabels();
-    lblVideoDuration->setText(timeText(mode == Mode::Cut
-                                                            ? sourceSeconds_ - (cmTimeEnd.seconds() - cmTimeStart.seconds())
-                                                            : cmTimeEnd.seconds() - cmTimeStart.seconds()));
+    const double kept = cmTimeEnd.seconds() - cmTimeStart.seconds();
+    lblVideoDuration->setText(timeText(mode == Mode::Cut ? sourceSeconds_ - kept : kept));
 }
 
 void VideoTrimPreview::layoutShades() {

@@ -103,8 +103,8 @@ void TrimVideoCollageViewController::viewDidAppear(bool) {
     if (!hasClip() || finished_) return;
     preview->setupVideoPlayer();
     preview->applyMode(VideoTrimPreview::Mode::Trim);
-    preview->lblVideoDuration->setText(VideoTrimPreview::kTotalPrefix +
-                                       preview->timeText(preview->cmTimeEnd.seconds() - preview->cmTimeStart.seconds()));
+    const double kept = preview->cmTimeEnd.seconds() - preview->cmTimeStart.seconds();
+    preview->lblVideoDuration->setText(VideoTrimPreview::kTotalPrefix + preview->timeText(kept));
     preview->seekToStartMarker();
 }
 

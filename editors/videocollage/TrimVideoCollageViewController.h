@@ -44,7 +44,12 @@ public:
     std::shared_ptr<VideoTrimPreview> preview;
     ui::ButtonPtr btnSave, btnBack;
 
-    // ---- Actions
+    // ---- Actions (the strip's buttons run the preview's own)
+    void playVideoClick() { preview->playVideoClick(); }
+    void StartVideoHere() { preview->StartVideoHere(); }
+    void EndVideoHere() { preview->EndVideoHere(); }
+    void startVideoFromBegginging() { preview->startVideoFromBegginging(); }
+    void endVideoAtEnd() { preview->endVideoAtEnd(); }
     // False (with a message, nothing written) when the marks keep nothing.
     bool saveClicked();
     void backClicked();

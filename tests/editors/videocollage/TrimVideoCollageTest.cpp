@@ -173,9 +173,9 @@ TEST_F(TrimVideoCollageTest, MarkButtonsActOnlyOnTheirSideOfTheOtherMark) {
     }
     // The handlers hold the rule themselves, whatever the buttons show.
     scrollTo(preview, 100);
-    preview.EndVideoHere();
+    screen->EndVideoHere();
     scrollTo(preview, 500);
-    preview.StartVideoHere();
+    screen->StartVideoHere();
     EXPECT_NEAR(preview.cmTimeStart.seconds(), 2, 1e-6);
     EXPECT_NEAR(preview.cmTimeEnd.seconds(), 4, 1e-6);
 }
