@@ -1,6 +1,7 @@
 #include "input/SearchUnSplashViewController.h"
 
 #include "app/AppPictures.h"
+#include "app/SettingsActions.h"
 #include "input/PhotoEditorInput.h"
 #include "input/UnsplashCollectionViewCell.h"
 #include "platform/foundation/Device.h"
@@ -261,6 +262,21 @@ void SearchUnSplashViewController::imageSelected(const graphics::ImagePtr& pictu
 void SearchUnSplashViewController::backClicked() {
     if (delegate && delegate->respondsToSearchingDidCancel()) return delegate->searchingDidCancelWithController(*this);
     if (auto* navigation = navigationController()) navigation->popViewController(true);
+}
+
+bool SearchUnSplashViewController::pushOnMainStack(const ui::ViewController& screen,
+                                                   std::shared_ptr<SearchUnsplashDelegate> answer,
+                                                   const std::string& who) {
+    auto search = std::dynamic_pointer_cast<SearchUnSplashViewController>(
+        ui::ScreenFactory::instantiate("Home", "SearchUnSplashViewController"));
+    auto navigation = SettingsActions::mainNavigation(&screen);
+    if (!search || !navigation) {
+        foundation::logLine(who + ": the free-photo search cannot be shown");
+        return false;
+    }
+    search->delegate = std::move(answer);
+    navigation->pushViewController(search, true);
+    return true;
 }
 
 }  // namespace velta

@@ -46,6 +46,12 @@ public:
 
     std::shared_ptr<SearchUnsplashDelegate> delegate;
 
+    // Pushes the search on the app's main stack (else on `screen`'s) with
+    // `answer` as its delegate; false, logged for `who`, when it cannot be
+    // shown.
+    static bool pushOnMainStack(const ui::ViewController& screen, std::shared_ptr<SearchUnsplashDelegate> answer,
+                                const std::string& who);
+
     FreePhotoService::Records arrayData, arraySearch;
     uint64_t page = 1, pageSearch = 1;
     bool isLoadingData = false;

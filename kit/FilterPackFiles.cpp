@@ -100,4 +100,17 @@ void FilterPackFiles::showFilterCell(FilterCollectionViewCell& cell, const PackC
     cell.setAccessibilityLabel(title);
 }
 
+void FilterPackFiles::selectPack(const PackCategoryStrip::List& list, size_t row, size_t& shown,
+                                 StoreMatirialDownloadView& card, ui::CollectionView& packs, ui::CollectionView& filters,
+                                 const std::function<void()>& openStore) {
+    if (row >= list.size() || !list[row]) return;
+    const auto& pack = list[row];
+    if (pack->strName.value_or("") == PackCategoryStrip::kStore) return openStore();
+    offerDownload(card, pack);
+    shown = row;
+    filters.setContentOffset({0, 0});
+    packs.reloadData();
+    filters.reloadData();
+}
+
 }  // namespace velta

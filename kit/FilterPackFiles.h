@@ -21,12 +21,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "kit/FilterCollectionViewCell.h"
 #include "kit/PackCategoryStrip.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/IndexPath.h"
 
 namespace velta {
@@ -70,6 +72,13 @@ public:
     // (section = pack position, item = row).
     static void showFilterCell(FilterCollectionViewCell& cell, const PackCategoryStrip::List& list, size_t shownPack,
                                size_t row, ui::IndexPath chosen);
+
+    // A tap on the pack strip: "STORE" runs `openStore`; another pack
+    // becomes `shown` (its download card offered when it is not installed),
+    // the filter strip goes back to its start and both strips reload.
+    static void selectPack(const PackCategoryStrip::List& list, size_t row, size_t& shown,
+                           StoreMatirialDownloadView& card, ui::CollectionView& packs, ui::CollectionView& filters,
+                           const std::function<void()>& openStore);
 };
 
 }  // namespace velta

@@ -291,18 +291,8 @@ void FreeCollageViewController::blurPhotoPicked(const graphics::ImagePtr& pictur
 }
 
 void FreeCollageViewController::gotoSeachUnsplash() {
-    auto search = std::dynamic_pointer_cast<SearchUnSplashViewController>(
-        ui::ScreenFactory::instantiate("Home", "SearchUnSplashViewController"));
-    auto root = AppDelegate::shared()->tabBarController;
-    auto* nav = root ? root->navigationController() : nullptr;
-    if (!nav) nav = navigationController();
-    if (!search || !nav) {
-        foundation::logLine("free collage: the free-photo search cannot be shown");
-        return;
-    }
     if (!searchAnswer_) searchAnswer_ = std::make_shared<SearchAnswer>(self());
-    search->delegate = searchAnswer_;
-    nav->pushViewController(search, true);
+    SearchUnSplashViewController::pushOnMainStack(*this, searchAnswer_, "free collage");
 }
 
 void FreeCollageViewController::searchPhotoPicked(const graphics::ImagePtr& picture) {

@@ -124,14 +124,8 @@ void FreeCollageViewController::doneFilterClick() {
 }
 
 void FreeCollageViewController::selectFilterCategory(size_t row) {
-    if (row >= arrayFilterCategory.size() || !arrayFilterCategory[row]) return;
-    const auto& pack = arrayFilterCategory[row];
-    if (pack->strName.value_or("") == PackCategoryStrip::kStore) return goToStoreFilter();
-    FilterPackFiles::offerDownload(*btnFilterDownload, pack);
-    selectedFilterCategory = row;
-    collectionVwFilters->setContentOffset({0, 0});
-    collectionVwFilterCategory->reloadData();
-    collectionVwFilters->reloadData();
+    FilterPackFiles::selectPack(arrayFilterCategory, row, selectedFilterCategory, *btnFilterDownload,
+                                *collectionVwFilterCategory, *collectionVwFilters, [this] { goToStoreFilter(); });
 }
 
 void FreeCollageViewController::selectFilter(size_t row) {

@@ -301,18 +301,8 @@ void ImageEditorViewController::removeBackdrop() {
 }
 
 void ImageEditorViewController::gotoSeachUnsplash() {
-    auto search = std::dynamic_pointer_cast<SearchUnSplashViewController>(
-        ui::ScreenFactory::instantiate("Home", "SearchUnSplashViewController"));
-    auto root = AppDelegate::shared()->tabBarController;
-    auto* nav = root ? root->navigationController() : nullptr;
-    if (!nav) nav = navigationController();
-    if (!search || !nav) {
-        foundation::logLine("photo editor: the free-photo search cannot be shown");
-        return;
-    }
     if (!replacementAnswers_) replacementAnswers_ = std::make_shared<PhotoReplacementAnswers>(self());
-    search->delegate = replacementAnswers_;
-    nav->pushViewController(search, true);
+    SearchUnSplashViewController::pushOnMainStack(*this, replacementAnswers_, "photo editor");
 }
 
 void ImageEditorViewController::useFreePhotoBackdrop(const graphics::ImagePtr& picture) {
