@@ -22,6 +22,7 @@
 #include "model/FrameString.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/CropScreen.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -497,10 +498,25 @@ bool FreeCollageViewController::gridPhotoAction(const std::string& title) {
         turnGridPhoto([](const graphics::Image& p) { return PictureOperations::horizontallyFlippedImage(p); });
     } else if (title == "V-Flip") {
         turnGridPhoto([](const graphics::Image& p) { return PictureOperations::verticallyFlippedImage(p); });
+    } else if (title == "Crop") {
+        return false;  // the crop screen opens as in the free collage; its answer comes to cropGridPhoto
     } else {
         sayNotBuiltYet("Free collage", "\"" + title + "\" in the grid layout mode");
     }
     return true;
+}
+
+// The cell shows the cropped picture; its kept source is cut to the same
+// box and angle.
+void FreeCollageViewController::cropGridPhoto(const graphics::ImagePtr& cropped, const Rect& pixels, int angle) {
+    if (!selectedImageView || !cropped || cropped->pixelWidth() <= 0 || cropped->pixelHeight() <= 0) return;
+    size_t row = size_t(std::max(0, selectedImageView->tag()));
+    if (row >= images.size()) return;
+    if (originalImages.size() < images.size()) originalImages.resize(images.size());
+    auto source = originalImages[row] ? ui::CropScreen::croppedImage(originalImages[row], pixels, angle) : nullptr;
+    images[row] = cropped;
+    originalImages[row] = source && source->pixelWidth() > 0 ? source : cropped;
+    if (auto cell = gridCell(row)) setUpCellWithCell(*cell, {0, int(row)});
 }
 
 // ---- Drafts

@@ -299,8 +299,10 @@ void FreeCollageViewController::cropImage() {
     present(crop, true);
 }
 
-void FreeCollageViewController::cropViewControllerDidCropToImage(const graphics::ImagePtr& cropped) {
-    if (selectedImageView) replacePicture(selectedImageView, cropped);
+void FreeCollageViewController::cropViewControllerDidCropToImage(const graphics::ImagePtr& cropped,
+                                                                 const foundation::Rect& pixels, int angle) {
+    if (!isFreeCollage) cropGridPhoto(cropped, pixels, angle);
+    else if (selectedImageView) replacePicture(selectedImageView, cropped);
     dismissPresented();
 }
 

@@ -37,8 +37,9 @@
 // beyond the layout's cells stay in `images` and are saved with the draft.
 // A grid draft (type 3) keeps the layout, the photos in cell order with
 // their zoom and offset, the spacing step and the three settings.
-// In the grid mode the photo panel offers "Rotate", "H-Flip" and "V-Flip";
-// its other actions say on screen that they are not available there.
+// In the grid mode the photo panel offers "Rotate", "Crop", "H-Flip" and
+// "V-Flip"; its other actions say on screen that they are not available
+// there.
 //
 // The colour filter and the background panel are not in this build: their
 // entries say so on screen.
@@ -224,7 +225,9 @@ public:
     void removeBackground();
     void showPhotoPicker();
     // The answers of the screens the actions open.
-    void cropViewControllerDidCropToImage(const graphics::ImagePtr& cropped);
+    // `pixels` and `angle`: the box cut from the picture turned by `angle`;
+    // in the grid mode the cell's kept source is cut the same way.
+    void cropViewControllerDidCropToImage(const graphics::ImagePtr& cropped, const foundation::Rect& pixels, int angle);
     void cropViewControllerDidFinishCancelled();
     void stickerCreatedFromImage(const graphics::ImagePtr& cutOut, ui::ViewController& sender);
     void ImageEraserDidFinishWithErasedImage(const graphics::ImagePtr& erased);
@@ -379,6 +382,7 @@ private:
     void returnMovingCopy();
     void markSelectedCell(double borderWidth);
     bool gridPhotoAction(const std::string& title);
+    void cropGridPhoto(const graphics::ImagePtr& cropped, const foundation::Rect& pixels, int angle);
     void turnGridPhoto(const std::function<graphics::ImagePtr(const graphics::Image&)>& turn);
     std::vector<CollagePhotoState> gridPhotoStates();
     void restoreGridState(const CollageGridState& grid);

@@ -1,8 +1,9 @@
 // The collage's grid mode driven by a finger: the grid built from the
 // layout, the tool strip's "Layout" and "Adjust" panels, the spacing and
 // shuffle buttons, swapping two photos with a long press, the width
-// setting, layouts that do not fit the photos, and the grid draft saved
-// and opened again.
+// setting, layouts that do not fit the photos, the grid draft saved and
+// opened again, the photo actions on a cell, and the inputs a tool gives
+// the screen when it opens it by name.
 
 #include <cmath>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "app/NotBuiltYet.h"
 #include "editors/collage/GridFrames.h"
 #include "editors/collage/ScrollablePhotoCell.h"
+#include "kit/CropScreenController.h"
 #include "model/DraftArchive.h"
 #include "model/FrameString.h"
 #include "model/StoragePaths.h"
@@ -321,7 +323,7 @@ TEST_F(FreeCollageGridTest, AGridDraftReopensWithItsLayoutPhotosSpacingZoomAndSe
     EXPECT_NEAR(reopened->gridCell(0)->scrollView->cornerRadius(), 12, 1e-9);
 }
 
-TEST_F(FreeCollageGridTest, PhotoActionsTurnTheCellsPictureAndItsSource) {
+TEST_F(FreeCollageGridTest, PhotoActionsTurnAndCutTheCellsPictureAndItsSource) {
     auto editor = openGrid({kCellRed, kCellBlue}, kSideBySide);
     ASSERT_TRUE(editor);
     driver_->tap(cellCentreOnScreen(*editor, 1));
@@ -337,6 +339,24 @@ TEST_F(FreeCollageGridTest, PhotoActionsTurnTheCellsPictureAndItsSource) {
     EXPECT_EQ(editor->originalImages[1]->pixelWidth(), 200);
     EXPECT_EQ(editor->gridCell(1)->imageView->image(), editor->images[1]);
     EXPECT_EQ(editor->images[0]->pixelWidth(), 300);
+    // Crop: the cell shows the cut picture and keeps its source cut to the same box.
+    tapCell(*editor, *editor->collectionVwAdjust, "Crop");
+    auto crop = std::dynamic_pointer_cast<CropScreenController>(driver_->topViewController());
+    ASSERT_TRUE(crop);
+    auto answers = std::dynamic_pointer_cast<CropScreenControllerDelegate>(crop->delegate.lock());
+    ASSERT_TRUE(answers);
+    auto cut = plainPhoto(100, 120, kCellGreen);
+    answers->cropViewControllerDidCropToImage(*crop, cut, {10, 20, 100, 120}, 0);
+    driver_->advance(1);
+    EXPECT_EQ(editor->images[1], cut);
+    EXPECT_EQ(editor->gridCell(1)->imageView->image(), cut);
+    ASSERT_TRUE(editor->originalImages[1]);
+    EXPECT_EQ(editor->originalImages[1]->pixelWidth(), 100);
+    EXPECT_EQ(editor->originalImages[1]->pixelHeight(), 120);
+    EXPECT_TRUE(showsColour(editor->originalImages[1], kCellBlue));
+    EXPECT_TRUE(showsColour(editor->images[0], kCellRed));
+    EXPECT_EQ(nav_->topViewController(), editor);
+
     // An action the grid mode does not have yet says so and changes nothing.
     auto turned = editor->images[1];
     tapCell(*editor, *editor->collectionVwAdjust, "Clip");
