@@ -450,6 +450,7 @@ void FreeCollageViewController::showPhotoPicker() {
 
 // What arrived is placed; pictures that did not are counted in a toast.
 void FreeCollageViewController::imageSelectionDidFinishWithImages(const std::vector<PickedMedia>& picks) {
+    if (changeGridPhoto(picks)) return;
     std::vector<graphics::ImagePtr> arrived;
     for (const auto& pick : picks) {
         auto asset = pickedAsset(pick);
@@ -465,6 +466,7 @@ void FreeCollageViewController::imageSelectionDidFinishWithImages(const std::vec
 }
 
 void FreeCollageViewController::imageSelectionDidCancel() {
+    changingCell_.reset();
     dismissPresented([] { ui::ProgressHUD::dismiss(); });
 }
 

@@ -37,9 +37,9 @@
 // beyond the layout's cells stay in `images` and are saved with the draft.
 // A grid draft (type 3) keeps the layout, the photos in cell order with
 // their zoom and offset, the spacing step and the three settings.
-// In the grid mode the photo panel offers "Rotate", "Crop", "H-Flip" and
-// "V-Flip"; its other actions say on screen that they are not available
-// there.
+// In the grid mode the photo panel offers "Change" (one picked photo takes
+// the cell's place), "Rotate", "Crop", "H-Flip" and "V-Flip"; its other
+// actions say on screen that they are not available there.
 //
 // The colour filter and the background panel are not in this build: their
 // entries say so on screen.
@@ -383,6 +383,9 @@ private:
     void markSelectedCell(double borderWidth);
     bool gridPhotoAction(const std::string& title);
     void cropGridPhoto(const graphics::ImagePtr& cropped, const foundation::Rect& pixels, int angle);
+    void changeImage();
+    // The picked photo for the cell being changed; false when no change was asked.
+    bool changeGridPhoto(const std::vector<PickedMedia>& picks);
     void turnGridPhoto(const std::function<graphics::ImagePtr(const graphics::Image&)>& turn);
     std::vector<CollagePhotoState> gridPhotoStates();
     void restoreGridState(const CollageGridState& grid);
@@ -397,6 +400,7 @@ private:
     std::vector<CollagePhotoState> pendingPhotos_;  // a reopened draft's photos, until the canvas has its shape
     std::unique_ptr<CollageGridState> pendingGrid_;  // a reopened grid draft's settings, until the grid is built
     std::shared_ptr<TesselCollectionViewWaterfallLayout> gridLayout_;
+    std::optional<size_t> changingCell_;  // the cell whose photo the picker replaces
     std::mt19937 shuffleRandom_{std::random_device{}()};
     bool draftFailed_ = false;
     bool hintOffered_ = false;

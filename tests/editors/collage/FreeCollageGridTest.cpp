@@ -357,6 +357,43 @@ TEST_F(FreeCollageGridTest, PhotoActionsTurnAndCutTheCellsPictureAndItsSource) {
     EXPECT_TRUE(showsColour(editor->images[0], kCellRed));
     EXPECT_EQ(nav_->topViewController(), editor);
 
+    // Change: the picked photo takes the cell's place; one that cannot be
+    // read leaves the cell as it was and says so.
+    auto library = tempDir_ / "library";
+    std::filesystem::create_directories(library);
+    struct Pick {
+        const char* name;
+        bool readable;
+    };
+    const Pick picks[] = {{"broken.jpg", false}, {"orange.jpg", true}};
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.name);
+        auto file = library / p.name;
+        if (p.readable) ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*plainPhoto(80, 60, Color::rgba(1, 0.5, 0)), file, 0.95));
+        else std::ofstream(file) << "not a picture";
+        auto asset = std::make_shared<photos::Asset>();
+        asset->localIdentifier = p.name;
+        asset->mediaType = photos::MediaType::Image;
+        asset->pixelWidth = 80;
+        asset->pixelHeight = 60;
+        asset->filePath = file;
+        auto before = editor->images[1];
+        tapCell(*editor, *editor->collectionVwAdjust, "Change");
+        ASSERT_NE(driver_->topViewController(), nav_);  // the picker is up
+        editor->imageSelectionDidFinishWithImages({photos::AssetPtr(asset)});
+        driver_->advance(1);
+        EXPECT_EQ(driver_->topViewController(), nav_);
+        if (p.readable) {
+            EXPECT_NE(editor->images[1], before);
+            EXPECT_TRUE(showsColour(editor->images[1], Color::rgba(1, 0.5, 0)));
+            EXPECT_EQ(editor->gridCell(1)->imageView->image(), editor->images[1]);
+        } else {
+            EXPECT_EQ(editor->images[1], before);
+            EXPECT_EQ(ui::Toast::text(), FreeCollageViewController::missingPhotosText(1));
+            ui::Toast::dismiss();
+        }
+    }
+
     // An action the grid mode does not have yet says so and changes nothing.
     auto turned = editor->images[1];
     tapCell(*editor, *editor->collectionVwAdjust, "Clip");
