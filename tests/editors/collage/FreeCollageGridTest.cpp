@@ -234,9 +234,27 @@ TEST_F(FreeCollageGridTest, DroppingAPhotoOnAnotherCellSwapsThemAndOnItsOwnCellC
                         !std::dynamic_pointer_cast<ui::ScrollView>(sub));
     }
 
-    // Zoomed in first, then carried onto the other cell.
-    editor->gridCell(1)->scrollView->setZoomScale(2);
-    carry(cellCentreOnScreen(*editor, 0), cellCentreOnScreen(*editor, 1));
+    // Zoomed in first, then lifted: the floating copy shows the picture at
+    // the cell's zoom and offset, the cell under the finger dims.
+    auto lifted = editor->gridCell(0)->scrollView;
+    lifted->setZoomScale(2);
+    Point from = cellCentreOnScreen(*editor, 0), to = cellCentreOnScreen(*editor, 1);
+    auto touch = driver_->touchDown(from);
+    driver_->advance(0.4);
+    ASSERT_TRUE(editor->movingScrollview);
+    EXPECT_EQ(editor->movingScrollview->bounds().origin, lifted->contentOffset());
+    ASSERT_FALSE(editor->movingScrollview->subviews().empty());
+    auto copied = std::dynamic_pointer_cast<ui::ImageView>(editor->movingScrollview->subviews().front());
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->image(), editor->images[0]);
+    EXPECT_NEAR(copied->transform().a, 2, 1e-9);
+    EXPECT_EQ(lifted->alpha(), 0.5);
+    for (int i = 1; i <= 10; ++i)
+        driver_->touchMove(touch, {from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10});
+    EXPECT_EQ(editor->gridCell(1)->alpha(), 0.5);
+    EXPECT_EQ(editor->gridCell(0)->alpha(), 1);
+    driver_->touchUp(touch);
+    driver_->advance(2);
     EXPECT_TRUE(showsColour(editor->images[0], kCellBlue));
     EXPECT_TRUE(showsColour(editor->images[1], kCellRed));
     EXPECT_TRUE(showsColour(editor->originalImages[0], kCellBlue));
