@@ -7,7 +7,9 @@
 //
 // Storyboard "FreeCollage", identifier "FreeCollageViewController". The
 // presenter sets the inputs below (through ToolScreenInput or
-// DraftReopening), then pushes the screen.
+// DraftReopening), then pushes the screen. Tools that open screens by name
+// give {"images": [file, ...], "isFreeCollage": false, "arrSelectedFrames":
+// [...]} (the last two optional); that is the only road into the grid mode.
 //
 // A photo view shows its picture as `image` and keeps its unfiltered
 // source as `highlightedImage`; its size is its bounds (a pinch changes
