@@ -5,8 +5,8 @@
 namespace velta {
 
 void FreeCollageAnswers::cropViewControllerDidCropToImage(CropScreenController&, const graphics::ImagePtr& image,
-                                                          const foundation::Rect&, int) {
-    if (auto editor = editor_.lock()) editor->cropViewControllerDidCropToImage(image);
+                                                          const foundation::Rect& rect, int angle) {
+    if (auto editor = editor_.lock()) editor->cropViewControllerDidCropToImage(image, rect, angle);
 }
 
 void FreeCollageAnswers::cropViewControllerDidFinishCancelled(CropScreenController&, bool) {

@@ -10,9 +10,12 @@
 #include "editors/collage/CollageCollectionViewCell.h"
 #include "editors/collage/CollageDraftStore.h"
 #include "editors/collage/GridFrames.h"
+#include "editors/collage/FreeCollageAnswers.h"
 #include "editors/collage/FreeCollageViewController.h"
 #include "editors/collage/HorizontalViewCell.h"
 #include "editors/collage/ScrollablePhotoCell.h"
+#include "input/PickedPhoto.h"
+#include "input/TavorinMediaPickerController.h"
 #include "kit/LayerTools.h"
 #include "kit/PictureOperations.h"
 #include "kit/TesselCollectionViewWaterfallFooter.h"
@@ -22,8 +25,10 @@
 #include "model/FrameString.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/CropScreen.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Toast.h"
 
@@ -497,9 +502,58 @@ bool FreeCollageViewController::gridPhotoAction(const std::string& title) {
         turnGridPhoto([](const graphics::Image& p) { return PictureOperations::horizontallyFlippedImage(p); });
     } else if (title == "V-Flip") {
         turnGridPhoto([](const graphics::Image& p) { return PictureOperations::verticallyFlippedImage(p); });
+    } else if (title == "Change") {
+        changeImage();
+    } else if (title == "Crop") {
+        return false;  // the crop screen opens as in the free collage; its answer comes to cropGridPhoto
     } else {
         sayNotBuiltYet("Free collage", "\"" + title + "\" in the grid layout mode");
     }
+    return true;
+}
+
+// The cell shows the cropped picture; its kept source is cut to the same
+// box and angle.
+void FreeCollageViewController::cropGridPhoto(const graphics::ImagePtr& cropped, const Rect& pixels, int angle) {
+    if (!selectedImageView || !cropped || cropped->pixelWidth() <= 0 || cropped->pixelHeight() <= 0) return;
+    size_t row = size_t(std::max(0, selectedImageView->tag()));
+    if (row >= images.size()) return;
+    if (originalImages.size() < images.size()) originalImages.resize(images.size());
+    auto source = originalImages[row] ? ui::CropScreen::croppedImage(originalImages[row], pixels, angle) : nullptr;
+    images[row] = cropped;
+    originalImages[row] = source && source->pixelWidth() > 0 ? source : cropped;
+    if (auto cell = gridCell(row)) setUpCellWithCell(*cell, {0, int(row)});
+}
+
+void FreeCollageViewController::changeImage() {
+    if (!selectedImageView) return;
+    changingCell_ = size_t(std::max(0, selectedImageView->tag()));
+    presentPicker([this](TavorinMediaPickerController& picker) {
+        if (!answers_) answers_ = std::make_shared<FreeCollageAnswers>(self());
+        picker.setDeletage(answers_);
+        picker.isForEdit = true;  // no counts: a tap picks the one photo
+    });
+}
+
+bool FreeCollageViewController::changeGridPhoto(const std::vector<PickedMedia>& picks) {
+    if (!changingCell_) return false;
+    size_t row = *changingCell_;
+    changingCell_.reset();
+    graphics::ImagePtr picture;
+    for (const auto& pick : picks) {
+        auto asset = pickedAsset(pick);
+        if ((picture = asset ? PickedPhoto::screenSized(*asset) : nullptr)) break;
+    }
+    if (!picture || picture->pixelWidth() <= 0 || picture->pixelHeight() <= 0) {
+        foundation::logLine("free collage: the photo picked for a cell could not be read");
+        ui::Toast::show(missingPhotosText(1));
+    } else if (row < images.size()) {
+        if (originalImages.size() < images.size()) originalImages.resize(images.size());
+        images[row] = picture;
+        originalImages[row] = picture;
+        if (auto cell = gridCell(row)) setUpCellWithCell(*cell, {0, int(row)});
+    }
+    dismissPresented([] { ui::ProgressHUD::dismiss(); });
     return true;
 }
 

@@ -299,8 +299,10 @@ void FreeCollageViewController::cropImage() {
     present(crop, true);
 }
 
-void FreeCollageViewController::cropViewControllerDidCropToImage(const graphics::ImagePtr& cropped) {
-    if (selectedImageView) replacePicture(selectedImageView, cropped);
+void FreeCollageViewController::cropViewControllerDidCropToImage(const graphics::ImagePtr& cropped,
+                                                                 const foundation::Rect& pixels, int angle) {
+    if (!isFreeCollage) cropGridPhoto(cropped, pixels, angle);
+    else if (selectedImageView) replacePicture(selectedImageView, cropped);
     dismissPresented();
 }
 
@@ -448,6 +450,7 @@ void FreeCollageViewController::showPhotoPicker() {
 
 // What arrived is placed; pictures that did not are counted in a toast.
 void FreeCollageViewController::imageSelectionDidFinishWithImages(const std::vector<PickedMedia>& picks) {
+    if (changeGridPhoto(picks)) return;
     std::vector<graphics::ImagePtr> arrived;
     for (const auto& pick : picks) {
         auto asset = pickedAsset(pick);
@@ -463,6 +466,7 @@ void FreeCollageViewController::imageSelectionDidFinishWithImages(const std::vec
 }
 
 void FreeCollageViewController::imageSelectionDidCancel() {
+    changingCell_.reset();
     dismissPresented([] { ui::ProgressHUD::dismiss(); });
 }
 

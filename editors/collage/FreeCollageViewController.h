@@ -7,7 +7,9 @@
 //
 // Storyboard "FreeCollage", identifier "FreeCollageViewController". The
 // presenter sets the inputs below (through ToolScreenInput or
-// DraftReopening), then pushes the screen.
+// DraftReopening), then pushes the screen. Tools that open screens by name
+// give {"images": [file, ...], "isFreeCollage": false, "arrSelectedFrames":
+// [...]} (the last two optional); that is the only road into the grid mode.
 //
 // A photo view shows its picture as `image` and keeps its unfiltered
 // source as `highlightedImage`; its size is its bounds (a pinch changes
@@ -41,8 +43,9 @@
 // beyond the layout's cells stay in `images` and are saved with the draft.
 // A grid draft (type 3) keeps the layout, the photos in cell order with
 // their zoom and offset, the spacing step and the three settings.
-// In the grid mode the photo panel offers "Rotate", "H-Flip" and "V-Flip";
-// its other actions say on screen that they are not available there.
+// In the grid mode the photo panel offers "Change" (one picked photo takes
+// the cell's place), "Rotate", "Crop", "H-Flip" and "V-Flip"; its other
+// actions say on screen that they are not available there.
 
 #include <cstddef>
 #include <functional>
@@ -232,7 +235,9 @@ public:
     void removeBackground();
     void showPhotoPicker();
     // The answers of the screens the actions open.
-    void cropViewControllerDidCropToImage(const graphics::ImagePtr& cropped);
+    // `pixels` and `angle`: the box cut from the picture turned by `angle`;
+    // in the grid mode the cell's kept source is cut the same way.
+    void cropViewControllerDidCropToImage(const graphics::ImagePtr& cropped, const foundation::Rect& pixels, int angle);
     void cropViewControllerDidFinishCancelled();
     void stickerCreatedFromImage(const graphics::ImagePtr& cutOut, ui::ViewController& sender);
     void ImageEraserDidFinishWithErasedImage(const graphics::ImagePtr& erased);
@@ -456,6 +461,10 @@ private:
     void returnMovingCopy();
     void markSelectedCell(double borderWidth);
     bool gridPhotoAction(const std::string& title);
+    void cropGridPhoto(const graphics::ImagePtr& cropped, const foundation::Rect& pixels, int angle);
+    void changeImage();
+    // The picked photo for the cell being changed; false when no change was asked.
+    bool changeGridPhoto(const std::vector<PickedMedia>& picks);
     void turnGridPhoto(const std::function<graphics::ImagePtr(const graphics::Image&)>& turn);
     std::vector<CollagePhotoState> gridPhotoStates();
     void restoreGridState(const CollageGridState& grid);
@@ -496,6 +505,7 @@ private:
     std::vector<CollagePhotoState> pendingPhotos_;  // a reopened draft's photos, until the canvas has its shape
     std::unique_ptr<CollageGridState> pendingGrid_;  // a reopened grid draft's settings, until the grid is built
     std::shared_ptr<TesselCollectionViewWaterfallLayout> gridLayout_;
+    std::optional<size_t> changingCell_;  // the cell whose photo the picker replaces
     std::mt19937 shuffleRandom_{std::random_device{}()};
     bool draftFailed_ = false;
     bool hintOffered_ = false;

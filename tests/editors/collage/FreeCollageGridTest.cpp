@@ -1,8 +1,9 @@
 // The collage's grid mode driven by a finger: the grid built from the
 // layout, the tool strip's "Layout" and "Adjust" panels, the spacing and
 // shuffle buttons, swapping two photos with a long press, the width
-// setting, layouts that do not fit the photos, and the grid draft saved
-// and opened again.
+// setting, layouts that do not fit the photos, the grid draft saved and
+// opened again, the photo actions on a cell, and the inputs a tool gives
+// the screen when it opens it by name.
 
 #include <cmath>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "app/NotBuiltYet.h"
 #include "editors/collage/GridFrames.h"
 #include "editors/collage/ScrollablePhotoCell.h"
+#include "kit/CropScreenController.h"
 #include "model/DraftArchive.h"
 #include "model/FrameString.h"
 #include "model/StoragePaths.h"
@@ -232,9 +234,27 @@ TEST_F(FreeCollageGridTest, DroppingAPhotoOnAnotherCellSwapsThemAndOnItsOwnCellC
                         !std::dynamic_pointer_cast<ui::ScrollView>(sub));
     }
 
-    // Zoomed in first, then carried onto the other cell.
-    editor->gridCell(1)->scrollView->setZoomScale(2);
-    carry(cellCentreOnScreen(*editor, 0), cellCentreOnScreen(*editor, 1));
+    // Zoomed in first, then lifted: the floating copy shows the picture at
+    // the cell's zoom and offset, the cell under the finger dims.
+    auto lifted = editor->gridCell(0)->scrollView;
+    lifted->setZoomScale(2);
+    Point from = cellCentreOnScreen(*editor, 0), to = cellCentreOnScreen(*editor, 1);
+    auto touch = driver_->touchDown(from);
+    driver_->advance(0.4);
+    ASSERT_TRUE(editor->movingScrollview);
+    EXPECT_EQ(editor->movingScrollview->bounds().origin, lifted->contentOffset());
+    ASSERT_FALSE(editor->movingScrollview->subviews().empty());
+    auto copied = std::dynamic_pointer_cast<ui::ImageView>(editor->movingScrollview->subviews().front());
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->image(), editor->images[0]);
+    EXPECT_NEAR(copied->transform().a, 2, 1e-9);
+    EXPECT_EQ(lifted->alpha(), 0.5);
+    for (int i = 1; i <= 10; ++i)
+        driver_->touchMove(touch, {from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10});
+    EXPECT_EQ(editor->gridCell(1)->alpha(), 0.5);
+    EXPECT_EQ(editor->gridCell(0)->alpha(), 1);
+    driver_->touchUp(touch);
+    driver_->advance(2);
     EXPECT_TRUE(showsColour(editor->images[0], kCellBlue));
     EXPECT_TRUE(showsColour(editor->images[1], kCellRed));
     EXPECT_TRUE(showsColour(editor->originalImages[0], kCellBlue));
@@ -321,7 +341,7 @@ TEST_F(FreeCollageGridTest, AGridDraftReopensWithItsLayoutPhotosSpacingZoomAndSe
     EXPECT_NEAR(reopened->gridCell(0)->scrollView->cornerRadius(), 12, 1e-9);
 }
 
-TEST_F(FreeCollageGridTest, PhotoActionsTurnTheCellsPictureAndItsSource) {
+TEST_F(FreeCollageGridTest, PhotoActionsTurnAndCutTheCellsPictureAndItsSource) {
     auto editor = openGrid({kCellRed, kCellBlue}, kSideBySide);
     ASSERT_TRUE(editor);
     driver_->tap(cellCentreOnScreen(*editor, 1));
@@ -337,6 +357,61 @@ TEST_F(FreeCollageGridTest, PhotoActionsTurnTheCellsPictureAndItsSource) {
     EXPECT_EQ(editor->originalImages[1]->pixelWidth(), 200);
     EXPECT_EQ(editor->gridCell(1)->imageView->image(), editor->images[1]);
     EXPECT_EQ(editor->images[0]->pixelWidth(), 300);
+    // Crop: the cell shows the cut picture and keeps its source cut to the same box.
+    tapCell(*editor, *editor->collectionVwAdjust, "Crop");
+    auto crop = std::dynamic_pointer_cast<CropScreenController>(driver_->topViewController());
+    ASSERT_TRUE(crop);
+    auto answers = std::dynamic_pointer_cast<CropScreenControllerDelegate>(crop->delegate.lock());
+    ASSERT_TRUE(answers);
+    auto cut = plainPhoto(100, 120, kCellGreen);
+    answers->cropViewControllerDidCropToImage(*crop, cut, {10, 20, 100, 120}, 0);
+    driver_->advance(1);
+    EXPECT_EQ(editor->images[1], cut);
+    EXPECT_EQ(editor->gridCell(1)->imageView->image(), cut);
+    ASSERT_TRUE(editor->originalImages[1]);
+    EXPECT_EQ(editor->originalImages[1]->pixelWidth(), 100);
+    EXPECT_EQ(editor->originalImages[1]->pixelHeight(), 120);
+    EXPECT_TRUE(showsColour(editor->originalImages[1], kCellBlue));
+    EXPECT_TRUE(showsColour(editor->images[0], kCellRed));
+    EXPECT_EQ(nav_->topViewController(), editor);
+
+    // Change: the picked photo takes the cell's place; one that cannot be
+    // read leaves the cell as it was and says so.
+    auto library = tempDir_ / "library";
+    std::filesystem::create_directories(library);
+    struct Pick {
+        const char* name;
+        bool readable;
+    };
+    const Pick picks[] = {{"broken.jpg", false}, {"orange.jpg", true}};
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.name);
+        auto file = library / p.name;
+        if (p.readable) ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*plainPhoto(80, 60, Color::rgba(1, 0.5, 0)), file, 0.95));
+        else std::ofstream(file) << "not a picture";
+        auto asset = std::make_shared<photos::Asset>();
+        asset->localIdentifier = p.name;
+        asset->mediaType = photos::MediaType::Image;
+        asset->pixelWidth = 80;
+        asset->pixelHeight = 60;
+        asset->filePath = file;
+        auto before = editor->images[1];
+        tapCell(*editor, *editor->collectionVwAdjust, "Change");
+        ASSERT_NE(driver_->topViewController(), nav_);  // the picker is up
+        editor->imageSelectionDidFinishWithImages({photos::AssetPtr(asset)});
+        driver_->advance(1);
+        EXPECT_EQ(driver_->topViewController(), nav_);
+        if (p.readable) {
+            EXPECT_NE(editor->images[1], before);
+            EXPECT_TRUE(showsColour(editor->images[1], Color::rgba(1, 0.5, 0)));
+            EXPECT_EQ(editor->gridCell(1)->imageView->image(), editor->images[1]);
+        } else {
+            EXPECT_EQ(editor->images[1], before);
+            EXPECT_EQ(ui::Toast::text(), FreeCollageViewController::missingPhotosText(1));
+            ui::Toast::dismiss();
+        }
+    }
+
     // An action the grid mode does not have yet says so and changes nothing.
     auto turned = editor->images[1];
     tapCell(*editor, *editor->collectionVwAdjust, "Clip");
