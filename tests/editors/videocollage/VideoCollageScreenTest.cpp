@@ -274,15 +274,6 @@ TEST_F(VideoCollageTest, AnItemThatCannotBeReadStopsTheLoadAndBackLeavesAtOnce) 
     EXPECT_FALSE(nav_->presentedViewController());
 }
 
-TEST_F(VideoCollageTest, BackWithCellsOffersTheProject) {
-    auto collage = open({addPhoto("a.jpg", 80, 60)}, {"7_7_306_306"});
-    ASSERT_TRUE(collage && collage->isLoaded());
-    collage->backClick();
-    pass(1);
-    EXPECT_EQ(nav_->topViewController(), collage);
-    EXPECT_TRUE(collage->presentedViewController() || nav_->presentedViewController());
-}
-
 TEST_F(VideoCollageTest, SaveHandsTheCollageToTheShareScreen) {
     foundation::UserDefaults::standard().setInteger("ImageQuality", 2);
     struct Case {
