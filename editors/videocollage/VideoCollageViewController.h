@@ -228,6 +228,7 @@ private:
     void failLoading(const std::string& why);
     void finishLoading();
     void restoreDraftSettings();
+    void giveEveryCellAFrame();
     void requestPhoto(const photos::AssetPtr& asset, std::function<void(std::shared_ptr<CollageObject>)> completion);
     // Canvas (VideoCollageCanvas.cpp)
     void buildRatioPanel();

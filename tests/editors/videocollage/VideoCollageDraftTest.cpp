@@ -94,5 +94,34 @@ TEST_F(VideoCollageTest, SaveWritesTheDraftBehindTheShareScreenAndASecondSaveRep
     }
 }
 
+TEST_F(VideoCollageTest, ADraftWithoutFramesForItsCellsTakesTheFirstLayout) {
+    auto first = addPhoto("a.jpg", 80, 60), second = addPhoto("b.jpg", 60, 80);
+    struct Case {
+        const char* what;
+        std::optional<std::vector<std::string>> frames;
+    };
+    const Case cases[] = {{"no layout", std::nullopt}, {"one frame for two cells", std::vector<std::string>{"7_7_306_306"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto record = std::make_shared<Collage>();
+        for (const auto& asset : {first, second}) {
+            auto photo = std::make_shared<Photo>();
+            photo->assetIdentifier = asset->localIdentifier;
+            record->arrayPhotos.push_back(photo);
+        }
+        record->arrSelectedFrames = c.frames;
+        auto draft = std::make_shared<Draft>();
+        draft->draftType = Draft::kTypeGridCollage;
+        draft->draftCollage = record;
+        auto collage = openDraft(draft);
+        ASSERT_TRUE(collage && collage->isLoaded());
+        ASSERT_FALSE(collage->arrayLayout.empty());
+        EXPECT_EQ(collage->arrSelectedFrames, collage->arrayLayout.front());
+        for (int i = 0; i < 2; ++i) EXPECT_GT(collage->viewMain->viewWithTag(1000 + i)->frame().width(), 0);
+        nav_->popToRootViewController(false);
+        pass(0.5);
+    }
+}
+
 }  // namespace
 }  // namespace velta::videocollagetest
