@@ -37,6 +37,8 @@
 // a write returns, so later writes replace that draft.
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,6 +148,7 @@ public:
                                                                    const photos::AssetPtr& asset);
     static std::shared_ptr<CollageObject> getCollageObjectFromPicture(const graphics::ImagePtr& picture,
                                                                       const photos::AssetPtr& asset);
+    // The greatest length among the cells, in seconds.
     double getTotalVideoDurationInSecond() const;
 
     // ---- Canvas (VideoCollageCanvas.cpp)
