@@ -98,7 +98,10 @@ TEST_F(VideoCollageArrangeTest, ACellDroppedOnAnotherTradesPlacesElseItComesBack
         if (c.swaps) {
             EXPECT_EQ(collage->viewMain->viewWithTag(1002), moved);
             EXPECT_EQ(collage->cellPlayback[2].content, content);
-            EXPECT_EQ(collage->cellPlayback[2].scroll->maximumZoomScale(), 1);
+            // Until the next re-layout it zooms in no further than it must to cover the cell.
+            const auto& scroll = *collage->cellPlayback[2].scroll;
+            EXPECT_EQ(scroll.maximumZoomScale(), std::max(1.0, scroll.minimumZoomScale()));
+            EXPECT_EQ(scroll.zoomScale(), scroll.minimumZoomScale());
         } else {
             EXPECT_EQ(collage->viewMain->viewWithTag(1000), moved);
         }
