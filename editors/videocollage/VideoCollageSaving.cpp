@@ -44,7 +44,7 @@ void VideoCollageViewController::saveClick() {
     auto* nav = navigationController();
     if (!nav) return;
     if (arrayVideoURLs.empty()) {
-        sayNotBuiltYet(kWho, "an empty collage's export");
+        ui::Toast::show(kNothingToSaveText);
         return;
     }
     isSave = true;

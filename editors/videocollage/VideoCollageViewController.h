@@ -98,6 +98,7 @@ public:
     static constexpr uint64_t kMenuType = 3;
     static constexpr const char* kErrorText = "Error!";
     static constexpr const char* kSaveFailedText = "Could not save the project.";
+    static constexpr const char* kNothingToSaveText = "The collage has no photo or video to save.";
     static constexpr const char* kWho = "Video collage";  // for the not-available notices
 
     VideoCollageViewController();

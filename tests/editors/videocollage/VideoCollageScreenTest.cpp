@@ -268,6 +268,11 @@ TEST_F(VideoCollageTest, AnItemThatCannotBeReadStopsTheLoadAndBackLeavesAtOnce) 
     EXPECT_EQ(ui::Toast::text(), "Error!");
     ui::Toast::dismiss();
 
+    // Save has nothing to hand over and says so; back leaves at once.
+    collage->saveClick();
+    pass(0.5);
+    EXPECT_EQ(ui::Toast::text(), VideoCollageViewController::kNothingToSaveText);
+    EXPECT_EQ(nav_->topViewController(), collage);
     collage->backClick();
     pass(1);
     EXPECT_EQ(nav_->topViewController(), root_);
