@@ -286,12 +286,13 @@ std::shared_ptr<ui::View> VideoCollageViewController::viewForZooming(ui::ScrollV
     return nullptr;
 }
 
-// After a cell's content changed: fitted again, zooming in no further than 1.
+// After a cell's content changed: fitted again, zooming in no further than
+// 1 (or than the fill, for media smaller than its cell).
 void VideoCollageViewController::setScrollViewZoom(ui::ScrollView& scroll) {
     for (size_t i = 0; i < cellPlayback.size(); ++i) {
         if (cellPlayback[i].scroll.get() != &scroll) continue;
         fitCell(i, false);
-        scroll.setMaximumZoomScale(1);
+        scroll.setMaximumZoomScale(std::max(1.0, scroll.minimumZoomScale()));
         return;
     }
 }

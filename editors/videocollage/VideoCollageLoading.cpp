@@ -180,10 +180,23 @@ void VideoCollageViewController::finishLoading() {
                               ? int(std::min<uint64_t>(draft->draftCollage->layoutSpacing, 2))
                               : 0;
     if (draft && draft->draftCollage) restoreDraftSettings();
+    giveEveryCellAFrame();
     updateVideoDisplayAccordingToRatioWithAnimation(false);
     draftZoomPending_ = false;
     ui::ProgressHUD::dismiss();
     if (missingItems_ > 0) ui::Toast::show(VideoCollageRules::missingItemsText(missingItems_));
+}
+
+// A layout with fewer frames than cells (a damaged draft, or none at all)
+// gives way to the first layout offered for that many cells, so no cell
+// is left without a place.
+void VideoCollageViewController::giveEveryCellAFrame() {
+    bool framed = std::all_of(cellPlayback.begin(), cellPlayback.end(),
+                              [this](const CellPlayback& place) { return place.slot < arrSelectedFrames.size(); });
+    if (framed || arrayLayout.empty()) return;
+    foundation::logLine("Video collage: the layout has no frame for every cell; the first layout takes its place");
+    arrSelectedFrames = arrayLayout.front();
+    for (size_t i = 0; i < cellPlayback.size(); ++i) cellPlayback[i].slot = i;
 }
 
 // The layout sliders as the draft left them; the cells take them when

@@ -1,7 +1,14 @@
-// The video collage's Save: the collage goes to the share screen, as one
-// finished picture when every cell holds a photo, else as a movie job the
-// share screen renders from the cells and the canvas (cell i is the view
-// tagged 1000 + i).
+// The video collage's Save and its project draft. Save hands the collage
+// to the share screen, as one finished picture when every cell holds a
+// photo, else as a movie job the share screen renders from the cells and
+// the canvas (cell i is the view tagged 1000 + i), and writes the draft
+// 0.1 s later; "Save Project" on the back prompt writes it and leaves.
+//
+// The draft keeps each cell as a Photo record (its library identifier,
+// its scroll state and, for a clip, its range and volume) in cell order,
+// with the layout frame each cell takes, so a cell comes back in its own
+// place. The screen keeps the record a write returns: later writes
+// replace that draft instead of adding another.
 
 #include <cmath>
 
@@ -9,7 +16,14 @@
 #include "app/NotBuiltYet.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "editors/videocollage/VideoCollageViewController.h"
+#include "model/Collage.h"
+#include "model/DraftArchive.h"
+#include "model/Photo.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/ViewRenderer.h"
@@ -30,9 +44,14 @@ void VideoCollageViewController::saveClick() {
     auto* nav = navigationController();
     if (!nav) return;
     if (arrayVideoURLs.empty()) {
-        sayNotBuiltYet(kWho, "an empty collage's export");
+        ui::Toast::show(kNothingToSaveText);
         return;
     }
+    isSave = true;
+    std::weak_ptr<VideoCollageViewController> weak = self();
+    foundation::RunLoop::main().schedule(kDraftWriteDelay, false, [weak](foundation::Timer&) {
+        if (auto me = weak.lock()) me->saveCurrentState();
+    });
     auto share = std::dynamic_pointer_cast<ShareViewController>(ui::ScreenFactory::instantiate("Comman", "ShareViewController"));
     if (!share) {
         sayNotBuiltYet(kWho, "the share screen");
@@ -64,6 +83,72 @@ void VideoCollageViewController::saveClick() {
         share->watermarkImage = nullptr;
     }
     nav->pushViewController(share, true);
+}
+
+}  // namespace velta
+
+namespace velta {
+
+std::shared_ptr<Collage> VideoCollageViewController::collageRecord() const {
+    auto collage = std::make_shared<Collage>();
+    collage->layoutRadius = sliderLayoutRadius->value();
+    collage->layoutWidth = sliderLayoutWidth->value();
+    collage->layoutShadow = sliderLayoutShadow->value();
+    collage->layoutSpacing = uint64_t(selectedFrame_space);
+    std::vector<std::string> frames;
+    for (size_t i = 0; i < arrayVideoURLs.size() && i < cellPlayback.size(); ++i) {
+        const auto& cell = *arrayVideoURLs[i];
+        const auto& place = cellPlayback[i];
+        if (place.slot < arrSelectedFrames.size()) frames.push_back(arrSelectedFrames[place.slot]);
+        auto photo = std::make_shared<Photo>();
+        photo->assetIdentifier = cell.asset;
+        photo->indexPath = foundation::ArchiveIndexPath{{0, int64_t(i)}};
+        if (const auto& scroll = place.scroll) {
+            photo->zoomScale = scroll->zoomScale();
+            photo->contentOffset = scroll->contentOffset();
+            photo->contentSize = scroll->contentSize();
+        }
+        if (cell.isVideo()) {
+            photo->startTime = cell.videoStartTime;
+            photo->endTime = cell.videoEndTime;
+            photo->videoTime = cell.videoTime;
+            photo->videoLength = cell.videoLength;
+            photo->videoVolume = cell.videoVolume;
+        }
+        collage->arrayPhotos.push_back(photo);
+    }
+    collage->arrSelectedFrames = frames;
+    const auto& rows = VideoCollageRules::arrayRatio();
+    collage->dictRatio = rows[std::min(selectedRatio, rows.size() - 1)];
+    collage->backgroundType = 0;
+    collage->backgroundColor = viewMain->backgroundColor();
+    return collage;
+}
+
+bool VideoCollageViewController::saveCurrentState() {
+    if (arrayVideoURLs.empty()) return false;  // nothing was opened: a stored draft stays as it is
+    auto collage = collageRecord();
+    auto thumbnail = ui::snapshot(*viewMain, 1);
+    std::string why;
+    auto saved = DraftArchive::saveDraft(
+        draft, Draft::kTypeGridCollage,
+        [collage](const std::filesystem::path&, Draft& record) {
+            record.draftCollage = collage;
+            return true;
+        },
+        thumbnail, &why);
+    ui::ProgressHUD::dismiss();
+    if (!saved) {
+        foundation::logLine("Video collage: the draft was not saved: " + why);
+        ui::Toast::show(kSaveFailedText);
+        return false;
+    }
+    draft = saved;
+    if (!isSave) {
+        if (auto* nav = navigationController()) nav->popToRootViewController(true);
+        foundation::NotificationCenter::defaultCenter().post("AppHomeViewController");
+    }
+    return true;
 }
 
 }  // namespace velta

@@ -35,7 +35,6 @@ constexpr double kTitleBarHeight = 44;
 constexpr double kMenuHeight = 110;
 constexpr double kMenuCellWidth = 58, kMenuCellHeight = 95;
 constexpr double kPlayButtonSide = 44;
-constexpr double kDraftWriteDelay = 0.1;
 const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 constexpr const char* kBackTitle = "If you go back now, your edits will be discarded.";
 constexpr const char* kBackSubtitle = "Click on save project to continue later.";
@@ -262,11 +261,11 @@ void VideoCollageViewController::backClick() {
         nav->popViewController(true);
         return;
     }
+    isSave = false;
     std::weak_ptr<VideoCollageViewController> weak = self();
     showSaveProjectPrompt(kBackTitle, kBackSubtitle, self(), kDraftWriteDelay,
-                          [] {
-                              ui::ProgressHUD::dismiss();
-                              sayNotBuiltYet(kWho, "project saving");
+                          [weak] {
+                              if (auto me = weak.lock()) me->saveCurrentState();
                           },
                           [weak] {
                               auto me = weak.lock();

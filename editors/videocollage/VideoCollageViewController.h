@@ -29,8 +29,16 @@
 //
 // The players and live views are the screen's (CellPlayback, beside each
 // record); the records hold only what the export and the draft need.
+//
+// Save hands the collage to the share screen and writes the project draft
+// 0.1 s later; back offers "Save Project" (write and leave) or "Discard",
+// and with no cell at all simply leaves. A draft keeps each cell as a
+// Photo record with the layout frame it takes; the screen keeps the record
+// a write returns, so later writes replace that draft.
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +70,7 @@
 namespace velta {
 
 class PickedVideoExport;
+class Collage;
 
 // What shows and plays one cell; kept out of the record.
 struct CellPlayback {
@@ -84,9 +93,12 @@ public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kRatioAnimation = 0.25;
     static constexpr double kCellBorder = 5;
+    static constexpr double kDraftWriteDelay = 0.1;
     static constexpr double kMaximumZoom = 2;
     static constexpr uint64_t kMenuType = 3;
     static constexpr const char* kErrorText = "Error!";
+    static constexpr const char* kSaveFailedText = "Could not save the project.";
+    static constexpr const char* kNothingToSaveText = "The collage has no photo or video to save.";
     static constexpr const char* kWho = "Video collage";  // for the not-available notices
 
     VideoCollageViewController();
@@ -137,6 +149,7 @@ public:
                                                                    const photos::AssetPtr& asset);
     static std::shared_ptr<CollageObject> getCollageObjectFromPicture(const graphics::ImagePtr& picture,
                                                                       const photos::AssetPtr& asset);
+    // The greatest length among the cells, in seconds.
     double getTotalVideoDurationInSecond() const;
 
     // ---- Canvas (VideoCollageCanvas.cpp)
@@ -174,11 +187,16 @@ public:
     bool isVideoPlaying() const;
     void videoPlayBackDidFinish(const media::PlayerItemPtr& item);
 
-    // ---- Menu and leaving (VideoCollageViewController.cpp)
+    // ---- Menu and back (VideoCollageViewController.cpp)
     void viewSetupBottom();
     void selectMenuItem(size_t index);
     void backClick();
+    // ---- Save and the project draft (VideoCollageSaving.cpp)
     void saveClick();
+    // Writes the draft; false (after saying so) when nothing was stored.
+    bool saveCurrentState();
+    std::shared_ptr<Collage> collageRecord() const;
+    bool isSave = false;  // the draft is written after Save: the screen stays
 
     // ---- Lists, scroll views and sliders
     int numberOfItems(ui::CollectionView& view, int section) override;
@@ -214,6 +232,7 @@ private:
     void failLoading(const std::string& why);
     void finishLoading();
     void restoreDraftSettings();
+    void giveEveryCellAFrame();
     void requestPhoto(const photos::AssetPtr& asset, std::function<void(std::shared_ptr<CollageObject>)> completion);
     // Canvas (VideoCollageCanvas.cpp)
     void buildRatioPanel();

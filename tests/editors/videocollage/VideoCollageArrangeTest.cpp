@@ -5,6 +5,7 @@
 
 #include "editors/videocollage/VideoCollageRules.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Toast.h"
 #include "tests/editors/videocollage/VideoCollageFixture.h"
 
 namespace velta::videocollagetest {
@@ -31,6 +32,21 @@ protected:
         }
         driver_->touchUp(touch);
         pass(1);
+    }
+    // Taps the cell of `strip` labelled `label`, scrolled into view.
+    void tapCell(ui::CollectionView& strip, const std::string& label) {
+        int count = strip.dataSource()->numberOfItems(strip, 0);
+        for (int i = 0; i < count; ++i) {
+            strip.scrollToItem({0, i}, ui::ScrollPositionCenteredHorizontally, false);
+            driver_->settle();
+            auto cell = strip.cellForItem({0, i});
+            if (cell && cell->accessibilityLabel() == label) {
+                driver_->tap(cell);
+                pass(1);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no cell " << label;
     }
 };
 
@@ -82,7 +98,10 @@ TEST_F(VideoCollageArrangeTest, ACellDroppedOnAnotherTradesPlacesElseItComesBack
         if (c.swaps) {
             EXPECT_EQ(collage->viewMain->viewWithTag(1002), moved);
             EXPECT_EQ(collage->cellPlayback[2].content, content);
-            EXPECT_EQ(collage->cellPlayback[2].scroll->maximumZoomScale(), 1);
+            // Until the next re-layout it zooms in no further than it must to cover the cell.
+            const auto& scroll = *collage->cellPlayback[2].scroll;
+            EXPECT_EQ(scroll.maximumZoomScale(), std::max(1.0, scroll.minimumZoomScale()));
+            EXPECT_EQ(scroll.zoomScale(), scroll.minimumZoomScale());
         } else {
             EXPECT_EQ(collage->viewMain->viewWithTag(1000), moved);
         }
@@ -128,6 +147,37 @@ TEST_F(VideoCollageArrangeTest, TheLayoutSlidersShrinkRoundAndShadeEveryCell) {
     EXPECT_EQ(collage->sliderStringForValue(*collage->sliderLayoutWidth, 0), "0");
     EXPECT_EQ(collage->sliderStringForValue(*collage->sliderLayoutWidth, collage->sliderLayoutWidth->maximumValue()),
               "100");
+}
+
+TEST_F(VideoCollageArrangeTest, TheMenuOpensTheRatioStripAndTheLayoutChooser) {
+    auto collage = open({addPhoto("a.jpg", 80, 60), addPhoto("b.jpg", 60, 80)}, {"7_7_150_306", "164_7_150_306"});
+    ASSERT_TRUE(collage && collage->isLoaded());
+
+    tapCell(*collage->collectionVw, "Ratio");
+    EXPECT_TRUE(collage->isPanelShown(collage->viewRatio));
+    tapCell(*collage->collectionVwRatio, "2:1");
+    EXPECT_EQ(collage->selectedRatio, 6u);
+    auto canvas = collage->viewMain->bounds().size;
+    EXPECT_NEAR(canvas.width / canvas.height, 2, 1e-6);
+    driver_->tap(driver_->findByTitle("Done"));
+    pass(1);
+    EXPECT_FALSE(collage->isPanelShown(collage->viewRatio));
+
+    tapCell(*collage->collectionVw, "Layout");
+    ASSERT_TRUE(collage->isPanelShown(collage->viewLayout));
+    ASSERT_GE(collage->arrayLayout.size(), 2u);
+    tapCell(*collage->collectionVwLayout, "Layout 2");
+    EXPECT_EQ(collage->arrSelectedFrames, collage->arrayLayout[1]);
+    auto frames = VideoCollageRules::cellFrames(collage->arrayLayout[1], 0, canvas);
+    EXPECT_EQ(collage->viewMain->viewWithTag(1001)->frame(), frames[1]);
+
+    // A tap on a cell selects it; its tools are not in this build and say so.
+    driver_->tap(collage->viewMain->viewWithTag(1000));
+    pass(0.5);
+    EXPECT_EQ(collage->selectedView, collage->cellPlayback[0].scroll);
+    EXPECT_EQ(collage->selectedView->borderWidth(), 5);
+    EXPECT_FALSE(collage->isPanelShown(collage->viewLayout));
+    EXPECT_TRUE(ui::Toast::isVisible());
 }
 
 }  // namespace

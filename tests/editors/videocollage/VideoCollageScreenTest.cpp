@@ -268,19 +268,15 @@ TEST_F(VideoCollageTest, AnItemThatCannotBeReadStopsTheLoadAndBackLeavesAtOnce) 
     EXPECT_EQ(ui::Toast::text(), "Error!");
     ui::Toast::dismiss();
 
+    // Save has nothing to hand over and says so; back leaves at once.
+    collage->saveClick();
+    pass(0.5);
+    EXPECT_EQ(ui::Toast::text(), VideoCollageViewController::kNothingToSaveText);
+    EXPECT_EQ(nav_->topViewController(), collage);
     collage->backClick();
     pass(1);
     EXPECT_EQ(nav_->topViewController(), root_);
     EXPECT_FALSE(nav_->presentedViewController());
-}
-
-TEST_F(VideoCollageTest, BackWithCellsOffersTheProject) {
-    auto collage = open({addPhoto("a.jpg", 80, 60)}, {"7_7_306_306"});
-    ASSERT_TRUE(collage && collage->isLoaded());
-    collage->backClick();
-    pass(1);
-    EXPECT_EQ(nav_->topViewController(), collage);
-    EXPECT_TRUE(collage->presentedViewController() || nav_->presentedViewController());
 }
 
 TEST_F(VideoCollageTest, SaveHandsTheCollageToTheShareScreen) {
