@@ -1,6 +1,9 @@
 #include "kit/EditItemsCollectionViewCell.h"
 
+#include "app/AppPictures.h"
 #include "kit/CellOutlet.h"
+#include "platform/foundation/Device.h"
+#include "platform/graphics/Font.h"
 
 namespace velta {
 
@@ -44,6 +47,26 @@ EditItemsCollectionViewCell::EditItemsCollectionViewCell(foundation::Rect frame)
     lblSubTile->setTextAlignment(graphics::TextAlignment::Center);
     lblSubTile->setTextColor(graphics::Color::white(0.6));
     contentView()->setNeedsLayout();
+}
+
+void EditItemsCollectionViewCell::showTool(const std::string& title, const std::string& iconName) {
+    lblTitle->setText(title);
+    lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
+    lblTitle->setTextColor(graphics::Color::whiteColor());
+    auto icon = AppPictures::named(iconName, foundation::Device::current().scale);
+    imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
+    imageVw->setTintColor(graphics::Color::whiteColor());
+    lblSubTile->setHidden(true);
+    dotNew->setHidden(true);
+    setAccessibilityLabel(title);
+}
+
+void EditItemsCollectionViewCell::ringIcon(graphics::Color ring) {
+    viewImageSuper->setBackgroundColor(graphics::Color::clear());
+    viewImageSuper->setBorderWidth(2);
+    viewImageSuper->setBorderColor(ring);
+    viewImageSuper->setCornerRadius(bounds().width() / 2);
+    viewImageSuper->setClipsToBounds(true);
 }
 
 }  // namespace velta

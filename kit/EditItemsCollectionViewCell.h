@@ -4,7 +4,9 @@
 // subtitle.
 
 #include <memory>
+#include <string>
 
+#include "platform/graphics/Color.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -22,6 +24,13 @@ public:
 
     // The square behind the icon: centred at the top, above both titles.
     static foundation::Rect iconBackRect(foundation::Size size);
+
+    // Shows one tool: its title in "CircularStd-Book" 12 and the named app
+    // picture as its icon, both white; the subtitle and the badge hidden;
+    // the title as the cell's accessibility label.
+    void showTool(const std::string& title, const std::string& iconName);
+    // The icon on a clear circle with a 2-point ring of `ring`.
+    void ringIcon(graphics::Color ring);
 
     // Outlets.
     std::shared_ptr<ui::ImageView> imageVw;

@@ -60,19 +60,8 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::toolCell(ui::
     bool manage = size_t(path.item) >= arrayEditFeatures.size();
     const auto& item = manage ? *ManageOrderEntry::item() : *arrayEditFeatures[size_t(path.item)];
     std::string title = item.strEditFeatureTitle.value_or("");
-    cell->lblTitle->setText(title);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
-    cell->lblTitle->setTextColor(Color::whiteColor());
-    auto icon = AppPictures::named(item.strEditFeatureImage.value_or(""), foundation::Device::current().scale);
-    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
-    cell->imageVw->setTintColor(Color::whiteColor());
-    cell->viewImageSuper->setBackgroundColor(Color::clear());
-    cell->viewImageSuper->setBorderWidth(2);
-    cell->viewImageSuper->setBorderColor(Color::white(1, 0.2));
-    cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
-    cell->lblSubTile->setHidden(true);
-    cell->dotNew->setHidden(true);
-    cell->setAccessibilityLabel(title);
+    cell->showTool(title, item.strEditFeatureImage.value_or(""));
+    cell->ringIcon(Color::white(1, 0.2));
     return cell;
 }
 
@@ -194,17 +183,9 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::ratioCell(ui:
     size_t row = size_t(std::max(0, path.item));
     if (row >= rows.size()) return cell;
     std::string name = rows[row].at("name");
-    cell->lblTitle->setText(name);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
-    cell->lblTitle->setTextColor(Color::whiteColor());
-    auto icon = AppPictures::named(rows[row].at("image"), foundation::Device::current().scale);
-    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
-    cell->imageVw->setTintColor(Color::whiteColor());
+    cell->showTool(name, rows[row].at("image"));
+    cell->ringIcon(row == selectedRatio ? Color::whiteColor() : Color::white(1, 0.2));
     cell->viewImageSuper->setBackgroundColor(Color::white(25.0 / 255));
-    cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
-    cell->viewImageSuper->setBorderWidth(2);
-    cell->viewImageSuper->setBorderColor(row == selectedRatio ? Color::whiteColor() : Color::white(1, 0.2));
-    cell->setAccessibilityLabel(name);
     return cell;
 }
 

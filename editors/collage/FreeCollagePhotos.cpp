@@ -193,17 +193,8 @@ std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::adjustCell(ui
     if (path.item < 0 || size_t(path.item) >= arrayAdjust.size()) return cell;
     const auto& item = *arrayAdjust[size_t(path.item)];
     std::string title = item.strEditFeatureTitle.value_or("");
-    cell->lblTitle->setText(title);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
-    cell->lblTitle->setTextColor(graphics::Color::whiteColor());
-    auto icon = AppPictures::named(item.strEditFeatureImage.value_or(""), foundation::Device::current().scale);
-    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
-    cell->imageVw->setTintColor(graphics::Color::whiteColor());
-    cell->viewImageSuper->setBackgroundColor(graphics::Color::clear());
-    cell->viewImageSuper->setBorderWidth(2);
-    cell->viewImageSuper->setBorderColor(graphics::Color::white(1, 0.2));
-    cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
-    cell->setAccessibilityLabel(title);
+    cell->showTool(title, item.strEditFeatureImage.value_or(""));
+    cell->ringIcon(graphics::Color::white(1, 0.2));
     return cell;
 }
 
