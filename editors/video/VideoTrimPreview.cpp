@@ -261,6 +261,9 @@ void VideoTrimPreview::applyMode(Mode mode) {
         replaceBoundary(cmTimeStart, [weak] {
             if (auto me = weak.lock(); me && me->videoPlayer) me->videoPlayer->seekToTime(me->cmTimeEnd);
         });
+    } else if (stopsAtEnd) {
+        if (!std::isfinite(cmTimeStart.seconds())) cmTimeStart = media::Time::zero();
+        stopAtEndMarker();
     } else {
         if (!std::isfinite(cmTimeStart.seconds())) cmTimeStart = media::Time::zero();
         replaceBoundary(cmTimeEnd, [weak] {
@@ -269,9 +272,8 @@ void VideoTrimPreview::applyMode(Mode mode) {
     }
     layoutShades();
     updateLabels();
-    lblVideoDuration->setText(getFormatedTimeFromSecond(mode == Mode::Cut
-                                                            ? sourceSeconds_ - (cmTimeEnd.seconds() - cmTimeStart.seconds())
-                                                            : cmTimeEnd.seconds() - cmTimeStart.seconds()));
+    const double kept = cmTimeEnd.seconds() - cmTimeStart.seconds();
+    lblVideoDuration->setText(timeText(mode == Mode::Cut ? sourceSeconds_ - kept : kept));
 }
 
 void VideoTrimPreview::layoutShades() {
@@ -293,11 +295,11 @@ void VideoTrimPreview::layoutShades() {
 }
 
 void VideoTrimPreview::updateLabels() {
-    lblStartTime->setText(getFormatedTimeFromSecond(cmTimeStart.seconds()));
-    lblEndTime->setText(getFormatedTimeFromSecond(cmTimeEnd.seconds()));
+    lblStartTime->setText(timeText(cmTimeStart.seconds()));
+    lblEndTime->setText(timeText(cmTimeEnd.seconds()));
     lblStartTimeMulticut->setText(lblStartTime->text());
     lblEndTimeMulticut->setText(lblEndTime->text());
-    lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / pointsPerSecond_));
+    lblCurrentTime->setText(timeText(collectionVwSeekBar->contentOffset().x / pointsPerSecond_));
 }
 
 void VideoTrimPreview::StartVideoHere() { setMarkerAtPlayhead(true); }
@@ -311,6 +313,14 @@ void VideoTrimPreview::setMarkerAtPlayhead(bool start) {
     if (mode_ == Mode::Trim && (start ? c > cmTimeEnd : c < cmTimeStart)) return;
     (start ? cmTimeStart : cmTimeEnd) = c;
     if (mode_ == Mode::Cut) return applyMode(Mode::Cut);
+    stopAtEndMarker();
+    layoutShades();
+    updateLabels();
+    lblVideoDuration->setText(kTotalPrefix + timeText(cmTimeEnd.seconds() - cmTimeStart.seconds()));
+}
+
+// Playback that reaches the end marker stops there and goes back to the start.
+void VideoTrimPreview::stopAtEndMarker() {
     std::weak_ptr<VideoTrimPreview> weak = shared_from_this();
     replaceBoundary(cmTimeEnd, [weak] {
         auto me = weak.lock();
@@ -318,9 +328,6 @@ void VideoTrimPreview::setMarkerAtPlayhead(bool start) {
         me->seekToStartMarker();
         me->pauseVideo();
     });
-    layoutShades();
-    updateLabels();
-    lblVideoDuration->setText(kTotalPrefix + getFormatedTimeFromSecond(cmTimeEnd.seconds() - cmTimeStart.seconds()));
 }
 
 void VideoTrimPreview::startVideoFromBegginging() {
@@ -394,7 +401,7 @@ void VideoTrimPreview::videoPlayBackDidFinish() {
     if (!videoPlayer) return;
     videoPlayer->seekToTime(mode_ == Mode::Trim ? cmTimeStart : media::Time::zero());
     pauseVideo();
-    lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / pointsPerSecond_));
+    lblCurrentTime->setText(timeText(collectionVwSeekBar->contentOffset().x / pointsPerSecond_));
 }
 
 void VideoTrimPreview::manageVideoProgess(const media::Time& t) {
@@ -405,7 +412,7 @@ void VideoTrimPreview::manageVideoProgess(const media::Time& t) {
         auto offset = collectionVwSeekBar->contentOffset();
         collectionVwSeekBar->setContentOffset({std::isfinite(x) ? x : 0, offset.y});
     }
-    lblCurrentTime->setText(getFormatedTimeFromSecond(collectionVwSeekBar->contentOffset().x / pointsPerSecond_));
+    lblCurrentTime->setText(timeText(collectionVwSeekBar->contentOffset().x / pointsPerSecond_));
 }
 
 // ---- Chase seek
@@ -428,10 +435,12 @@ void VideoTrimPreview::actuallySeekToTime() {
     videoPlayer->seekToTime(target, [weak, target](bool) {
         auto me = weak.lock();
         if (!me) return;
-        if (me->chaseTime == target)
+        if (me->chaseTime == target) {
             me->isSeekInProgress = false;
-        else
+            me->updateMarkerButtons();  // the playhead has reached where the strip points
+        } else {
             me->trySeekToChaseTime();
+        }
     });
 }
 
@@ -458,12 +467,30 @@ std::shared_ptr<ui::CollectionViewCell> VideoTrimPreview::cellForItem(ui::Collec
     picture->setContentMode(ui::ContentMode::ScaleAspectFill);
     picture->setClipsToBounds(true);
     cell->contentView()->addSubview(picture);
+    // Held weakly: a strip that is gone, or a cell reused meanwhile, gets nothing.
+    std::weak_ptr<VideoTrimPreview> weak = shared_from_this();
+    std::weak_ptr<ui::CollectionViewCell> heldCell = cell;
     std::weak_ptr<ui::ImageView> target = picture;
+    const int item = path.item;
     double side = pointsPerSecond_ * foundation::Device::current().scale;
-    StripPicture::request(source_, media::Time{int64_t(path.item), 1}, side, [target](const graphics::ImagePtr& frame) {
-        if (auto view = target.lock()) view->setImage(frame);
-    });
+    StripPicture::request(source_, media::Time{int64_t(item), 1}, side,
+                          [weak, heldCell, target, item](const graphics::ImagePtr& frame) {
+                              auto me = weak.lock();
+                              auto shownIn = heldCell.lock();
+                              auto shown = target.lock();
+                              if (me && shownIn && shown) me->showThumbnail(*shownIn, *shown, item, frame);
+                          });
     return cell;
+}
+
+// The picture goes in only while its view is still the cell's and the cell
+// still shows the second it was made for.
+void VideoTrimPreview::showThumbnail(const ui::CollectionViewCell& cell, ui::ImageView& picture, int item,
+                                     const graphics::ImagePtr& frame) {
+    if (!collectionVwSeekBar || picture.superview() != cell.contentView().get()) return;
+    auto shows = collectionVwSeekBar->indexPathForCell(cell);
+    if (!shows || shows->item != item) return;
+    picture.setImage(frame);
 }
 
 void VideoTrimPreview::scrollViewWillBeginDragging(ui::ScrollView&) { isSeekBarScrollingByUser = true; }
@@ -479,7 +506,7 @@ void VideoTrimPreview::scrollViewDidScroll(ui::ScrollView& view) {
     if (!isSeekBarScrollingByUser) return;
     double x = std::max(0.0, view.contentOffset().x);
     stopPlayingAndSeekSmoothlyToTime({int64_t(x * 600 / pointsPerSecond_), 600});
-    lblCurrentTime->setText(getFormatedTimeFromSecond(x / pointsPerSecond_));
+    lblCurrentTime->setText(timeText(x / pointsPerSecond_));
 }
 
 }  // namespace velta

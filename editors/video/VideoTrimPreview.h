@@ -1,6 +1,7 @@
 #pragma once
 // The preview the trimming screens share (the trim and cut tool, the speed
-// and add-music tools, the video editor's per-clip trimming screen): a
+// and add-music tools, the video editor's per-clip trimming screen, the
+// video collage's cell trim screen): a
 // player of one movie shown in `viewMain`, a strip of one thumbnail per
 // second of the movie under a fixed centre marker, scroll-to-seek with
 // chase seeking (one exact seek in flight, always ending on the newest
@@ -17,6 +18,14 @@
 // speed panel). Switching to Cut moves a start at 0 to 0.5 s and an end at
 // the movie's length to 0.5 s before it. In Trim a start after the end, or
 // an end before the start, is refused.
+//
+// A screen may make the kept range stop at the end marker and rewind to
+// the start rather than loop (`stopsAtEnd`), and may read its time labels
+// in another form (`timeText`, tenths cut off unless it says otherwise).
+//
+// Each strip cell asks for its own second's thumbnail in the background;
+// the picture is shown only if that cell still shows that second when it
+// comes back, and not at all once the strip is gone.
 //
 // The screen embeds the preview with build(), sets `rate` when it plays
 // faster or slower, and reads the markers. onPlay runs once the player has
@@ -67,6 +76,8 @@ public:
     bool isSeekInProgress = false;
     bool isSeekBarScrollingByUser = false;
     double rate = 1;
+    bool stopsAtEnd = false;
+    std::string (*timeText)(double seconds) = &getFormatedTimeFromSecond;
     Mode mode() const { return mode_; }
     std::function<void()> onPlay, onPause;
     // Points of strip per second of movie; the strip is as tall.
@@ -131,6 +142,9 @@ private:
     void updateLabels();
     void updateMarkerButtons();
     void setPlayPicture(bool playing);
+    void stopAtEndMarker();
+    void showThumbnail(const ui::CollectionViewCell& cell, ui::ImageView& picture, int item,
+                       const graphics::ImagePtr& frame);
     void seekThen(const media::Time& t, std::function<void()> then);
 
     std::filesystem::path source_;

@@ -42,4 +42,10 @@ std::string minutesSecondsTenths(double seconds) {
     return minutesSeconds(static_cast<double>(tenths / 10)) + stringWithFormat(".%lld", tenths % 10);
 }
 
+std::string minutesSecondsNearestTenth(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e15) seconds = 0;
+    auto tenths = static_cast<long long>(std::llround(seconds * 10));
+    return minutesSeconds(static_cast<double>(tenths / 10)) + stringWithFormat(".%lld", tenths % 10);
+}
+
 }  // namespace foundation

@@ -23,4 +23,10 @@ std::string minutesSeconds(double seconds);
 // Negative, infinite and NaN times read "00:00.0".
 std::string minutesSecondsTenths(double seconds);
 
+// The same form with the time taken to the nearest tenth: a fraction that
+// rounds up to a whole second carries into the seconds (65.37 ->
+// "01:05.4", 59.96 -> "01:00.0", 0.04 -> "00:00.0"). Negative, infinite
+// and NaN times read "00:00.0".
+std::string minutesSecondsNearestTenth(double seconds);
+
 }  // namespace foundation

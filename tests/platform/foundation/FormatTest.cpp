@@ -86,3 +86,25 @@ TEST(FormatTest, MinutesSecondsTenthsTable) {
     };
     for (const auto& c : cases) EXPECT_EQ(minutesSecondsTenths(c.seconds), c.text) << c.seconds;
 }
+
+TEST(FormatTest, MinutesSecondsNearestTenthTable) {
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "00:00.0"},
+        {65.37, "01:05.4"},
+        {59.96, "01:00.0"},  // the carry reaches the minutes, never ".10"
+        {0.96, "00:01.0"},
+        {0.94, "00:00.9"},
+        {0.04, "00:00.0"},
+        {7.4, "00:07.4"},
+        {0.7 - 0.4, "00:00.3"},
+        {3599.97, "60:00.0"},
+        {-0.5, "00:00.0"},
+        {std::numeric_limits<double>::quiet_NaN(), "00:00.0"},
+        {std::numeric_limits<double>::infinity(), "00:00.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(minutesSecondsNearestTenth(c.seconds), c.text) << c.seconds;
+}
