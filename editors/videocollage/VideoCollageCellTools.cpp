@@ -15,6 +15,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/NotBuiltYet.h"
+#include "editors/video/ClipCropping.h"
 #include "editors/videocollage/TrimVideoCollageDelegate.h"
 #include "editors/videocollage/TrimVideoCollageViewController.h"
 #include "editors/videocollage/VideoCollageRules.h"
@@ -45,7 +46,8 @@ namespace velta {
 // delegate, so the collage is held weakly here).
 class VideoCollageCellAnswers : public TavorinMediaPickerDelegate,
                                 public CropScreenControllerDelegate,
-                                public TrimVidoeCollageDelegate {
+                                public TrimVidoeCollageDelegate,
+                                public CollageObjectUpdating {
 public:
     explicit VideoCollageCellAnswers(std::weak_ptr<VideoCollageViewController> collage)
         : collage_(std::move(collage)) {}
@@ -65,6 +67,9 @@ public:
     }
     void trimCompletedForCollageobject(const std::shared_ptr<CollageObject>& cell) override {
         if (auto me = collage_.lock()) me->trimCompletedForCollageobject(cell);
+    }
+    void updateVideoObject(const std::shared_ptr<CollageObject>& cell, const std::filesystem::path& cropped) override {
+        if (auto me = collage_.lock()) me->updateVideoObject(cell, cropped);
     }
 
 private:
@@ -221,7 +226,13 @@ void VideoCollageViewController::collectionVwAdjustDidSelect(size_t row) {
         navigation->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
         present(navigation, true);
     } else if (title == "Crop" && cell.isVideo()) {
-        sayNotBuiltYet(kWho, "cropping a clip cell");
+        auto screen = ui::ScreenFactory::instantiate("Video", "CropVideoViewController");
+        auto cropping = std::dynamic_pointer_cast<ClipCropping>(screen);
+        auto* nav = navigationController();
+        if (!cropping || !nav) return sayNotBuiltYet(kWho, "CropVideoViewController");
+        cropping->setCollageObject(arrayVideoURLs[*index], std::static_pointer_cast<CollageObjectUpdating>(cellAnswers_));
+        screen->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+        nav->present(screen, true);
     } else if (title == "Crop") {
         auto shown = shownPicture(place);
         if (!shown) return;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "editors/videocollage/TrimVideoCollageViewController.h"
+#include "editors/videotools/CropVideoViewController.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "input/TavorinMediaPickerController.h"
 #include "platform/foundation/GeometryStrings.h"
@@ -189,6 +190,39 @@ TEST_F(VideoCollageCellToolsTest, TheTrimScreensAnswerRebuildsTheCellWithItsRang
     EXPECT_EQ(collage->cellPlayback[1].videoView->player(), collage->cellPlayback[1].player);
     EXPECT_EQ(layer->superview(), collage->viewMain.get());
     EXPECT_TRUE(collage->viewMain->viewWithTag(1000) && collage->viewMain->viewWithTag(1001));
+    EXPECT_FALSE(collage->isPanelShown(collage->viewAdjust));
+}
+
+TEST_F(VideoCollageCellToolsTest, ACroppedClipPlaysItsNewFileWithItsRangeAndLengthInStep) {
+    auto collage = open({addPhoto("a.jpg", 80, 60), addMovie("c.mov", 64, 48, 30)}, kTwoCells);
+    ASSERT_TRUE(collage && collage->isLoaded());
+    auto layer = std::make_shared<ui::View>(foundation::Rect{10, 10, 40, 20});
+    collage->viewMain->addSubview(layer);
+    auto record = collage->arrayVideoURLs[1];
+    auto source = record->originalURL;
+    auto before = record->mainURL;
+    record->setRange(media::Time::makeWithSeconds(0.2, 600), media::Time::makeWithSeconds(0.6, 600));
+
+    select(*collage, 1);
+    use(*collage, "Crop");
+    auto crop = std::dynamic_pointer_cast<CropVideoViewController>(nav_->presentedViewController());
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(crop->collageObject, record);
+    crop->cropVideoWithRect({0, 0, 32, 24});
+    ASSERT_TRUE(waitUntil([&] { return record->mainURL != before; }));
+    pass(1);
+
+    ASSERT_TRUE(record->mainURL);
+    EXPECT_EQ(record->mainURL->filename().string().rfind("CropVideo_", 0), 0u);
+    EXPECT_EQ(record->originalURL, source);
+    EXPECT_EQ(foundation::sizeFromString(record->originalVideoSize), (foundation::Size{32, 24}));
+    EXPECT_NEAR(record->videoStartTime.seconds(), 0.2, 1e-6);
+    EXPECT_NEAR(record->videoEndTime.seconds(), 0.6, 1e-6);
+    EXPECT_NEAR(record->videoLength, 0.4, 1e-6);
+    EXPECT_NEAR(record->videoTime.seconds(), 0.4, 1e-6);
+    EXPECT_EQ(collage->cellPlayback[1].videoView->player(), collage->cellPlayback[1].player);
+    EXPECT_EQ(layer->superview(), collage->viewMain.get());
+    EXPECT_FALSE(nav_->presentedViewController());
     EXPECT_FALSE(collage->isPanelShown(collage->viewAdjust));
 }
 
