@@ -363,6 +363,7 @@ void VideoCollageViewController::trimCompletedForCollageobject(const std::shared
 }
 
 void VideoCollageViewController::rebuildCells() {
+    pauseAllVideoPlayer();
     for (size_t i = 0; i < cellPlayback.size(); ++i) {
         if (auto container = cellContainer(i)) container->removeFromSuperview();
         cellPlayback[i].scroll = nullptr;
