@@ -312,6 +312,7 @@ void VideoCollageViewController::imageSelectionDidFinishWithImage(const PickedMe
     replace(file.empty() ? nullptr : getCollageObjectFromFile(file, nullptr));
 }
 
+// What the collage presented goes, whether it or its navigation stack presented it.
 void VideoCollageViewController::imageSelectionDidCancel() {
     ui::ViewController* context = navigationController();
     (context ? context : this)->dismiss(true);
@@ -328,10 +329,10 @@ void VideoCollageViewController::cropDidFinishWithImage(const graphics::ImagePtr
         picture->setImage(cropped);
         if (const auto& scroll = cellPlayback[*index].scroll) setScrollViewZoom(*scroll);
     }
-    dismiss(true);
+    cropDidCancel();
 }
 
-void VideoCollageViewController::cropDidCancel() { dismiss(true); }
+void VideoCollageViewController::cropDidCancel() { imageSelectionDidCancel(); }
 
 // The cropped working file of a clip cell: the cell plays it at its own
 // size and length, its kept range cut to the new file.

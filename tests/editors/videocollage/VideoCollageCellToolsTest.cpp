@@ -10,6 +10,7 @@
 #include "editors/videotools/CropVideoViewController.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "input/TavorinMediaPickerController.h"
+#include "kit/CropScreenController.h"
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/ImageView.h"
@@ -57,6 +58,7 @@ protected:
         collage.collectionVwAdjustDidSelect(size_t(at - all.begin()));
         pass(0.5);
     }
+    fs::path pickedFileOf(const photos::AssetPtr& asset) { return asset ? asset->filePath : fs::path(); }
     graphics::ImagePtr shown(const VideoCollageViewController& collage, size_t cell) {
         auto picture = std::dynamic_pointer_cast<ui::ImageView>(collage.cellPlayback[cell].content);
         return picture ? picture->image() : nullptr;
@@ -132,6 +134,28 @@ TEST_F(VideoCollageCellToolsTest, TurnsAndFlipsAreStoredInTheRecordAndSurviveARe
         nav_->popToRootViewController(false);
         pass(0.5);
     }
+}
+
+TEST_F(VideoCollageCellToolsTest, APhotosCropIsKeptInTheRecordAndSurvivesARebuild) {
+    auto collage = open({addQuarters("q.jpg")}, {"7_7_306_306"});
+    ASSERT_TRUE(collage && collage->isLoaded());
+    select(*collage, 0);
+    use(*collage, "Crop");
+    auto crop = std::dynamic_pointer_cast<CropScreenController>(nav_->presentedViewController()
+                                                                    ? nav_->presentedViewController()
+                                                                    : collage->presentedViewController());
+    ASSERT_TRUE(crop);
+    auto blue = graphics::Image::filled(30, 20, kBlue);
+    collage->cropDidFinishWithImage(blue);
+    pass(1);
+    collage->rebuildCells();
+    const auto& record = *collage->arrayVideoURLs[0];
+    EXPECT_EQ(record.image, blue);
+    EXPECT_EQ(record.originalImage, blue);
+    EXPECT_EQ(shown(*collage, 0), blue);
+    EXPECT_EQ(foundation::sizeFromString(record.originalVideoSize), (foundation::Size{30, 20}));
+    EXPECT_FALSE(nav_->presentedViewController() || collage->presentedViewController());
+    EXPECT_TRUE(collage->isPanelShown(collage->viewAdjust));
 }
 
 TEST_F(VideoCollageCellToolsTest, OnlyAMovingFingerSetsTheCellsVolume) {
@@ -262,6 +286,19 @@ TEST_F(VideoCollageCellToolsTest, ChangeReplacesOnlyTheCellAndKeepsTheLayers) {
     expectColor(*shown(*collage, 1), 0.5, 0.5, kGreen, "the new cell");
     EXPECT_EQ(layer->superview(), collage->viewMain.get());
     EXPECT_FALSE(collage->isPanelShown(collage->viewAdjust));
+
+    // A clip file in place of the photo: a clip cell at full length and volume.
+    select(*collage, 0);
+    auto movie = pickedFileOf(addMovie("d.mov", 64, 48, 15));
+    collage->imageSelectionDidFinishWithImage(PickedMedia(movie));
+    pass(1);
+    const auto& clipCell = *collage->arrayVideoURLs[0];
+    EXPECT_EQ(clipCell.type, CollageObject::kVideo);
+    EXPECT_EQ(clipCell.videoVolume, 1.0);
+    EXPECT_NEAR(clipCell.videoLength, 0.5, 0.05);
+    EXPECT_TRUE(collage->cellPlayback[0].player);
+    EXPECT_FALSE(collage->btnPlayPause->isHidden());
+    EXPECT_EQ(layer->superview(), collage->viewMain.get());
 
     // A file that is no movie: "Error!" and the cell keeps its record.
     auto bad = videos() / "broken.mov";
