@@ -22,7 +22,8 @@ public:
 class CollageObjectUpdating {
 public:
     virtual ~CollageObjectUpdating() = default;
-    virtual void updateVideoObject(const std::shared_ptr<CollageObject>& cell, const std::filesystem::path& cropped) = 0;
+    virtual void updateVideoObject(const std::shared_ptr<CollageObject>& cell,
+                                   const std::filesystem::path& cropped) = 0;
 };
 
 class ClipCropping {

@@ -202,64 +202,79 @@ void transformPhoto(CollageObject& cell, CellPlayback& place,
     picture->setImage(turned);
 }
 
+graphics::ImagePtr quarterTurn(const graphics::Image& picture) {
+    return PictureOperations::imageRotatedByDegrees(picture, 90);
+}
+
+// The screens a tool opens for cell record `cell`; their answers come back
+// through `answers`.
+void openPicker(VideoCollageViewController& collage, const std::shared_ptr<VideoCollageCellAnswers>& answers) {
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+        ui::ScreenFactory::instantiateInitial("TavorinMediaPicker"));
+    auto picker = navigation ? std::dynamic_pointer_cast<TavorinMediaPickerController>(navigation->topViewController())
+                             : nullptr;
+    if (!picker) return sayNotBuiltYet(VideoCollageViewController::kWho, "TavorinMediaPicker");
+    picker->accessibilityValue = kChangePurpose;
+    picker->setDeletage(answers);
+    picker->isForEdit = true;
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+    collage.present(navigation, true);
+}
+
+void openClipCrop(VideoCollageViewController& collage, const std::shared_ptr<CollageObject>& cell,
+                  const std::shared_ptr<VideoCollageCellAnswers>& answers) {
+    auto screen = ui::ScreenFactory::instantiate("Video", "CropVideoViewController");
+    auto cropping = std::dynamic_pointer_cast<ClipCropping>(screen);
+    auto* nav = collage.navigationController();
+    if (!cropping || !nav) return sayNotBuiltYet(VideoCollageViewController::kWho, "CropVideoViewController");
+    cropping->setCollageObject(cell, std::static_pointer_cast<CollageObjectUpdating>(answers));
+    screen->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+    nav->present(screen, true);
+}
+
+void openPhotoCrop(VideoCollageViewController& collage, const graphics::ImagePtr& shown,
+                   const std::shared_ptr<VideoCollageCellAnswers>& answers) {
+    if (!shown) return;
+    auto crop = std::make_shared<CropScreenController>(shown);
+    crop->delegate = std::static_pointer_cast<ui::CropScreenDelegate>(answers);
+    collage.present(crop, true);
+}
+
+void openTrim(VideoCollageViewController& collage, const std::shared_ptr<CollageObject>& cell,
+              const std::shared_ptr<VideoCollageCellAnswers>& answers) {
+    collage.pauseAllVideoPlayer();
+    auto trim = std::dynamic_pointer_cast<TrimVideoCollageViewController>(
+        ui::ScreenFactory::instantiate("FreeCollage", "TrimVideoCollageViewController"));
+    auto* nav = collage.navigationController();
+    if (!trim || !nav) return sayNotBuiltYet(VideoCollageViewController::kWho, "TrimVideoCollageViewController");
+    trim->setDelegate(std::static_pointer_cast<TrimVidoeCollageDelegate>(answers));
+    trim->setCollageObject(cell);
+    nav->pushViewController(trim, true);
+}
+
 }  // namespace
 
 void VideoCollageViewController::collectionVwAdjustDidSelect(size_t row) {
     auto index = selectedCellIndex();
     if (row >= arrayAdjust.size() || !index) return;
     std::string title = arrayAdjust[row]->strEditFeatureTitle.value_or("");
-    auto& cell = *arrayVideoURLs[*index];
+    const auto& cell = arrayVideoURLs[*index];
     auto& place = cellPlayback[*index];
     if (!cellAnswers_) cellAnswers_ = std::make_shared<VideoCollageCellAnswers>(self());
-    auto refit = [&place, this] {
-        if (place.scroll) setScrollViewZoom(*place.scroll);
-    };
-    if (title == "Change") {
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
-            ui::ScreenFactory::instantiateInitial("TavorinMediaPicker"));
-        auto picker = navigation ? std::dynamic_pointer_cast<TavorinMediaPickerController>(navigation->topViewController())
-                                 : nullptr;
-        if (!picker) return sayNotBuiltYet(kWho, "TavorinMediaPicker");
-        picker->accessibilityValue = kChangePurpose;
-        picker->setDeletage(cellAnswers_);
-        picker->isForEdit = true;
-        navigation->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
-        present(navigation, true);
-    } else if (title == "Crop" && cell.isVideo()) {
-        auto screen = ui::ScreenFactory::instantiate("Video", "CropVideoViewController");
-        auto cropping = std::dynamic_pointer_cast<ClipCropping>(screen);
-        auto* nav = navigationController();
-        if (!cropping || !nav) return sayNotBuiltYet(kWho, "CropVideoViewController");
-        cropping->setCollageObject(arrayVideoURLs[*index], std::static_pointer_cast<CollageObjectUpdating>(cellAnswers_));
-        screen->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
-        nav->present(screen, true);
-    } else if (title == "Crop") {
-        auto shown = shownPicture(place);
-        if (!shown) return;
-        auto crop = std::make_shared<CropScreenController>(shown);
-        crop->delegate = std::static_pointer_cast<ui::CropScreenDelegate>(cellAnswers_);
-        present(crop, true);
-    } else if (title == "Trim") {
-        pauseAllVideoPlayer();
-        auto trim = std::dynamic_pointer_cast<TrimVideoCollageViewController>(
-            ui::ScreenFactory::instantiate("FreeCollage", "TrimVideoCollageViewController"));
-        auto* nav = navigationController();
-        if (!trim || !nav) return sayNotBuiltYet(kWho, "TrimVideoCollageViewController");
-        trim->setDelegate(std::static_pointer_cast<TrimVidoeCollageDelegate>(cellAnswers_));
-        trim->setCollageObject(arrayVideoURLs[*index]);
-        nav->pushViewController(trim, true);
-    } else if (title == "Volume") {
-        showAdjustVideoVolume();
-    } else if (title == "Filter") {
-        sayNotBuiltYet(kWho, "the cell filters");
-    } else if (title == "Rotate") {
-        transformPhoto(cell, place, [](const graphics::Image& p) { return PictureOperations::imageRotatedByDegrees(p, 90); });
-        refit();
-    } else if (title == "H-Flip") {
-        transformPhoto(cell, place, [](const graphics::Image& p) { return PictureOperations::horizontallyFlippedImage(p); });
-    } else if (title == "V-Flip") {
-        transformPhoto(cell, place, [](const graphics::Image& p) { return PictureOperations::verticallyFlippedImage(p); });
-    }
+    graphics::ImagePtr (*change)(const graphics::Image&) = nullptr;
+    if (title == "Change") openPicker(*this, cellAnswers_);
+    else if (title == "Crop" && cell->isVideo()) openClipCrop(*this, cell, cellAnswers_);
+    else if (title == "Crop") openPhotoCrop(*this, shownPicture(place), cellAnswers_);
+    else if (title == "Trim") openTrim(*this, cell, cellAnswers_);
+    else if (title == "Volume") showAdjustVideoVolume();
+    else if (title == "Filter") sayNotBuiltYet(kWho, "the cell filters");
+    else if (title == "Rotate") change = &quarterTurn;
+    else if (title == "H-Flip") change = &PictureOperations::horizontallyFlippedImage;
+    else if (title == "V-Flip") change = &PictureOperations::verticallyFlippedImage;
+    if (!change) return;
+    transformPhoto(*cell, place, change);
+    // A turn changes the picture's shape: the cell fits it again.
+    if (title == "Rotate" && place.scroll) setScrollViewZoom(*place.scroll);
 }
 
 // ---- Volume

@@ -18,7 +18,8 @@ TEST_F(VideoCollageCellToolsWalkTest, EachCellOffersItsToolsAndTrimOpensTheTrimS
     fs::create_directories(pictures());
     fs::create_directories(videos);
     auto red = pictures() / "red.jpg", clip = videos / "clip.mov";
-    ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*graphics::Image::filled(64, 48, graphics::Color::rgba(1, 0, 0)), red, 0.95));
+    auto picture = graphics::Image::filled(64, 48, graphics::Color::rgba(1, 0, 0));
+    ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*picture, red, 0.95));
     media::SampleMovie sample;
     sample.seconds = 1;
     std::string error;

@@ -35,7 +35,8 @@ protected:
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 80; ++x) {
                 const Color& c = quarters[y / 20][x / 40];
-                image->row(y)[x] = 0xff000000u | uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 | uint32_t(c.b * 255);
+                image->row(y)[x] =
+                    0xff000000u | uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 | uint32_t(c.b * 255);
             }
         image->markDirty();
         auto file = pictures() / name;
