@@ -413,6 +413,7 @@ void VideoCollageViewController::applyCorners() {
 
 std::optional<std::string> VideoCollageViewController::sliderStringForValue(ui::ValueTrackingSlider& slider,
                                                                           double value) {
+    if (&slider == sliderAdjustVideoVolume.get()) return VideoCollageRules::volumeText(value);
     double reference = slider.defaultValue().value_or(slider.minimumValue());
     return AdjustPanelRows::popUpText(value, reference, slider.minimumValue(), slider.maximumValue());
 }
@@ -433,7 +434,7 @@ void VideoCollageViewController::doubleTap(size_t index) {
         selectedView->setBorderWidth(kCellBorder);
     }
     hideAllOption();
-    sayNotBuiltYet(kWho, "the cell tools");
+    showAdjustIsVideo(arrayVideoURLs[index]->isVideo());
 }
 
 }  // namespace velta

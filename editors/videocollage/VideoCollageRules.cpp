@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "model/FrameString.h"
@@ -127,6 +128,12 @@ std::vector<VideoCollageRules::DraftCell> VideoCollageRules::draftCells(const st
 std::string VideoCollageRules::missingItemsText(size_t missing) {
     if (missing == 1) return "1 item of this project is no longer in the photo library.";
     return std::to_string(missing) + " items of this project are no longer in the photo library.";
+}
+
+std::string VideoCollageRules::volumeText(double volume) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", volume * 100);
+    return text;
 }
 
 }  // namespace velta

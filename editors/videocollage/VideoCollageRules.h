@@ -51,6 +51,9 @@ public:
     static foundation::Rect canvasFrame(double ratio, foundation::Rect area);
     static foundation::Size outputResolution(double ratio);
 
+    // A cell's volume (0 to 1) as the slider's pop-up shows it: a whole percentage.
+    static std::string volumeText(double volume);
+
     static int nextSpacing(int step) { return (step + 1) % kSpacingSteps; }
     // The canvas rectangles of a layout (a cell string that is no cell: an empty rectangle).
     static std::vector<foundation::Rect> cellFrames(const std::vector<std::string>& frames, int spacing,

@@ -66,6 +66,7 @@ void VideoCollageViewController::loadView() {
     buildRatioPanel();
     buildLayoutPanel();
     buildLayoutSettingPanel();
+    setupAdjust();
 }
 
 ui::ButtonPtr VideoCollageViewController::makeButton(const std::string& title, Rect frame) {
@@ -279,6 +280,7 @@ int VideoCollageViewController::numberOfItems(ui::CollectionView& view, int) {
     if (&view == collectionVw.get()) return int(arrayEditFeatures.size()) + 1;
     if (&view == collectionVwRatio.get()) return int(VideoCollageRules::arrayRatio().size());
     if (&view == collectionVwLayout.get()) return int(arrayLayout.size());
+    if (&view == collectionVwAdjust.get()) return int(arrayAdjust.size());
     // A layout preview: the frames of its layout.
     size_t layout = size_t(std::max(0, view.tag()));
     return layout < arrayLayout.size() ? int(arrayLayout[layout].size()) : 0;
@@ -289,6 +291,7 @@ std::shared_ptr<ui::CollectionViewCell> VideoCollageViewController::cellForItem(
     if (&view == collectionVw.get()) return menuCell(view, path);
     if (&view == collectionVwRatio.get()) return ratioCell(view, path);
     if (&view == collectionVwLayout.get()) return layoutCell(view, path);
+    if (&view == collectionVwAdjust.get()) return adjustCell(view, path);
     return previewCell(view, path);
 }
 
@@ -297,6 +300,7 @@ void VideoCollageViewController::didSelectItem(ui::CollectionView& view, ui::Ind
     if (&view == collectionVw.get()) selectMenuItem(size_t(path.item));
     else if (&view == collectionVwRatio.get()) selectRatio(size_t(path.item));
     else if (&view == collectionVwLayout.get()) selectLayout(size_t(path.item));
+    else if (&view == collectionVwAdjust.get()) collectionVwAdjustDidSelect(size_t(path.item));
 }
 
 std::optional<Size> VideoCollageViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,

@@ -47,6 +47,7 @@
 #include "editors/collage/CollageCollectionViewLayoutDelegate.h"
 #include "kit/DraftReopening.h"
 #include "kit/OptionPanels.h"
+#include "input/TavorinMediaPickerDelegate.h"
 #include "kit/VideoCollageInput.h"
 #include "model/CollageObject.h"
 #include "model/Draft.h"
@@ -70,6 +71,7 @@
 namespace velta {
 
 class PickedVideoExport;
+class VideoCollageCellAnswers;
 class Collage;
 
 // What shows and plays one cell; kept out of the record.
@@ -198,6 +200,30 @@ public:
     std::shared_ptr<Collage> collageRecord() const;
     bool isSave = false;  // the draft is written after Save: the screen stays
 
+    // ---- The selected cell's tools: the Adjust panel (VideoCollageCellTools.cpp)
+    EditFeatures::List arrayAdjust;
+    ui::ViewPtr viewAdjust, viewAdjustVideoVolume;
+    std::shared_ptr<ui::CollectionView> collectionVwAdjust;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderAdjustVideoVolume;
+    void setupAdjust();
+    void showAdjustIsVideo(bool isVideo);
+    void hideAdjust();
+    void collectionVwAdjustDidSelect(size_t row);
+    std::shared_ptr<ui::CollectionViewCell> adjustCell(ui::CollectionView& view, ui::IndexPath path);
+    void showAdjustVideoVolume();
+    void hideAdjustVideoVolume();
+    void sliderAdjustVideoVolumeChanged(double value, ui::TouchPhase phase);
+    // The selected cell's index in arrayVideoURLs, if a cell is selected.
+    std::optional<size_t> selectedCellIndex() const;
+    void imageSelectionDidFinishWithImage(const PickedMedia& media);
+    void imageSelectionDidCancel();
+    void cropDidFinishWithImage(const graphics::ImagePtr& cropped);
+    void cropDidCancel();
+    void updateVideoObject(const std::shared_ptr<CollageObject>& cell, const std::filesystem::path& cropped);
+    void trimCompletedForCollageobject(const std::shared_ptr<CollageObject>& cell);
+    // Every cell built again from its record; the text and sticker layers stay.
+    void rebuildCells();
+
     // ---- Lists, scroll views and sliders
     int numberOfItems(ui::CollectionView& view, int section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath path) override;
@@ -259,6 +285,7 @@ private:
     std::vector<photos::AssetPtr> pending_;  // what the load turns into cells, in cell order
     std::vector<CellPlayback> pendingPlaces_;
     std::shared_ptr<PickedVideoExport> export_;
+    std::shared_ptr<VideoCollageCellAnswers> cellAnswers_;  // the cell tools' answers from other screens
     size_t missingItems_ = 0;
     bool loaded_ = false;
     bool loadFailed_ = false;

@@ -98,6 +98,7 @@ void CropVideoViewController::loadView() {
 
 void CropVideoViewController::viewDidLoad() {
     if (!mainURL && videoObject) mainURL = videoObject->mainURL ? videoObject->mainURL : videoObject->originalURL;
+    if (!mainURL && collageObject) mainURL = collageObject->mainURL ? collageObject->mainURL : collageObject->originalURL;
     setupView();
     viewCrop = std::make_shared<ui::View>();
     viewCrop->setBorderWidth(2);
@@ -316,6 +317,7 @@ void CropVideoViewController::exportFinished(const std::optional<std::filesystem
     exportSession_.reset();
     if (!file) return ui::Toast::show(kFailText);
     if (auto receiver = receiver_.lock()) receiver->updateVideoObject(videoObject, *file);
+    if (auto receiver = collageReceiver_.lock()) receiver->updateVideoObject(collageObject, *file);
     close();
 }
 

@@ -8,7 +8,9 @@
 // which exports the crop. Opened for a clip of the video editor
 // (setVideoObject) it exports the cropped working file itself, to
 // Documents/VIDEOS/CropVideo_<n>.mov under a name not taken yet, and hands
-// it back to the receiver it was given, with the same clip record.
+// it back to the receiver it was given, with the same clip record; opened
+// for a cell of the video collage (setCollageObject) it does the same with
+// the cell's working file and record.
 //
 // Kept safe: a crop under 8 pixels either way is refused with a message;
 // a failed export shows "Fail" and keeps the screen.
@@ -19,6 +21,7 @@
 
 #include "editors/video/ClipCropping.h"
 #include "kit/ToolScreenInput.h"
+#include "model/CollageObject.h"
 #include "model/VideoObject.h"
 #include "platform/media/Player.h"
 #include "platform/ui/Button.h"
@@ -62,6 +65,12 @@ public:
         videoObject = clip;
         receiver_ = receiver;
     }
+    std::shared_ptr<CollageObject> collageObject;
+    void setCollageObject(const std::shared_ptr<CollageObject>& cell,
+                          const std::weak_ptr<CollageObjectUpdating>& receiver) override {
+        collageObject = cell;
+        collageReceiver_ = receiver;
+    }
 
     // ---- State and outlets
     size_t selectedIndex = 0;
@@ -102,6 +111,7 @@ private:
     void exportFinished(const std::optional<std::filesystem::path>& file);
 
     std::weak_ptr<VideoObjectUpdating> receiver_;
+    std::weak_ptr<CollageObjectUpdating> collageReceiver_;
     foundation::Size videoSize_;
     foundation::Rect gestureStart_;
     double initialDistance_ = 0;

@@ -171,13 +171,13 @@ TEST_F(VideoCollageArrangeTest, TheMenuOpensTheRatioStripAndTheLayoutChooser) {
     auto frames = VideoCollageRules::cellFrames(collage->arrayLayout[1], 0, canvas);
     EXPECT_EQ(collage->viewMain->viewWithTag(1001)->frame(), frames[1]);
 
-    // A tap on a cell selects it; its tools are not in this build and say so.
+    // A tap on a cell selects it and opens its tools in place of the panel.
     driver_->tap(collage->viewMain->viewWithTag(1000));
     pass(0.5);
     EXPECT_EQ(collage->selectedView, collage->cellPlayback[0].scroll);
     EXPECT_EQ(collage->selectedView->borderWidth(), 5);
     EXPECT_FALSE(collage->isPanelShown(collage->viewLayout));
-    EXPECT_TRUE(ui::Toast::isVisible());
+    EXPECT_TRUE(collage->isPanelShown(collage->viewAdjust));
 }
 
 }  // namespace
