@@ -156,8 +156,8 @@ TEST_F(VideoColourWalkTest, AListedFilterPackDownloadsFromThePanelAndAHostileOne
             foundation::Json::array({foundation::Json{{"id", "201"}, {"categoryName", "FILM LOOKS"}, {"count", "6"},
                                                       {"zip", "evil.zip"}}}));
         testsupport::BackendProcess backend({.content = content.path()});
-        auto run = walk({}, toPack + "wait-for-title \"Fail to download.\"\nexpect \"Fail to download.\"\n"
-                                     "expect-absent \"F1\"\n",
+        // The toast, then the card offering the download again and no filters.
+        auto run = walk({}, toPack + "wait-for-title \"Fail to download.\"\nexpect \"Download\"\nexpect-absent \"F1\"\n",
                         backEnd(backend));
         ASSERT_EQ(run.status, 0) << run.errors << backend.log();
         const auto root = lastContainer();
