@@ -55,11 +55,11 @@ protected:
     }
     // The one movie saved to the album; empty (and a failure) otherwise.
     fs::path albumMovie() {
-        std::vector<fs::path> movies;
+        std::vector<fs::path> found;
         for (const auto& file : albumFiles())
-            if (file.extension() == ".mp4" || file.extension() == ".mov") movies.push_back(file);
-        EXPECT_EQ(movies.size(), 1u);
-        return movies.size() == 1 ? movies.front() : fs::path();
+            if (file.extension() == ".mp4" || file.extension() == ".mov") found.push_back(file);
+        EXPECT_EQ(found.size(), 1u);
+        return found.size() == 1 ? found.front() : fs::path();
     }
     // The panels sit on the safe area's bottom edge, 216 points high.
     static double panelTop() {
