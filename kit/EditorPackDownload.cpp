@@ -36,6 +36,7 @@ void EditorPackDownload::finished(const std::shared_ptr<StickerClass>& pack, boo
     showOverlay(false);
     if (!installed) {
         if (!stopped) ui::Toast::show(kFailedText);
+        if (host_.notInstalled) host_.notInstalled(pack);
         return;
     }
     if (host_.installed) host_.installed(pack);

@@ -6,8 +6,10 @@
 // Installed (the installer's confined unzip and catalogue row both done):
 // `installed` gets the pack, and the editor selects the panel's category of
 // that kind again so the new items show at once. Failed: the overlay goes,
-// "Fail to download." is shown and the pack stays offered. A download the
-// user stopped from the overlay ends without a message.
+// "Fail to download." is shown and `notInstalled` gets the pack, so the
+// editor offers it again on its panel (the card hid when the download
+// began). A download the user stopped from the overlay ends the same way
+// without a message.
 
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@ public:
         std::function<void(bool shown)> overlay;       // shows the overlay (progress 0) or hides it
         std::function<void(float percent)> progress;   // 0 to 100
         std::function<void(const std::shared_ptr<StickerClass>&)> installed;
+        std::function<void(const std::shared_ptr<StickerClass>&)> notInstalled;  // optional
     };
 
     explicit EditorPackDownload(Host host) : host_(std::move(host)) {}

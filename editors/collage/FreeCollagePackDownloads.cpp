@@ -43,6 +43,8 @@ void FreeCollageViewController::buildDownloadOverlay() {
             else hideProcessingOverlay(*me->view(), me->processingView);
         },
         [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
+        [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); },
+        // Selecting the category again offers the pack again.
         [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); }});
 }
 

@@ -119,6 +119,8 @@ void ImageEditorViewController::loadView() {
             if (auto me = weak.lock()) shown ? me->showProgreeViewForDownloading() : me->hideProgressView();
         },
         [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
+        [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); },
+        // Selecting the category again offers the pack again.
         [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); }});
 }
 

@@ -4,7 +4,8 @@
 // unzip into the kind's folder, catalogue row) while the progress overlay
 // covers the screen. Installed: the panel's category in force is selected
 // again, so the new items show at once. A failure hides the overlay,
-// leaves the pack offered again and shows "Fail to download.".
+// shows "Fail to download." and selects the category again, so its card
+// offers the pack again.
 //
 // The panels' "STORE" entries push the shared store list at their section.
 
@@ -48,6 +49,8 @@ void VideoEditorViewController::manageDownloadOption(const std::shared_ptr<Stick
                 else hideProcessingOverlay(*me->view(), me->processingView);
             },
             [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
+            [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); },
+            // Selecting the category again offers the pack again.
             [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); }});
     }
     packDownload->start(pack);

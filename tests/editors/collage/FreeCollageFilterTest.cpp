@@ -375,8 +375,8 @@ TEST_F(FreeCollageFilterTest, AListedPackDownloadsFromTheCard) {
         EXPECT_TRUE(editor->processingView->isHidden());
         EXPECT_EQ(PackCategoryStrip::nameAt(editor->arrayFilterCategory, editor->selectedFilterCategory), c.pack);
         EXPECT_EQ(editor->collectionVwFilters->numberOfItems(0), c.installs ? 2 : 0);
-        if (c.installs) EXPECT_TRUE(editor->btnFilterDownload->isHidden());
-        else EXPECT_EQ(ui::Toast::text(), "Fail to download.");
+        EXPECT_EQ(editor->btnFilterDownload->isHidden(), c.installs) << "a pack not installed is offered again";
+        if (!c.installs) EXPECT_EQ(ui::Toast::text(), "Fail to download.");
         ui::Toast::dismiss();
         nav_->popToRootViewController(false);
         driver_->advance(1);

@@ -132,6 +132,7 @@ TEST_F(PhotoPackDownloadTest, AFailedDownloadInstallsNothingAndOffersThePackAgai
         EXPECT_FALSE(listed("FILM"));
         EXPECT_EQ(pack->progress, 0);
         EXPECT_TRUE(editor->processingView->isHidden());
+        EXPECT_FALSE(editor->btnFilterDownload->isHidden()) << "the card offers the pack again at once";
         // The category offers the download again.
         ui::Toast::dismiss();
         tapIn(editor->viewFilter, "FILM");
@@ -163,6 +164,7 @@ TEST_F(PhotoPackDownloadTest, TheOverlaysCancelStopsASlowDownload) {
     EXPECT_FALSE(fs::exists(StoragePaths::documents() / "FILTER" / "FILM"));
     EXPECT_FALSE(listed("FILM"));
     EXPECT_LT(pack->progress, 1);
+    EXPECT_FALSE(editor->btnFilterDownload->isHidden()) << "the card offers the pack again at once";
     tapIn(editor->viewFilter, "FILM");
     EXPECT_FALSE(editor->btnFilterDownload->isHidden()) << "the pack is offered again";
 }

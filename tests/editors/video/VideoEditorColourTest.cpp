@@ -381,6 +381,9 @@ TEST_F(VideoEditorColourTest, AHostilePackWritesNothingAndSaysSo) {
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "FILM"), 0);
     EXPECT_TRUE(editor->processingView->isHidden());
     EXPECT_EQ(editor->collectionVwFilters->numberOfItems(0), 0);
+    // The card offers the pack again.
+    EXPECT_FALSE(editor->btnFilterDownload->isHidden());
+    EXPECT_EQ(editor->btnFilterDownload->sticker(), pack);
 }
 
 
