@@ -369,21 +369,11 @@ std::shared_ptr<ui::CollectionViewCell> VideoCollageViewController::ratioCell(ui
     size_t row = size_t(std::max(0, path.item));
     if (row >= rows.size()) return cell;
     std::string name = rows[row].at("name");
-    cell->lblTitle->setText(name);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
-    cell->lblTitle->setTextColor(Color::whiteColor());
-    auto icon = AppPictures::named(rows[row].at("image"), foundation::Device::current().scale);
-    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
-    cell->imageVw->setTintColor(Color::whiteColor());
+    cell->showTool(name, rows[row].at("image"));
     cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFill);
     cell->imageVw->setClipsToBounds(true);
+    cell->ringIcon(row == selectedRatio ? Color::whiteColor() : Color::white(0.2));
     cell->viewImageSuper->setBackgroundColor(Color::white(25.0 / 255));
-    cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
-    cell->viewImageSuper->setBorderWidth(2);
-    cell->viewImageSuper->setBorderColor(row == selectedRatio ? Color::whiteColor() : Color::white(0.2));
-    cell->lblSubTile->setHidden(true);
-    cell->dotNew->setHidden(true);
-    cell->setAccessibilityLabel(name);
     return cell;
 }
 

@@ -221,20 +221,8 @@ std::shared_ptr<ui::CollectionViewCell> VideoCollageViewController::menuCell(ui:
     bool manage = size_t(path.item) >= arrayEditFeatures.size();
     const auto& item = manage ? *ManageOrderEntry::item() : *arrayEditFeatures[size_t(path.item)];
     std::string title = item.strEditFeatureTitle.value_or("");
-    cell->lblTitle->setText(title);
-    cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 12));
-    cell->lblTitle->setTextColor(Color::whiteColor());
-    auto icon = AppPictures::named(item.strEditFeatureImage.value_or(""), foundation::Device::current().scale);
-    cell->imageVw->setImage(icon ? icon->withTemplateRendering() : nullptr);
-    cell->imageVw->setTintColor(Color::whiteColor());
-    cell->viewImageSuper->setBackgroundColor(Color::clear());
-    cell->viewImageSuper->setBorderWidth(2);
-    cell->viewImageSuper->setBorderColor(Color::white(1, 0.2));
-    cell->viewImageSuper->setCornerRadius(cell->bounds().width() / 2);
-    cell->viewImageSuper->setClipsToBounds(true);
-    cell->lblSubTile->setHidden(true);
-    cell->dotNew->setHidden(true);
-    cell->setAccessibilityLabel(title);
+    cell->showTool(title, item.strEditFeatureImage.value_or(""));
+    cell->ringIcon(Color::white(1, 0.2));
     return cell;
 }
 
