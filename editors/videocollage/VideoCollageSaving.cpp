@@ -5,9 +5,13 @@
 // 0.1 s later; "Save Project" on the back prompt writes it and leaves.
 //
 // The draft keeps each cell as a Photo record (its library identifier,
-// its scroll state and, for a clip, its range and volume) in cell order,
-// with the layout frame each cell takes, so a cell comes back in its own
-// place. The screen keeps the record a write returns: later writes
+// its scroll state, its colour lookup and, for a clip, its range and
+// volume) in cell order, with the layout frame each cell takes, so a cell
+// comes back in its own place. Each cell also keeps its own file in the
+// draft's folder: a clip the movie it plays ("cell-<i>" with the movie's
+// extension), a photo the picture as last turned, flipped or cropped
+// ("cell-<i>.png"). So a clip picked as a file, a cropped clip (whose file
+// start-up cleans away) and a changed photo come back as they were. The screen keeps the record a write returns: later writes
 // replace that draft instead of adding another.
 
 #include <cmath>
@@ -20,6 +24,7 @@
 #include "model/DraftArchive.h"
 #include "model/Photo.h"
 #include "platform/foundation/Log.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ProgressHUD.h"
@@ -36,6 +41,37 @@ namespace {
 constexpr double kPictureSide = 1024;
 
 double rounded(double side) { return std::round(double(float(side))); }
+
+// Copies the movie or writes the picture of each cell into `folder` and
+// names it in the cell's record; false (with the reason) when one failed.
+bool writeCellFiles(const std::filesystem::path& folder, const std::vector<std::shared_ptr<CollageObject>>& cells,
+                    Collage& collage, std::string* why) {
+    for (size_t i = 0; i < cells.size() && i < collage.arrayPhotos.size(); ++i) {
+        const auto& cell = *cells[i];
+        auto& record = *collage.arrayPhotos[i];
+        std::string name = "cell-" + std::to_string(i);
+        if (cell.isVideo() && cell.mainURL) {
+            name += cell.mainURL->extension().string();
+            std::error_code error;
+            std::filesystem::copy_file(*cell.mainURL, folder / name, std::filesystem::copy_options::overwrite_existing,
+                                       error);
+            if (error) {
+                *why = "cannot keep the clip " + cell.mainURL->string() + ": " + error.message();
+                return false;
+            }
+            record.strVideoPath = name;
+        } else if (!cell.isVideo()) {
+            const auto& picture = cell.originalImage ? cell.originalImage : cell.image;
+            name += ".png";
+            if (!picture || !graphics::ImageCodec::writePNG(*picture, folder / name, why)) {
+                if (!picture) *why = "photo cell " + std::to_string(i) + " has no picture";
+                return false;
+            }
+            record.strImagePath = name;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -108,6 +144,8 @@ std::shared_ptr<Collage> VideoCollageViewController::collageRecord() const {
             photo->contentOffset = scroll->contentOffset();
             photo->contentSize = scroll->contentSize();
         }
+        if (!cell.strFilterLUTPath.empty()) photo->strFilterLUTPath = cell.strFilterLUTPath;
+        photo->filterIntensity = cell.filterIntensity;
         if (cell.isVideo()) {
             photo->startTime = cell.videoStartTime;
             photo->endTime = cell.videoEndTime;
@@ -129,17 +167,18 @@ bool VideoCollageViewController::saveCurrentState() {
     if (arrayVideoURLs.empty()) return false;  // nothing was opened: a stored draft stays as it is
     auto collage = collageRecord();
     auto thumbnail = ui::snapshot(*viewMain, 1);
-    std::string why;
+    std::string why, cellWhy;
     auto saved = DraftArchive::saveDraft(
         draft, Draft::kTypeGridCollage,
-        [collage](const std::filesystem::path&, Draft& record) {
+        [collage, cells = arrayVideoURLs, &cellWhy](const std::filesystem::path& folder, Draft& record) {
+            if (!writeCellFiles(folder, cells, *collage, &cellWhy)) return false;
             record.draftCollage = collage;
             return true;
         },
         thumbnail, &why);
     ui::ProgressHUD::dismiss();
     if (!saved) {
-        foundation::logLine("Video collage: the draft was not saved: " + why);
+        foundation::logLine("Video collage: the draft was not saved: " + why + (cellWhy.empty() ? "" : ": " + cellWhy));
         ui::Toast::show(kSaveFailedText);
         return false;
     }
