@@ -121,7 +121,8 @@ std::shared_ptr<CollageObject> VideoCollageViewController::cellFromDraftFile(con
         cell = getCollageObjectFromFile(place.draftFile, asset);
     } else {
         auto decoded = graphics::ImageCodec::decodeFile(place.draftFile);
-        if (!decoded.image) foundation::logLine("Video collage: cannot read " + place.draftFile.string() + ": " + decoded.error);
+        if (!decoded.image)
+            foundation::logLine("Video collage: cannot read " + place.draftFile.string() + ": " + decoded.error);
         cell = getCollageObjectFromPicture(decoded.image, asset);
     }
     if (cell && !asset && place.record && place.record->assetIdentifier) cell->asset = *place.record->assetIdentifier;

@@ -86,7 +86,8 @@ public:
                                              const std::filesystem::path& folder = {});
     // folder/name when `name` is a plain file name (no folder part, not
     // "." or "..") of a file in `folder`; empty otherwise.
-    static std::filesystem::path storedFile(const std::filesystem::path& folder, const std::optional<std::string>& name);
+    static std::filesystem::path storedFile(const std::filesystem::path& folder,
+                                            const std::optional<std::string>& name);
     // The file a draft keeps for `record`: its movie, else its picture.
     static std::filesystem::path storedCellFile(const std::filesystem::path& folder, const Photo& record);
     // "1 item of this project is no longer in the photo library." and the plural.

@@ -11,7 +11,8 @@
 // draft's folder: a clip the movie it plays ("cell-<i>" with the movie's
 // extension), a photo the picture as last turned, flipped or cropped
 // ("cell-<i>.png"). So a clip picked as a file, a cropped clip (whose file
-// start-up cleans away) and a changed photo come back as they were. The screen keeps the record a write returns: later writes
+// start-up cleans away) and a changed photo come back as they were.
+// The screen keeps the record a write returns: later writes
 // replace that draft instead of adding another.
 
 #include <cmath>
@@ -20,6 +21,8 @@
 #include "app/NotBuiltYet.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "editors/videocollage/VideoCollageViewController.h"
+#include "kit/FeaturedLabel.h"
+#include "kit/StickerView.h"
 #include "model/Collage.h"
 #include "model/DraftArchive.h"
 #include "model/Photo.h"
@@ -39,6 +42,7 @@ namespace velta {
 namespace {
 
 constexpr double kPictureSide = 1024;
+constexpr double kShortestMovie = 1.0 / 30;  // one frame
 
 double rounded(double side) { return std::round(double(float(side))); }
 
@@ -83,6 +87,12 @@ void VideoCollageViewController::saveClick() {
         ui::Toast::show(kNothingToSaveText);
         return;
     }
+    bool clips = VideoCollageRules::hasVideo(arrayVideoURLs);
+    if (clips && getTotalVideoDurationInSecond() < kShortestMovie) {
+        ui::Toast::show(kTooShortText);
+        return;
+    }
+    prepareHandOff();
     isSave = true;
     std::weak_ptr<VideoCollageViewController> weak = self();
     foundation::RunLoop::main().schedule(kDraftWriteDelay, false, [weak](foundation::Timer&) {
@@ -94,7 +104,7 @@ void VideoCollageViewController::saveClick() {
         return;
     }
     auto canvas = viewMain->bounds().size;
-    if (!VideoCollageRules::hasVideo(arrayVideoURLs)) {
+    if (!clips) {
         double longer = std::max(canvas.width, canvas.height);
         double scale = longer > 0 ? AppDelegate::shared()->imageQuality() * kPictureSide / longer : 1;
         share->videoThumbImage = ui::snapshot(*viewMain, scale);
@@ -106,7 +116,9 @@ void VideoCollageViewController::saveClick() {
         share->toolType = "VideoCollage";
         share->filterIntensity = 1;
         share->videoDisplaySize = canvas;
-        share->finalVideoResoultion = {rounded(videoOutputResolution.width), rounded(videoOutputResolution.height)};
+        double ratio = VideoCollageRules::ratioOfRow(selectedRatio, viewVideo->bounds().size);
+        auto output = VideoCollageRules::outputResolution(ratio);
+        share->finalVideoResoultion = {rounded(output.width), rounded(output.height)};
         share->videoBackgroundColor = viewMain->backgroundColor();
         share->LayoutRadius = sliderLayoutRadius->value();
         share->LayoutShadow = sliderLayoutShadow->value();
@@ -119,6 +131,17 @@ void VideoCollageViewController::saveClick() {
         share->watermarkImage = nullptr;
     }
     nav->pushViewController(share, true);
+}
+
+// Each hand-off starts the cells' colour pass afresh, and no snapshot
+// shows the cell selection or a layer's handles.
+void VideoCollageViewController::prepareHandOff() {
+    for (const auto& cell : arrayVideoURLs) cell->filteredURL.reset();
+    if (selectedView) hideAdjust();
+    for (const auto& layer : viewMain->subviews()) {
+        if (auto sticker = std::dynamic_pointer_cast<StickerView>(layer)) sticker->hideStickerOption();
+        else if (auto label = std::dynamic_pointer_cast<FeaturedLabel>(layer)) label->hideEditingHandles();
+    }
 }
 
 }  // namespace velta

@@ -102,6 +102,7 @@ public:
     static constexpr const char* kErrorText = "Error!";
     static constexpr const char* kSaveFailedText = "Could not save the project.";
     static constexpr const char* kNothingToSaveText = "The collage has no photo or video to save.";
+    static constexpr const char* kTooShortText = "The video is too short to save.";
     static constexpr const char* kWho = "Video collage";  // for the not-available notices
 
     VideoCollageViewController();
@@ -261,6 +262,7 @@ private:
     void restoreDraftSettings();
     void giveEveryCellAFrame();
     void requestPhoto(const photos::AssetPtr& asset, std::function<void(std::shared_ptr<CollageObject>)> completion);
+    void prepareHandOff();
     std::shared_ptr<CollageObject> cellFromDraftFile(const CellPlayback& place, const photos::AssetPtr& asset);
     // Canvas (VideoCollageCanvas.cpp)
     void buildRatioPanel();
