@@ -23,6 +23,9 @@ void Photo::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     encodeMediaTime(coder, "videoTime", videoTime);
     encodeNarrowed(coder, "videoLength", videoLength);
     encodeNarrowed(coder, "videoVolume", videoVolume);
+    encodeString(coder, "strVideoPath", strVideoPath);
+    encodeString(coder, "strFilterLUTPath", strFilterLUTPath);
+    if (filterIntensity) encodeNarrowed(coder, "filterIntensity", *filterIntensity);
 }
 
 void Photo::initWithCoder(foundation::KeyedUnarchiver& coder) {
@@ -44,6 +47,11 @@ void Photo::initWithCoder(foundation::KeyedUnarchiver& coder) {
     videoTime = decodeMediaTime(coder, "videoTime");
     videoLength = decodeNarrowed(coder, "videoLength");
     videoVolume = decodeNarrowed(coder, "videoVolume");
+    strVideoPath = coder.decodeString("strVideoPath");
+    strFilterLUTPath = coder.decodeString("strFilterLUTPath");
+    filterIntensity = coder.containsValueForKey("filterIntensity")
+                          ? std::optional<double>(decodeNarrowed(coder, "filterIntensity"))
+                          : std::nullopt;
 }
 
 }  // namespace velta

@@ -2,7 +2,8 @@
 // One cell of a saved collage. The free collage fills the picture files and
 // the view placement; the grid layouts fill the grid position and scroll
 // state; the video collage also the library identifier and, for a clip,
-// its kept range, length and volume.
+// its kept range, length and volume, and the files it keeps in the
+// draft's folder.
 
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,13 @@ public:
     media::Time videoTime;  // the kept range's duration
     double videoLength = 0;
     double videoVolume = 0;
+    // A video-collage cell kept in the draft's folder: the clip's movie
+    // (strVideoPath) or the photo as last changed (strImagePath), each a
+    // plain file name there; and the cell's colour lookup. Older drafts
+    // have none of them.
+    std::optional<std::string> strVideoPath;
+    std::optional<std::string> strFilterLUTPath;
+    std::optional<double> filterIntensity;
 
     std::string className() const override { return kClassName; }
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;

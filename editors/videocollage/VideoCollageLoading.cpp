@@ -1,7 +1,8 @@
 // How the video collage fills its cells: each item turned into a cell
 // record one after another (a photo fetched at the screen's pixel size, a
 // clip re-encoded into a working copy), a draft's records paired with the
-// library items still there, and what the screen shows when loading ends.
+// library items still there or with the files the draft keeps for them,
+// and what the screen shows when loading ends.
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,12 @@
 #include "editors/videocollage/VideoCollageViewController.h"
 #include "input/PickedVideoExport.h"
 #include "model/Collage.h"
+#include "model/Photo.h"
+#include "model/StoragePaths.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/Log.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/media/Asset.h"
 #include "platform/media/AssetTrack.h"
 #include "platform/photos/ImageManager.h"
@@ -38,16 +42,19 @@ void VideoCollageViewController::processAssets() {
     for (size_t i = 0; i < pendingPlaces_.size(); ++i) pendingPlaces_[i].slot = i;
 }
 
-// The draft's layout, and its cells paired with the items still in the
-// library by record: a record whose item is gone leaves its slot empty.
+// The draft's layout, and its cells paired by record with the files the
+// draft keeps for them or else the items still in the library: a record
+// with neither leaves its slot empty.
 void VideoCollageViewController::resumeDraft() {
     const auto& collage = *draft->draftCollage;
     arrSelectedFrames = collage.arrSelectedFrames.value_or(std::vector<std::string>{});
     auto library = photos::PhotoLibrary::shared();
-    auto cells = VideoCollageRules::draftCells(collage.arrayPhotos, [&library](const std::string& identifier) {
+    auto folder = StoragePaths::draftFolder(draft->draftName.value_or(""));
+    auto lookup = [&library](const std::string& identifier) {
         auto found = library ? library->fetchAssetsWithLocalIdentifiers({identifier}) : std::vector<photos::AssetPtr>{};
         return found.empty() ? nullptr : found.front();
-    });
+    };
+    auto cells = VideoCollageRules::draftCells(collage.arrayPhotos, lookup, folder.value_or(std::filesystem::path()));
     size_t records = std::min(collage.arrayPhotos.size(), VideoCollageRules::kMaximumCells);
     missingItems_ = records - std::min(records, cells.size());
     assets.clear();
@@ -59,6 +66,7 @@ void VideoCollageViewController::resumeDraft() {
         CellPlayback place;
         place.slot = cell.record;
         place.record = collage.arrayPhotos[cell.record];
+        place.draftFile = cell.file;
         pendingPlaces_.push_back(place);
     }
     draftZoomPending_ = true;
@@ -78,12 +86,16 @@ void VideoCollageViewController::loadNextItem() {
     size_t k = arrayVideoURLs.size();
     if (k >= pending_.size()) return finishLoading();
     std::weak_ptr<VideoCollageViewController> weak = self();
-    getVideoUrlFromAsset(pending_[k], [weak, k](std::shared_ptr<CollageObject> cell) {
+    auto next = [weak, k](std::shared_ptr<CollageObject> cell) {
         auto me = weak.lock();
         if (!me || me->loadFailed_ || me->arrayVideoURLs.size() != k) return;
         if (!cell) return me->failLoading("item " + std::to_string(k) + " gave no cell");
         cell->initialIndex = int32_t(k);
         const auto& record = me->pendingPlaces_[k].record;
+        if (record) {
+            cell->strFilterLUTPath = record->strFilterLUTPath.value_or("");
+            cell->filterIntensity = record->filterIntensity.value_or(cell->filterIntensity);
+        }
         if (record && cell->isVideo()) {
             cell->videoStartTime = record->startTime;
             cell->videoEndTime = record->endTime;
@@ -94,7 +106,27 @@ void VideoCollageViewController::loadNextItem() {
         me->arrayVideoURLs.push_back(cell);
         me->cellPlayback.push_back(me->pendingPlaces_[k]);
         me->loadNextItem();
-    });
+    };
+    const auto& place = pendingPlaces_[k];
+    if (place.draftFile.empty()) return getVideoUrlFromAsset(pending_[k], next);
+    next(cellFromDraftFile(place, pending_[k]));
+}
+
+// A cell rebuilt from the file its draft keeps: the movie it played, or
+// the picture as it was last changed. The library identifier stays.
+std::shared_ptr<CollageObject> VideoCollageViewController::cellFromDraftFile(const CellPlayback& place,
+                                                                            const photos::AssetPtr& asset) {
+    std::shared_ptr<CollageObject> cell;
+    if (place.record && place.record->strVideoPath) {
+        cell = getCollageObjectFromFile(place.draftFile, asset);
+    } else {
+        auto decoded = graphics::ImageCodec::decodeFile(place.draftFile);
+        if (!decoded.image)
+            foundation::logLine("Video collage: cannot read " + place.draftFile.string() + ": " + decoded.error);
+        cell = getCollageObjectFromPicture(decoded.image, asset);
+    }
+    if (cell && !asset && place.record && place.record->assetIdentifier) cell->asset = *place.record->assetIdentifier;
+    return cell;
 }
 
 void VideoCollageViewController::failLoading(const std::string& why) {

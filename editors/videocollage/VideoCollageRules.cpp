@@ -116,13 +116,31 @@ bool VideoCollageRules::hasVideo(const std::vector<std::shared_ptr<CollageObject
 }
 
 std::vector<VideoCollageRules::DraftCell> VideoCollageRules::draftCells(const std::vector<std::shared_ptr<Photo>>& records,
-                                                                       const Lookup& lookup) {
+                                                                       const Lookup& lookup,
+                                                                       const std::filesystem::path& folder) {
     std::vector<DraftCell> cells;
     for (size_t i = 0; i < records.size() && cells.size() < kMaximumCells; ++i) {
-        if (!records[i] || !records[i]->assetIdentifier || records[i]->assetIdentifier->empty()) continue;
-        if (auto asset = lookup(*records[i]->assetIdentifier)) cells.push_back({asset, i});
+        if (!records[i]) continue;
+        const auto& identifier = records[i]->assetIdentifier;
+        auto asset = identifier && !identifier->empty() ? lookup(*identifier) : nullptr;
+        auto file = folder.empty() ? std::filesystem::path() : storedCellFile(folder, *records[i]);
+        if (asset || !file.empty()) cells.push_back({asset, i, file});
     }
     return cells;
+}
+
+std::filesystem::path VideoCollageRules::storedFile(const std::filesystem::path& folder,
+                                                    const std::optional<std::string>& name) {
+    if (!name || name->empty() || *name == "." || *name == "..") return {};
+    if (name->find('/') != std::string::npos || name->find('\\') != std::string::npos) return {};
+    std::error_code error;
+    auto file = folder / *name;
+    return std::filesystem::is_regular_file(file, error) ? file : std::filesystem::path();
+}
+
+std::filesystem::path VideoCollageRules::storedCellFile(const std::filesystem::path& folder, const Photo& record) {
+    auto movie = storedFile(folder, record.strVideoPath);
+    return movie.empty() ? storedFile(folder, record.strImagePath) : movie;
 }
 
 std::string VideoCollageRules::missingItemsText(size_t missing) {

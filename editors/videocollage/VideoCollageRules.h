@@ -21,6 +21,7 @@
 //                their own slots of the layout.
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,9 +76,20 @@ public:
     struct DraftCell {
         photos::AssetPtr asset;
         size_t record = 0;  // index into the draft's arrayPhotos, and so its slot in the layout
+        std::filesystem::path file;  // the cell's own file in the draft's folder; empty for none
     };
     using Lookup = std::function<photos::AssetPtr(const std::string& identifier)>;
-    static std::vector<DraftCell> draftCells(const std::vector<std::shared_ptr<Photo>>& records, const Lookup& lookup);
+    // A record whose file is in the draft's `folder` comes back from it (its
+    // library item, if any, kept beside it); the others only with their
+    // library item.
+    static std::vector<DraftCell> draftCells(const std::vector<std::shared_ptr<Photo>>& records, const Lookup& lookup,
+                                             const std::filesystem::path& folder = {});
+    // folder/name when `name` is a plain file name (no folder part, not
+    // "." or "..") of a file in `folder`; empty otherwise.
+    static std::filesystem::path storedFile(const std::filesystem::path& folder,
+                                            const std::optional<std::string>& name);
+    // The file a draft keeps for `record`: its movie, else its picture.
+    static std::filesystem::path storedCellFile(const std::filesystem::path& folder, const Photo& record);
     // "1 item of this project is no longer in the photo library." and the plural.
     static std::string missingItemsText(size_t missing);
 };

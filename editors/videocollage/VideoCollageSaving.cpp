@@ -5,9 +5,14 @@
 // 0.1 s later; "Save Project" on the back prompt writes it and leaves.
 //
 // The draft keeps each cell as a Photo record (its library identifier,
-// its scroll state and, for a clip, its range and volume) in cell order,
-// with the layout frame each cell takes, so a cell comes back in its own
-// place. The screen keeps the record a write returns: later writes
+// its scroll state, its colour lookup and, for a clip, its range and
+// volume) in cell order, with the layout frame each cell takes, so a cell
+// comes back in its own place. Each cell also keeps its own file in the
+// draft's folder: a clip the movie it plays ("cell-<i>" with the movie's
+// extension), a photo the picture as last turned, flipped or cropped
+// ("cell-<i>.png"). So a clip picked as a file, a cropped clip (whose file
+// start-up cleans away) and a changed photo come back as they were.
+// The screen keeps the record a write returns: later writes
 // replace that draft instead of adding another.
 
 #include <cmath>
@@ -16,10 +21,13 @@
 #include "app/NotBuiltYet.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "editors/videocollage/VideoCollageViewController.h"
+#include "kit/FeaturedLabel.h"
+#include "kit/StickerView.h"
 #include "model/Collage.h"
 #include "model/DraftArchive.h"
 #include "model/Photo.h"
 #include "platform/foundation/Log.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ProgressHUD.h"
@@ -34,8 +42,40 @@ namespace velta {
 namespace {
 
 constexpr double kPictureSide = 1024;
+constexpr double kShortestMovie = 1.0 / 30;  // one frame
 
 double rounded(double side) { return std::round(double(float(side))); }
+
+// Copies the movie or writes the picture of each cell into `folder` and
+// names it in the cell's record; false (with the reason) when one failed.
+bool writeCellFiles(const std::filesystem::path& folder, const std::vector<std::shared_ptr<CollageObject>>& cells,
+                    Collage& collage, std::string* why) {
+    for (size_t i = 0; i < cells.size() && i < collage.arrayPhotos.size(); ++i) {
+        const auto& cell = *cells[i];
+        auto& record = *collage.arrayPhotos[i];
+        std::string name = "cell-" + std::to_string(i);
+        if (cell.isVideo() && cell.mainURL) {
+            name += cell.mainURL->extension().string();
+            std::error_code error;
+            std::filesystem::copy_file(*cell.mainURL, folder / name, std::filesystem::copy_options::overwrite_existing,
+                                       error);
+            if (error) {
+                *why = "cannot keep the clip " + cell.mainURL->string() + ": " + error.message();
+                return false;
+            }
+            record.strVideoPath = name;
+        } else if (!cell.isVideo()) {
+            const auto& picture = cell.originalImage ? cell.originalImage : cell.image;
+            name += ".png";
+            if (!picture || !graphics::ImageCodec::writePNG(*picture, folder / name, why)) {
+                if (!picture) *why = "photo cell " + std::to_string(i) + " has no picture";
+                return false;
+            }
+            record.strImagePath = name;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -47,6 +87,12 @@ void VideoCollageViewController::saveClick() {
         ui::Toast::show(kNothingToSaveText);
         return;
     }
+    bool clips = VideoCollageRules::hasVideo(arrayVideoURLs);
+    if (clips && getTotalVideoDurationInSecond() < kShortestMovie) {
+        ui::Toast::show(kTooShortText);
+        return;
+    }
+    prepareHandOff();
     isSave = true;
     std::weak_ptr<VideoCollageViewController> weak = self();
     foundation::RunLoop::main().schedule(kDraftWriteDelay, false, [weak](foundation::Timer&) {
@@ -58,7 +104,7 @@ void VideoCollageViewController::saveClick() {
         return;
     }
     auto canvas = viewMain->bounds().size;
-    if (!VideoCollageRules::hasVideo(arrayVideoURLs)) {
+    if (!clips) {
         double longer = std::max(canvas.width, canvas.height);
         double scale = longer > 0 ? AppDelegate::shared()->imageQuality() * kPictureSide / longer : 1;
         share->videoThumbImage = ui::snapshot(*viewMain, scale);
@@ -70,7 +116,9 @@ void VideoCollageViewController::saveClick() {
         share->toolType = "VideoCollage";
         share->filterIntensity = 1;
         share->videoDisplaySize = canvas;
-        share->finalVideoResoultion = {rounded(videoOutputResolution.width), rounded(videoOutputResolution.height)};
+        double ratio = VideoCollageRules::ratioOfRow(selectedRatio, viewVideo->bounds().size);
+        auto output = VideoCollageRules::outputResolution(ratio);
+        share->finalVideoResoultion = {rounded(output.width), rounded(output.height)};
         share->videoBackgroundColor = viewMain->backgroundColor();
         share->LayoutRadius = sliderLayoutRadius->value();
         share->LayoutShadow = sliderLayoutShadow->value();
@@ -83,6 +131,17 @@ void VideoCollageViewController::saveClick() {
         share->watermarkImage = nullptr;
     }
     nav->pushViewController(share, true);
+}
+
+// Each hand-off starts the cells' colour pass afresh, and no snapshot
+// shows the cell selection or a layer's handles.
+void VideoCollageViewController::prepareHandOff() {
+    for (const auto& cell : arrayVideoURLs) cell->filteredURL.reset();
+    if (selectedView) hideAdjust();
+    for (const auto& layer : viewMain->subviews()) {
+        if (auto sticker = std::dynamic_pointer_cast<StickerView>(layer)) sticker->hideStickerOption();
+        else if (auto label = std::dynamic_pointer_cast<FeaturedLabel>(layer)) label->hideEditingHandles();
+    }
 }
 
 }  // namespace velta
@@ -108,6 +167,8 @@ std::shared_ptr<Collage> VideoCollageViewController::collageRecord() const {
             photo->contentOffset = scroll->contentOffset();
             photo->contentSize = scroll->contentSize();
         }
+        if (!cell.strFilterLUTPath.empty()) photo->strFilterLUTPath = cell.strFilterLUTPath;
+        photo->filterIntensity = cell.filterIntensity;
         if (cell.isVideo()) {
             photo->startTime = cell.videoStartTime;
             photo->endTime = cell.videoEndTime;
@@ -129,17 +190,18 @@ bool VideoCollageViewController::saveCurrentState() {
     if (arrayVideoURLs.empty()) return false;  // nothing was opened: a stored draft stays as it is
     auto collage = collageRecord();
     auto thumbnail = ui::snapshot(*viewMain, 1);
-    std::string why;
+    std::string why, cellWhy;
     auto saved = DraftArchive::saveDraft(
         draft, Draft::kTypeGridCollage,
-        [collage](const std::filesystem::path&, Draft& record) {
+        [collage, cells = arrayVideoURLs, &cellWhy](const std::filesystem::path& folder, Draft& record) {
+            if (!writeCellFiles(folder, cells, *collage, &cellWhy)) return false;
             record.draftCollage = collage;
             return true;
         },
         thumbnail, &why);
     ui::ProgressHUD::dismiss();
     if (!saved) {
-        foundation::logLine("Video collage: the draft was not saved: " + why);
+        foundation::logLine("Video collage: the draft was not saved: " + why + (cellWhy.empty() ? "" : ": " + cellWhy));
         ui::Toast::show(kSaveFailedText);
         return false;
     }

@@ -78,6 +78,7 @@ class Collage;
 struct CellPlayback {
     size_t slot = 0;                      // the layout frame the cell takes
     std::shared_ptr<Photo> record;        // a reopened draft's record of the cell
+    std::filesystem::path draftFile;      // a reopened draft's own file of the cell (movie or picture)
     media::PlayerPtr player;              // clip cells
     ui::LiveVideoViewPtr videoView;       // clip cells: the live picture
     std::shared_ptr<ui::ScrollView> scroll;
@@ -101,6 +102,7 @@ public:
     static constexpr const char* kErrorText = "Error!";
     static constexpr const char* kSaveFailedText = "Could not save the project.";
     static constexpr const char* kNothingToSaveText = "The collage has no photo or video to save.";
+    static constexpr const char* kTooShortText = "The video is too short to save.";
     static constexpr const char* kWho = "Video collage";  // for the not-available notices
 
     VideoCollageViewController();
@@ -260,6 +262,8 @@ private:
     void restoreDraftSettings();
     void giveEveryCellAFrame();
     void requestPhoto(const photos::AssetPtr& asset, std::function<void(std::shared_ptr<CollageObject>)> completion);
+    void prepareHandOff();
+    std::shared_ptr<CollageObject> cellFromDraftFile(const CellPlayback& place, const photos::AssetPtr& asset);
     // Canvas (VideoCollageCanvas.cpp)
     void buildRatioPanel();
     void buildLayoutPanel();

@@ -193,6 +193,9 @@ std::shared_ptr<Photo> fullPhoto() {
     p->videoTime = media::Time(5 * 600, 600);
     p->videoLength = 9.5;
     p->videoVolume = 0.5;
+    p->strVideoPath = "cell-0.mov";
+    p->strFilterLUTPath = "/Fresh/LUT/3.png";
+    p->filterIntensity = 0.75;
     return p;
 }
 
@@ -389,7 +392,8 @@ TEST_F(RecordArchiveTest, EachRecordWritesExactlyItsKeysAndClassName) {
     for (auto k : {"isCut", "isStartImage", "isEndImage"}) clipKeys.push_back(k);
     std::vector<std::string> photoKeys = {"strImagePath", "strSubImagePath", "url", "assetIdentifier", "imageBound",
                                           "imageCenter", "imageTransform", "borderColor", "borderSize", "indexPath",
-                                          "zoomScale", "contentOffset", "contentSize"};
+                                          "zoomScale", "contentOffset", "contentSize", "strVideoPath",
+                                          "strFilterLUTPath", "filterIntensity"};
     for (auto k : {"startTime", "endTime", "videoTime"})
         for (auto& t : timeKeys(k)) photoKeys.push_back(t);
     photoKeys.push_back("videoLength");
@@ -574,6 +578,9 @@ TEST_F(RecordArchiveTest, DecodedFieldsEqualTheSavedOnes) {
     EXPECT_EQ(cell.indexPath->indexes, (std::vector<int64_t>{0, 4}));
     EXPECT_EQ(cell.videoTime, media::Time(3000, 600));
     EXPECT_EQ(cell.contentSize, (Size{200, 300}));
+    EXPECT_EQ(cell.strVideoPath, "cell-0.mov");
+    EXPECT_EQ(cell.strFilterLUTPath, "/Fresh/LUT/3.png");
+    EXPECT_EQ(cell.filterIntensity, 0.75);
 
     auto& tmpl = *draft->draftTemplate;
     EXPECT_EQ(tmpl.zipPath, "https://files.example/Summer Sale.zip");
@@ -746,6 +753,7 @@ TEST_F(RecordArchiveTest, AbsentKeysDecodeAsZeroValues) {
     auto photo = fromEmpty<Photo>();
     EXPECT_FALSE(photo->startTime.isValid());
     EXPECT_FALSE(photo->indexPath);
+    EXPECT_FALSE(photo->strVideoPath || photo->strFilterLUTPath || photo->filterIntensity);  // older drafts
 
     auto collage = fromEmpty<Collage>();
     EXPECT_FALSE(collage->isFreeCollage);

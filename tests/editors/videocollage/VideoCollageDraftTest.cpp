@@ -3,6 +3,9 @@
 // spacing, corners and each cell's zoom); Save writes it while the share
 // screen is on top, and a second Save replaces it rather than adding one.
 
+#include <algorithm>
+
+#include "input/TavorinMediaPickerDelegate.h"
 #include "model/Collage.h"
 #include "model/DraftArchive.h"
 #include "model/Photo.h"
@@ -121,6 +124,101 @@ TEST_F(VideoCollageTest, ADraftWithoutFramesForItsCellsTakesTheFirstLayout) {
         nav_->popToRootViewController(false);
         pass(0.5);
     }
+}
+
+// A clip picked as a file (kept where start-up cleans) and a turned photo
+// come back from the draft's own files once the sources are gone; a second
+// save keeps them.
+TEST_F(VideoCollageTest, ADraftKeepsAPickedClipFileAndATurnedPhotoAfterTheSourcesAreGone) {
+    auto collage = open({addPhoto("a.jpg", 80, 40), addPhoto("b.jpg", 60, 60)}, kTwo);
+    ASSERT_TRUE(collage && collage->isLoaded());
+    auto select = [&](size_t cell) {
+        driver_->tap(collage->viewMain->viewWithTag(1000 + int(cell)));
+        pass(0.5);
+    };
+    select(0);
+    const auto& strip = collage->arrayAdjust;
+    auto rotate = std::find_if(strip.begin(), strip.end(),
+                               [](const auto& item) { return item->strEditFeatureTitle == "Rotate"; });
+    ASSERT_NE(rotate, strip.end());
+    collage->collectionVwAdjustDidSelect(size_t(rotate - strip.begin()));
+    pass(0.5);
+    collage->hideAdjust();
+    pass(0.5);
+
+    auto working = StoragePaths::documents() / "VIDEOS";
+    fs::create_directories(working);
+    auto picked = working / "picked.mov";
+    fs::copy_file(addMovie("d.mov", 64, 48, 15)->filePath, picked);
+    select(1);
+    collage->imageSelectionDidFinishWithImage(PickedMedia(picked));
+    pass(1);
+    ASSERT_TRUE(collage->arrayVideoURLs[1]->isVideo());
+    collage->arrayVideoURLs[1]->setRange(media::Time(3, 30), media::Time(9, 30));
+    collage->arrayVideoURLs[1]->strFilterLUTPath = "/Fresh/LUT/3.png";
+    collage->arrayVideoURLs[1]->filterIntensity = 0.6;
+
+    auto saveAndLeave = [&](VideoCollageViewController& screen) {
+        screen.saveClick();
+        pass(0.5);
+        nav_->popToRootViewController(false);
+        pass(0.5);
+    };
+    saveAndLeave(*collage);
+    collage.reset();
+    fs::remove(picked);
+    for (int reopen = 1; reopen <= 2; ++reopen) {
+        SCOPED_TRACE("reopen " + std::to_string(reopen));
+        auto drafts = storedDrafts();
+        ASSERT_EQ(drafts.size(), 1u);
+        auto reopened = openDraft(drafts.front());
+        ASSERT_TRUE(reopened && reopened->isLoaded());
+        ASSERT_EQ(reopened->arrayVideoURLs.size(), 2u);
+        const auto& photo = *reopened->arrayVideoURLs[0];
+        ASSERT_FALSE(photo.isVideo());
+        ASSERT_TRUE(photo.image && photo.originalImage);
+        EXPECT_EQ(photo.image->size(), (foundation::Size{40, 80}));
+        EXPECT_EQ(photo.originalImage->size(), (foundation::Size{40, 80}));
+        const auto& clip = *reopened->arrayVideoURLs[1];
+        ASSERT_TRUE(clip.isVideo() && clip.mainURL);
+        EXPECT_TRUE(fs::exists(*clip.mainURL));
+        EXPECT_EQ(clip.videoStartTime, media::Time(3, 30));
+        EXPECT_EQ(clip.videoEndTime, media::Time(9, 30));
+        EXPECT_NEAR(clip.videoLength, 0.2, 1e-6);
+        EXPECT_TRUE(reopened->cellPlayback[1].player);
+        EXPECT_EQ(clip.strFilterLUTPath, "/Fresh/LUT/3.png");
+        EXPECT_NEAR(clip.filterIntensity, 0.6, 1e-6);
+        saveAndLeave(*reopened);
+    }
+}
+
+// A draft written before cells kept files or lookups (its records hold
+// only the library identifiers) opens with its items from the library.
+TEST_F(VideoCollageTest, AnOlderDraftWithoutCellFilesOpensFromTheLibrary) {
+    auto first = addPhoto("a.jpg", 80, 60);
+    auto clip = addMovie("c.mov", 64, 48, 15);
+    auto record = std::make_shared<Collage>();
+    for (const auto& asset : {first, clip}) {
+        auto photo = std::make_shared<Photo>();
+        photo->assetIdentifier = asset->localIdentifier;
+        record->arrayPhotos.push_back(photo);
+    }
+    record->arrSelectedFrames = kTwo;
+    auto saved = DraftArchive::saveDraft(nullptr, Draft::kTypeGridCollage, [record](const fs::path&, Draft& draft) {
+        draft.draftCollage = record;
+        return true;
+    });
+    ASSERT_TRUE(saved);
+    auto drafts = storedDrafts();
+    ASSERT_EQ(drafts.size(), 1u);
+    auto collage = openDraft(drafts.front());
+    ASSERT_TRUE(collage && collage->isLoaded());
+    ASSERT_EQ(collage->arrayVideoURLs.size(), 2u);
+    EXPECT_EQ(collage->arrayVideoURLs[0]->asset, first->localIdentifier);
+    EXPECT_FALSE(collage->arrayVideoURLs[0]->isVideo());
+    EXPECT_EQ(collage->arrayVideoURLs[1]->asset, clip->localIdentifier);
+    EXPECT_TRUE(collage->arrayVideoURLs[1]->isVideo());
+    EXPECT_TRUE(collage->cellPlayback[1].player);
 }
 
 }  // namespace

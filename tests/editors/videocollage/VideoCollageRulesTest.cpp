@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "editors/videocollage/VideoCollageRules.h"
 #include "model/Photo.h"
+#include "tests/support/TempDir.h"
 
 namespace velta::videocollagetest {
 namespace {
@@ -125,6 +127,26 @@ TEST(VideoCollageRulesTest, DraftRecordsFindTheirItemsByRecordNotByPosition) {
     std::vector<std::shared_ptr<Photo>> many(12, record("x"));
     EXPECT_EQ(VideoCollageRules::draftCells(many, item).size(), VideoCollageRules::kMaximumCells);
 
+    // With the draft's folder, a record whose file is kept there comes back
+    // even when its item is gone; a name that leaves the folder is no file.
+    testsupport::TempDir folder;
+    std::filesystem::create_directories(folder / "draft");
+    { std::ofstream(folder / "draft" / "cell-1.mov") << "movie"; }
+    { std::ofstream(folder / "outside.png") << "picture"; }
+    auto kept = record("gone");
+    kept->strVideoPath = "cell-1.mov";
+    auto escaping = record("gone");
+    escaping->strImagePath = "../outside.png";
+    std::vector<std::shared_ptr<Photo>> stored = {record("a"), kept, escaping};
+    auto found = VideoCollageRules::draftCells(stored, [&](const std::string& id) {
+        return id == "a" ? item(id) : nullptr;
+    }, folder / "draft");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found[0].file.empty());
+    EXPECT_EQ(found[1].record, 1u);
+    EXPECT_FALSE(found[1].asset);
+    EXPECT_EQ(found[1].file, folder / "draft" / "cell-1.mov");
+
     EXPECT_EQ(VideoCollageRules::missingItemsText(1), "1 item of this project is no longer in the photo library.");
     EXPECT_EQ(VideoCollageRules::missingItemsText(3), "3 items of this project are no longer in the photo library.");
 }
@@ -149,6 +171,34 @@ TEST(VideoCollageRulesTest, ContentFillsItsCellCentred) {
     }
     Rect gap = VideoCollageRules::gapFrame({10, 20, 100, 60}, 60, 0.5, {60, 50});
     expectRect(gap, {25, 35, 70, 30}, "inner gap");
+}
+
+TEST(VideoCollageRulesTest, AStoredCellFileIsAPlainNameOfAFileInTheFolder) {
+    testsupport::TempDir folder;
+    std::filesystem::create_directories(folder / "sub");
+    { std::ofstream(folder / "cell-0.png") << "picture"; }
+    { std::ofstream(folder.path().parent_path() / (folder.path().filename().string() + "-x.png")) << "outside"; }
+    const struct {
+        std::optional<std::string> name;
+        bool found;
+    } cases[] = {
+        {"cell-0.png", true},
+        {std::nullopt, false},
+        {"", false},
+        {"cell-9.png", false},       // not there
+        {"sub", false},              // a folder
+        {".", false},
+        {"..", false},
+        {"../" + folder.path().filename().string() + "-x.png", false},
+        {folder.path().string() + "/cell-0.png", false},  // a whole path
+        {"sub/../cell-0.png", false},
+    };
+    for (const auto& c : cases) {
+        auto file = VideoCollageRules::storedFile(folder.path(), c.name);
+        EXPECT_EQ(!file.empty(), c.found) << c.name.value_or("(none)");
+        if (c.found) EXPECT_EQ(file, folder / *c.name);
+    }
+    std::filesystem::remove(folder.path().parent_path() / (folder.path().filename().string() + "-x.png"));
 }
 
 }  // namespace

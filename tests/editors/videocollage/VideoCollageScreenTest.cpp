@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "editors/videocollage/VideoCollageRules.h"
 #include "model/Collage.h"
@@ -310,6 +311,62 @@ TEST_F(VideoCollageTest, SaveHandsTheCollageToTheShareScreen) {
             ASSERT_EQ(share->arrayVideoURLs.size(), 2u);
             EXPECT_EQ(share->arrayVideoURLs[1].get(), collage->arrayVideoURLs[1].get());
         }
+        nav_->popToRootViewController(false);
+        pass(0.5);
+    }
+}
+
+// What each hand-off to the share screen puts right first, and the movie
+// it refuses.
+TEST_F(VideoCollageTest, SaveHandOffStartsCleanAndRefusesAMovieUnderOneFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(VideoCollageViewController&)> before;
+        bool handedOn;
+        std::function<void(VideoCollageViewController&, ShareViewController*)> check;
+    };
+    const Case cases[] = {
+        {"a filtered file left by an earlier export",
+         [](VideoCollageViewController& c) { c.arrayVideoURLs[1]->filteredURL = "/gone/filtered.mov"; }, true,
+         [](VideoCollageViewController& c, ShareViewController*) {
+             for (const auto& cell : c.arrayVideoURLs) EXPECT_FALSE(cell->filteredURL);
+         }},
+        {"a selected cell",
+         [this](VideoCollageViewController& c) {
+             driver_->tap(c.viewMain->viewWithTag(1000));
+             pass(0.5);
+             ASSERT_TRUE(c.selectedView);
+         },
+         true,
+         [](VideoCollageViewController& c, ShareViewController*) {
+             EXPECT_FALSE(c.selectedView);
+             EXPECT_EQ(c.cellPlayback[0].scroll->borderWidth(), 0);
+         }},
+        {"a ratio chosen just before Save", [](VideoCollageViewController& c) { c.selectRatio(3); }, true,
+         [](VideoCollageViewController&, ShareViewController* share) {
+             EXPECT_EQ(share->finalVideoResoultion, (foundation::Size{720, 1280}));
+         }},
+        {"a clip kept for less than a frame",
+         [](VideoCollageViewController& c) {
+             c.arrayVideoURLs[1]->setRange(media::Time(0, 600), media::Time(10, 600));
+         },
+         false,
+         [](VideoCollageViewController&, ShareViewController*) {
+             EXPECT_EQ(ui::Toast::text(), VideoCollageViewController::kTooShortText);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string tag = std::to_string(n++);
+        auto collage = open({addPhoto("p" + tag + ".jpg", 80, 60), addMovie("c" + tag + ".mov", 64, 48, 6)},
+                            {"7_7_150_306", "164_7_150_306"});
+        ASSERT_TRUE(collage && collage->isLoaded());
+        c.before(*collage);
+        collage->saveClick();
+        auto share = std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController());
+        EXPECT_EQ(bool(share), c.handedOn);
+        if (share || !c.handedOn) c.check(*collage, share.get());
         nav_->popToRootViewController(false);
         pass(0.5);
     }
