@@ -45,7 +45,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          tapTile("Text On Photo", false, true) +
                          tapTile("Square Fit", false, true) +
                          tapTile("Freestyle", false, true) + tapTile("Bg Remove", false, true) +
-                         tapTile("Slide Show", false, false) + tapTile("Grids Tool", true, false) +
+                         tapTile("Slide Show", false, false) + tapTile("Grids Tool", true, true) +
                          tapTile("Re Touch", true, true) + tapTile("Mirror", true, true) +
                          tapTile("Cutout Tool", true, true) +
                          "drag 330 300 60 300\nwait 2\n" +
@@ -59,9 +59,6 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          "expect \"Video Tools\"\n";
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
-    // Each inert tile said why.
-    for (const char* screen : {"Tools/ImageCutViewController"})
-        EXPECT_NE(run.errors.find(std::string(screen) + " is not built yet"), std::string::npos) << screen;
 }
 
 TEST_F(MoreToolsWalkTest, TheStoreButtonOpensTheWhatsNewSheet) {

@@ -8,6 +8,7 @@
 #include "share/AssetScheduling.h"
 #include "share/OriginalImageTaking.h"
 #include "share/ShareLinks.h"
+#include "tools/gridsplit/ImageCutViewController.h"
 #include "tests/share/ShareScreenTest.h"
 
 namespace velta::sharetest {
@@ -215,15 +216,12 @@ TEST_F(ShareTargetsTest, FacebookMessengerAndMoreOpenTheirSheets) {
                                                           "Image Share To Other"}));
 }
 
-// Grid has no screen in this build and stays inert; Schedule saves the
-// picture first and hands its library item to the post screen.
-TEST_F(ShareTargetsTest, GridStaysInertAndScheduleOpensThePostScreenWithTheSavedItem) {
+// Schedule saves the picture first and hands its library item to the post
+// screen.
+TEST_F(ShareTargetsTest, ScheduleOpensThePostScreenWithTheSavedItem) {
     setAutoSave(false);
     auto screen = pushPicture();
     ASSERT_TRUE(screen);
-    tapTarget("Grid");
-    settle(1.5);
-    EXPECT_EQ(nav_->topViewController(), screen);
     tapTarget("Schedule");
     settle(1.5);
     auto top = nav_->topViewController();
@@ -291,21 +289,12 @@ public:
     void setAsset(photos::AssetPtr a) override { asset = std::move(a); }
     photos::AssetPtr asset;
 };
-class FakeGridScreen : public ui::ViewController, public OriginalImageTaking {
-public:
-    const char* className() const override { return "ImageCutViewController"; }
-    void setOriginalImage(graphics::ImagePtr p) override { picture = std::move(p); }
-    graphics::ImagePtr picture;
-};
 
 struct LaterScreens {
     LaterScreens() {
         active() = true;
         ui::ScreenFactory::registerScreen("Tools", "NewInstagramPostViewController", [] {
             return active() ? std::make_shared<FakePostScreen>() : nullptr;
-        });
-        ui::ScreenFactory::registerScreen("Tools", "ImageCutViewController", [] {
-            return active() ? std::make_shared<FakeGridScreen>() : nullptr;
         });
     }
     ~LaterScreens() { active() = false; }
@@ -322,9 +311,9 @@ TEST_F(ShareTargetsTest, ScheduleAndGridHandTheirScreensTheResult) {
     ASSERT_TRUE(screen);
     tapTarget("Grid");
     driver_->advance(1);
-    auto grid = std::dynamic_pointer_cast<FakeGridScreen>(nav_->topViewController());
-    ASSERT_TRUE(grid);
-    EXPECT_EQ(grid->picture, screen->videoThumbImage);
+    auto grid = std::dynamic_pointer_cast<ImageCutViewController>(nav_->topViewController());
+    ASSERT_TRUE(grid) << "the grid split opens on the picture";
+    EXPECT_EQ(grid->originalImage, screen->videoThumbImage);
     nav_->popViewController(false);
     driver_->advance(1);
 
