@@ -59,6 +59,8 @@ void ImageCutViewController::viewDidLoad() {
     setupBottom();
     setupLayout();
     setupBackground();
+    viewTextSetup();
+    viewStickerSetup();
     collectionVwGrid->reloadData();
 }
 
@@ -159,16 +161,24 @@ void ImageCutViewController::hideBackground() {
     if (panels_.isShown(viewBackground)) panels_.hide(viewBottom, viewBackground, kPanelAnimation);
 }
 
+// Ends a text or sticker selection (its handles hide) and closes every
+// panel at once.
 void ImageCutViewController::hideAllOption() {
-    if (panels_.parkAll().empty()) return;
+    const bool selection = selectedText || selectedSticker;
+    hideLayerHandles();
+    selectedText = nullptr;
+    selectedSticker = nullptr;
+    const bool parked = !panels_.parkAll().empty();
+    if (!selection && !parked) return;
     viewBottom->setTransform(foundation::AffineTransform::identity());
     viewBottom->setAlpha(1);
+    setLayerBarHidden(false);
     view()->layoutIfNeeded();
 }
 
-void ImageCutViewController::textClicked() { sayNotBuiltYet("Grid split", "text layers"); }
+void ImageCutViewController::textClicked() { addTextAndShowTextOption(); }
 
-void ImageCutViewController::stickerClicked() { sayNotBuiltYet("Grid split", "stickers"); }
+void ImageCutViewController::stickerClicked() { showStickerPicker(); }
 
 // ---- Layout and colour
 
@@ -231,6 +241,7 @@ std::optional<std::string> ImageCutViewController::sliderStringForValue(ui::Valu
 // ---- Lists
 
 int ImageCutViewController::numberOfItems(ui::CollectionView& view, int) {
+    if (auto count = layerStripCount(view)) return *count;
     if (&view == collectionVwGrid.get()) return kGridCells;
     if (&view == cvBottom.get()) return int(array.size());
     if (&view == collectionVwLayout.get()) return int(arrayLayout.size());
@@ -243,11 +254,14 @@ std::shared_ptr<ui::CollectionViewCell> ImageCutViewController::cellForItem(ui::
     if (&view == collectionVwGrid.get()) return gridCell(view, path);
     if (&view == cvBottom.get()) return menuCell(view, path);
     if (&view == collectionVwLayout.get()) return layoutCell(view, path);
-    return colourCell(view, path);
+    if (&view == collectionVwBackgrounds.get()) return colourCell(view, path);
+    if (&view == collectionVwStickerCategory.get() || &view == collectionVwSticker.get())
+        return stickerStripCell(view, path);
+    return textStripCell(view, path);
 }
 
 void ImageCutViewController::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
-    if (path.item < 0) return;
+    if (layerStripSelect(view, path) || path.item < 0) return;
     const size_t row = size_t(path.item);
     if (&view == collectionVwLayout.get()) return selectLayout(row);
     if (&view == collectionVwBackgrounds.get()) return selectBackground(row);
@@ -260,7 +274,9 @@ void ImageCutViewController::didSelectItem(ui::CollectionView& view, ui::IndexPa
 }
 
 std::optional<Size> ImageCutViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
-                                                        ui::IndexPath) {
+                                                        ui::IndexPath path) {
+    if (auto size = stickerStripItemSize(view)) return size;
+    if (layerStripCount(view)) return textStripItemSize(view, path);
     if (&view == collectionVwGrid.get()) {
         const double side = viewMain->bounds().width() / 3;
         return Size{side, side};
@@ -273,10 +289,10 @@ std::optional<Size> ImageCutViewController::sizeForItem(ui::CollectionView& view
 std::optional<foundation::EdgeInsets> ImageCutViewController::insetForSection(ui::CollectionView& view,
                                                                              ui::CollectionViewLayout& layout, int) {
     if (&view == collectionVwGrid.get()) return foundation::EdgeInsets{};
-    if (&view != cvBottom.get()) return std::nullopt;
+    if (&view != cvBottom.get() && &view != collectionVwKeyboardMenu.get()) return std::nullopt;
     auto* flow = dynamic_cast<ui::FlowLayout*>(&layout);
     const double spacing = flow ? flow->minimumLineSpacing() : 0;
-    const double n = double(array.size());
+    const double n = double(numberOfItems(view, 0));
     const double side = std::max(spacing, (view.bounds().width() - kMenuCellWidth * n - spacing * (n - 1)) / 2);
     return foundation::EdgeInsets{0, side, 0, side};
 }

@@ -15,12 +15,18 @@
 //   colour    covered tiles show `selectedColor`, whose alpha is always the
 //             opacity slider's value (0.6 at start, white).
 //   snapshot  the canvas without its grid lines, at the screen's scale.
+//   layers    texts and stickers on the canvas through the kit's layer
+//             tools (ImageCutLayers.cpp); Done ends any selection first, so
+//             no handles reach the tiles.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/ColorPickerDelegate.h"
+#include "kit/EditorLayers.h"
+#include "kit/EditorStickerLayers.h"
+#include "kit/EditorTextLayers.h"
 #include "kit/OptionPanels.h"
 #include "kit/GridView.h"
 #include "kit/ToolScreenInput.h"
@@ -45,7 +51,10 @@ class ImageCutViewController : public ui::ViewController,
                                public ui::CollectionViewDataSource,
                                public ui::CollectionViewDelegate,
                                public ui::ValueTrackingSliderDataSource,
-                               public ColorPickerDelegate {
+                               public ColorPickerDelegate,
+                               public EditorLayers,  // and the layer tools on it:
+                               public EditorStickerLayers,
+                               public EditorTextLayers {
 public:
     static constexpr const char* kStoryboard = "Tools";
     static constexpr const char* kIdentifier = "ImageCutViewController";
@@ -55,6 +64,7 @@ public:
     static constexpr int kGridCells = 15;
     static constexpr const char* kLeaveQuestion = "Are you sure you want to end editing?";
 
+    ImageCutViewController();
     const char* className() const override { return "ImageCutViewController"; }
 
     // ---- Set by the opener
@@ -78,6 +88,7 @@ public:
     std::shared_ptr<GridView> gridView;
     std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundOpaacity;
     ui::ButtonPtr btnBack, btnDone, btnPreview, btnInstruction;
+    ui::ViewPtr viewGuides, viewAlignVerticle, viewAlignHorizontal;  // shown while a layer moves
     double conMainViewRatio = 1;  // the canvas's width / height
 
     // ---- Actions
@@ -89,7 +100,7 @@ public:
     void hideLayout();
     void showBackground();
     void hideBackground();
-    void hideAllOption();
+    void hideAllOption() override;
     void selectLayout(size_t row);
     void selectBackground(size_t row);
     void sliderBackgroundOpacityChanged(double value);
@@ -126,8 +137,29 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
+    // ---- What the layer tools ask of this editor (ImageCutLayers.cpp)
+    EditorLayers& layers() override { return *this; }
+    std::shared_ptr<ui::ViewController> layerController() override;
+    ui::View& layerCanvas() override { return *viewMain; }
+    void raiseFrontViews() override;
+    Guides layerGuides() override { return {viewGuides, viewAlignVerticle, viewAlignHorizontal}; }
+    std::shared_ptr<ui::CollectionView> makeLayerStrip(foundation::Rect frame, foundation::Size itemSize) override;
+    ui::ViewPtr addLayerPanel(double height, const std::string& title) override;
+    bool isLayerPanelOpen(const ui::ViewPtr& panel) const override { return panels_.isShown(panel); }
+    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) override;
+    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) override;
+    void parkLayerPanel(const ui::ViewPtr& panel) override { panels_.park(panel); }
+    void resizeLayerPanel(const ui::ViewPtr& panel, double height) override;
+    ui::ViewPtr layerToolMenu() override { return viewBottom; }
+    void setLayerBarHidden(bool hidden) override;
+    void openFontStore() override;
+
 private:
     std::shared_ptr<ImageCutViewController> self();
+    void buildGuides();
+    void hideLayerHandles();
+    std::optional<int> layerStripCount(ui::CollectionView& view);
+    bool layerStripSelect(ui::CollectionView& view, ui::IndexPath path);
     void buildCanvas(ui::View& root);
     void buildBottom(ui::View& root);
     void buildLayoutPanel(ui::View& root);

@@ -69,10 +69,13 @@ void ImageCutViewController::loadView() {
     const double menuTop = screen.height - insets.bottom - kMenuHeight;
     canvasArea_ = {10, top, screen.width - 20, std::max(1.0, menuTop - top - 10)};
     buildCanvas(*root);
+    buildGuides();
     buildBottom(*root);
     panels_.setHost(root);
     buildLayoutPanel(*root);
     buildBackgroundPanel(*root);
+    buildTextPanels();
+    buildStickerPanel();
     for (const auto& button : {btnBack, btnDone, btnPreview, btnInstruction}) root->addSubview(button);
 }
 

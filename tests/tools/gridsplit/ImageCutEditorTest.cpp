@@ -6,6 +6,10 @@
 
 #include "kit/BottomAlertViewController.h"
 #include "kit/ColorPickerViewController.h"
+#include "kit/FeaturedLabel.h"
+#include "kit/StickerView.h"
+#include "model/StickerClass.h"
+#include "platform/graphics/ImageCodec.h"
 #include "tools/gridsplit/GridTiles.h"
 #include "tools/gridsplit/ImageCutShareViewController.h"
 #include "tools/gridsplit/ImageCutViewController.h"
@@ -192,6 +196,43 @@ TEST_F(ImageCutEditorTest, ATapOnTheCanvasOpensTheFillColourPanel) {
     driver_->advance(1);
     EXPECT_LT(screen->viewBackground->frame().maxY(), screenHeight + 1);
     EXPECT_LT(screen->viewBackground->frame().minY(), screenHeight) << "open";
+}
+
+// A picked sticker sits on the canvas and reaches the tiles; a text layer
+// being edited is deselected by Done before the snapshot.
+TEST_F(ImageCutEditorTest, StickersReachTheTilesAndDoneEndsATextSelection) {
+    auto screen = pushEditor(graphics::Image::filled(900, 900, kPicture));
+    ASSERT_TRUE(screen);
+    const auto yellow = graphics::Color::rgba(1, 0.9, 0);
+    const auto file = tempDir_ / "dot.png";
+    ASSERT_TRUE(graphics::ImageCodec::writePNG(*graphics::Image::filled(60, 60, yellow), file));
+    auto item = std::make_shared<StickerClass>();
+    item->strUrl = file.string();
+    item->strColor = "1";
+    item->strIsGif = "0";
+    screen->stickerViewControllerDidFinishPickingStickersWithArray({item});
+    driver_->advance(1);
+    ASSERT_EQ(screen->arrayStickers.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<StickerView>(screen->arrayStickers[0]));
+    EXPECT_EQ(screen->arrayStickers[0]->superview(), screen->viewMain.get());
+
+    screen->didSelectItem(*screen->cvBottom, ui::IndexPath::forItem(2, 0));  // "Text"
+    driver_->advance(1);
+    ASSERT_EQ(screen->arrayStickers.size(), 2u);
+    auto label = std::dynamic_pointer_cast<FeaturedLabel>(screen->arrayStickers[1]);
+    ASSERT_TRUE(label) << "Text adds a text layer";
+    EXPECT_EQ(screen->selectedText, label);
+    EXPECT_EQ(label->superview(), screen->viewMain.get());
+
+    screen->doneClicked();
+    driver_->advance(1);
+    EXPECT_EQ(screen->selectedText, nullptr) << "Done ends the text selection first";
+    EXPECT_EQ(screen->selectedSticker, nullptr);
+    auto posting = std::dynamic_pointer_cast<ImageCutShareViewController>(nav_->topViewController());
+    ASSERT_TRUE(posting);
+    // Number 5 of nine is the middle tile, under the sticker.
+    EXPECT_TRUE(near(centreOf(*posting->array.at(4)), yellow)) << "the sticker is in the tiles";
+    EXPECT_TRUE(near(centreOf(*posting->array.at(0)), kPicture));
 }
 
 }  // namespace
