@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "platform/foundation/PercentEncoding.h"
+#include "kit/BottomAlertViewController.h"
+#include "tools/gridsplit/ImageCutDisplayViewController.h"
 #include "tools/gridsplit/ImageCutShareViewController.h"
 #include "tools/gridsplit/GridTiles.h"
 #include "tests/share/ShareScreenTest.h"
@@ -170,6 +172,40 @@ TEST_F(ImageCutShareScreenTest, TheCreditTextLinksTheAccountAndTheHashtag) {
     auto tag = text.find("#velta\u201c");
     ASSERT_TRUE(tag);
     EXPECT_EQ(text.attributesAt(tag->location).link, "tag1://");
+}
+
+// The preview shows the grid order again although the list is reversed;
+// the hashtag groups open on the stack; Done asks, then returns home.
+TEST_F(ImageCutShareScreenTest, PreviewHashtagsAndDone) {
+    auto screen = pushPosting(graphics::Image::filled(600, 1000, kBlue, 2), 4);  // "3 X 5"
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->array.size(), 15u);
+    screen->previewClicked();
+    driver_->advance(1);
+    auto preview = std::dynamic_pointer_cast<ImageCutDisplayViewController>(driver_->topViewController());
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview->array.size(), 15u);
+    EXPECT_EQ(preview->array.front(), screen->array.back()) << "the top-left tile first";
+    EXPECT_EQ(preview->array.back(), screen->array.front());
+    preview->dismiss();
+    driver_->advance(1);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ImageCutDisplayViewController>(driver_->topViewController())) << "closed";
+
+    screen->hashManager();
+    driver_->advance(1);
+    ASSERT_TRUE(nav_->topViewController());
+    EXPECT_STREQ(nav_->topViewController()->className(), "HashTagViewController");
+    nav_->popViewController(false);
+    driver_->advance(1);
+
+    screen->doneClicked();
+    driver_->advance(1);
+    auto sheet = std::dynamic_pointer_cast<BottomAlertViewController>(driver_->topViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->lblTitle->text(), ImageCutShareViewController::kEndQuestion);
+    driver_->tap(driver_->findByTitle("Yes"));
+    driver_->advance(2);
+    EXPECT_EQ(nav_->topViewController(), home_);
 }
 
 }  // namespace
