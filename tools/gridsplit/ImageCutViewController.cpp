@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "app/AppDelegate.h"
-#include "app/NotBuiltYet.h"
 #include "kit/BottomAlertViewController.h"
 #include "kit/ColorPickerViewController.h"
 #include "platform/foundation/Device.h"
