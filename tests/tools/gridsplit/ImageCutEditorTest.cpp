@@ -203,6 +203,16 @@ TEST_F(ImageCutEditorTest, ATapOnTheCanvasOpensTheFillColourPanel) {
 TEST_F(ImageCutEditorTest, StickersReachTheTilesAndDoneEndsATextSelection) {
     auto screen = pushEditor(graphics::Image::filled(900, 900, kPicture));
     ASSERT_TRUE(screen);
+    // "Sticker" opens the sticker picker over the editor.
+    screen->didSelectItem(*screen->cvBottom, ui::IndexPath::forItem(3, 0));
+    driver_->advance(1);
+    auto pickerNav = std::dynamic_pointer_cast<ui::NavigationController>(driver_->topViewController());
+    ASSERT_TRUE(pickerNav);
+    ASSERT_TRUE(pickerNav->topViewController());
+    EXPECT_STREQ(pickerNav->topViewController()->className(), "NewStickerViewController");
+    pickerNav->dismiss(false);
+    driver_->advance(1);
+
     const auto yellow = graphics::Color::rgba(1, 0.9, 0);
     const auto file = tempDir_ / "dot.png";
     ASSERT_TRUE(graphics::ImageCodec::writePNG(*graphics::Image::filled(60, 60, yellow), file));
