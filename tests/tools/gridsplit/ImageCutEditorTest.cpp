@@ -11,6 +11,7 @@
 #include "model/StickerClass.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tools/gridsplit/GridTiles.h"
+#include "tools/gridsplit/ImageCutDisplayViewController.h"
 #include "tools/gridsplit/ImageCutShareViewController.h"
 #include "tools/gridsplit/ImageCutViewController.h"
 #include "tests/share/ShareScreenTest.h"
@@ -172,6 +173,25 @@ TEST_F(ImageCutEditorTest, DoneHandsTheSnapshotAndLayoutToThePostingScreen) {
     driver_->advance(1);
     EXPECT_EQ(nav_->topViewController(), screen);
     EXPECT_EQ(screen->selectedIndexLayout, 3u);
+}
+
+// The preview lists the tiles in grid order: the top-left tile first.
+TEST_F(ImageCutEditorTest, PreviewShowsTheTilesInGridOrder) {
+    auto picture = graphics::Image::filled(900, 900, kPicture);
+    const auto red = graphics::Color::rgba(1, 0, 0);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) picture->row(y)[x] = red.premultipliedPixel();
+    picture->markDirty();
+    auto screen = pushEditor(picture);
+    ASSERT_TRUE(screen);
+    screen->previewClicked();
+    driver_->advance(1);
+    auto preview = std::dynamic_pointer_cast<ImageCutDisplayViewController>(driver_->topViewController());
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview->array.size(), 9u);
+    EXPECT_TRUE(near(centreOf(*preview->array[0]), red)) << "the top-left tile first";
+    EXPECT_TRUE(near(centreOf(*preview->array[8]), kPicture));
+    EXPECT_FALSE(screen->gridView->isHidden());
 }
 
 TEST_F(ImageCutEditorTest, BackAsksBeforeLeaving) {
