@@ -83,6 +83,7 @@ void SlideShowViewController::loadView() {
     buildSlideArea(*root);
     buildSpeedPanel();
     buildEditPanel();
+    buildFilterPanel();
     viewProcessing = std::make_shared<ui::View>(root->bounds());
     viewProcessing->setBackgroundColor(Color::black().withAlpha(0.5));
     viewProcessing->setHidden(true);
@@ -233,6 +234,7 @@ void SlideShowViewController::viewDidLoad() {
     bgColor = Color::whiteColor();
     viewBottomSetup();
     viewEditSetup();
+    viewFilterSetup();
     sliderSpeed->setDataSource(std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self()));
     adopt(cv);
     manageSlideControls();
@@ -289,7 +291,7 @@ std::shared_ptr<ui::CollectionViewCell> SlideShowViewController::menuCell(ui::Co
 }
 
 void SlideShowViewController::hideAllOption() {
-    for (const auto& panel : panels_.parkAll()) (void)panel;
+    panels_.parkAll();
 }
 
 void SlideShowViewController::showOptionsForFeatureAtIndexPath(size_t row) {
@@ -316,8 +318,6 @@ void SlideShowViewController::showMusicOption() { sayNotBuiltYet(kWho, "the musi
 
 // The shared text panel is wired here once it is in the build.
 void SlideShowViewController::addTextAndShowTextOption() { sayNotBuiltYet(kWho, "the text panel"); }
-
-void SlideShowViewController::showFilterOption() { sayNotBuiltYet(kWho, "the slide filter panel"); }
 
 void SlideShowViewController::showBackgroundOption() { sayNotBuiltYet(kWho, "the slide background panel"); }
 
@@ -474,6 +474,7 @@ void SlideShowViewController::backClick() {
 int SlideShowViewController::numberOfItems(ui::CollectionView& view, int) {
     if (&view == collectionVw.get()) return int(arrayOption.size());
     if (&view == collectionVwEdit.get()) return int(arrayEdit.size());
+    if (auto count = filterStripCount(view)) return *count;
     return prepared_ ? int(arraySlide.size()) : 0;
 }
 
@@ -481,6 +482,7 @@ std::shared_ptr<ui::CollectionViewCell> SlideShowViewController::cellForItem(ui:
                                                                             ui::IndexPath path) {
     if (&view == collectionVw.get()) return menuCell(view, path, arrayOption);
     if (&view == collectionVwEdit.get()) return menuCell(view, path, arrayEdit);
+    if (auto cell = filterStripCell(view, path)) return cell;
     return slideCell(view, path);
 }
 
@@ -488,11 +490,14 @@ void SlideShowViewController::didSelectItem(ui::CollectionView& view, ui::IndexP
     if (path.item < 0) return;
     if (&view == collectionVw.get()) showOptionsForFeatureAtIndexPath(size_t(path.item));
     else if (&view == collectionVwEdit.get()) showOptionsForEditAtIndexPath(size_t(path.item));
+    else filterStripSelect(view, size_t(path.item));
 }
 
 std::optional<Size> SlideShowViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
                                                          ui::IndexPath) {
     if (&view == cv.get()) return view.bounds().size;
+    if (&view == collectionVwFilterCategory.get()) return Size{90, 50};
+    if (&view == collectionVwFilters.get()) return Size{50, 70};
     return std::nullopt;
 }
 

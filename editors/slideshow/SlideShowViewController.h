@@ -28,6 +28,7 @@
 
 #include "editors/slideshow/Slideshow.h"
 #include "kit/OptionPanels.h"
+#include "kit/PackCategoryStrip.h"
 #include "model/EditFeatures.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/photos/Asset.h"
@@ -46,6 +47,8 @@ namespace velta {
 
 class SlideCollectionViewCell;
 class SlideshowMovieWriter;
+class StoreMatirialDownloadDelegate;
+class StoreMatirialDownloadView;
 
 class SlideShowViewController : public ui::ViewController,
                                 public ui::CollectionViewDataSource,
@@ -121,11 +124,26 @@ public:
     void doneEditClick();
     void rotateImage();
     void showFilterOption();
+    void doneFilterClick();
+    void selectFilterCategory(size_t row);
+    void selectFilter(size_t row);
+    void sliderFilterIntenstyChanged();
     void addTextAndShowTextOption();
     void showBackgroundOption();
     void hideAllOption();
     bool isPanelShown(const ui::ViewPtr& panel) const { return panels_.isShown(panel); }
     void backClick();
+
+    // ---- Colour filter of the shown slide (SlideShowFilter.cpp)
+    static constexpr double kFilterIntensityStart = 0.75;
+    PackCategoryStrip::List arrayFilterCategory;
+    size_t selectedFilterCategory = 0;
+    ui::IndexPath indexPathSelectedFilter{0, 0};  // section: pack position, item: row
+    graphics::ImagePtr lutImageForFilter;
+    ui::ViewPtr viewFilter;
+    std::shared_ptr<ui::CollectionView> collectionVwFilterCategory, collectionVwFilters;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderFilterIntensity;
+    std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload;
 
     // ---- Save (SlideShowSaving.cpp)
     void saveClick();
@@ -160,6 +178,12 @@ private:
     void buildMenu(ui::View& root);
     void buildSpeedPanel();
     void buildEditPanel();
+    void buildFilterPanel();
+    void viewFilterSetup();
+    void applyFilterToCurrentSlide();
+    std::optional<int> filterStripCount(ui::CollectionView& view);
+    std::shared_ptr<ui::CollectionViewCell> filterStripCell(ui::CollectionView& view, ui::IndexPath path);
+    bool filterStripSelect(ui::CollectionView& view, size_t row);
     void viewBottomSetup();
     void viewEditSetup();
     ui::ButtonPtr makeButton(const std::string& title, foundation::Rect frame);
@@ -178,6 +202,7 @@ private:
     foundation::Rect slideRoom_;  // where the slide area may lie
     bool prepared_ = false;
     std::shared_ptr<SlideshowMovieWriter> writer_;
+    std::shared_ptr<StoreMatirialDownloadDelegate> filterDownloadAnswer_;
 };
 
 }  // namespace velta
