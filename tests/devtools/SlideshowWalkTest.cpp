@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageCodec.h"
@@ -84,6 +85,36 @@ TEST_F(SlideshowWalkTest, ThreePhotosReorderedBlueFirstMakeASixSecondMovie) {
         EXPECT_TRUE(velta::chaintest::near(velta::chaintest::colorAt(*frame, 0.5, 0.5), colour))
             << "frame at " << second << " s";
     }
+}
+
+TEST_F(SlideshowWalkTest, ASlideWhosePictureCannotBeHadEndsSaveWithAnErrorAndKeepsTheEditor) {
+    auto red = photo("red.jpg", Color::rgba(1, 0, 0));
+    auto green = photo("green.jpg", Color::rgba(0, 1, 0));
+    // A library item whose picture never comes: a PNG with its size and no
+    // pixels (the walk cannot take a file away while it runs; the editor
+    // meets the same failed answer either way).
+    auto broken = pictures() / "broken.png";
+    {
+        auto full = graphics::ImageCodec::encodePNG(*graphics::Image::filled(300, 200, Color::rgba(0, 0, 1)));
+        ASSERT_GT(full.bytes.size(), 33u);
+        std::ofstream(broken, std::ios::binary).write(reinterpret_cast<const char*>(full.bytes.data()), 33);  // signature and IHDR
+    }
+    auto run = walk({}, walktest::kToMoreTools +
+                            "tap \"Slide Show\"\nwait 2\n"
+                            "pick " + red.string() + " " + green.string() + " " + broken.string() + "\n"
+                            "wait-for Slideshow/ImageOrderInstructionViewController\nwait 1\n"
+                            "tap \"Let me try !\"\n"
+                            "wait-for Slideshow/ImageOrderViewController\nwait 1\n"
+                            "tap \"Done\"\n"
+                            "wait-for Slideshow/SlideShowViewController\nwait 2\n"
+                            "tap \"Save\"\n"
+                            "wait-for-title \"Error!\"\n"
+                            "expect-absent \"Processing..\"\n"
+                            "wait 3\n"
+                            "wait-for Slideshow/SlideShowViewController\n"
+                            "tap \"Next\"\nwait 1\nexpect \"2 / 3\"\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(fs::exists(container(1) / "Documents" / "VIDEOS" / "final_slideshow.mp4"));
 }
 
 }  // namespace
