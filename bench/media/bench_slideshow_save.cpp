@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
     const double a = benchsupport::median(ours), b = benchsupport::median(theirs);
     std::printf("slideshow of %d slides at %dx%d: ours %.2f s, ffmpeg %.2f s, ratio %.2f (target <= 1.30)\n", kSlides,
                 kSide, kSide, a, b, a / b);
-    std::printf("lengths: ours %s s, ffmpeg %s s\n",
-                benchsupport::output("ffprobe -v error -show_entries format=duration -of csv=p=0 '" +
-                                     (dir / "final_slideshow.mp4").string() + "'").c_str(),
-                benchsupport::output("ffprobe -v error -show_entries format=duration -of csv=p=0 '" +
-                                     (dir / "ffmpeg.mp4").string() + "'").c_str());
+    auto length = [](const fs::path& movie) {
+        return std::atof(benchsupport::output("ffprobe -v error -show_entries format=duration -of csv=p=0 '" +
+                                              movie.string() + "'").c_str());
+    };
+    std::printf("lengths: ours %.3f s, ffmpeg %.3f s\n", length(dir / "final_slideshow.mp4"), length(dir / "ffmpeg.mp4"));
     return a / b <= 1.3 ? 0 : 2;
 }

@@ -84,7 +84,7 @@ std::shared_ptr<ui::CollectionViewCell> SlideShowViewController::slideCell(ui::C
     cell->sv->setTag(path.item);
     cell->sv->setClipsToBounds(true);
     for (const auto& sub : std::vector<ui::ViewPtr>(cell->sv->subviews())) sub->removeFromSuperview();
-    cell->sv->setBackgroundColor(bgColor);
+    paintBackground(*cell->sv);
     size_t index = size_t(path.item);
     if (index >= arraySlide.size()) return cell;
     if (arraySlide[index]->displayImage) {
@@ -126,7 +126,7 @@ void SlideShowViewController::manageScrollviewOfCell(SlideCollectionViewCell& ce
         sv.setZoomScale(slide.zoomScale);
         sv.setContentOffset(foundation::pointFromString(slide.offsetString));
     }
-    sv.setBackgroundColor(bgColor);
+    paintBackground(sv);
     sv.setAccessibilityValue(kReady);
     for (const auto& sub : std::vector<ui::ViewPtr>(sv.subviews()))
         if (std::string(sub->className()) == "FeaturedLabel") sub->removeFromSuperview();

@@ -84,6 +84,7 @@ void SlideShowViewController::loadView() {
     buildSpeedPanel();
     buildEditPanel();
     buildFilterPanel();
+    buildBackgroundPanel();
     viewProcessing = std::make_shared<ui::View>(root->bounds());
     viewProcessing->setBackgroundColor(Color::black().withAlpha(0.5));
     viewProcessing->setHidden(true);
@@ -235,6 +236,7 @@ void SlideShowViewController::viewDidLoad() {
     viewBottomSetup();
     viewEditSetup();
     viewFilterSetup();
+    viewBackgroundSetup();
     sliderSpeed->setDataSource(std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self()));
     adopt(cv);
     manageSlideControls();
@@ -319,7 +321,6 @@ void SlideShowViewController::showMusicOption() { sayNotBuiltYet(kWho, "the musi
 // The shared text panel is wired here once it is in the build.
 void SlideShowViewController::addTextAndShowTextOption() { sayNotBuiltYet(kWho, "the text panel"); }
 
-void SlideShowViewController::showBackgroundOption() { sayNotBuiltYet(kWho, "the slide background panel"); }
 
 // ---- Speed
 
@@ -475,6 +476,7 @@ int SlideShowViewController::numberOfItems(ui::CollectionView& view, int) {
     if (&view == collectionVw.get()) return int(arrayOption.size());
     if (&view == collectionVwEdit.get()) return int(arrayEdit.size());
     if (auto count = filterStripCount(view)) return *count;
+    if (auto count = backgroundStripCount(view)) return *count;
     return prepared_ ? int(arraySlide.size()) : 0;
 }
 
@@ -483,6 +485,7 @@ std::shared_ptr<ui::CollectionViewCell> SlideShowViewController::cellForItem(ui:
     if (&view == collectionVw.get()) return menuCell(view, path, arrayOption);
     if (&view == collectionVwEdit.get()) return menuCell(view, path, arrayEdit);
     if (auto cell = filterStripCell(view, path)) return cell;
+    if (auto cell = backgroundStripCell(view, path)) return cell;
     return slideCell(view, path);
 }
 
@@ -490,14 +493,15 @@ void SlideShowViewController::didSelectItem(ui::CollectionView& view, ui::IndexP
     if (path.item < 0) return;
     if (&view == collectionVw.get()) showOptionsForFeatureAtIndexPath(size_t(path.item));
     else if (&view == collectionVwEdit.get()) showOptionsForEditAtIndexPath(size_t(path.item));
-    else filterStripSelect(view, size_t(path.item));
+    else if (!filterStripSelect(view, size_t(path.item))) backgroundStripSelect(view, size_t(path.item));
 }
 
 std::optional<Size> SlideShowViewController::sizeForItem(ui::CollectionView& view, ui::CollectionViewLayout&,
                                                          ui::IndexPath) {
     if (&view == cv.get()) return view.bounds().size;
     if (&view == collectionVwFilterCategory.get()) return Size{90, 50};
-    if (&view == collectionVwFilters.get()) return Size{50, 70};
+    if (&view == collectionVwFilters.get() || &view == collectionVwBackgrounds.get()) return Size{50, 70};
+    if (&view == collectionVwBackgroundCategory.get()) return Size{90, 50};
     return std::nullopt;
 }
 

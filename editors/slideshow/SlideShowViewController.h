@@ -130,6 +130,11 @@ public:
     void sliderFilterIntenstyChanged();
     void addTextAndShowTextOption();
     void showBackgroundOption();
+    void doneBackgroundClick();
+    void selectBackgroundCategory(size_t row);
+    void selectBackgroundItem(size_t row);
+    void backgroundColourPicked(const graphics::Color& colour);
+    void sliderBackgroundSizeChanged();
     void hideAllOption();
     bool isPanelShown(const ui::ViewPtr& panel) const { return panels_.isShown(panel); }
     void backClick();
@@ -144,6 +149,18 @@ public:
     std::shared_ptr<ui::CollectionView> collectionVwFilterCategory, collectionVwFilters;
     std::shared_ptr<ui::ValueTrackingSlider> sliderFilterIntensity;
     std::shared_ptr<StoreMatirialDownloadView> btnFilterDownload;
+
+    // ---- Background behind every fitted slide (SlideShowBackground.cpp)
+    PackCategoryStrip::List arrayBackgroundCategory;
+    size_t selectedBackgroundCategory = 0;
+    std::optional<ui::IndexPath> indexPathSelectedBackground;  // none chosen at start
+    graphics::ImagePtr patternImage;  // a pattern's picture; bgColor is used without one
+    ui::ViewPtr viewBackground, viewBackgroundSize;
+    std::shared_ptr<ui::CollectionView> collectionVwBackgroundCategory, collectionVwBackgrounds;
+    std::shared_ptr<ui::ValueTrackingSlider> sliderBackgroundSize;
+    std::shared_ptr<StoreMatirialDownloadView> btnBackgroundDownload;
+    // The tile the slides' scroll views repeat while a pattern is chosen.
+    graphics::ImagePtr patternTile() const;
 
     // ---- Save (SlideShowSaving.cpp)
     void saveClick();
@@ -184,6 +201,13 @@ private:
     std::optional<int> filterStripCount(ui::CollectionView& view);
     std::shared_ptr<ui::CollectionViewCell> filterStripCell(ui::CollectionView& view, ui::IndexPath path);
     bool filterStripSelect(ui::CollectionView& view, size_t row);
+    void buildBackgroundPanel();
+    void viewBackgroundSetup();
+    void paintBackground(ui::ScrollView& scroll) const;
+    void paintShownSlide();
+    std::optional<int> backgroundStripCount(ui::CollectionView& view);
+    std::shared_ptr<ui::CollectionViewCell> backgroundStripCell(ui::CollectionView& view, ui::IndexPath path);
+    bool backgroundStripSelect(ui::CollectionView& view, size_t row);
     void viewBottomSetup();
     void viewEditSetup();
     ui::ButtonPtr makeButton(const std::string& title, foundation::Rect frame);
