@@ -76,6 +76,30 @@ TEST_F(SlideShowEditorTest, TheSpeedPanelKeepsOneDecimalAndTotalsTheSlideshow) {
     EXPECT_EQ(editor->lblTitle->text(), "Edit");
 }
 
+TEST_F(SlideShowEditorTest, ThePreviewShowsEverySlideForOneIntervalThenReturnsToTheFirst) {
+    auto editor = openEditor(threeColours(), false, 0);
+    ASSERT_TRUE(editor);
+    editor->sliderSpeed->setValue(1.0);
+    driver_->tap(editor->btnPlayStop);
+    EXPECT_TRUE(editor->btnPlayStop->isSelected());
+    const std::pair<double, const char*> steps[] = {{0.5, "1 / 3"}, {1.0, "2 / 3"}, {1.0, "3 / 3"}};
+    for (const auto& [seconds, shown] : steps) {
+        pass(seconds);
+        EXPECT_EQ(editor->lblCurrentSlide->text(), shown);
+        EXPECT_TRUE(editor->btnPlayStop->isSelected()) << shown;
+    }
+    pass(1.0);  // the last slide had its interval too
+    EXPECT_FALSE(editor->btnPlayStop->isSelected());
+    EXPECT_EQ(editor->currentSlideIndex, 0u);
+    EXPECT_EQ(editor->lblCurrentSlide->text(), "1 / 3");
+    // A second tap while playing stops at once.
+    driver_->tap(editor->btnPlayStop);
+    pass(1.2);
+    driver_->tap(editor->btnPlayStop);
+    EXPECT_FALSE(editor->btnPlayStop->isSelected());
+    EXPECT_EQ(editor->currentSlideIndex, 0u);
+}
+
 TEST_F(SlideShowEditorTest, SaveWritesEverySlideForItsTimeThenOpensTheShareScreen) {
     auto photos = threeColours();
     auto editor = openEditor({photos[2], photos[0], photos[1]}, true, 0);
