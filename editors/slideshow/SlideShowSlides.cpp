@@ -78,7 +78,10 @@ void SlideShowViewController::downloadNextImageForIndex(size_t index) {
 std::shared_ptr<ui::CollectionViewCell> SlideShowViewController::slideCell(ui::CollectionView& view,
                                                                           ui::IndexPath path) {
     auto cell = std::static_pointer_cast<SlideCollectionViewCell>(view.dequeueReusableCell("cell", path));
+    // A reused cell's motion belongs to the slide it showed: it ends before
+    // the cell takes another slide, so it writes nothing into the new one.
     cell->sv->setAccessibilityValue("");
+    cell->sv->stopScrolling();
     cell->sv->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(
         std::static_pointer_cast<ui::CollectionViewDelegate>(self())));
     cell->sv->setTag(path.item);

@@ -6,6 +6,7 @@
 #include "editors/slideshow/SlideshowMovieWriter.h"
 #include "share/SlideCollectionViewCell.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/GeometryStrings.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewRenderer.h"
@@ -155,6 +156,34 @@ TEST_F(SlideShowEditorTest, ASlideWhosePhotoIsGoneEndsTheSaveWithAnErrorAndKeeps
     driver_->tap(editor->btnNextSlide);
     pass(0.3);
     EXPECT_EQ(editor->lblCurrentSlide->text(), "2 / 3");
+}
+
+TEST_F(SlideShowEditorTest, AFilledSlideOpensCentredAndRemembersAPanWhenTheUserComesBack) {
+    auto photos = threeColours();
+    auto editor = openEditor({photos[0], photos[1]}, false, 0);  // red is wider than tall
+    ASSERT_TRUE(editor);
+    auto scroll = editor->getCurrentScrollView();
+    ASSERT_TRUE(scroll);
+    const auto& slide = *editor->arraySlide[0];
+    const auto centred = foundation::pointFromString(slide.offsetString);
+    EXPECT_GT(centred.x, 0) << "a wide photo filling a square opens on its middle";
+    EXPECT_EQ(scroll->contentOffset(), centred);
+    // The slide takes touches only while the edit panel is open.
+    editor->showOptionsForFeatureAtIndexPath(2);
+    pass(0.5);
+    auto middle = driver_->centerOf(editor->viewSlideShow);
+    driver_->drag(middle, {middle.x + 60, middle.y}, 0.4, 12);
+    pass(2.0);
+    const auto panned = foundation::pointFromString(slide.offsetString);
+    EXPECT_NEAR(editor->getCurrentScrollView()->contentOffset().x, panned.x, 0.5) << "recorded as shown";
+    EXPECT_LT(panned.x, centred.x - 10) << "dragging right shows more of the left side";
+    editor->nextSlide();
+    pass(0.3);
+    editor->previousSlide();
+    pass(0.3);
+    scroll = editor->getCurrentScrollView();
+    ASSERT_TRUE(scroll);
+    EXPECT_NEAR(scroll->contentOffset().x, panned.x, 0.5);
 }
 
 TEST_F(SlideShowEditorTest, RotateTurnsTheShownSlideAQuarterTurn) {
