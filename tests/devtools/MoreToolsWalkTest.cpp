@@ -45,7 +45,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          tapTile("Text On Photo", false, true) +
                          tapTile("Square Fit", false, true) +
                          tapTile("Freestyle", false, true) + tapTile("Bg Remove", false, true) +
-                         tapTile("Slide Show", false, false) + tapTile("Grids Tool", true, true) +
+                         tapTile("Slide Show", false, true) + tapTile("Grids Tool", true, true) +
                          tapTile("Re Touch", true, true) + tapTile("Mirror", true, true) +
                          tapTile("Cutout Tool", true, true) +
                          "drag 330 300 60 300\nwait 2\n" +

@@ -1,0 +1,26 @@
+#include "kit/ImageOrderCollectionViewCell.h"
+
+#include "kit/CellOutlet.h"
+
+namespace velta {
+
+ImageOrderCollectionViewCell::ImageOrderCollectionViewCell(foundation::Rect frame) : ui::CollectionViewCell(frame) {
+    auto whole = [](foundation::Size s) { return foundation::Rect{{0, 0}, s}; };
+    imgBg = makeCellOutlet<ui::ImageView>(*contentView(), whole);
+    imgBg->setContentMode(ui::ContentMode::ScaleAspectFill);
+    imgBg->setClipsToBounds(true);
+    imgView = makeCellOutlet<ui::ImageView>(*contentView(), whole);
+    imgView->setContentMode(ui::ContentMode::ScaleAspectFill);
+    imgView->setClipsToBounds(true);
+    btnDelete = makeCellOutlet<ui::Button>(
+        *contentView(),
+        [](foundation::Size s) { return foundation::Rect{s.width - kBadgeSide - 2, 2, kBadgeSide, kBadgeSide}; },
+        /*hidden=*/true);
+    btnDelete->setTitle("\u2715");
+    btnDelete->setTitleColor(graphics::Color::whiteColor());
+    btnDelete->setBackgroundColor(graphics::Color::rgba(0.9, 0.2, 0.25, 1));
+    btnDelete->setAccessibilityLabel("Delete");
+    contentView()->setNeedsLayout();
+}
+
+}  // namespace velta
