@@ -37,7 +37,7 @@ TEST_F(VideoCollageMusicWalkTest, ACatalogueSongIsMixedIntoTheCollageMovie) {
                          "pick " + clip.string() + " " + red.string() + "\nwait 1\n"
                          "tap \"Layout 1\"\nwait-for FreeCollage/VideoCollageViewController\n"
                          "wait-for-title \"Play\"\nwait 1\n"
-                         "tap \"Music\"\nwait 1\n"
+                         "drag 350 755 40 755\nwait 1\ntap \"Music\"\nwait 1\n"
                          "tap \"Tracks\"\nwait-for Video/SongCategoryViewController\nwait 1\n"
                          "tap \"Happy\"\nwait 1\n"
                          "tap \"Sunny Steps\"\n"  // downloads it: its button turns to play
