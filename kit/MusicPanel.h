@@ -25,7 +25,13 @@
 //   "Set music starting point." for 1 s after music is taken, then the
 //   flag becomes YES and the pop-up shows the start point.
 //
-// The screen that holds the panel answers MusicPanelHost.
+// The screen that holds the panel answers MusicPanelHost: its length, where
+// its preview is (0 when every play starts the song at the start point),
+// its clips' sound (a screen without clip sound ignores it), and a restart
+// of its preview. It builds the panel into its OptionPanels, shows
+// viewMusic over its menu, and calls playMusicAddedbyUser,
+// pauseMusicAddedbyUser and stopMusicAddedbyUser as its preview plays,
+// pauses and rewinds.
 
 #include <filesystem>
 #include <memory>
