@@ -13,6 +13,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
 #include "platform/ui/MediaPickerController.h"
+#include "platform/ui/Toast.h"
 #include "share/ShareViewController.h"
 #include "tests/editors/videocollage/VideoCollageFixture.h"
 #include "tests/support/LogCapture.h"
@@ -175,6 +176,13 @@ TEST_F(VideoCollageMusicTest, StartRangeOfSongsShorterThanTheCollageAndOfSongsFr
     EXPECT_DOUBLE_EQ(music.sliderUserMusicVolume->value(), 1);
     EXPECT_EQ(music.audioName, "Sunny Steps");
     EXPECT_EQ(music.lblSongName->text(), "");  // untitled file: the name is kept, not shown
+
+    // A library song only in the cloud says so; the song in use stays.
+    auto before = music.audioURL;
+    pickFromLibrary(music, fs::path());
+    EXPECT_EQ(ui::Toast::text(), "Cloud music not supported.");
+    EXPECT_EQ(music.audioURL, before);
+    EXPECT_DOUBLE_EQ(music.sliderUserMusicVolume->value(), 1);
     collage->pauseAllVideoPlayer();
 }
 
