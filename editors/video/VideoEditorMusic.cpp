@@ -13,11 +13,7 @@
 namespace velta {
 
 void VideoEditorViewController::buildMusicPanels() {
-    VideoMusicPanel::Options options;
-    options.loopsMusic = true;
-    options.startRowForTopSongs = true;
-    options.recordButton = true;
-    music = VideoMusicPanel::create(std::static_pointer_cast<VideoMusicPanelHost>(self()), options);
+    music = MusicPanel::create(std::static_pointer_cast<MusicPanelHost>(self()), MusicPanelPolicy::videoEditor());
     music->build(panels_, view()->bounds().width());
     onTap(music->btnRecord, &VideoEditorViewController::RecordClick);
     buildRecordPanel();

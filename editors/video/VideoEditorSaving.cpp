@@ -33,20 +33,6 @@ namespace velta {
 
 namespace fs = std::filesystem;
 
-namespace {
-// A library song's number in a draft: its own when it is one, else one
-// drawn from its identity (FNV-1a), stable for the same song.
-uint64_t libraryItemID(const sys::MusicItem& item) {
-    const std::string& id = item.persistentID.empty() ? item.assetURL.string() : item.persistentID;
-    char* end = nullptr;
-    uint64_t number = std::strtoull(id.c_str(), &end, 10);
-    if (!id.empty() && end && *end == '\0') return number;
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : id) hash = (hash ^ c) * 1099511628211ull;
-    return hash;
-}
-}  // namespace
-
 std::optional<foundation::Size> VideoEditorViewController::handedOverResolution() const {
     auto size = VideoCanvasRatio::roundedOutput(finalVideoResoultion);
     if (!(size.width >= 2) || !(size.height >= 2) || !std::isfinite(size.width) || !std::isfinite(size.height))
@@ -220,8 +206,7 @@ bool VideoEditorViewController::fillDraft(const fs::path& folder, Draft& record)
                                    "/LUT/" + std::to_string(indexPathSelectedFilter.item) + ".png";
     if (music->audioURL) {
         editor->audioURL = music->audioURL;
-        editor->audioItem = music->archivedItem;
-        if (music->audioItem) editor->audioItem = foundation::ArchiveMediaItem{libraryItemID(*music->audioItem)};
+        editor->audioItem = music->draftMediaItem();
         editor->startTime = music->sliderMusic->value();
         editor->videoVolume = music->sliderVideoMusicVolume->value();
         editor->musicVolume = music->sliderUserMusicVolume->value();

@@ -43,7 +43,7 @@
 #include "editors/video/BlurredClipChain.h"
 #include "editors/video/ClipCropping.h"
 #include "editors/video/TrimmingVideoDelegate.h"
-#include "editors/video/VideoMusicPanel.h"
+#include "kit/MusicPanel.h"
 #include "input/TavorinMediaPickerDelegate.h"
 #include "kit/DraftReopening.h"
 #include "kit/EditorLayers.h"
@@ -107,7 +107,7 @@ class VideoEditorViewController : public ui::ViewController,
                                   public DraftReopening,
                                   public TrimmingVideoDelegate,
                                   public VideoObjectUpdating,
-                                  public VideoMusicPanelHost,
+                                  public MusicPanelHost,
                                   public WatermarkPicker,
                                   public ui::TextFieldDelegate,
                                   public StoreMatirialDownloadDelegate,
@@ -259,7 +259,7 @@ public:
     static constexpr double kCountdownSeconds = 4;
     static constexpr const char* kRecordingName = "Recordeing";
     static constexpr const char* kRecordingFailedText = "The recording failed; your music is unchanged.";
-    std::shared_ptr<VideoMusicPanel> music;
+    std::shared_ptr<MusicPanel> music;
     std::shared_ptr<media::AudioRecorder> recorder;
     ui::ViewPtr viewRecord, viewRecordStartStop;
     ui::ButtonPtr btnRecordStartStop, btnDoneRecord;
@@ -277,7 +277,7 @@ public:
     void audioRecorderDidFinishRecording(media::AudioRecorder& finished, bool successfully);
     // A new file name under Documents/MUSIC/RECORDING: the time in seconds since 1970.
     static std::filesystem::path recordingPathAt(const std::filesystem::path& folder, double unixTime);
-    // VideoMusicPanelHost
+    // MusicPanelHost
     ui::ViewController* musicScreen() override { return this; }
     double musicProjectSeconds() override { return getTotalVideoDurationInSecond(); }
     double musicPreviewSeconds() override;
@@ -462,7 +462,7 @@ private:
     double clipVolume_ = 1;  // the clips' sound, given to every new player
     std::shared_ptr<foundation::Timer> recordTimer_;
     double recordAt_ = 0;  // the run loop's time the countdown ends
-    std::optional<VideoMusicPanel::MusicState> musicBeforeRecording_;
+    std::optional<MusicPanel::MusicState> musicBeforeRecording_;
 
     std::shared_ptr<VideoEditorViewController> self();
     template <typename F>

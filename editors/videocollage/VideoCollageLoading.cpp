@@ -212,6 +212,7 @@ void VideoCollageViewController::finishLoading() {
                               ? int(std::min<uint64_t>(draft->draftCollage->layoutSpacing, 2))
                               : 0;
     if (draft && draft->draftCollage) restoreDraftSettings();
+    setupMusic();
     giveEveryCellAFrame();
     updateVideoDisplayAccordingToRatioWithAnimation(false);
     draftZoomPending_ = false;

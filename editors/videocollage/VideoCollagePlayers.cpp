@@ -1,11 +1,13 @@
 // The video collage's preview: one player for each clip cell, all started
 // and stopped together by the play/pause button. Each clip plays its kept
 // range once; when the longest clip reaches its end every cell rewinds to
-// its start and stays paused.
+// its start and stays paused. The collage's song plays and pauses with
+// them and stops at the rewind.
 
 #include "app/AppPictures.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "editors/videocollage/VideoCollageViewController.h"
+#include "kit/MusicPanel.h"
 #include "platform/foundation/Device.h"
 #include "platform/media/PlayerItem.h"
 
@@ -35,6 +37,7 @@ void VideoCollageViewController::initializeVideoPlayer() {
         place.player = player;
         if (place.videoView) place.videoView->setPlayer(player);
     }
+    applyMusicClipVolume();
 }
 
 void VideoCollageViewController::playpause() {
@@ -45,18 +48,21 @@ void VideoCollageViewController::playpause() {
 void VideoCollageViewController::playAllVideoPlayer() {
     for (auto& place : cellPlayback)
         if (place.player) place.player->setRate(1.0);
+    if (music) music->playMusicAddedbyUser();
     setPlayButtonSelected(isVideoPlaying());
 }
 
 void VideoCollageViewController::pauseAllVideoPlayer() {
     for (auto& place : cellPlayback)
         if (place.player) place.player->setRate(0);
+    if (music) music->pauseMusicAddedbyUser();
     setPlayButtonSelected(isVideoPlaying());
 }
 
 void VideoCollageViewController::resetAllVideoPlayer() {
     for (size_t i = 0; i < cellPlayback.size() && i < arrayVideoURLs.size(); ++i)
         if (const auto& player = cellPlayback[i].player) player->seekToTime(arrayVideoURLs[i]->videoStartTime);
+    if (music) music->stopMusicAddedbyUser();
 }
 
 bool VideoCollageViewController::isVideoPlaying() const {

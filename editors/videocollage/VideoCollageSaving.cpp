@@ -123,10 +123,7 @@ void VideoCollageViewController::saveClick() {
         share->LayoutRadius = sliderLayoutRadius->value();
         share->LayoutShadow = sliderLayoutShadow->value();
         share->viewMain = viewMain;
-        share->audioURL = std::nullopt;
-        share->audioStartTime = 0;
-        share->userAddedMusicVolume = 1;
-        share->videoVolume = 1;
+        handMusicTo(*share);
         share->arrayVideoURLs.assign(arrayVideoURLs.begin(), arrayVideoURLs.end());
         share->watermarkImage = nullptr;
     }
@@ -183,6 +180,7 @@ std::shared_ptr<Collage> VideoCollageViewController::collageRecord() const {
     collage->dictRatio = rows[std::min(selectedRatio, rows.size() - 1)];
     collage->backgroundType = 0;
     collage->backgroundColor = viewMain->backgroundColor();
+    putMusicIn(*collage);
     return collage;
 }
 

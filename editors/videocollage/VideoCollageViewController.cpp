@@ -235,7 +235,7 @@ void VideoCollageViewController::selectMenuItem(size_t index) {
     else if (title == "Background") sayNotBuiltYet(kWho, "the collage background panel");
     else if (title == "Sticker") sayNotBuiltYet(kWho, "the sticker panel");
     else if (title == "Text") sayNotBuiltYet(kWho, "the text panel");
-    else if (title == "Music") sayNotBuiltYet(kWho, "the music panel");
+    else if (title == "Music") showMusic();
 }
 
 // ---- Leaving

@@ -73,6 +73,9 @@ namespace velta {
 class PickedVideoExport;
 class VideoCollageCellAnswers;
 class Collage;
+class MusicPanel;
+class VideoCollageMusicHost;
+class ShareViewController;
 
 // What shows and plays one cell; kept out of the record.
 struct CellPlayback {
@@ -225,6 +228,17 @@ public:
     void trimCompletedForCollageobject(const std::shared_ptr<CollageObject>& cell);
     // Every cell built again from its record; the text and sticker layers stay.
     void rebuildCells();
+
+    // ---- The music panel (VideoCollageMusic.cpp)
+    std::shared_ptr<MusicPanel> music;  // built once the cells are loaded
+    void setupMusic();
+    void showMusic();
+    void hideMusic();
+    // While a song is set, the panel's clip sound is every clip player's volume.
+    void applyMusicClipVolume();
+    void handMusicTo(ShareViewController& share) const;
+    void putMusicIn(Collage& collage) const;
+    std::shared_ptr<VideoCollageMusicHost> musicHost_;
 
     // ---- Lists, scroll views and sliders
     int numberOfItems(ui::CollectionView& view, int section) override;

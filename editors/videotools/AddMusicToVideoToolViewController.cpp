@@ -16,7 +16,7 @@ void AddMusicToVideoToolViewController::loadView() {
     auto screen = ui::Window::defaultScreenSize();
     double bottomInset = foundation::Device::current().safeAreaInsets.bottom;
     // The preview, then the time label and the 50 pt strip, then the panel.
-    double previewBottom = screen.height - bottomInset - VideoMusicPanel::kPanelHeight - 22 - kPointsPerSecond - 16;
+    double previewBottom = screen.height - bottomInset - MusicPanel::kPanelHeight - 22 - kPointsPerSecond - 16;
     buildToolScreen("Add Music", previewBottom);
     preview->setPointsPerSecond(kPointsPerSecond);
     // The whole movie goes to the export: no markers, no range labels.
@@ -31,13 +31,8 @@ void AddMusicToVideoToolViewController::loadView() {
     preview->btnPlayPause->setClipsToBounds(true);
 
     panels_.setHost(view());
-    VideoMusicPanel::Options options;
-    options.loopsMusic = false;
-    options.startRowForTopSongs = false;
-    options.doneAndCancel = false;
-    options.nameWhenUntitled = false;
     auto self = std::static_pointer_cast<AddMusicToVideoToolViewController>(shared_from_this());
-    music = VideoMusicPanel::create(std::static_pointer_cast<VideoMusicPanelHost>(self), options);
+    music = MusicPanel::create(std::static_pointer_cast<MusicPanelHost>(self), MusicPanelPolicy::addMusicTool());
     music->build(panels_, screen.width);
     music->viewMusicSetup();
     panels_.showAtOnce(music->viewMusic);

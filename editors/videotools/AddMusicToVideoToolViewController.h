@@ -13,13 +13,13 @@
 #include <memory>
 #include <vector>
 
-#include "editors/video/VideoMusicPanel.h"
+#include "kit/MusicPanel.h"
 #include "editors/videotools/VideoToolScreen.h"
 #include "kit/OptionPanels.h"
 
 namespace velta {
 
-class AddMusicToVideoToolViewController : public VideoToolScreen, public VideoMusicPanelHost {
+class AddMusicToVideoToolViewController : public VideoToolScreen, public MusicPanelHost {
 public:
     static constexpr double kPointsPerSecond = 50;
     // The watermark panel is set up on every appearance, without choosing a
@@ -31,7 +31,7 @@ public:
     }
     const char* className() const override { return "AddMusicToVideoToolViewController"; }
 
-    std::shared_ptr<VideoMusicPanel> music;
+    std::shared_ptr<MusicPanel> music;
 
     void saveClicked() override;
     void backClicked() override { leave(true); }
@@ -41,7 +41,7 @@ public:
     // (strip content width - window width) / 50.
     double getTotalVideoDurationInSecond();
 
-    // VideoMusicPanelHost
+    // MusicPanelHost
     ui::ViewController* musicScreen() override { return this; }
     double musicProjectSeconds() override { return getTotalVideoDurationInSecond(); }
     double musicPreviewSeconds() override;

@@ -183,14 +183,14 @@ TEST_F(VideoEditorMusicTest, SaveHandsTheMusicAndTheDraftKeepsIt) {
 }
 
 TEST_F(VideoEditorMusicTest, ASongGivenAtEntryIsTakenWithoutTheHint) {
-    foundation::UserDefaults::standard().setBool(VideoMusicPanel::kHintKey, false);
+    foundation::UserDefaults::standard().setBool(MusicPanel::kHintKey, false);
     auto file = librarySong();
     auto editor = open(nullptr, file);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->music->audioURL, file);
     EXPECT_FALSE(editor->music->sliderMusic->isPopUpVisible());
     EXPECT_FLOAT_EQ(editor->videoPlayer->volume(), 0);
-    EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(VideoMusicPanel::kHintKey));
+    EXPECT_FALSE(foundation::UserDefaults::standard().boolForKey(MusicPanel::kHintKey));
 }
 
 TEST_F(VideoEditorMusicTest, TheNewBadgeShowsForAnUpdatedAppUntilTheTopSongsWereSeen) {
@@ -237,7 +237,7 @@ TEST_F(VideoEditorMusicTest, AVoiceRecordedOverThePreviewBecomesTheMusic) {
     double stamp = std::strtod(music.audioURL->stem().c_str(), nullptr);
     EXPECT_NEAR(stamp, before, 60);
     EXPECT_EQ(music.audioName, VideoEditorViewController::kRecordingName);
-    EXPECT_NEAR(VideoMusicPanel::getAudioTimeFromURL(*music.audioURL), 2, 0.35);
+    EXPECT_NEAR(MusicPanel::getAudioTimeFromURL(*music.audioURL), 2, 0.35);
     EXPECT_TRUE(music.viewMusicSlider->isHidden()) << "a recording starts at its beginning";
     EXPECT_FALSE(editor->isPanelShown(editor->viewRecord));
     EXPECT_FLOAT_EQ(editor->videoPlayer->volume(), 0);

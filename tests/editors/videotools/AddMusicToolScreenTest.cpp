@@ -1,14 +1,14 @@
 // The add-music tool driven as a person would: opened on a short movie, a
 // song taken from the song screens' folder or from the device library, the
 // start-point row, the volumes, the music played with the preview, and
-// what Save hands to the share screen. The panel's pure rules are checked
-// as tables.
+// what Save hands to the share screen. The tool strip's rule is checked as
+// a table (the panel's own rules: tests/kit/MusicPanelRulesTest).
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "editors/video/VideoMusicPanel.h"
+#include "kit/MusicPanel.h"
 #include "editors/videotools/AddMusicToVideoToolViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/MediaPickerController.h"
@@ -21,38 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(VideoMusicPanelRules, StartRangeAndItsEndLabel) {
-    struct Case {
-        double song, project, maximum;
-        const char* label;
-    };
-    for (const auto& c : {Case{30, 20, 9, "00:09"}, Case{15, 20, 15, "00:15"}, Case{60, 20, 39, "00:39"},
-                          Case{21, 20, 21, "00:21"}, Case{200, 20, 179, "02:59"}, Case{0, 20, 0, "00:00"}}) {
-        double maximum = VideoMusicPanel::musicStartRange(c.song, c.project);
-        EXPECT_DOUBLE_EQ(maximum, c.maximum) << c.song << " under " << c.project;
-        EXPECT_EQ(VideoMusicPanel::minutesSeconds(maximum), c.label) << c.song;
-    }
-    EXPECT_EQ(VideoMusicPanel::minutesSeconds(59.99), "00:59");
-}
-
-TEST(VideoMusicPanelRules, WhichMusicAlwaysStartsAtItsBeginning) {
-    const fs::path docs = "/c/Documents";
-    struct Case {
-        const char* file;
-        bool tool, editor;  // the tool hides the row for all of Documents, the editor keeps it for top songs
-    };
-    for (const auto& c : {Case{"/c/Documents/MUSIC/Happy_Sunny_Steps.m4a", true, true},
-                          Case{"/c/Documents/MUSIC/TRENDING/12.m4a", true, false},
-                          Case{"/c/Documents/MUSIC/RECORDING/1734364800.500000.m4a", true, true},
-                          Case{"/home/me/Music/song.m4a", false, false},
-                          Case{"/c/Documents/../Music/song.m4a", false, false},
-                          Case{"/c/DocumentsOther/song.m4a", false, false}}) {
-        EXPECT_EQ(VideoMusicPanel::startsAtBeginning(c.file, docs, false), c.tool) << c.file;
-        EXPECT_EQ(VideoMusicPanel::startsAtBeginning(c.file, docs, true), c.editor) << c.file;
-    }
-}
-
-TEST(VideoMusicPanelRules, TheToolStripHasACellPerStartedSecondAtFiftyPoints) {
+TEST(AddMusicToolRules, TheToolStripHasACellPerStartedSecondAtFiftyPoints) {
     struct Case {
         double seconds;
         size_t cells;
@@ -207,14 +176,14 @@ TEST_F(AddMusicToolScreenTest, ACloudSongChangesNothingAndDeletingGivesTheClipIt
 
 TEST_F(AddMusicToolScreenTest, TheStartPointHintShowsForOneSecondThenTheTime) {
     auto& defaults = foundation::UserDefaults::standard();
-    defaults.setBool(VideoMusicPanel::kHintKey, false);
+    defaults.setBool(MusicPanel::kHintKey, false);
     auto& music = *tool_->music;
     music.mediaPicker(*std::make_shared<ui::MediaPickerController>(), {sys::MusicItem{"", "L", 10, librarySong()}});
     EXPECT_TRUE(music.sliderMusic->isPopUpVisible());
-    EXPECT_EQ(music.sliderMusic->popUpText(), VideoMusicPanel::kHintText);
+    EXPECT_EQ(music.sliderMusic->popUpText(), MusicPanel::kHintText);
     driver_->advance(1.1);
     EXPECT_FALSE(music.sliderMusic->isPopUpVisible());
-    EXPECT_TRUE(defaults.boolForKey(VideoMusicPanel::kHintKey));
+    EXPECT_TRUE(defaults.boolForKey(MusicPanel::kHintKey));
     music.sliderMusic->setValue(65.5);
     EXPECT_EQ(*music.sliderStringForValue(*music.sliderMusic, 65.5), "01:05");
     // The volume sliders show the percentage of their range.

@@ -1,6 +1,7 @@
 #pragma once
-// One music track under a video: the music panel of the video editor and of
-// the add-music tool. The panel shows the song's title, the start-point
+// One song under a movie: the music panel of the video editor, the add-music
+// tool, the video collage and the slideshow, each with its own policy
+// (MusicPanelPolicy, kit/MusicPanelRules.h). The panel shows the song's title, the start-point
 // row (start label, slider, end label), the buttons for the song screens,
 // the device library, the volume panel and removing the music, and Done
 // and Cancel; the volume panel holds the music and clip-sound sliders.
@@ -10,21 +11,27 @@
 //   buttons take no touches and are drawn at 0.2, the labels empty.
 // - With music the start slider runs from 0 to (song - project - 1 s) when
 //   that is above 0, else over the whole song; the end label shows the
-//   maximum as "%02d:%02d" (musicStartRange).
+//   maximum as "%02d:%02d" (MusicPanelRules::musicStartRange).
 // - Music the song screens stored in Documents (catalogue songs,
 //   recordings) always starts at 0: the start row is hidden. The editor
 //   keeps the row for top-songs previews (Documents/MUSIC/TRENDING), the
-//   tool hides it for everything in Documents (Options::startRowForTopSongs).
-// - Taking music silences the clips' sound (slider 0) and sets the music to
-//   1; deleting it gives the clips their full sound back (1.0) while the
-//   clip slider keeps its place.
+//   others hide it for everything in Documents.
+// - Taking music sets the music to 1 and, as the policy says, silences the
+//   clips' sound (slider 0); deleting it gives the clips their own sound
+//   back while the clip slider keeps its place.
 // - The music plays with the preview, from (preview seconds + start
-//   point); the editor loops it, the tool plays it once.
+//   point); the editor and the collage loop it, the others play it once.
 // - While "InstructionMusicSlider" is NO the start slider's pop-up says
 //   "Set music starting point." for 1 s after music is taken, then the
 //   flag becomes YES and the pop-up shows the start point.
 //
-// The screen that holds the panel answers VideoMusicPanelHost.
+// The screen that holds the panel answers MusicPanelHost: its length, where
+// its preview is (0 when every play starts the song at the start point),
+// its clips' sound (a screen without clip sound ignores it), and a restart
+// of its preview. It builds the panel into its OptionPanels, shows
+// viewMusic over its menu, and calls playMusicAddedbyUser,
+// pauseMusicAddedbyUser and stopMusicAddedbyUser as its preview plays,
+// pauses and rewinds.
 
 #include <filesystem>
 #include <memory>
@@ -32,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/MusicPanelRules.h"
 #include "kit/OptionPanels.h"
 #include "kit/SongPickerDelegate.h"
 #include "platform/foundation/ArchiveValue.h"
@@ -47,9 +55,9 @@
 namespace velta {
 
 // What the panel asks of the screen it sits on.
-class VideoMusicPanelHost {
+class MusicPanelHost {
 public:
-    virtual ~VideoMusicPanelHost() = default;
+    virtual ~MusicPanelHost() = default;
     // The screen that pushes the song screens and presents the library.
     virtual ui::ViewController* musicScreen() = 0;
     // The project's length and the preview's position, in seconds.
@@ -59,31 +67,26 @@ public:
     virtual void pausePreview() = 0;
     // The clips' own sound (0 silent, 1 full).
     virtual void setClipVolume(double volume) = 0;
-    // The start point changed: the preview starts again from the beginning.
+    // The clips' own sound once the music is removed.
+    virtual void restoreClipVolume() { setClipVolume(1.0); }
+    // The start point or the song changed: the preview starts again from
+    // the beginning.
     virtual void restartPreviewForMusic() = 0;
     // Done or Cancel on the music panel.
     virtual void musicPanelClosed() {}
 };
 
-class VideoMusicPanel : public SongPickerDelegate,
+class MusicPanel : public SongPickerDelegate,
                         public ui::MediaPickerControllerDelegate,
                         public ui::ValueTrackingSliderDataSource,
-                        public std::enable_shared_from_this<VideoMusicPanel> {
+                        public std::enable_shared_from_this<MusicPanel> {
 public:
     static constexpr double kPanelHeight = 200;
     static constexpr double kHintSeconds = 1.0;
-    static constexpr const char* kHintKey = "InstructionMusicSlider";
-    static constexpr const char* kHintText = "Set music starting point.";
+    static constexpr const char* kHintKey = MusicPanelRules::kHintKey;
+    static constexpr const char* kHintText = MusicPanelRules::kHintText;
 
-    struct Options {
-        bool loopsMusic = false;           // the editor loops, the tool plays once
-        bool startRowForTopSongs = false;  // keep the start row for Documents/MUSIC/TRENDING
-        bool recordButton = false;         // the editor records a voice
-        bool doneAndCancel = true;         // the tool's panel stays up
-        bool nameWhenUntitled = true;      // an untitled file shows the name it came with
-    };
-
-    static std::shared_ptr<VideoMusicPanel> create(std::weak_ptr<VideoMusicPanelHost> host, Options options);
+    static std::shared_ptr<MusicPanel> create(std::weak_ptr<MusicPanelHost> host, MusicPanelPolicy policy);
 
     // Builds both panels in `panels` (parked) on a root `width` wide.
     void build(OptionPanels& panels, double width);
@@ -134,39 +137,36 @@ public:
     void sliderVideoMusicVolumeChanged();
     void playMusicAddedbyUser();
     void pauseMusicAddedbyUser();
+    // The preview was stopped and rewound: the next play starts the song again.
+    void stopMusicAddedbyUser();
+    // The song's media-library item as a draft keeps it, if it has one.
+    std::optional<foundation::ArchiveMediaItem> draftMediaItem() const;
     // Stops and drops the player (the music is about to change).
     void dropPlayer();
     static double getAudioTimeFromURL(const std::filesystem::path& url);
     // The file's "title" metadata, else `fallback`.
     static std::string getAudioTitleFromURL(const std::filesystem::path& url, const std::string& fallback);
 
-    // The start slider's maximum for a song under a project.
-    static double musicStartRange(double songSeconds, double projectSeconds);
-    // "%02d:%02d": whole minutes, then the remaining whole seconds.
-    static std::string minutesSeconds(double seconds);
-    // Whether music at `url` always starts at 0 (its start row is hidden).
-    static bool startsAtBeginning(const std::filesystem::path& url, const std::filesystem::path& documents,
-                                  bool startRowForTopSongs);
 
     // Answers
     void mediaPicker(ui::MediaPickerController& picker, const std::vector<sys::MusicItem>& items) override;
     void mediaPickerDidCancel(ui::MediaPickerController& picker) override;
     std::optional<std::string> sliderStringForValue(ui::ValueTrackingSlider& slider, double value) override;
 
-    const Options& options() const { return options_; }
+    const MusicPanelPolicy& policy() const { return options_; }
     OptionPanels* panels() const { return panels_; }
 
 private:
-    VideoMusicPanel(std::weak_ptr<VideoMusicPanelHost> host, Options options)
+    MusicPanel(std::weak_ptr<MusicPanelHost> host, MusicPanelPolicy options)
         : host_(std::move(host)), options_(options) {}
-    void takeMusic(const std::filesystem::path& url, const std::string& name);
+    void takeMusic(const std::filesystem::path& url, const std::string& name, bool muteClips);
     void showStartHint();
     void buildButtons(double width);
     void buildVolumePanel(double width);
-    void onTap(const ui::ButtonPtr& button, void (VideoMusicPanel::*action)());
+    void onTap(const ui::ButtonPtr& button, void (MusicPanel::*action)());
 
-    std::weak_ptr<VideoMusicPanelHost> host_;
-    Options options_;
+    std::weak_ptr<MusicPanelHost> host_;
+    MusicPanelPolicy options_;
     OptionPanels* panels_ = nullptr;
     std::shared_ptr<foundation::Timer> hintTimer_;
 };

@@ -1,4 +1,4 @@
-#include "editors/video/VideoMusicPanel.h"
+#include "kit/MusicPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,23 +53,14 @@ std::shared_ptr<ui::ValueTrackingSlider> panelSlider(ui::View& parent, Rect fram
     return slider;
 }
 
-// Whether `inner` lies inside the folder `outer` (both made absolute and
-// normal first, so "a/../b" does not count as inside "a").
-bool isInside(const fs::path& inner, const fs::path& outer) {
-    auto a = fs::absolute(inner).lexically_normal();
-    auto b = fs::absolute(outer).lexically_normal();
-    auto rel = a.lexically_relative(b);
-    return !rel.empty() && *rel.begin() != ".." && rel != ".";
-}
-
 }  // namespace
 
-std::shared_ptr<VideoMusicPanel> VideoMusicPanel::create(std::weak_ptr<VideoMusicPanelHost> host, Options options) {
-    return std::shared_ptr<VideoMusicPanel>(new VideoMusicPanel(std::move(host), options));
+std::shared_ptr<MusicPanel> MusicPanel::create(std::weak_ptr<MusicPanelHost> host, MusicPanelPolicy policy) {
+    return std::shared_ptr<MusicPanel>(new MusicPanel(std::move(host), policy));
 }
 
-void VideoMusicPanel::onTap(const ui::ButtonPtr& button, void (VideoMusicPanel::*action)()) {
-    std::weak_ptr<VideoMusicPanel> weak = shared_from_this();
+void MusicPanel::onTap(const ui::ButtonPtr& button, void (MusicPanel::*action)()) {
+    std::weak_ptr<MusicPanel> weak = shared_from_this();
     button->addTarget(ui::TouchUpInside, [weak, action](ui::Control&, ui::ControlEvent) {
         if (auto me = weak.lock()) ((*me).*action)();
     });
@@ -77,7 +68,7 @@ void VideoMusicPanel::onTap(const ui::ButtonPtr& button, void (VideoMusicPanel::
 
 // ---- Building
 
-void VideoMusicPanel::build(OptionPanels& panels, double width) {
+void MusicPanel::build(OptionPanels& panels, double width) {
     panels_ = &panels;
     viewMusic = std::make_shared<ui::View>(Rect{0, 0, width, kPanelHeight});
     viewMusic->setBackgroundColor(kPanelBackground);
@@ -99,7 +90,7 @@ void VideoMusicPanel::build(OptionPanels& panels, double width) {
     buildVolumePanel(width);
     panels.add(viewMusicVolume, kPanelHeight);
 
-    std::weak_ptr<VideoMusicPanel> weak = shared_from_this();
+    std::weak_ptr<MusicPanel> weak = shared_from_this();
     sliderMusic->addTarget(ui::TouchUpInside | ui::TouchUpOutside, [weak](ui::Control&, ui::ControlEvent) {
         if (auto me = weak.lock()) me->sliderUserMusicStartChanged();
     });
@@ -109,11 +100,11 @@ void VideoMusicPanel::build(OptionPanels& panels, double width) {
     sliderVideoMusicVolume->addTarget(ui::ValueChanged, [weak](ui::Control&, ui::ControlEvent) {
         if (auto me = weak.lock()) me->sliderVideoMusicVolumeChanged();
     });
-    onTap(btnSongList, &VideoMusicPanel::showSongPickerController);
-    onTap(btnMusic, &VideoMusicPanel::showMediaPickerController);
-    onTap(btnVolumeMusic, &VideoMusicPanel::volumeMusicClick);
-    onTap(btnDeleteMusic, &VideoMusicPanel::deleteMusicClick);
-    onTap(btnDoneMusicVolume, &VideoMusicPanel::doneMusicVoulmeClick);
+    onTap(btnSongList, &MusicPanel::showSongPickerController);
+    onTap(btnMusic, &MusicPanel::showMediaPickerController);
+    onTap(btnVolumeMusic, &MusicPanel::volumeMusicClick);
+    onTap(btnDeleteMusic, &MusicPanel::deleteMusicClick);
+    onTap(btnDoneMusicVolume, &MusicPanel::doneMusicVoulmeClick);
     auto closed = [weak](ui::Control&, ui::ControlEvent) {
         if (auto me = weak.lock())
             if (auto host = me->host_.lock()) host->musicPanelClosed();
@@ -122,7 +113,7 @@ void VideoMusicPanel::build(OptionPanels& panels, double width) {
     btnCancelMusic->addTarget(ui::TouchUpInside, closed);
 }
 
-void VideoMusicPanel::buildButtons(double width) {
+void MusicPanel::buildButtons(double width) {
     const int count = options_.recordButton ? 5 : 4;
     double gap = std::max(4.0, (width - count * kButtonSide) / (count + 1));
     musicStackVw = std::make_shared<ui::View>(Rect{0, 84, width, kButtonSide + 24});
@@ -157,7 +148,7 @@ void VideoMusicPanel::buildButtons(double width) {
     lblSubTile->setHidden(true);
 }
 
-void VideoMusicPanel::buildVolumePanel(double width) {
+void MusicPanel::buildVolumePanel(double width) {
     viewMusicVolume = std::make_shared<ui::View>(Rect{0, 0, width, kPanelHeight});
     viewMusicVolume->setBackgroundColor(kPanelBackground);
     viewMusicVolume->setAccessibilityLabel("Music volume panel");
@@ -176,7 +167,7 @@ void VideoMusicPanel::buildVolumePanel(double width) {
     }
 }
 
-void VideoMusicPanel::viewMusicSetup() {
+void MusicPanel::viewMusicSetup() {
     for (const auto& button : {btnDoneMusic, btnCancelMusic, btnDoneMusicVolume})
         button->setTitleFont(graphics::Font("CircularStd-Book", 17));
     for (const auto& button : {btnDeleteMusic, btnVolumeMusic, btnMusic, btnSongList, btnRecord}) {
@@ -201,25 +192,7 @@ void VideoMusicPanel::viewMusicSetup() {
 
 // ---- The panel's state
 
-double VideoMusicPanel::musicStartRange(double songSeconds, double projectSeconds) {
-    if (!std::isfinite(songSeconds) || songSeconds < 0) return 0;
-    double rest = songSeconds - projectSeconds - 1;
-    return rest > 0 ? rest : songSeconds;
-}
-
-std::string VideoMusicPanel::minutesSeconds(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    int minutes = int(std::floor(seconds / 60));
-    int rest = int(seconds - minutes * 60.0);
-    return foundation::stringWithFormat("%02d:%02d", minutes, rest);
-}
-
-bool VideoMusicPanel::startsAtBeginning(const fs::path& url, const fs::path& documents, bool startRowForTopSongs) {
-    if (!isInside(url, documents)) return false;
-    return !(startRowForTopSongs && isInside(url, documents / "MUSIC" / "TRENDING"));
-}
-
-void VideoMusicPanel::manageMusicOption() {
+void MusicPanel::manageMusicOption() {
     const bool has = audioURL.has_value();
     for (const auto& view : std::vector<ui::ViewPtr>{lblSongName, lblStartTime, lblEndTime, sliderMusic,
                                                      btnVolumeMusic, btnDeleteMusic}) {
@@ -233,24 +206,25 @@ void VideoMusicPanel::manageMusicOption() {
     }
     auto host = host_.lock();
     lblSongName->setText(getAudioTitleFromURL(*audioURL, options_.nameWhenUntitled ? audioName : std::string()));
-    double maximum = musicStartRange(getAudioTimeFromURL(*audioURL), host ? host->musicProjectSeconds() : 0);
+    double maximum = MusicPanelRules::musicStartRange(getAudioTimeFromURL(*audioURL),
+                                                      host ? host->musicProjectSeconds() : 0);
     sliderMusic->setMinimumValue(0);
     sliderMusic->setMaximumValue(maximum);
     lblStartTime->setText("00:00");
-    lblEndTime->setText(minutesSeconds(maximum));
-    if (startsAtBeginning(*audioURL, foundation::Container::current().documents(), options_.startRowForTopSongs)) {
+    lblEndTime->setText(MusicPanelRules::minutesSeconds(maximum));
+    if (MusicPanelRules::startsAtBeginning(*audioURL, foundation::Container::current().documents(), options_.startRowForTopSongs)) {
         sliderMusic->setValue(sliderMusic->minimumValue());
         viewMusicSlider->setHidden(true);
     }
     showStartHint();
 }
 
-void VideoMusicPanel::showStartHint() {
+void MusicPanel::showStartHint() {
     auto& defaults = foundation::UserDefaults::standard();
     if (defaults.boolForKey(kHintKey)) return;
     sliderMusic->setPopUpAlwaysShown(true);
     if (hintTimer_) hintTimer_->invalidate();
-    std::weak_ptr<VideoMusicPanel> weak = shared_from_this();
+    std::weak_ptr<MusicPanel> weak = shared_from_this();
     hintTimer_ = foundation::RunLoop::main().after(kHintSeconds, [weak] {
         auto me = weak.lock();
         auto& defaults = foundation::UserDefaults::standard();
@@ -262,18 +236,16 @@ void VideoMusicPanel::showStartHint() {
     });
 }
 
-std::optional<std::string> VideoMusicPanel::sliderStringForValue(ui::ValueTrackingSlider& slider, double value) {
-    if (&slider == sliderMusic.get()) {
-        if (!foundation::UserDefaults::standard().boolForKey(kHintKey)) return std::string(kHintText);
-        return minutesSeconds(value);
-    }
+std::optional<std::string> MusicPanel::sliderStringForValue(ui::ValueTrackingSlider& slider, double value) {
+    if (&slider == sliderMusic.get())
+        return MusicPanelRules::startPopUpText(value, foundation::UserDefaults::standard().boolForKey(kHintKey));
     double reference = slider.defaultValue().value_or(slider.minimumValue());
     return AdjustPanelRows::popUpText(value, reference, slider.minimumValue(), slider.maximumValue());
 }
 
 // ---- Choosing music
 
-void VideoMusicPanel::showSongPickerController() {
+void MusicPanel::showSongPickerController() {
     auto host = host_.lock();
     if (!host) return;
     host->pausePreview();
@@ -283,7 +255,7 @@ void VideoMusicPanel::showSongPickerController() {
         screen->navigationController()->pushViewController(picker, true);
 }
 
-void VideoMusicPanel::showMediaPickerController() {
+void MusicPanel::showMediaPickerController() {
     auto host = host_.lock();
     if (!host) return;
     host->pausePreview();
@@ -294,26 +266,26 @@ void VideoMusicPanel::showMediaPickerController() {
     screen->present(picker, true);
 }
 
-void VideoMusicPanel::mediaPicker(ui::MediaPickerController& picker, const std::vector<sys::MusicItem>& items) {
+void MusicPanel::mediaPicker(ui::MediaPickerController& picker, const std::vector<sys::MusicItem>& items) {
     if (picker.presentingViewController()) picker.dismiss(true);
     auto file = pickedMusicFile(items);  // a cloud-only song says so and gives nothing
     if (!file) return;
     audioItem = items.front();
     archivedItem.reset();
-    takeMusic(*file, audioName);
+    takeMusic(*file, audioName, options_.libraryPickMutesClips);
 }
 
-void VideoMusicPanel::mediaPickerDidCancel(ui::MediaPickerController& picker) {
+void MusicPanel::mediaPickerDidCancel(ui::MediaPickerController& picker) {
     if (picker.presentingViewController()) picker.dismiss(true);
 }
 
-void VideoMusicPanel::songPickedwith(const fs::path& url, const std::string& name) {
+void MusicPanel::songPickedwith(const fs::path& url, const std::string& name) {
     audioItem.reset();
     archivedItem.reset();
-    takeMusic(url, name);
+    takeMusic(url, name, options_.songPickMutesClips);
 }
 
-void VideoMusicPanel::takeSongWithoutHint(const fs::path& url, const std::string& name) {
+void MusicPanel::takeSongWithoutHint(const fs::path& url, const std::string& name) {
     auto& defaults = foundation::UserDefaults::standard();
     bool before = defaults.boolForKey(kHintKey);
     defaults.setBool(kHintKey, true);
@@ -322,19 +294,24 @@ void VideoMusicPanel::takeSongWithoutHint(const fs::path& url, const std::string
     defaults.synchronize();
 }
 
-void VideoMusicPanel::takeMusic(const fs::path& url, const std::string& name) {
+void MusicPanel::takeMusic(const fs::path& url, const std::string& name, bool muteClips) {
     audioURL = url;
     audioName = name;
+    foundation::logLine("music: " + url.filename().string() + " lasts " +
+                        std::to_string(getAudioTimeFromURL(url)) + " s");
     dropPlayer();
     auto host = host_.lock();
-    sliderVideoMusicVolume->setValue(0);
-    if (host) host->setClipVolume(sliderVideoMusicVolume->value());
+    if (muteClips) {
+        sliderVideoMusicVolume->setValue(0);
+        if (host) host->setClipVolume(sliderVideoMusicVolume->value());
+    }
     sliderUserMusicVolume->setValue(1);
-    if (host && host->isPreviewPlaying()) playMusicAddedbyUser();
+    if (host && options_.restartPreviewOnPick) host->restartPreviewForMusic();
+    else if (host && host->isPreviewPlaying()) playMusicAddedbyUser();
     manageMusicOption();
 }
 
-VideoMusicPanel::MusicState VideoMusicPanel::currentState() const {
+MusicPanel::MusicState MusicPanel::currentState() const {
     return {audioURL,
             audioName,
             audioItem,
@@ -344,7 +321,7 @@ VideoMusicPanel::MusicState VideoMusicPanel::currentState() const {
             sliderVideoMusicVolume->value()};
 }
 
-void VideoMusicPanel::restoreState(const MusicState& state) {
+void MusicPanel::restoreState(const MusicState& state) {
     audioURL = state.audioURL;
     audioName = state.audioName;
     audioItem = state.audioItem;
@@ -354,10 +331,13 @@ void VideoMusicPanel::restoreState(const MusicState& state) {
     sliderMusic->setValue(state.start);
     sliderUserMusicVolume->setValue(state.musicVolume);
     sliderVideoMusicVolume->setValue(state.clipVolume);
-    if (auto host = host_.lock()) host->setClipVolume(audioURL ? state.clipVolume : 1.0);
+    if (auto host = host_.lock()) {
+        if (audioURL) host->setClipVolume(state.clipVolume);
+        else host->restoreClipVolume();
+    }
 }
 
-bool VideoMusicPanel::takeDraftMusic(const fs::path& url, std::optional<foundation::ArchiveMediaItem> item,
+bool MusicPanel::takeDraftMusic(const fs::path& url, std::optional<foundation::ArchiveMediaItem> item,
                                      double start, double clipVolume, double musicVolume) {
     std::error_code ec;
     if (!fs::is_regular_file(url, ec)) {
@@ -379,46 +359,46 @@ bool VideoMusicPanel::takeDraftMusic(const fs::path& url, std::optional<foundati
     return true;
 }
 
-void VideoMusicPanel::deleteMusicClick() {
+void MusicPanel::deleteMusicClick() {
     audioURL.reset();
     audioItem.reset();
     archivedItem.reset();
     dropPlayer();
     manageMusicOption();
-    if (auto host = host_.lock()) host->setClipVolume(1.0);
+    if (auto host = host_.lock()) host->restoreClipVolume();
 }
 
-void VideoMusicPanel::dropPlayer() {
+void MusicPanel::dropPlayer() {
     if (audioPlayer) audioPlayer->stop();
     audioPlayer.reset();
 }
 
-void VideoMusicPanel::volumeMusicClick() {
+void MusicPanel::volumeMusicClick() {
     if (panels_) panels_->show(viewMusicVolume, viewMusic, 0.2);
 }
 
-void VideoMusicPanel::doneMusicVoulmeClick() {
+void MusicPanel::doneMusicVoulmeClick() {
     if (panels_) panels_->hide(viewMusic, viewMusicVolume, 0.2);
 }
 
 // ---- Sliders
 
-void VideoMusicPanel::sliderUserMusicStartChanged() {
+void MusicPanel::sliderUserMusicStartChanged() {
     if (audioPlayer) audioPlayer->stop();
     if (auto host = host_.lock()) host->restartPreviewForMusic();
 }
 
-void VideoMusicPanel::sliderUserMusicVolumeChanged() {
+void MusicPanel::sliderUserMusicVolumeChanged() {
     if (audioPlayer) audioPlayer->setVolume(float(sliderUserMusicVolume->value()));
 }
 
-void VideoMusicPanel::sliderVideoMusicVolumeChanged() {
+void MusicPanel::sliderVideoMusicVolumeChanged() {
     if (auto host = host_.lock()) host->setClipVolume(sliderVideoMusicVolume->value());
 }
 
 // ---- Playing with the preview
 
-void VideoMusicPanel::playMusicAddedbyUser() {
+void MusicPanel::playMusicAddedbyUser() {
     if (!audioURL) return;
     if (!audioPlayer) {
         std::string error;
@@ -441,19 +421,28 @@ void VideoMusicPanel::playMusicAddedbyUser() {
     audioPlayer->play();
 }
 
-void VideoMusicPanel::pauseMusicAddedbyUser() {
+void MusicPanel::pauseMusicAddedbyUser() {
     if (audioPlayer) audioPlayer->pause();
+}
+
+void MusicPanel::stopMusicAddedbyUser() {
+    if (audioPlayer) audioPlayer->stop();
+}
+
+std::optional<foundation::ArchiveMediaItem> MusicPanel::draftMediaItem() const {
+    if (audioItem) return foundation::ArchiveMediaItem{MusicPanelRules::libraryItemID(*audioItem)};
+    return archivedItem;
 }
 
 // ---- Reading the file
 
-double VideoMusicPanel::getAudioTimeFromURL(const fs::path& url) {
+double MusicPanel::getAudioTimeFromURL(const fs::path& url) {
     auto asset = media::Asset::open(url.string());
     double seconds = asset ? asset->duration().seconds() : 0;
     return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
 }
 
-std::string VideoMusicPanel::getAudioTitleFromURL(const fs::path& url, const std::string& fallback) {
+std::string MusicPanel::getAudioTitleFromURL(const fs::path& url, const std::string& fallback) {
     auto asset = media::Asset::open(url.string());
     if (asset && !asset->title().empty()) return asset->title();
     return fallback;
