@@ -191,7 +191,7 @@ void VideoCollageFilter::sliderFilterIntenstyChanged() {
     } else if (row > 0 && !cell.strFilterLUTPath.empty()) {
         cell.filterIntensity = value;
         if (cell.isVideo()) {
-            auto chain = chains_.find(*index);
+            auto chain = chains_.find(&cell);
             if (chain != chains_.end() && chain->second.lookup) {
                 auto lookup = chain->second.lookup;
                 chain->second.source->changeChain([lookup, value] { lookup->changeFilterIntensity(value); });
@@ -235,8 +235,8 @@ graphics::ImagePtr VideoCollageFilter::getImageWithEffect(const graphics::ImageP
 
 // ---- Clip cells
 
-void VideoCollageFilter::endChain(size_t index) {
-    auto found = chains_.find(index);
+void VideoCollageFilter::endChain(const CollageObject* cell) {
+    auto found = chains_.find(cell);
     if (found == chains_.end()) return;
     if (found->second.source) {
         found->second.source->endProcessing();
@@ -245,11 +245,23 @@ void VideoCollageFilter::endChain(size_t index) {
     chains_.erase(found);
 }
 
+void VideoCollageFilter::pruneChains() {
+    auto me = screen();
+    std::vector<const CollageObject*> gone;
+    for (const auto& [cell, chain] : chains_) {
+        const bool kept = me && std::any_of(me->arrayVideoURLs.begin(), me->arrayVideoURLs.end(),
+                                            [cell = cell](const auto& record) { return record.get() == cell; });
+        if (!kept) gone.push_back(cell);
+    }
+    for (const auto* cell : gone) endChain(cell);
+}
+
 void VideoCollageFilter::applyEffectsToVideoPlayer(size_t index, double value) {
-    endChain(index);
+    pruneChains();
     auto me = screen();
     if (!me || index >= me->arrayVideoURLs.size() || index >= me->cellPlayback.size()) return;
     const auto& cell = *me->arrayVideoURLs[index];
+    endChain(&cell);
     const auto& place = me->cellPlayback[index];
     if (!cell.isVideo() || !place.videoView) return;
     place.videoView->setFeedingSource(nullptr);
@@ -269,7 +281,7 @@ void VideoCollageFilter::applyEffectsToVideoPlayer(size_t index, double value) {
         place.videoView->setFeedingSource(nullptr);
         return;
     }
-    chains_[index] = chain;
+    chains_[&cell] = chain;
 }
 
 // ---- Lookup files and drafts

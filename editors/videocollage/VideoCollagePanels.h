@@ -170,10 +170,12 @@ private:
     bool selectedIsPhoto() const;
     void applyToPhoto(CollageObject& cell, size_t index, const graphics::ImagePtr& lookup, bool animated);
     void showPhoto(size_t index, const graphics::ImagePtr& picture, bool animated);
-    void endChain(size_t index);
+    void endChain(const CollageObject* cell);
+    // Ends the chains of records no longer in the collage.
+    void pruneChains();
     std::shared_ptr<VideoCollageViewController> screen() const { return screen_.lock(); }
     std::weak_ptr<VideoCollageViewController> screen_;
-    std::map<size_t, ClipChain> chains_;  // per clip cell
+    std::map<const CollageObject*, ClipChain> chains_;  // per clip record: it moves with its cell
     std::string shownName_;               // the category on show, by name
     std::string chosenName_;              // the chosen filter's category, by name
 };

@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(VideoCollagePanelsWalkTest, PatternAndClipLookupComeBackFromTheDraftAndReachTheMovie) {
-    const auto chosen = dir_ / "chosen.png", reopenedPanel = dir_ / "reopened.png";
+    const auto chosen = dir_ / "chosen.png", reopenedPanel = dir_ / "reopened.png", preview = dir_ / "preview.png";
     const std::string y = sliderY();
     auto first = walk({}, toCollage() +
                               "tap \"Background\"\nwait 1\ntap \"BASIC\"\nwait 1\ntap \"B2\"\nwait 1\n"
@@ -83,7 +83,8 @@ TEST_F(VideoCollagePanelsWalkTest, PatternAndClipLookupComeBackFromTheDraftAndRe
                               "screenshot " + chosen.string() + "\n"
                               "tap \"Background Done\"\nwait 1\n"
                               "tap \"Cell 2\"\nwait 1\ntap \"Filter\"\nwait 1\ntap \"BRIGHT\"\nwait 1\ntap \"B2\"\nwait 1\n"
-                              "drag 278 " + y + " 385 " + y + "\nwait 1\n"
+                              "drag 278 " + y + " 385 " + y + "\nwait 0.3\n"
+                              "screenshot " + preview.string() + "\n"
                               "tap \"Filter Done\"\nwait 1\n"
                               "tap \"Back\"\nwait 1\ntap \"Save Project\"\nwait 2\n"
                               "wait-for Home/HomeSelectionViewController\n");
@@ -122,9 +123,20 @@ TEST_F(VideoCollagePanelsWalkTest, PatternAndClipLookupComeBackFromTheDraftAndRe
             if (distance(shotColor(before, px, py), shotColor(after, px, py)) > 24) ++differing;
     EXPECT_LT(differing, 3) << "the reopened panel differs";
 
-    // The saved movie: the clip's colour through the lookup.
+    // The clip's colour through the lookup: on the playing clip, then in
+    // the saved movie.
     const Color expected = lookedUp(container(2) / "Documents" / "FILTER" / "BRIGHT" / "LUT" / "2.png", kCollageClipColour);
     ASSERT_GT(distance(expected, kCollageClipColour), 30) << "the lookup changes the clip's colour";
+    auto live = decode(preview);
+    ASSERT_TRUE(live);
+    int looked = 0, plain = 0;
+    for (double py = 100; py < 560; py += 8)
+        for (double px = 4; px < 386; px += 8) {
+            if (distance(shotColor(live, px, py), expected) <= 10) ++looked;
+            if (distance(shotColor(live, px, py), kCollageClipColour) <= 10) ++plain;
+        }
+    EXPECT_GT(looked, 100) << "the playing clip shows the lookup";
+    EXPECT_LT(plain, 10) << "the playing clip shows unfiltered";
     std::vector<fs::path> moviesSaved;
     for (const auto& file : albumFiles())
         if (file.extension() == ".mp4" || file.extension() == ".mov") moviesSaved.push_back(file);
