@@ -38,7 +38,9 @@ public:
         std::function<void(float percent)> progress;   // 0 to 100
         std::function<void(const std::shared_ptr<StickerClass>&)> installed;
         std::function<void(const std::shared_ptr<StickerClass>&)> notInstalled;  // optional
-        std::vector<uint64_t> kinds;  // the itemTypes the editor's panels offer
+        // The itemTypes the editor's panels offer: filter and background
+        // packs unless the editor says otherwise.
+        std::vector<uint64_t> kinds{2, 3};
     };
 
     explicit EditorPackDownload(Host host) : host_(std::move(host)) {}

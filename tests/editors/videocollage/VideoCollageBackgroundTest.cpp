@@ -6,6 +6,14 @@
 // the background packs, reopens on its stored colour with nothing chosen.
 
 #include "editors/videocollage/VideoCollagePanels.h"
+#include "kit/PackInstaller.h"
+#include "kit/StoreMatirialDownloadView.h"
+#include "model/DBController.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Toast.h"
+#include "tests/platform/storage/ZipFixture.h"
+#include "tests/support/TestHttpServer.h"
 #include "kit/BackgroundCategories.h"
 #include "model/Collage.h"
 #include "model/DraftArchive.h"
@@ -144,6 +152,78 @@ TEST_F(VideoCollageBackgroundTest, APatternThatCannotBeReadLeavesTheStoredColour
         EXPECT_EQ(reopened->background->selectedBackgroundCategory, VideoCollageBackground::kColorCategory);
         EXPECT_EQ(reopened->background->indexPathSelectedBackground.item, -1);
         nav_->popToRootViewController(false);
+        pass(0.5);
+    }
+}
+
+// A listed background pack installs from the panel's card and shows its
+// items without another tap; a zip climbing out of its folder writes
+// nothing, says so and the card offers the pack again.
+class VideoCollageBackgroundDownloadTest : public VideoCollageBackgroundTest {
+protected:
+    void SetUp() override {
+        VideoCollageBackgroundTest::SetUp();
+        net::Reachability::setOverride(net::ReachabilityStatus::ReachableViaWiFi);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(PackInstaller::shared().waitUntilIdle());
+        net::Reachability::setOverride(std::nullopt);
+        VideoCollageBackgroundTest::TearDown();
+    }
+};
+
+TEST_F(VideoCollageBackgroundDownloadTest, AListedPackDownloadsFromTheCard) {
+    testsupport::TestHttpServer server;
+    auto basic = StoragePaths::documents() / "BORDER" / "BASIC";
+    auto read = [](const fs::path& file) { return foundation::readFile(file).value_or(""); };
+    struct Case {
+        const char* pack;
+        std::vector<ziptest::ZipEntry> entries;
+        bool installs;
+    };
+    const Case cases[] = {
+        {"LINES",
+         {{"LINES/", ""},
+          {"LINES/LINES.png", read(basic / "BASIC.png")},
+          {"LINES/Thumb/1.png", read(basic / "Thumb" / "1.png")},
+          {"LINES/Main/1.png", read(basic / "Main" / "1.png")}},
+         true},
+        {"DOTS", {{"DOTS/", ""}, {"DOTS/Main/1.png", read(basic / "Main" / "1.png")}, {"DOTS/../../escaped.png", "x"}},
+         false},
+    };
+    auto collage = openTwo();
+    ASSERT_TRUE(collage && collage->isLoaded());
+    auto& panel = *collage->background;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pack);
+        auto zip = container().root() / "pack.zip";
+        ASSERT_TRUE(ziptest::writeZip(zip, c.entries));
+        server.setFile(std::string(c.pack) + ".zip", read(zip));
+        auto offered = std::make_shared<StickerClass>();
+        offered->strName = c.pack;
+        offered->itemType = 3;
+        offered->strCount = "1";
+        offered->strUrl = server.url("/files/") + c.pack + ".zip";
+        AppDelegate::shared()->arrBorders = std::vector<std::shared_ptr<StickerClass>>{offered};
+        panel.showBackground();
+        pass(0.5);
+        tapItem(*panel.collectionVwBackgroundCategory, c.pack);
+        ASSERT_FALSE(panel.btnBackgroundDownload->isHidden());
+        EXPECT_EQ(panel.collectionVwBackgrounds->numberOfItems(0), 0);
+        driver_->tap(panel.btnBackgroundDownload->btnDownload);
+        EXPECT_TRUE(PackInstaller::shared().waitUntilIdle());
+        pass(1);
+
+        auto rows = DBController::getCategoryBorders();
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), c.pack), c.installs ? 1 : 0);
+        EXPECT_EQ(fs::is_regular_file(StoragePaths::documents() / "BORDER" / c.pack / "Main" / "1.png"), c.installs);
+        EXPECT_FALSE(fs::exists(StoragePaths::documents() / "escaped.png"));
+        EXPECT_EQ(PackCategoryStrip::nameAt(panel.arrayBackgroundCategory, panel.selectedBackgroundCategory), c.pack);
+        EXPECT_EQ(panel.collectionVwBackgrounds->numberOfItems(0), c.installs ? 1 : 0);
+        EXPECT_EQ(panel.btnBackgroundDownload->isHidden(), c.installs) << "a pack not installed is offered again";
+        if (!c.installs) EXPECT_EQ(ui::Toast::text(), "Fail to download.");
+        ui::Toast::dismiss();
+        panel.hideBackground();
         pass(0.5);
     }
 }
