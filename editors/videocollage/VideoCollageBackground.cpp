@@ -11,6 +11,7 @@
 #include "editors/videocollage/VideoCollagePanels.h"
 #include "editors/videocollage/VideoCollageViewController.h"
 #include "kit/ColorPickerViewController.h"
+#include "kit/DownloadRing.h"
 #include "kit/EditorPackDownload.h"
 #include "kit/FilterPackFiles.h"
 #include "kit/EditorStrip.h"
@@ -333,6 +334,7 @@ void VideoCollageViewController::manageDownloadOption(const std::shared_ptr<Stic
                 if (done->itemType == FilterPackFiles::kItemType) me->filter->selectCategory(me->filter->selectedFilterCategory);
                 else me->background->selectCategory(me->background->selectedBackgroundCategory, false);
             });
+        styleDownloadRing(*circleProgress_);
     }
     packDownload_->start(pack);
 }
