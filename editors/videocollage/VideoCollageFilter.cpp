@@ -336,11 +336,13 @@ void VideoCollageFilter::restore(const Collage& stored) {
     if (!stored.strFilterLUTPath) return;
     auto item = PackCategoryStrip::parseDraftPath(*stored.strFilterLUTPath);
     size_t position = std::min<size_t>(1, arrayFilterCategory.empty() ? 0 : arrayFilterCategory.size() - 1);
-    if (item) position = PackCategoryStrip::position(arrayFilterCategory, item->pack).value_or(position);
+    auto found = item ? PackCategoryStrip::position(arrayFilterCategory, item->pack) : std::nullopt;
+    if (found) position = *found;
     const size_t row = item && item->number > 0 ? size_t(item->number) : 1;
     selectedFilterCategory = position;
     shownName_ = PackCategoryStrip::nameAt(arrayFilterCategory, position);
-    if (row < FilterPackFiles::filterCount(arrayFilterCategory, position)) {
+    // A pack that is gone shows the fallback category with nothing chosen.
+    if (found && row < FilterPackFiles::filterCount(arrayFilterCategory, position)) {
         indexPathSelectedFilter = {int(position), int(row)};
         chosenName_ = shownName_;
     }

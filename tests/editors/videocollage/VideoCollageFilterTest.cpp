@@ -141,6 +141,13 @@ TEST_F(VideoCollageFilterTest, RowZeroTakesTheLookupAwayAndAnEffectLeavesItsReco
     openFilter(*collage, 1);
     choose(*collage, "BRIGHT", 1);
     ASSERT_FALSE(collage->arrayVideoURLs[1]->strFilterLUTPath.empty());
+    // The slider redraws the photo through its lookup at the new intensity.
+    for (double v : {0.0, 1.0}) {
+        collage->filter->sliderFilterIntensity->setValue(v);
+        collage->filter->sliderFilterIntenstyChanged();
+        EXPECT_DOUBLE_EQ(collage->arrayVideoURLs[1]->filterIntensity, v);
+        EXPECT_LT(filterDistance(shownCentre(*collage, 1), v == 0 ? kFilterPhoto : filterLooked("BRIGHT", 1, 1)), 0.04) << v;
+    }
     choose(*collage, "EFFECT", 14);  // colour inversion
     const Color inverted = shownCentre(*collage, 1);
     EXPECT_FALSE(collage->arrayVideoURLs[1]->strFilterLUTPath.empty()) << "an effect leaves the lookup fields";
@@ -149,6 +156,22 @@ TEST_F(VideoCollageFilterTest, RowZeroTakesTheLookupAwayAndAnEffectLeavesItsReco
     EXPECT_TRUE(collage->arrayVideoURLs[1]->strFilterLUTPath.empty());
     EXPECT_EQ(collage->arrayVideoURLs[1]->filterIntensity, 0);
     EXPECT_LT(filterDistance(shownCentre(*collage, 1), kFilterPhoto), 0.04);
+}
+
+// Only the effects that read the intensity show its slider.
+TEST_F(VideoCollageFilterTest, TheIntensitySliderShowsForTheEffectsThatReadIt) {
+    auto collage = openTwo();
+    ASSERT_TRUE(collage && collage->isLoaded());
+    openFilter(*collage, 1);
+    const struct {
+        size_t row;
+        bool slider;
+    } cases[] = {{1, false}, {11, false}, {12, true}, {14, false}, {15, true}, {17, true}, {19, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        choose(*collage, "EFFECT", c.row);
+        EXPECT_EQ(collage->filter->viewFilterIntensity->isHidden(), !c.slider);
+    }
 }
 
 TEST_F(VideoCollageFilterTest, ADraftLookupThatIsNotInstalledIsDropped) {
@@ -163,6 +186,7 @@ TEST_F(VideoCollageFilterTest, ADraftLookupThatIsNotInstalledIsDropped) {
             photo->strFilterLUTPath = path;
             photo->filterIntensity = 1;
         }
+        draft->draftCollage->strFilterLUTPath = path;
         auto reopened = openDraft(draft);
         ASSERT_TRUE(reopened && reopened->isLoaded());
         for (const auto& cell : reopened->arrayVideoURLs) {
@@ -170,6 +194,7 @@ TEST_F(VideoCollageFilterTest, ADraftLookupThatIsNotInstalledIsDropped) {
             EXPECT_EQ(cell->filterIntensity, 0);
         }
         EXPECT_LT(filterDistance(shownCentre(*reopened, 1), kFilterPhoto), 0.04) << "the photo shows unfiltered";
+        EXPECT_EQ(reopened->filter->indexPathSelectedFilter.item, 0) << "the panel marks no filter";
         nav_->popToRootViewController(false);
         pass(0.5);
     }
