@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/StoreMatirialDownloadView.h"
+
 namespace velta {
 
 namespace fs = std::filesystem;
@@ -50,6 +52,29 @@ std::string BackgroundCategories::fixedPicture(const std::string& name) const {
     for (const auto& [entry, picture] : kPictures)
         if (name == entry) return picture;
     return "";
+}
+
+bool BackgroundCategories::selectCategory(const List& list, size_t row, size_t& shown, StoreMatirialDownloadView& card,
+                                          ui::CollectionView& categories, ui::CollectionView& items,
+                                          const std::function<void()>& openStore,
+                                          const std::function<void(const StickerClass&)>& entered) const {
+    if (row >= list.size() || !list[row]) return false;
+    card.setHidden(true);
+    const auto entry = list[row];
+    if (entry->strName.value_or("") == PackCategoryStrip::kStore) {
+        if (openStore) openStore();
+        return false;
+    }
+    shown = row;
+    if (entered) entered(*entry);
+    if (isPack(*entry) && entry->progress < 1) {
+        card.setSticker(entry);
+        card.setHidden(false);
+    }
+    items.setContentOffset({0, 0});
+    categories.reloadData();
+    items.reloadData();
+    return true;
 }
 
 std::string BackgroundCategories::draftPath(const std::string& pack, size_t row) {

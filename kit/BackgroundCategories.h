@@ -22,13 +22,17 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/PackCategoryStrip.h"
+#include "platform/ui/CollectionView.h"
 
 namespace velta {
+
+class StoreMatirialDownloadView;
 
 class BackgroundCategories {
 public:
@@ -55,6 +59,17 @@ public:
     // The app picture one of the fixed entries or "STORE" shows in the
     // category strip; "" for a pack.
     std::string fixedPicture(const std::string& name) const;
+
+    // A tap on the category strip, the end every background panel shares:
+    // the download card hides; "STORE" runs `openStore` (when given) and
+    // changes nothing else; another category becomes `shown`, `entered`
+    // runs for it (the editor's own entries and controls), a pack not yet
+    // installed offers its card, the item strip goes back to its start and
+    // both strips reload. False for "STORE" and a row outside the list.
+    bool selectCategory(const List& list, size_t row, size_t& shown, StoreMatirialDownloadView& card,
+                        ui::CollectionView& categories, ui::CollectionView& items,
+                        const std::function<void()>& openStore,
+                        const std::function<void(const StickerClass&)>& entered) const;
 
     static std::string draftPath(const std::string& pack, size_t row);
     struct Choice {

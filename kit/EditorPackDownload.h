@@ -10,9 +10,18 @@
 // editor offers it again on its panel (the card hid when the download
 // began). A download the user stopped from the overlay ends the same way
 // without a message.
+//
+// A panel offers packs of its own kinds only: a pack of any other kind is
+// refused before anything is requested ("Fail to download.", logged), so a
+// catalogue record of a wrong kind never reaches the installer from here.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "platform/ui/CircularProgressView.h"
+#include "platform/ui/View.h"
 
 namespace velta {
 
@@ -29,9 +38,25 @@ public:
         std::function<void(float percent)> progress;   // 0 to 100
         std::function<void(const std::shared_ptr<StickerClass>&)> installed;
         std::function<void(const std::shared_ptr<StickerClass>&)> notInstalled;  // optional
+        // The itemTypes the editor's panels offer: filter and background
+        // packs unless the editor says otherwise.
+        std::vector<uint64_t> kinds{2, 3};
     };
 
     explicit EditorPackDownload(Host host) : host_(std::move(host)) {}
+
+    // The editor's progress overlay (added hidden to `root`, handed back in
+    // `overlay` and `circle`) and the download that drives it, made
+    // together: the overlay's Cancel stops the download, and `reselect`
+    // gets the pack after an install and after a failure, so the panel of
+    // its kind shows its items or offers the pack again.
+    static std::shared_ptr<EditorPackDownload> withOverlay(
+        ui::View& root, std::vector<uint64_t> kinds, ui::ViewPtr& overlay,
+        std::shared_ptr<ui::CircularProgressView>& circle,
+        std::function<void(const std::shared_ptr<StickerClass>&)> reselect);
+
+    // Whether a pack of `itemType` is one the editor's panels offer.
+    bool offers(uint64_t itemType) const;
 
     // Nothing happens without a connection (a toast says so) or for no pack.
     void start(const std::shared_ptr<StickerClass>& pack);

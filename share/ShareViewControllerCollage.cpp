@@ -93,7 +93,8 @@ void ShareViewController::applyFilterToVideoCollage() {
         self.applyFilterToVideoCollage();
     };
     lutImageForFilter = collageLookupPicture(*cell);
-    auto filter = LookupIntensityFilter::initWithImage(lutImageForFilter, filterIntensity);
+    // Each cell at the intensity it was previewed with.
+    auto filter = LookupIntensityFilter::initWithImage(lutImageForFilter, cell->filterIntensity);
     if (!filter || !cell->mainURL) {
         // Used without its colour filter; its step still counts as done.
         cell->filteredURL = cell->mainURL;
@@ -122,6 +123,7 @@ void ShareViewController::combileAllVideo() {
     input.canvas = videoDisplaySize;
     input.render = {std::round(finalVideoResoultion.width), std::round(finalVideoResoultion.height)};
     input.background = videoBackgroundColor.value_or(graphics::Color::whiteColor());
+    input.backgroundPattern = videoBackgroundPattern;
     input.cornerRadius = LayoutRadius;
     input.shadowRadius = LayoutShadow;
     if (!(input.canvas.width > 0 && input.render.width >= 2 && input.render.height >= 2)) {

@@ -178,35 +178,30 @@ void FreeCollageViewController::updateBackgroundControls() {
 // ---- Choosing
 
 void FreeCollageViewController::selectBackgroundCategory(size_t category, bool tapped) {
-    if (category >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[category]) return;
-    btnBackgroundDownload->setHidden(true);
-    const auto entry = arrayBackgroundCategory[category];
-    const std::string name = entry->strName.value_or("");
-    if (name == PackCategoryStrip::kStore) {
+    auto openStore = [this, tapped] {
         if (tapped) goToStoreBorder();
+    };
+    Rules::categories().selectCategory(
+        arrayBackgroundCategory, category, selectedBackgroundCategory, *btnBackgroundDownload,
+        *collectionVwBackgroundCategory, *collectionVwBackgrounds, openStore, [this, tapped](const StickerClass& entry) {
+            if (entry.strName.value_or("") == Categories::kBlur) enterBlurCategory(tapped);
+            updateBackgroundControls();
+        });
+}
+
+// "BLUR" shows the blur button's photo behind the cells, or asks for one.
+void FreeCollageViewController::enterBlurCategory(bool tapped) {
+    auto source = btnBlurImage->imageForState(ui::StateNormal);
+    if (!source) {
+        if (tapped) selectBlurImage();
         return;
     }
-    selectedBackgroundCategory = category;
-    if (name == Categories::kBlur) {
-        auto source = btnBlurImage->imageForState(ui::StateNormal);
-        if (source) {
-            patternImage = nullptr;
-            patternPath_.reset();
-            showPattern();
-            indexPathSelectedBackground = {int(category), 0};
-            if (!mainBlurImageView || mainBlurImageView->superview() != viewMain.get())
-                showBlurPhoto(PhotoBackdrop::blurred(source, sliderBackgroundBlur->value()));
-        } else if (tapped) {
-            selectBlurImage();
-        }
-    } else if (Rules::categories().isPack(*entry) && entry->progress < 1) {
-        btnBackgroundDownload->setSticker(entry);
-        btnBackgroundDownload->setHidden(false);
-    }
-    updateBackgroundControls();
-    collectionVwBackgrounds->setContentOffset({0, 0});
-    collectionVwBackgroundCategory->reloadData();
-    collectionVwBackgrounds->reloadData();
+    patternImage = nullptr;
+    patternPath_.reset();
+    showPattern();
+    indexPathSelectedBackground = {int(selectedBackgroundCategory), 0};
+    if (!mainBlurImageView || mainBlurImageView->superview() != viewMain.get())
+        showBlurPhoto(PhotoBackdrop::blurred(source, sliderBackgroundBlur->value()));
 }
 
 void FreeCollageViewController::selectBackgroundItem(size_t row) {

@@ -7,7 +7,6 @@
 
 #include "editors/collage/FreeCollageViewController.h"
 #include "kit/EditorPackDownload.h"
-#include "kit/ProcessingOverlay.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "model/StickerClass.h"
 #include "store/StoreListViewController.h"
@@ -22,7 +21,6 @@ void FreeCollageViewController::storeMatirialDownloadClicked(const std::shared_p
 }
 
 void FreeCollageViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& pack) {
-    if (!packDownload_) buildDownloadOverlay();
     packDownload_->start(pack);
 }
 
@@ -32,20 +30,11 @@ void FreeCollageViewController::stopDownload() {
 
 void FreeCollageViewController::buildDownloadOverlay() {
     std::weak_ptr<FreeCollageViewController> weak = self();
-    addProcessingOverlay(*view(), processingView, circleProgress, [weak] {
-        if (auto me = weak.lock()) me->stopDownload();
-    });
-    packDownload_ = std::make_shared<EditorPackDownload>(EditorPackDownload::Host{
-        [weak](bool shown) {
-            auto me = weak.lock();
-            if (!me) return;
-            if (shown) showProcessingOverlay(*me->view(), me->processingView, *me->circleProgress);
-            else hideProcessingOverlay(*me->view(), me->processingView);
-        },
-        [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
-        [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); },
-        // Selecting the category again offers the pack again.
-        [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); }});
+    // Selecting the category again shows the items, or offers the pack again.
+    packDownload_ = EditorPackDownload::withOverlay(*view(), {2, 3}, processingView, circleProgress,
+                                                    [weak](const std::shared_ptr<StickerClass>& pack) {
+                                                        if (auto me = weak.lock()) me->packInstalled(pack);
+                                                    });
 }
 
 void FreeCollageViewController::packInstalled(const std::shared_ptr<StickerClass>& pack) {

@@ -137,7 +137,7 @@ void FreeCollageViewController::loadView() {
     buildStickerPanel();
     buildWatermarkPanel();
     buildBackgroundPanel();
-    addProcessingOverlay(*root, processingView, circleProgress, [] {});
+    buildDownloadOverlay();
 }
 
 ui::ButtonPtr FreeCollageViewController::makeTitleButton(const std::string& title, Rect frame) {

@@ -353,6 +353,7 @@ public:
     // A tap on a category; `tapped` false when the panel itself selects it
     // again (opening, a pack installed), which never opens the picker.
     void selectBackgroundCategory(size_t category, bool tapped = true);
+    void enterBlurCategory(bool tapped);
     void selectBackgroundItem(size_t row);
     void selectBlurImage();
     void gotoSeachUnsplash();

@@ -167,28 +167,19 @@ void ImageEditorViewController::updateBackgroundControls() {
 }
 
 void ImageEditorViewController::selectBackgroundCategory(size_t category) {
-    if (category >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[category]) return;
-    btnBackgroundDownload->setHidden(true);
-    const auto entry = arrayBackgroundCategory[category];
-    std::string name = entry->strName.value_or("");
-    if (name == PackCategoryStrip::kStore) {
-        goToStoreBorder();
-        return;
-    }
-    selectedBackgroundCategory = category;
-    bool blur = name == Categories::kBlur, polka = name == Categories::kPolka;
-    if (blur || polka) {
-        patternImage = nullptr;
-        indexPathSelectedBackground = {int(category), 0};
-        rebuildBackdrop(polka);
-    } else if (Categories::isPack(*entry) && entry->progress < 1) {
-        btnBackgroundDownload->setHidden(false);
-        btnBackgroundDownload->setSticker(entry);
-    }
-    updateBackgroundControls();
-    collectionVwBackgrounds->setContentOffset({0, 0});
-    collectionVwBackgroundCategory->reloadData();
-    collectionVwBackgrounds->reloadData();
+    auto entered = [this](const StickerClass& entry) {
+        const std::string name = entry.strName.value_or("");
+        const bool blur = name == Categories::kBlur, polka = name == Categories::kPolka;
+        if (blur || polka) {
+            patternImage = nullptr;
+            indexPathSelectedBackground = {int(selectedBackgroundCategory), 0};
+            rebuildBackdrop(polka);
+        }
+        updateBackgroundControls();
+    };
+    Categories::rules().selectCategory(arrayBackgroundCategory, category, selectedBackgroundCategory,
+                                       *btnBackgroundDownload, *collectionVwBackgroundCategory,
+                                       *collectionVwBackgrounds, [this] { goToStoreBorder(); }, entered);
 }
 
 void ImageEditorViewController::selectBackgroundItem(size_t row) {

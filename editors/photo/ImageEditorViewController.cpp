@@ -12,7 +12,6 @@
 #include "kit/EditorPackDownload.h"
 #include "kit/AdjustPanelRows.h"
 #include "kit/GridView.h"
-#include "kit/ProcessingOverlay.h"
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/EditorStrip.h"
@@ -111,17 +110,11 @@ void ImageEditorViewController::loadView() {
     buildStickerPanel();
     buildWatermarkPanel();
     std::weak_ptr<ImageEditorViewController> weak = self();
-    addProcessingOverlay(*root, processingView, circleProgress, [weak] {
-        if (auto me = weak.lock()) me->stopDownload();
-    });
-    packDownload = std::make_shared<EditorPackDownload>(EditorPackDownload::Host{
-        [weak](bool shown) {
-            if (auto me = weak.lock()) shown ? me->showProgreeViewForDownloading() : me->hideProgressView();
-        },
-        [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
-        [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); },
-        // Selecting the category again offers the pack again.
-        [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); }});
+    // Selecting the category again shows the items, or offers the pack again.
+    packDownload = EditorPackDownload::withOverlay(*root, {2, 3, 5}, processingView, circleProgress,
+                                                   [weak](const std::shared_ptr<StickerClass>& pack) {
+                                                       if (auto me = weak.lock()) me->packInstalled(pack);
+                                                   });
 }
 
 void ImageEditorViewController::viewDidLoad() {

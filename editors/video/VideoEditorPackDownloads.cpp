@@ -12,7 +12,6 @@
 #include "app/AppDelegate.h"
 #include "editors/video/VideoEditorViewController.h"
 #include "kit/EditorPackDownload.h"
-#include "kit/ProcessingOverlay.h"
 #include "kit/StoreItem.h"
 #include "kit/StoreMatirialDownloadView.h"
 #include "platform/foundation/Log.h"
@@ -36,22 +35,13 @@ void VideoEditorViewController::downloadFilter() {
 }
 
 void VideoEditorViewController::manageDownloadOption(const std::shared_ptr<StickerClass>& pack) {
-    if (!processingView) {
+    if (!packDownload) {
         std::weak_ptr<VideoEditorViewController> weak = self();
-        addProcessingOverlay(*view(), processingView, circleProgress, [weak] {
-            if (auto me = weak.lock()) me->stopDownload();
-        });
-        packDownload = std::make_shared<EditorPackDownload>(EditorPackDownload::Host{
-            [weak](bool shown) {
-                auto me = weak.lock();
-                if (!me) return;
-                if (shown) showProcessingOverlay(*me->view(), me->processingView, *me->circleProgress);
-                else hideProcessingOverlay(*me->view(), me->processingView);
-            },
-            [weak](float percent) { if (auto me = weak.lock()) me->circleProgress->setValue(percent); },
-            [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); },
-            // Selecting the category again offers the pack again.
-            [weak](const std::shared_ptr<StickerClass>& pack) { if (auto me = weak.lock()) me->packInstalled(pack); }});
+        // Selecting the category again shows the items, or offers the pack again.
+        packDownload = EditorPackDownload::withOverlay(*view(), {2, 3}, processingView, circleProgress,
+                                                       [weak](const std::shared_ptr<StickerClass>& pack) {
+                                                           if (auto me = weak.lock()) me->packInstalled(pack);
+                                                       });
     }
     packDownload->start(pack);
 }

@@ -13,6 +13,7 @@
 #include "editors/collage/CollageLayoutList.h"
 #include "editors/collage/HorizontalViewCell.h"
 #include "editors/videocollage/VideoCollageRules.h"
+#include "editors/videocollage/VideoCollagePanels.h"
 #include "editors/videocollage/VideoCollageViewController.h"
 #include "input/PhotoLibraryBrowsing.h"
 #include "kit/AdjustPanelRows.h"
@@ -231,6 +232,7 @@ ui::ViewPtr VideoCollageViewController::makeCellContent(size_t index) {
     live->setAccessibilityLabel("Clip");
     live->setPlayer(cellPlayback[index].player);
     cellPlayback[index].videoView = live;
+    if (filter) filter->applyEffectsToVideoPlayer(index, cell.filterIntensity);
     return live;
 }
 

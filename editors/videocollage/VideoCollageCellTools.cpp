@@ -19,6 +19,7 @@
 #include "editors/videocollage/TrimVideoCollageDelegate.h"
 #include "editors/videocollage/TrimVideoCollageViewController.h"
 #include "editors/videocollage/VideoCollageRules.h"
+#include "editors/videocollage/VideoCollagePanels.h"
 #include "editors/videocollage/VideoCollageViewController.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/CropScreenController.h"
@@ -147,7 +148,13 @@ void VideoCollageViewController::hideAdjust() {
         selectedView = nullptr;
     }
     panels_.park(viewAdjustVideoVolume);
-    if (panels_.isShown(viewAdjust)) panels_.hide(viewBottom, viewAdjust, kPanelAnimation);
+    // The filter panel, open over the cell tools, goes with them.
+    if (filter && panels_.isShown(filter->viewFilter)) {
+        panels_.park(viewAdjust);
+        panels_.hide(viewBottom, filter->viewFilter, kPanelAnimation);
+    } else if (panels_.isShown(viewAdjust)) {
+        panels_.hide(viewBottom, viewAdjust, kPanelAnimation);
+    }
 }
 
 std::shared_ptr<ui::CollectionViewCell> VideoCollageViewController::adjustCell(ui::CollectionView& view,
@@ -255,7 +262,7 @@ void VideoCollageViewController::collectionVwAdjustDidSelect(size_t row) {
     else if (title == "Crop") openPhotoCrop(*this, shownPicture(place), cellAnswers_);
     else if (title == "Trim") openTrim(*this, cell, cellAnswers_);
     else if (title == "Volume") showAdjustVideoVolume();
-    else if (title == "Filter") sayNotBuiltYet(kWho, "the cell filters");
+    else if (title == "Filter") filter->showFilter();
     else if (title == "Rotate") change = &quarterTurn;
     else if (title == "H-Flip") change = &PictureOperations::horizontallyFlippedImage;
     else if (title == "V-Flip") change = &PictureOperations::verticallyFlippedImage;

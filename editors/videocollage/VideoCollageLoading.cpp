@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "editors/videocollage/VideoCollageRules.h"
+#include "editors/videocollage/VideoCollagePanels.h"
 #include "editors/videocollage/VideoCollageViewController.h"
 #include "input/PickedVideoExport.h"
 #include "model/Collage.h"
@@ -239,6 +240,9 @@ void VideoCollageViewController::restoreDraftSettings() {
     sliderLayoutShadow->setValue(collage.layoutShadow);
     sliderLayoutRadius->setValue(collage.layoutRadius);
     sliderLayoutWidth->setValue(collage.layoutWidth);
+    background->restore(collage);
+    filter->restore(collage);
+    filter->restoreCells();
 }
 
 double VideoCollageViewController::getTotalVideoDurationInSecond() const {

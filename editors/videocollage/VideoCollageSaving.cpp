@@ -19,6 +19,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/NotBuiltYet.h"
+#include "editors/videocollage/VideoCollagePanels.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "editors/videocollage/VideoCollageViewController.h"
 #include "kit/FeaturedLabel.h"
@@ -114,12 +115,13 @@ void VideoCollageViewController::saveClick() {
         share->videoThumbImage = ui::snapshot(*viewMain, 1);
         share->isTool = true;
         share->toolType = "VideoCollage";
-        share->filterIntensity = 1;
+        share->filterIntensity = filter->intensity();
         share->videoDisplaySize = canvas;
         double ratio = VideoCollageRules::ratioOfRow(selectedRatio, viewVideo->bounds().size);
         auto output = VideoCollageRules::outputResolution(ratio);
         share->finalVideoResoultion = {rounded(output.width), rounded(output.height)};
         share->videoBackgroundColor = viewMain->backgroundColor();
+        share->videoBackgroundPattern = background->patternTile();
         share->LayoutRadius = sliderLayoutRadius->value();
         share->LayoutShadow = sliderLayoutShadow->value();
         share->viewMain = viewMain;
@@ -164,7 +166,7 @@ std::shared_ptr<Collage> VideoCollageViewController::collageRecord() const {
             photo->contentOffset = scroll->contentOffset();
             photo->contentSize = scroll->contentSize();
         }
-        if (!cell.strFilterLUTPath.empty()) photo->strFilterLUTPath = cell.strFilterLUTPath;
+        if (auto kept = VideoCollageFilter::draftPath(cell.strFilterLUTPath); !kept.empty()) photo->strFilterLUTPath = kept;
         photo->filterIntensity = cell.filterIntensity;
         if (cell.isVideo()) {
             photo->startTime = cell.videoStartTime;
@@ -178,8 +180,8 @@ std::shared_ptr<Collage> VideoCollageViewController::collageRecord() const {
     collage->arrSelectedFrames = frames;
     const auto& rows = VideoCollageRules::arrayRatio();
     collage->dictRatio = rows[std::min(selectedRatio, rows.size() - 1)];
-    collage->backgroundType = 0;
-    collage->backgroundColor = viewMain->backgroundColor();
+    background->store(*collage);
+    filter->store(*collage);
     putMusicIn(*collage);
     return collage;
 }

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/NotBuiltYet.h"
+#include "editors/videocollage/VideoCollagePanels.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "input/PickedVideoExport.h"
 #include "kit/EditItemsCollectionViewCell.h"
@@ -67,6 +68,8 @@ void VideoCollageViewController::loadView() {
     buildLayoutPanel();
     buildLayoutSettingPanel();
     setupAdjust();
+    background = VideoCollageBackground::setupBackground(*this);
+    filter = VideoCollageFilter::setupFilter(*this);
 }
 
 ui::ButtonPtr VideoCollageViewController::makeButton(const std::string& title, Rect frame) {
@@ -232,7 +235,7 @@ void VideoCollageViewController::selectMenuItem(size_t index) {
     if (title == "Ratio") showRatio();
     else if (title == "Layout") showLayout();
     else if (title == "Adjust") showLayoutSetting();
-    else if (title == "Background") sayNotBuiltYet(kWho, "the collage background panel");
+    else if (title == "Background") background->showBackground();
     else if (title == "Sticker") sayNotBuiltYet(kWho, "the sticker panel");
     else if (title == "Text") sayNotBuiltYet(kWho, "the text panel");
     else if (title == "Music") showMusic();

@@ -57,6 +57,7 @@
 #include "platform/media/Player.h"
 #include "platform/photos/Asset.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CircularProgressView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
@@ -71,6 +72,10 @@
 namespace velta {
 
 class PickedVideoExport;
+class StickerClass;
+class EditorPackDownload;
+class VideoCollageBackground;
+class VideoCollageFilter;
 class VideoCollageCellAnswers;
 class Collage;
 class MusicPanel;
@@ -240,6 +245,15 @@ public:
     void putMusicIn(Collage& collage) const;
     std::shared_ptr<VideoCollageMusicHost> musicHost_;
 
+    // ---- Background and cell filter panels, pack downloads (VideoCollageBackground.cpp, VideoCollageFilter.cpp)
+    std::shared_ptr<VideoCollageBackground> background;
+    std::shared_ptr<VideoCollageFilter> filter;
+    void hideBackground();
+    void hideFilter();
+    void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
+    void goToStoreFilter();
+    void goToStoreBorder();
+
     // ---- Lists, scroll views and sliders
     int numberOfItems(ui::CollectionView& view, int section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath path) override;
@@ -298,6 +312,11 @@ private:
     // Players
     void setPlayButtonSelected(bool selected);
 
+    friend class VideoCollageBackground;
+    friend class VideoCollageFilter;
+    std::shared_ptr<EditorPackDownload> packDownload_;
+    ui::ViewPtr processingView_;
+    std::shared_ptr<ui::CircularProgressView> circleProgress_;
     OptionPanels panels_;
     foundation::Rect canvasArea_;
     std::vector<photos::AssetPtr> pending_;  // what the load turns into cells, in cell order

@@ -9,6 +9,8 @@
 #include "platform/ui/ScrollView.h"
 #include "share/ShareViewController.h"
 #include "share/export/VideoCollageGeometry.h"
+#include "share/export/VideoLayers.h"
+#include "platform/foundation/Device.h"
 
 namespace velta::VideoCollageComposer {
 
@@ -135,8 +137,9 @@ void applyAnimation(media::VideoComposition& composition, const VideoCollageInpu
     parent->setFrame({{0, 0}, render});
 
     auto background = media::Layer::create();
-    background->contents = ShareViewController::imageWithColor(
-        input.background, Rect{0, 0, render.width / bgScale, render.height / bgScale});
+    background->contents =
+        VideoLayers::canvasPicture({input.background, input.backgroundPattern},
+                                   {render.width / bgScale, render.height / bgScale}, foundation::Device::current().scale);
     background->setFrame({{0, 0}, render});
     background->masksToBounds = true;
     parent->addSublayer(background);

@@ -32,6 +32,7 @@ struct VideoCollageInput {
     foundation::Size canvas;  // points
     foundation::Size render;  // pixels
     graphics::Color background = graphics::Color::whiteColor();
+    graphics::ImagePtr backgroundPattern;  // tiled over the canvas instead of the colour when set
     double cornerRadius = 0, shadowRadius = 0;  // canvas points
 };
 

@@ -170,8 +170,10 @@ protected:
         return record;
     }
 
-    std::shared_ptr<ShareViewController> exportCollage(double radius, double shadow, bool wait = true) {
+    std::shared_ptr<ShareViewController> exportCollage(double radius, double shadow, bool wait = true,
+                                                       graphics::ImagePtr pattern = nullptr) {
         auto screen = push([&](ShareViewController& s) {
+            s.videoBackgroundPattern = pattern;
             s.isTool = true;
             s.toolType = "VideoCollage";
             s.viewMain = canvas_;
@@ -275,6 +277,7 @@ TEST_F(VideoCollageExportTest, LookupPassFiltersOnlyClipsWithALookupInsideDocume
 
     auto filtered = addCell({0, 0, 100, 100}, {64, 64}, CollageObject::kVideo, solidClip("a.mov", kRed, 1));
     filtered->strFilterLUTPath = table.string();
+    filtered->filterIntensity = 1;
     auto refused = addCell({100, 0, 100, 100}, {64, 64}, CollageObject::kVideo, solidClip("b.mov", kGreen, 1));
     refused->strFilterLUTPath = outside.string();
     auto photo = addCell({0, 0, 1, 1}, {64, 64}, CollageObject::kPhoto, std::nullopt,
@@ -331,4 +334,25 @@ TEST_F(VideoCollageExportTest, FailuresEndInTheStoppedState) {
 }
 
 }  // namespace
+// Each clip at its own intensity; the canvas's pattern in the gaps.
+TEST_F(VideoCollageExportTest, EachClipAtItsOwnIntensityOverThePattern) {
+    auto lookups = container().documents() / "FILTER" / "pack" / "LUT";
+    fs::create_directories(lookups);
+    auto table = lookups / "1.png";
+    ASSERT_TRUE(graphics::ImageCodec::writePNG(*graphics::Image::filled(512, 512, kMagenta), table, nullptr));
+    auto full = addCell({0, 0, 50, 50}, {64, 64}, CollageObject::kVideo, solidClip("a.mov", kRed, 1));
+    full->strFilterLUTPath = table.string();
+    full->filterIntensity = 1;
+    auto none = addCell({50, 0, 50, 50}, {64, 64}, CollageObject::kVideo, solidClip("b.mov", kRed, 1));
+    none->strFilterLUTPath = table.string();
+    none->filterIntensity = 0;
+    auto screen = exportCollage(0, 0, true, graphics::Image::filled(8, 8, kGreen));
+    ASSERT_TRUE(screen && screen->finalVideoURL);
+    auto frame = uprightFrame(*screen->finalVideoURL, 0.5);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(near(colorAt(*frame, 0.125, 0.25), kMagenta)) << "intensity 1";
+    EXPECT_TRUE(near(colorAt(*frame, 0.375, 0.25), kRed)) << "intensity 0";
+    EXPECT_TRUE(near(colorAt(*frame, 0.75, 0.5), kGreen)) << "the pattern where no cell is";
+}
+
 }  // namespace velta::sharetest

@@ -15,6 +15,7 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Toast.h"
+#include "editors/videocollage/VideoCollagePanels.h"
 #include "tests/editors/videocollage/VideoCollageFixture.h"
 
 namespace velta::videocollagetest {
@@ -89,14 +90,15 @@ TEST_F(VideoCollageCellToolsTest, EachKindOfCellOffersItsOwnStrip) {
         EXPECT_TRUE(collage->isPanelShown(collage->viewAdjust));
         EXPECT_EQ(collage->collectionVwAdjust->numberOfItems(0), int(c.strip.size()));
     }
-    // The filters are not in this build: the entry says so.
+    // "Filter" opens the filter panel over the strip.
     use(*collage, "Filter");
-    EXPECT_TRUE(ui::Toast::isVisible());
+    EXPECT_TRUE(collage->isPanelShown(collage->filter->viewFilter));
     // Done ends the selection and brings the menu back.
     collage->hideAdjust();
     pass(1);
     EXPECT_FALSE(collage->selectedView);
     EXPECT_FALSE(collage->isPanelShown(collage->viewAdjust));
+    EXPECT_FALSE(collage->isPanelShown(collage->filter->viewFilter));
 }
 
 TEST_F(VideoCollageCellToolsTest, TurnsAndFlipsAreStoredInTheRecordAndSurviveARebuild) {

@@ -10,6 +10,7 @@
 #include "model/DraftArchive.h"
 #include "model/Photo.h"
 #include "model/StoragePaths.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/ui/ScrollView.h"
 #include "share/ShareViewController.h"
 #include "tests/editors/videocollage/VideoCollageFixture.h"
@@ -155,7 +156,11 @@ TEST_F(VideoCollageTest, ADraftKeepsAPickedClipFileAndATurnedPhotoAfterTheSource
     pass(1);
     ASSERT_TRUE(collage->arrayVideoURLs[1]->isVideo());
     collage->arrayVideoURLs[1]->setRange(media::Time(3, 30), media::Time(9, 30));
-    collage->arrayVideoURLs[1]->strFilterLUTPath = "/Fresh/LUT/3.png";
+    // An installed pack's lookup, kept relative to the filter packs.
+    const auto lookup = StoragePaths::documents() / "FILTER" / "Fresh" / "LUT" / "3.png";
+    fs::create_directories(lookup.parent_path());
+    ASSERT_TRUE(graphics::ImageCodec::writePNG(*graphics::Image::filled(512, 512, graphics::Color::rgba(1, 0, 1)), lookup));
+    collage->arrayVideoURLs[1]->strFilterLUTPath = lookup.string();
     collage->arrayVideoURLs[1]->filterIntensity = 0.6;
 
     auto saveAndLeave = [&](VideoCollageViewController& screen) {
@@ -186,7 +191,8 @@ TEST_F(VideoCollageTest, ADraftKeepsAPickedClipFileAndATurnedPhotoAfterTheSource
         EXPECT_EQ(clip.videoEndTime, media::Time(9, 30));
         EXPECT_NEAR(clip.videoLength, 0.2, 1e-6);
         EXPECT_TRUE(reopened->cellPlayback[1].player);
-        EXPECT_EQ(clip.strFilterLUTPath, "/Fresh/LUT/3.png");
+        EXPECT_EQ(fs::path(clip.strFilterLUTPath), lookup);
+        EXPECT_EQ(drafts.front()->draftCollage->arrayPhotos[1]->strFilterLUTPath, "/Fresh/LUT/3.png");
         EXPECT_NEAR(clip.filterIntensity, 0.6, 1e-6);
         saveAndLeave(*reopened);
     }
