@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPictures.h"
 #include "app/NotBuiltYet.h"
+#include "editors/videocollage/VideoCollageLayers.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "input/PickedVideoExport.h"
 #include "kit/EditItemsCollectionViewCell.h"
@@ -67,6 +68,7 @@ void VideoCollageViewController::loadView() {
     buildLayoutPanel();
     buildLayoutSettingPanel();
     setupAdjust();
+    canvasLayers = std::make_shared<VideoCollageLayers>(*this);
 }
 
 ui::ButtonPtr VideoCollageViewController::makeButton(const std::string& title, Rect frame) {
@@ -187,6 +189,7 @@ void VideoCollageViewController::viewDidLoad() {
     else processAssets();
     setupRatio();
     setupLayout();
+    canvasLayers->setup();
     if (!loadFailed_) loadNextItem();
 }
 
@@ -194,6 +197,7 @@ void VideoCollageViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
     sys::Application::shared().setStatusBarHidden(true, true);
     if (!arrayEditFeatures.empty()) viewSetupBottom();
+    canvasLayers->screenWillAppear();
 }
 
 void VideoCollageViewController::viewDidAppear(bool) {
@@ -233,8 +237,8 @@ void VideoCollageViewController::selectMenuItem(size_t index) {
     else if (title == "Layout") showLayout();
     else if (title == "Adjust") showLayoutSetting();
     else if (title == "Background") sayNotBuiltYet(kWho, "the collage background panel");
-    else if (title == "Sticker") sayNotBuiltYet(kWho, "the sticker panel");
-    else if (title == "Text") sayNotBuiltYet(kWho, "the text panel");
+    else if (title == "Sticker") canvasLayers->showSticker();
+    else if (title == "Text") canvasLayers->addText();
     else if (title == "Music") sayNotBuiltYet(kWho, "the music panel");
 }
 

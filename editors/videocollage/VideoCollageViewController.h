@@ -71,6 +71,7 @@
 namespace velta {
 
 class PickedVideoExport;
+class VideoCollageLayers;
 class VideoCollageCellAnswers;
 class Collage;
 
@@ -127,6 +128,7 @@ public:
     foundation::Size videoOutputResolution{720, 720};
     std::shared_ptr<ui::ScrollView> selectedView;
     EditFeatures::List arrayEditFeatures;
+    std::shared_ptr<VideoCollageLayers> canvasLayers;  // the text and sticker layers and their panels
     bool isLoaded() const { return loaded_; }
     bool loadFailed() const { return loadFailed_; }
 
