@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "kit/FeaturedLabel.h"
 #include "kit/TextFavourite.h"
 #include "kit/TextPanelPolicies.h"
+#include "model/DBController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/FlowLayout.h"
@@ -308,6 +310,35 @@ TEST_F(EditorLayerToolsTest, EachTextPanelScreenBehavesAsItsRowSays) {
         e->selectFavourite(0);
         EXPECT_EQ(e->selectedLabel()->finalWidth(), row.favouriteWidth);
     }
+}
+
+// The font lists read afresh (a pack installed or gone meanwhile) keep the
+// chosen pack and the highlighted font by name, not by their old places.
+TEST_F(EditorLayerToolsTest, TheChosenPackAndFontAreFoundAgainByName) {
+    DBController::initWithDatabase();
+    DBController::addFontCategoryWithName("Anton", "DEFAULT", "Anton.ttf");
+    DBController::addFontCategoryWithName("Bangers", "Comic", "Bangers.ttf");
+    DBController::addFontCategoryWithName("Lobster", "Comic", "Lobster.otf");
+    auto e = open(EditorLayerPolicy{});
+    auto packs = DBController::getCategoryFonts();
+    auto comic = std::find(packs.begin(), packs.end(), "Comic");
+    ASSERT_NE(comic, packs.end());
+    const int at = int(comic - packs.begin());
+    // The lists as they stood with one more pack in front, "Lobster" highlighted.
+    e->arrayFontCategory = packs;
+    e->arrayFontCategory.insert(e->arrayFontCategory.begin(), "Removed");
+    e->arrayFontCategory.push_back("STORE");
+    e->selectFontCategory(size_t(at + 1));
+    auto lobster = std::find(e->arrayFontName.begin(), e->arrayFontName.end(), "Lobster");
+    ASSERT_NE(lobster, e->arrayFontName.end());
+    e->addTextAndShowTextOption();
+    e->selectFont(size_t(lobster - e->arrayFontName.begin()));
+    e->reloadFontLists();
+    EXPECT_EQ(e->arrayFontCategory[e->selectedIndexFontCategory], "Comic");
+    EXPECT_EQ(e->indexPathSelectedFont.section, at);
+    ASSERT_GE(e->indexPathSelectedFont.item, 0);
+    EXPECT_EQ(e->arrayFontName[size_t(e->indexPathSelectedFont.item)], "Lobster");
+    EXPECT_EQ(e->selectedLabel()->TextFont().name(), "Lobster");
 }
 
 }  // namespace
