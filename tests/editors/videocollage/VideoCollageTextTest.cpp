@@ -8,12 +8,14 @@
 
 #include "editors/videocollage/VideoCollageLayers.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/NewStickerViewController.h"
 #include "kit/StickerView.h"
 #include "kit/TextToolStrips.h"
 #include "model/Collage.h"
 #include "model/DraftArchive.h"
 #include "model/StickerClass.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/graphics/ImageCodec.h"
 #include "share/ShareViewController.h"
 #include "tests/editors/videocollage/VideoCollageFixture.h"
@@ -196,6 +198,32 @@ TEST_F(VideoCollageTextTest, TextsAndStickersComeBackFromTheDraftAsTheyWere) {
     EXPECT_TRUE(restored[1]->stickerImage()->isAnimated());
     EXPECT_EQ(back.stickersLeftOut(), 0u);
     expectLayersAboveCells(*reopened);
+}
+
+// A collage with a clip becomes a movie, which keeps animated stickers
+// moving; an all-photo collage becomes one picture.
+TEST_F(VideoCollageTextTest, ThePickerOffersAnimatedStickersOnlyWithAClip) {
+    struct Case {
+        bool withClip;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.withClip ? "with a clip" : "photos only");
+        auto second = c.withClip ? addMovie("s.mov", 64, 48, 6) : addPhoto("s.jpg", 60, 80);
+        auto collage = open({addPhoto(c.withClip ? "p1.jpg" : "p2.jpg", 80, 60), second}, kTextCells);
+        ASSERT_TRUE(collage && collage->isLoaded());
+        useMenu(*collage, "Sticker");
+        auto shown = collage->presentedViewController() ? collage->presentedViewController()
+                                                        : nav_->presentedViewController();
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(shown);
+        ASSERT_TRUE(navigation);
+        auto picker = std::dynamic_pointer_cast<NewStickerViewController>(navigation->topViewController());
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->isGifSupported, c.withClip);
+        navigation->dismiss(false);
+        pass(0.5);
+        nav_->popToRootViewController(false);
+        pass(0.5);
+    }
 }
 
 TEST_F(VideoCollageTextTest, ChangeAndTrimKeepTheLayersAboveTheCells) {
