@@ -63,6 +63,8 @@ public:
     // blank goes); sent by the screen's hideAllOption.
     void closeLayerSelection();
     // The packs and fonts read again (a pack installed from the store shows).
+    // The panels placed again after the screen's layout changed.
+    void layoutPanels() { panels_.layout(); }
     void screenWillAppear() {
         if (collectionViewFontCategory) reloadFontLists();
     }

@@ -206,7 +206,10 @@ void VideoCollageViewController::viewDidAppear(bool) {
     if (auto* nav = navigationController(); nav && nav->topViewController().get() == this) nav->popViewController(true);
 }
 
-void VideoCollageViewController::viewDidLayoutSubviews() { panels_.layout(); }
+void VideoCollageViewController::viewDidLayoutSubviews() {
+    panels_.layout();
+    if (canvasLayers) canvasLayers->layoutPanels();
+}
 
 // ---- Bottom menu
 
