@@ -37,6 +37,7 @@ ui::ViewPtr guideLine(foundation::Rect frame) {
 
 VideoCollageLayers::VideoCollageLayers(VideoCollageViewController& screen) : screen_(screen) {
     layerPolicy = textPanelPolicy(TextPanelScreen::VideoCollage);
+    layerPolicy.pickerFromNavigation = true;  // the sticker picker comes over the whole stack
     panels_.setHost(screen_.view());
 }
 
