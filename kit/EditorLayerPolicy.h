@@ -34,6 +34,23 @@ struct EditorLayerPolicy {
     bool memeCaptions = false;
     // Height of the text tool panel.
     double textToolPanelHeight = 200;
+    // Adding a text first closes every open panel.
+    bool closePanelsBeforeNewText = true;
+    // Tapping a text first closes every open panel.
+    bool closePanelsOnTextTap = true;
+    // A new text stands at the centre of what the canvas shows (a scrolled
+    // canvas counts its offset); otherwise at the centre of its size.
+    bool newTextAtVisibleCentre = false;
+    // A text being typed stands upright at the top centre and goes back when
+    // typing ends; otherwise it stays where it is.
+    bool liftTextForTyping = true;
+    // Save and the other title-bar buttons hide while the text menu shows.
+    bool textMenuHidesBar = true;
+    // A chosen favourite takes its saved fixed width; otherwise its width is free.
+    bool favouriteKeepsFinalWidth = true;
+    // Texts are listed in `arrayStickers` with the stickers; otherwise they
+    // are only on the canvas and the list holds stickers.
+    bool listsTexts = true;
     // Tint of the alignment buttons that are not chosen, and of the ring of
     // a watermark row that is not chosen.
     graphics::Color dimmed = graphics::Color::white(1, 0.2);

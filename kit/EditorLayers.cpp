@@ -56,7 +56,7 @@ void EditorLayers::raiseLayer(const ui::ViewPtr& layer) {
     layerCanvas().bringSubviewToFront(layer.get());
     raiseFrontViews();
     std::erase(arrayStickers, layer);
-    arrayStickers.push_back(layer);
+    if (layerPolicy.listsTexts || !std::dynamic_pointer_cast<FeaturedLabel>(layer)) arrayStickers.push_back(layer);
 }
 
 void EditorLayers::removeLayer(const ui::ViewPtr& layer) {

@@ -37,12 +37,13 @@ void EditorTextLayers::addTextLayer(const std::shared_ptr<FeaturedLabel>& label)
     label->setDelegate(layers().sharedOf<FeaturedLabelDelegate>(this));
     if (auto bar = accessoryBar()) label->setAccessoryToolBar(bar);
     auto canvas = layers().layerCanvas().bounds();
-    label->setCenter({canvas.width() / 2, canvas.height() / 2});
+    if (layers().layerPolicy.newTextAtVisibleCentre) label->setCenter({canvas.midX(), canvas.midY()});
+    else label->setCenter({canvas.width() / 2, canvas.height() / 2});
 }
 
 void EditorTextLayers::addTextAndShowTextOption() {
     auto& host = layers();
-    host.hideAllOption();
+    if (host.layerPolicy.closePanelsBeforeNewText) host.hideAllOption();
     auto label = FeaturedLabel::initWithFrame({50, 50, 100, 84});
     addTextLayer(label);
     // Without any registered font the policy's fallback stands in, at the same size.
@@ -58,7 +59,7 @@ void EditorTextLayers::addTextAndShowTextOption() {
     if (host.layerPolicy.newTextUnderFrontViews) host.raiseFrontViews();
     host.selectedText = label;
     label->textView()->becomeFirstResponder();
-    host.arrayStickers.push_back(label);
+    if (host.layerPolicy.listsTexts) host.arrayStickers.push_back(label);
     collectionVwKeyboardMenu->reloadData();
     showKeyboardMenuOption();
 }
@@ -67,9 +68,10 @@ void EditorTextLayers::selectFavourite(size_t row) {
     auto& host = layers();
     if (row >= arrayFavourite.size() || !arrayFavourite[row]) return;
     auto label = TextFavourites::apply(*arrayFavourite[row], host.layerCanvas(),
-                                       host.sharedOf<FeaturedLabelDelegate>(this), accessoryBar(), true);
+                                       host.sharedOf<FeaturedLabelDelegate>(this), accessoryBar(),
+                                       host.layerPolicy.favouriteKeepsFinalWidth);
     host.raiseFrontViews();
-    host.arrayStickers.push_back(label);
+    if (host.layerPolicy.listsTexts) host.arrayStickers.push_back(label);
     featuredLabelTapped(*label);
     std::weak_ptr<FeaturedLabel> weakLabel = label;
     host.afterKeyboardDelay([weakLabel] {
@@ -83,7 +85,7 @@ void EditorTextLayers::selectFavourite(size_t row) {
 void EditorTextLayers::showKeyboardMenuOption() {
     auto& host = layers();
     if (host.isLayerPanelOpen(viewKeyboardMenu)) return;
-    host.setLayerBarHidden(true);
+    if (host.layerPolicy.textMenuHidesBar) host.setLayerBarHidden(true);
     selectedIndexKeyboardMenu = -1;
     collectionVwKeyboardMenu->reloadData();
     host.showOptionViewWithAnimation(viewKeyboardMenu, host.layerToolMenu());
@@ -101,7 +103,7 @@ void EditorTextLayers::endTextSelection() {
 void EditorTextLayers::doneKeyboardMenuClick() {
     auto& host = layers();
     endTextSelection();
-    host.setLayerBarHidden(false);
+    if (host.layerPolicy.textMenuHidesBar) host.setLayerBarHidden(false);
     host.showToolTitle("Edit");
     if (host.layerPolicy.menuDoneParksToolPanel && host.isLayerPanelOpen(viewKeyboard))
         host.parkLayerPanel(viewKeyboard);
@@ -149,11 +151,13 @@ void EditorTextLayers::featuredLabelDidBeginEditing(FeaturedLabel& label) {
     selectedTextTransfrom = label.transform();
     barButtonFontSize->title = pointSizeText(label.TextFont().pointSize());
     layertools::showFavouriteButton(*toolBar, barButtonFavourite, !arrayFavourite.empty());
+    if (!layers().layerPolicy.liftTextForTyping) return;
     layertools::liftForTyping(std::static_pointer_cast<FeaturedLabel>(label.shared_from_this()),
                               layers().layerCanvas().bounds().width());
 }
 
 void EditorTextLayers::featuredLabelDidEndEditing(FeaturedLabel& label) {
+    if (!layers().layerPolicy.liftTextForTyping) return;
     layertools::settleAfterTyping(std::static_pointer_cast<FeaturedLabel>(label.shared_from_this()),
                                   selectedTextTransfrom, selectedTextCenter);
 }
@@ -167,7 +171,7 @@ void EditorTextLayers::featuredLabelTapped(FeaturedLabel& tapped) {
         host.selectedText = nullptr;
     }
     bool caption = isCaption(*label);
-    if (!caption) host.hideAllOption();
+    if (!caption && host.layerPolicy.closePanelsOnTextTap) host.hideAllOption();
     host.selectedText = label;
     host.raiseLayer(label);
     if (caption) label->textView()->becomeFirstResponder();
@@ -191,7 +195,7 @@ void EditorTextLayers::featuredLabelWillDelete(FeaturedLabel& deleted) {
 // The bar comes back, the tool panel parks at once and the menu slides out.
 void EditorTextLayers::closeMenuAfterDelete() {
     auto& host = layers();
-    host.setLayerBarHidden(false);
+    if (host.layerPolicy.textMenuHidesBar) host.setLayerBarHidden(false);
     host.parkLayerPanel(viewKeyboard);
     host.showToolTitle("Edit");
     if (host.isLayerPanelOpen(viewKeyboardMenu))

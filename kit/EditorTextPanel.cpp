@@ -200,15 +200,29 @@ void EditorTextPanel::viewTextSetup() {
 }
 
 void EditorTextPanel::reloadFontLists() {
-    std::string chosen =
-        selectedIndexFontCategory < arrayFontCategory.size() ? arrayFontCategory[selectedIndexFontCategory] : "";
+    auto nameAt = [](const std::vector<std::string>& list, int64_t index) {
+        return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : std::string();
+    };
+    std::string chosen = nameAt(arrayFontCategory, int64_t(selectedIndexFontCategory));
+    // The highlighted font, by its pack's name and (in the shown pack) its own.
+    std::string fontPack = nameAt(arrayFontCategory, indexPathSelectedFont.section);
+    std::string fontName = fontPack == chosen ? nameAt(arrayFontName, indexPathSelectedFont.item) : "";
     arrayFontCategory = DBController::getCategoryFonts();
     arrayFontCategory.push_back("STORE");
-    auto found = std::find(arrayFontCategory.begin(), arrayFontCategory.end() - 1, chosen);
-    selectedIndexFontCategory = found != arrayFontCategory.end() - 1 ? size_t(found - arrayFontCategory.begin()) : 0;
+    auto packs = arrayFontCategory.end() - 1;
+    auto found = std::find(arrayFontCategory.begin(), packs, chosen);
+    selectedIndexFontCategory = found != packs ? size_t(found - arrayFontCategory.begin()) : 0;
     arrayFontName = arrayFontCategory.size() > 1
                         ? DBController::getFontForCategory(arrayFontCategory[selectedIndexFontCategory])
                         : std::vector<std::string>{};
+    if (!fontPack.empty()) {
+        auto pack = std::find(arrayFontCategory.begin(), packs, fontPack);
+        indexPathSelectedFont.section = pack != packs ? int(pack - arrayFontCategory.begin()) : -1;
+        if (!fontName.empty()) {
+            auto font = std::find(arrayFontName.begin(), arrayFontName.end(), fontName);
+            indexPathSelectedFont.item = font != arrayFontName.end() ? int(font - arrayFontName.begin()) : -1;
+        }
+    }
     collectionViewFontCategory->reloadData();
     collectionVwfont->reloadData();
 }

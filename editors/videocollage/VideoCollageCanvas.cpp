@@ -12,6 +12,7 @@
 #include "editors/collage/CollageCollectionViewCell.h"
 #include "editors/collage/CollageLayoutList.h"
 #include "editors/collage/HorizontalViewCell.h"
+#include "editors/videocollage/VideoCollageLayers.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "editors/videocollage/VideoCollagePanels.h"
 #include "editors/videocollage/VideoCollageViewController.h"
@@ -121,6 +122,7 @@ void VideoCollageViewController::showLayoutSetting() { panels_.show(viewLayoutSe
 void VideoCollageViewController::hideLayoutSetting() { panels_.hide(viewBottom, viewLayoutSetting, kPanelAnimation); }
 
 void VideoCollageViewController::hideAllOption() {
+    canvasLayers->closeLayerSelection();
     if (panels_.parkAll().empty()) return;
     viewBottom->setTransform(foundation::AffineTransform::identity());
     viewBottom->setAlpha(1);

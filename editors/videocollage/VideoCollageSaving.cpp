@@ -20,6 +20,7 @@
 #include "app/AppDelegate.h"
 #include "app/NotBuiltYet.h"
 #include "editors/videocollage/VideoCollagePanels.h"
+#include "editors/videocollage/VideoCollageLayers.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "editors/videocollage/VideoCollageViewController.h"
 #include "kit/FeaturedLabel.h"
@@ -127,6 +128,7 @@ void VideoCollageViewController::saveClick() {
         share->viewMain = viewMain;
         handMusicTo(*share);
         share->arrayVideoURLs.assign(arrayVideoURLs.begin(), arrayVideoURLs.end());
+        share->arrayStickers = canvasLayers->arrayStickers;
         share->watermarkImage = nullptr;
     }
     nav->pushViewController(share, true);
@@ -137,6 +139,7 @@ void VideoCollageViewController::saveClick() {
 void VideoCollageViewController::prepareHandOff() {
     for (const auto& cell : arrayVideoURLs) cell->filteredURL.reset();
     if (selectedView) hideAdjust();
+    canvasLayers->prepareForSnapshot();
     for (const auto& layer : viewMain->subviews()) {
         if (auto sticker = std::dynamic_pointer_cast<StickerView>(layer)) sticker->hideStickerOption();
         else if (auto label = std::dynamic_pointer_cast<FeaturedLabel>(layer)) label->hideEditingHandles();
@@ -188,13 +191,22 @@ std::shared_ptr<Collage> VideoCollageViewController::collageRecord() const {
 
 bool VideoCollageViewController::saveCurrentState() {
     if (arrayVideoURLs.empty()) return false;  // nothing was opened: a stored draft stays as it is
+    canvasLayers->prepareForSnapshot();
     auto collage = collageRecord();
     auto thumbnail = ui::snapshot(*viewMain, 1);
     std::string why, cellWhy;
     auto saved = DraftArchive::saveDraft(
         draft, Draft::kTypeGridCollage,
-        [collage, cells = arrayVideoURLs, &cellWhy](const std::filesystem::path& folder, Draft& record) {
+        [collage, cells = arrayVideoURLs, layers = canvasLayers, &cellWhy](const std::filesystem::path& folder,
+                                                                           Draft& record) {
             if (!writeCellFiles(folder, cells, *collage, &cellWhy)) return false;
+            auto records = layers->draftRecords(folder);
+            if (!records) {
+                cellWhy = "a sticker's picture could not be kept";
+                return false;
+            }
+            collage->arrayText = records->arrayText;
+            collage->arraySticker = records->arraySticker;
             record.draftCollage = collage;
             return true;
         },

@@ -9,6 +9,7 @@
 #include "app/AppPictures.h"
 #include "app/NotBuiltYet.h"
 #include "editors/videocollage/VideoCollagePanels.h"
+#include "editors/videocollage/VideoCollageLayers.h"
 #include "editors/videocollage/VideoCollageRules.h"
 #include "input/PickedVideoExport.h"
 #include "kit/EditItemsCollectionViewCell.h"
@@ -70,6 +71,7 @@ void VideoCollageViewController::loadView() {
     setupAdjust();
     background = VideoCollageBackground::setupBackground(*this);
     filter = VideoCollageFilter::setupFilter(*this);
+    canvasLayers = std::make_shared<VideoCollageLayers>(*this);
 }
 
 ui::ButtonPtr VideoCollageViewController::makeButton(const std::string& title, Rect frame) {
@@ -190,6 +192,7 @@ void VideoCollageViewController::viewDidLoad() {
     else processAssets();
     setupRatio();
     setupLayout();
+    canvasLayers->setup();
     if (!loadFailed_) loadNextItem();
 }
 
@@ -197,6 +200,7 @@ void VideoCollageViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
     sys::Application::shared().setStatusBarHidden(true, true);
     if (!arrayEditFeatures.empty()) viewSetupBottom();
+    canvasLayers->screenWillAppear();
 }
 
 void VideoCollageViewController::viewDidAppear(bool) {
@@ -205,7 +209,10 @@ void VideoCollageViewController::viewDidAppear(bool) {
     if (auto* nav = navigationController(); nav && nav->topViewController().get() == this) nav->popViewController(true);
 }
 
-void VideoCollageViewController::viewDidLayoutSubviews() { panels_.layout(); }
+void VideoCollageViewController::viewDidLayoutSubviews() {
+    panels_.layout();
+    if (canvasLayers) canvasLayers->layoutPanels();
+}
 
 // ---- Bottom menu
 
@@ -236,8 +243,8 @@ void VideoCollageViewController::selectMenuItem(size_t index) {
     else if (title == "Layout") showLayout();
     else if (title == "Adjust") showLayoutSetting();
     else if (title == "Background") background->showBackground();
-    else if (title == "Sticker") sayNotBuiltYet(kWho, "the sticker panel");
-    else if (title == "Text") sayNotBuiltYet(kWho, "the text panel");
+    else if (title == "Sticker") canvasLayers->showSticker();
+    else if (title == "Text") canvasLayers->addText();
     else if (title == "Music") showMusic();
 }
 

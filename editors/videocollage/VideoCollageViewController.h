@@ -76,6 +76,7 @@ class StickerClass;
 class EditorPackDownload;
 class VideoCollageBackground;
 class VideoCollageFilter;
+class VideoCollageLayers;
 class VideoCollageCellAnswers;
 class Collage;
 class MusicPanel;
@@ -135,6 +136,7 @@ public:
     foundation::Size videoOutputResolution{720, 720};
     std::shared_ptr<ui::ScrollView> selectedView;
     EditFeatures::List arrayEditFeatures;
+    std::shared_ptr<VideoCollageLayers> canvasLayers;  // the text and sticker layers and their panels
     bool isLoaded() const { return loaded_; }
     bool loadFailed() const { return loadFailed_; }
 

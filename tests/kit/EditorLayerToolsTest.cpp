@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,9 @@
 #include "kit/EditorTextLayers.h"
 #include "kit/EditorWatermark.h"
 #include "kit/FeaturedLabel.h"
+#include "kit/TextFavourite.h"
+#include "kit/TextPanelPolicies.h"
+#include "model/DBController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/FlowLayout.h"
@@ -39,6 +43,8 @@ public:
     Guides guides{std::make_shared<ui::View>(), std::make_shared<ui::View>(), std::make_shared<ui::View>()};
     std::map<ui::View*, bool> open;
     bool barHidden = false;
+    int panelsClosed = 0;  // calls of hideAllOption
+    ui::TestDriver* driver = nullptr;
 
     void build() {
         view()->addSubview(canvas);
@@ -80,7 +86,7 @@ public:
         panel->setFrame({0, 0, 300, height});
     }
     ui::ViewPtr layerToolMenu() override { return menu; }
-    void hideAllOption() override {}
+    void hideAllOption() override { ++panelsClosed; }
     void setLayerBarHidden(bool hidden) override { barHidden = hidden; }
     void openFontStore() override {}
 };
@@ -98,6 +104,7 @@ protected:
     std::shared_ptr<BareEditor> open(const EditorLayerPolicy& policy) {
         auto editor = std::make_shared<BareEditor>();
         editor->layerPolicy = policy;
+        editor->driver = driver_.get();
         driver_->show(editor);
         editor->build();
         return editor;
@@ -172,6 +179,82 @@ std::vector<PolicyCase> policyCases() {
              e.stickerViewControllerDidFinishPickingStickersWithArray({});
              EXPECT_EQ(e.barHidden, !on);
          }},
+        {"adding a text leaves the open panels as they are",
+         [](EditorLayerPolicy& p) { p.closePanelsBeforeNewText = false; },
+         [](BareEditor& e, bool on) {
+             e.addTextAndShowTextOption();
+             EXPECT_EQ(e.panelsClosed > 0, !on);
+             EXPECT_TRUE(e.isLayerPanelOpen(e.viewKeyboardMenu));
+         }},
+        {"tapping a text leaves the open panels as they are",
+         [](EditorLayerPolicy& p) { p.closePanelsOnTextTap = false; },
+         [](BareEditor& e, bool on) {
+             auto label = FeaturedLabel::initWithFrame({0, 0, 100, 60});
+             label->setText("kept");
+             e.canvas->addSubview(label);
+             e.featuredLabelTapped(*label);
+             EXPECT_EQ(e.panelsClosed > 0, !on);
+             EXPECT_EQ(e.selectedText, label);
+         }},
+        {"a new text stands at the centre of what a scrolled canvas shows",
+         [](EditorLayerPolicy& p) { p.newTextAtVisibleCentre = true; },
+         [](BareEditor& e, bool on) {
+             e.canvas->setBounds({40, 60, 300, 400});
+             e.addTextAndShowTextOption();
+             foundation::Point expected = on ? foundation::Point{190, 260} : foundation::Point{150, 200};
+             // Where it stands once typing ends.
+             EXPECT_EQ(e.selectedTextCenter, expected);
+         }},
+        {"a text being typed stays where it stands",
+         [](EditorLayerPolicy& p) { p.liftTextForTyping = false; },
+         [](BareEditor& e, bool on) {
+             auto label = FeaturedLabel::initWithFrame({0, 0, 100, 60});
+             e.canvas->addSubview(label);
+             label->setCenter({80, 300});
+             label->setTransform(foundation::AffineTransform::rotation(0.5));
+             e.featuredLabelDidBeginEditing(*label);
+             e.driver->advance(0.5);
+             foundation::Point expected = on ? foundation::Point{80, 300} : foundation::Point{150, 100};
+             EXPECT_EQ(label->center(), expected);
+             EXPECT_EQ(label->transform() == foundation::AffineTransform::identity(), !on);
+             e.featuredLabelDidEndEditing(*label);
+             e.driver->advance(0.5);
+             EXPECT_EQ(label->center(), (foundation::Point{80, 300}));
+         }},
+        {"the title bar stays while the text menu shows",
+         [](EditorLayerPolicy& p) { p.textMenuHidesBar = false; },
+         [](BareEditor& e, bool on) {
+             e.addTextAndShowTextOption();
+             EXPECT_EQ(e.barHidden, !on);
+             e.selectedLabel()->setText("x");
+             e.barHidden = true;
+             e.doneKeyboardMenuClick();
+             EXPECT_EQ(e.barHidden, on);  // left alone, or given back
+         }},
+        {"a chosen favourite leaves its text at free width",
+         [](EditorLayerPolicy& p) { p.favouriteKeepsFinalWidth = false; },
+         [](BareEditor& e, bool on) {
+             auto favourite = std::make_shared<TextFavourite>();
+             favourite->text = "Fav";
+             favourite->finalWidth = 240;
+             e.arrayFavourite = {favourite};
+             e.selectFavourite(0);
+             ASSERT_TRUE(e.selectedLabel());
+             EXPECT_EQ(e.selectedLabel()->finalWidth(), on ? 0 : 240);
+         }},
+        {"texts stay off the layer list, stickers stay on it",
+         [](EditorLayerPolicy& p) { p.listsTexts = false; },
+         [](BareEditor& e, bool on) {
+             e.addTextAndShowTextOption();
+             auto label = e.selectedLabel();
+             label->setText("x");
+             e.featuredLabelTapped(*label);
+             e.featuredLabelDuplicating(*label);
+             size_t texts = 0;
+             for (const auto& layer : e.arrayStickers) texts += std::dynamic_pointer_cast<FeaturedLabel>(layer) != nullptr;
+             EXPECT_EQ(texts, on ? 0u : 2u);
+             EXPECT_EQ(label->superview(), e.canvas.get());
+         }},
     };
 }
 
@@ -186,6 +269,76 @@ TEST_F(EditorLayerToolsTest, EachPolicyFieldDecidesItsBehaviourAlone) {
             row.check(*editor, on);
         }
     }
+}
+
+// The three editors sharing the text panel, each from its own row of
+// settings: what adding, typing, tapping and a favourite do there.
+TEST_F(EditorLayerToolsTest, EachTextPanelScreenBehavesAsItsRowSays) {
+    struct Row {
+        TextPanelScreen screen;
+        bool closesPanels, hidesBar, lifts, listed;
+        double favouriteWidth;
+    };
+    const Row rows[] = {
+        {TextPanelScreen::VideoCollage, true, false, true, true, 0},
+        {TextPanelScreen::Slideshow, false, true, false, true, 0},
+        {TextPanelScreen::GridSplit, true, false, true, false, 240},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("screen " + std::to_string(int(row.screen)));
+        auto e = open(textPanelPolicy(row.screen));
+        e->addTextAndShowTextOption();
+        auto label = e->selectedLabel();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(e->panelsClosed > 0, row.closesPanels);
+        EXPECT_EQ(e->barHidden, row.hidesBar);
+        EXPECT_EQ(e->arrayStickers.size(), row.listed ? 1u : 0u);
+        label->setCenter({70, 320});
+        e->featuredLabelDidBeginEditing(*label);
+        driver_->advance(0.5);
+        EXPECT_EQ(label->center() == (foundation::Point{150, 100}), row.lifts);
+        e->featuredLabelDidEndEditing(*label);
+        driver_->advance(0.5);
+        label->setText("kept");
+        e->panelsClosed = 0;
+        e->featuredLabelTapped(*label);
+        EXPECT_EQ(e->panelsClosed > 0, row.closesPanels);
+        auto favourite = std::make_shared<TextFavourite>();
+        favourite->text = "Fav";
+        favourite->finalWidth = 240;
+        e->arrayFavourite = {favourite};
+        e->selectFavourite(0);
+        EXPECT_EQ(e->selectedLabel()->finalWidth(), row.favouriteWidth);
+    }
+}
+
+// The font lists read afresh (a pack installed or gone meanwhile) keep the
+// chosen pack and the highlighted font by name, not by their old places.
+TEST_F(EditorLayerToolsTest, TheChosenPackAndFontAreFoundAgainByName) {
+    DBController::initWithDatabase();
+    DBController::addFontCategoryWithName("Anton", "DEFAULT", "Anton.ttf");
+    DBController::addFontCategoryWithName("Bangers", "Comic", "Bangers.ttf");
+    DBController::addFontCategoryWithName("Lobster", "Comic", "Lobster.otf");
+    auto e = open(EditorLayerPolicy{});
+    auto packs = DBController::getCategoryFonts();
+    auto comic = std::find(packs.begin(), packs.end(), "Comic");
+    ASSERT_NE(comic, packs.end());
+    const int at = int(comic - packs.begin());
+    // The lists as they stood with one more pack in front, "Lobster" highlighted.
+    e->arrayFontCategory = packs;
+    e->arrayFontCategory.insert(e->arrayFontCategory.begin(), "Removed");
+    e->arrayFontCategory.push_back("STORE");
+    e->selectFontCategory(size_t(at + 1));
+    auto lobster = std::find(e->arrayFontName.begin(), e->arrayFontName.end(), "Lobster");
+    ASSERT_NE(lobster, e->arrayFontName.end());
+    e->addTextAndShowTextOption();
+    e->selectFont(size_t(lobster - e->arrayFontName.begin()));
+    e->reloadFontLists();
+    EXPECT_EQ(e->arrayFontCategory[e->selectedIndexFontCategory], "Comic");
+    EXPECT_EQ(e->indexPathSelectedFont.section, at);
+    ASSERT_GE(e->indexPathSelectedFont.item, 0);
+    EXPECT_EQ(e->arrayFontName[size_t(e->indexPathSelectedFont.item)], "Lobster");
+    EXPECT_EQ(e->selectedLabel()->TextFont().name(), "Lobster");
 }
 
 }  // namespace
