@@ -5,18 +5,13 @@
 #include "app/NotBuiltYet.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/StickerView.h"
+#include "kit/TextPanelPolicies.h"
 #include "platform/ui/FlowLayout.h"
 #include "tools/gridsplit/ImageCutViewController.h"
 
 namespace velta {
 
-namespace {
-
-const EditorLayerPolicy kGridSplitLayers{.logName = "grid split"};
-
-}  // namespace
-
-ImageCutViewController::ImageCutViewController() { layerPolicy = kGridSplitLayers; }
+ImageCutViewController::ImageCutViewController() { layerPolicy = textPanelPolicy(TextPanelScreen::GridSplit); }
 
 std::shared_ptr<ui::ViewController> ImageCutViewController::layerController() { return self(); }
 
