@@ -45,13 +45,13 @@ protected:
         }
         return words;
     }
-    // A library clip of one colour with a tone under it.
+    // A library clip of one colour, without sound.
     fs::path clip(const char* name, Color color, double seconds) {
         auto videos = dir_ / "home" / "Videos";
         fs::create_directories(videos);
         auto file = videos / name;
         EXPECT_TRUE(velta::chaintest::writeClip(
-            file, {.width = 320, .height = 240, .seconds = seconds, .top = color, .bottom = color, .toneHz = 440}));
+            file, {.width = 320, .height = 240, .seconds = seconds, .top = color, .bottom = color}));
         return file;
     }
     // From a fresh start: "Collage", the picks, a layout for them (a pick of
