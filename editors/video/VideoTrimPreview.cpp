@@ -200,11 +200,25 @@ void VideoTrimPreview::tearDown() {
 
 void VideoTrimPreview::setupVideoPlayer() {
     isSeekInProgress = false;
+    chaseTime = media::Time();  // no scrub of this player yet
+    chaseAfterLoad_ = false;
     tearDown();
     if (source_.empty()) return;
-    videoPlayer = media::Player::create(media::PlayerItem::createWithPath(source_.string()));
+    auto item = media::PlayerItem::createWithPath(source_.string());
+    videoPlayer = media::Player::create(item);
     videoPlayer->pause();
     std::weak_ptr<VideoTrimPreview> weak = shared_from_this();
+    // A scrub made while the movie was still loading: once it is ready the
+    // player goes where the strip was left.
+    item->onStatusChange = [weak](media::PlayerItemStatus status) {
+        if (status != media::PlayerItemStatus::ReadyToPlay) return;
+        foundation::dispatchMain([weak] {
+            auto me = weak.lock();
+            if (!me || !me->chaseAfterLoad_ || !me->videoPlayer) return;
+            me->chaseAfterLoad_ = false;
+            if (!me->isSeekInProgress) me->actuallySeekToTime();
+        });
+    };
     videoPlayer->onItemEnd = [weak] {
         if (auto me = weak.lock()) me->videoPlayBackDidFinish();
     };
@@ -226,6 +240,14 @@ media::Time VideoTrimPreview::playerItemDuration() const {
 }
 
 double VideoTrimPreview::currentSeconds() const { return videoPlayer ? videoPlayer->currentTime().seconds() : 0; }
+
+// Until a scrub's seek has landed (or while the movie is still loading and
+// cannot seek yet) the playhead is where the strip points, not where the
+// player last was.
+media::Time VideoTrimPreview::playheadTime() const {
+    if (chaseTime.isNumeric() && (isSeekInProgress || chaseAfterLoad_)) return chaseTime;
+    return videoPlayer ? videoPlayer->currentTime() : media::Time::zero();
+}
 
 void VideoTrimPreview::replaceBoundary(const media::Time& at, std::function<void()> action) {
     if (!videoPlayer) return;
@@ -309,7 +331,7 @@ void VideoTrimPreview::EndVideoHere() { setMarkerAtPlayhead(false); }
 // after a marker press the preview stops at the end and returns to the start.
 void VideoTrimPreview::setMarkerAtPlayhead(bool start) {
     if (!videoPlayer) return;
-    media::Time c = videoPlayer->currentTime();
+    media::Time c = playheadTime();
     if (mode_ == Mode::Trim && (start ? c > cmTimeEnd : c < cmTimeStart)) return;
     (start ? cmTimeStart : cmTimeEnd) = c;
     if (mode_ == Mode::Cut) return applyMode(Mode::Cut);
@@ -341,7 +363,7 @@ void VideoTrimPreview::endVideoAtEnd() {
 
 void VideoTrimPreview::updateMarkerButtons() {
     if (!videoPlayer) return;
-    media::Time c = videoPlayer->currentTime();
+    media::Time c = playheadTime();
     if (cmTimeStart < c && c < cmTimeEnd) {
         startBtn->setEnabled(true);
         endBtn->setEnabled(true);
@@ -407,7 +429,7 @@ void VideoTrimPreview::videoPlayBackDidFinish() {
 void VideoTrimPreview::manageVideoProgess(const media::Time& t) {
     auto duration = playerItemDuration();
     if (!duration.isValid() || duration.seconds() <= 0) return;
-    if (!isSeekBarScrollingByUser) {
+    if (!isSeekBarScrollingByUser && !chaseAfterLoad_) {  // a scrub waiting for the movie keeps the strip
         double x = pointsPerSecond_ * t.seconds() * (double(float(sourceSeconds_)) / duration.seconds());
         auto offset = collectionVwSeekBar->contentOffset();
         collectionVwSeekBar->setContentOffset({std::isfinite(x) ? x : 0, offset.y});
@@ -426,6 +448,7 @@ void VideoTrimPreview::stopPlayingAndSeekSmoothlyToTime(const media::Time& t) {
 
 void VideoTrimPreview::trySeekToChaseTime() {
     if (playerItemDuration().isValid()) actuallySeekToTime();
+    else chaseAfterLoad_ = true;
 }
 
 void VideoTrimPreview::actuallySeekToTime() {

@@ -5,7 +5,8 @@
 // player of one movie shown in `viewMain`, a strip of one thumbnail per
 // second of the movie under a fixed centre marker, scroll-to-seek with
 // chase seeking (one exact seek in flight, always ending on the newest
-// target), play and pause, two markers set at the playhead, the shades
+// target; a scrub made while the movie loads is sought once it is ready),
+// play and pause, two markers set at the playhead, the shades
 // over what is left out, and the time labels.
 //
 // The strip shows 100 points per second of the movie unless the screen sets
@@ -122,6 +123,9 @@ public:
     static size_t cellCount(double seconds);
     static double cellWidth(double seconds, size_t cell, double pointsPerSecond = kPointsPerSecond);
     double currentSeconds() const;
+    // The time the markers take: where the strip points while a scrub's
+    // seek is on its way, else the player's time.
+    media::Time playheadTime() const;
 
     // Lists
     int numberOfItems(ui::CollectionView&, int) override;
@@ -153,6 +157,7 @@ private:
     double pointsPerSecond_ = kPointsPerSecond;
     media::Player::ObserverId periodic_ = 0, boundary_ = 0;
     bool hasBoundary_ = false;
+    bool chaseAfterLoad_ = false;  // a scrub came before the movie could seek
 };
 
 }  // namespace velta

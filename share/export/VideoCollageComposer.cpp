@@ -60,6 +60,7 @@ std::optional<VideoCollagePlan> combine(const VideoCollageInput& input, std::str
     plan.audioMix = media::AudioMix::create();
     plan.length = Time::zero();
     std::vector<media::LayerInstructionPtr> layers;
+    bool anySound = false;
     for (size_t i = 0; i < input.cells.size(); ++i) {
         const auto& cell = input.cells[i];
         if (!cell || cell->type != CollageObject::kVideo) continue;
@@ -88,6 +89,7 @@ std::optional<VideoCollagePlan> combine(const VideoCollageInput& input, std::str
             auto volume = media::AudioMixInputParameters::create(sound->trackID);
             volume->setVolume(std::clamp(cell->videoVolume, 0.0, 1.0), Time::zero());
             plan.audioMix->inputParameters.push_back(volume);
+            anySound = true;
         }
 
         Rect crop = VideoCollageGeometry::cropRect(*view);
@@ -102,6 +104,10 @@ std::optional<VideoCollagePlan> combine(const VideoCollageInput& input, std::str
         *error = "The collage holds no clip to play";
         return std::nullopt;
     }
+    // Clips without sound still make a movie with a sound track: silence
+    // over its whole length, as every other movie the app writes has.
+    if (!anySound)
+        plan.composition->addMutableTrack(media::MediaType::Audio)->insertEmptyTimeRange(TimeRange(Time::zero(), plan.length));
     auto instruction = media::VideoCompositionInstruction::create(TimeRange(Time::zero(), plan.length));
     instruction->backgroundColor = graphics::Color::rgba(0.5, 0, 0.5);  // purple
     instruction->layerInstructions = std::move(layers);

@@ -5,7 +5,8 @@
 // rounded corners, shadow), shows the clip cells' regions of the composed
 // frame through rounded windows and draws the photo cells as stills. The
 // movie lasts as long as the longest kept clip; a clip that has ended
-// leaves its window purple.
+// leaves its window purple. Each clip's sound plays at the cell's volume;
+// when no clip has sound the movie carries silence.
 //
 // Geometry (share/export/VideoCollageGeometry): k = render width / canvas
 // width scales the cells' rectangles, corner radius and shadow radius; the

@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollView.h"
 #include "share/export/VideoCollageComposer.h"
 #include "share/export/VideoCollageGeometry.h"
+#include "tests/share/ChainMovies.h"
 #include "tests/share/ExportMovies.h"
 #include "tests/share/ShareScreenTest.h"
 #include "tests/support/TestColors.h"
@@ -212,6 +213,8 @@ TEST_F(VideoCollageExportTest, AClipAndAPhotoWithRoundedCellsAndShadows) {
     EXPECT_TRUE(screen->isResultReady());
     EXPECT_NEAR(probeDuration(*screen->finalVideoURL), 2, 0.1) << "as long as the longest clip";
     EXPECT_EQ(probeVideoSize(*screen->finalVideoURL), (Size{400, 200}));
+    EXPECT_EQ(chaintest::probe(*screen->finalVideoURL, "a:0", "codec_name"), "aac")
+        << "a collage of silent clips still has a sound track";
     for (double at : {0.2, 1.8}) {
         auto frame = uprightFrame(*screen->finalVideoURL, at);
         ASSERT_TRUE(frame);

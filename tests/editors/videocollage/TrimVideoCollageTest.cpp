@@ -224,6 +224,45 @@ TEST_F(TrimVideoCollageTest, BackAndRangesThatKeepNothingWriteNothing) {
     }
 }
 
+// A finger on the strip before the clip has loaded (a slow machine): the
+// mark goes where the strip points, and once the clip is ready the player
+// goes there too while the strip stays where it was left.
+TEST_F(TrimVideoCollageTest, AScrubBeforeTheClipHasLoadedMarksWhereTheStripPoints) {
+    auto clip = cell(6, 0, 6);
+    auto screen = open(clip);
+    ASSERT_TRUE(screen);
+    auto& preview = *screen->preview;
+    auto& strip = *preview.collectionVwSeekBar;
+    preview.setupVideoPlayer();  // a fresh player: nothing of it has loaded until the loop turns
+    auto item = preview.videoPlayer->currentItem();
+    ASSERT_EQ(item->status(), media::PlayerItemStatus::Unknown);
+    preview.scrollViewWillBeginDragging(strip);
+    strip.setContentOffset({250, 0});
+    preview.scrollViewDidEndDragging(strip, false);
+    screen->StartVideoHere();
+    EXPECT_NEAR(preview.cmTimeStart.seconds(), 2.5, 1e-3) << "the start is where the strip points";
+    EXPECT_EQ(preview.lblStartTime->text(), "00:02.5");
+    // Further on, still loading: the end button offers itself and takes that time.
+    preview.scrollViewWillBeginDragging(strip);
+    strip.setContentOffset({350, 0});
+    preview.scrollViewDidEndDragging(strip, false);
+    ASSERT_EQ(item->status(), media::PlayerItemStatus::Unknown);
+    EXPECT_TRUE(preview.endBtn->isEnabled());
+    driver_->tap(preview.endBtn);
+    EXPECT_NEAR(preview.cmTimeEnd.seconds(), 3.5, 1e-3);
+
+    waitForPlayer(preview.videoPlayer);
+    EXPECT_TRUE(foundation::RunLoop::main().runUntil([&] {
+        return !preview.isSeekInProgress && std::abs(preview.videoPlayer->currentTime().seconds() - 3.5) < 1e-3;
+    })) << "the player went to the strip's time: " << preview.videoPlayer->currentTime().seconds();
+    driver_->advance(0.1);
+    EXPECT_NEAR(strip.contentOffset().x, 350, 0.5) << "the strip stayed where it was left";
+    EXPECT_EQ(preview.lblCurrentTime->text(), "00:03.5");
+    scrollTo(preview, 150);
+    screen->StartVideoHere();
+    EXPECT_NEAR(preview.cmTimeStart.seconds(), 1.5, 1e-3) << "once loaded, the marks follow the player";
+}
+
 TEST_F(TrimVideoCollageTest, PlaybackStartsAtTheStartMarkAndStopsAtTheEndMark) {
     auto clip = cell(4, 1, 2);
     auto screen = open(clip);
