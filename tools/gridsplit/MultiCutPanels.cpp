@@ -20,6 +20,8 @@ namespace velta {
 
 namespace {
 
+constexpr double kThumbSide = 96;  // pixels
+
 const BackgroundCategories& backgrounds() {
     static const BackgroundCategories categories({MultiCutViewController::kBlur, MultiCutViewController::kPolka,
                                                   MultiCutViewController::kColor});
@@ -183,6 +185,12 @@ void MultiCutViewController::showFilterOption() {
     arrayFilterCategory =
         categoryList({PhotoEffects::kCategory}, DBController::getCategoryFilter(), FilterPackFiles::kItemType);
     selectedFilterCategory = PackCategoryStrip::position(arrayFilterCategory, shown).value_or(0);
+    effectThumbnails.assign(PhotoEffects::kFilterEffectCount + 1, nullptr);
+    if (auto sample = arrayImages.empty() ? nullptr
+                                          : BatchExport::libraryServices().fetch(arrayImages.front(), {kThumbSide, kThumbSide}))
+        for (int effect = 1; effect <= PhotoEffects::kFilterEffectCount; ++effect)
+            effectThumbnails[size_t(effect)] =
+                PhotoEffects::filterEffect(PhotoEffects::kCategory, effect, sliderFilterIntensity->value(), sample);
     viewFilterIntensity->setHidden(chosenFilterRow == 0);
     selectFilterCategory(selectedFilterCategory);
     showPanel(viewFilter);
@@ -239,7 +247,10 @@ std::shared_ptr<ui::CollectionViewCell> MultiCutViewController::filterCell(ui::C
     auto picture = tilePicture(cell);
     if (!picture) return cell;
     if (row == 0) picture->setImage(appPicture("None"));
-    else if (name == PhotoEffects::kCategory) picture->setImage(appPicture("FilterEffect" + std::to_string(row)));
+    else if (name == PhotoEffects::kCategory)
+        picture->setImage(row < effectThumbnails.size() && effectThumbnails[row]
+                              ? effectThumbnails[row]
+                              : appPicture("FilterEffect" + std::to_string(row)));
     else {
         picture->setBackgroundColor(graphics::Color::white(0.2));
         picture->setImage(pictureFile(FilterPackFiles::thumbnailFile(name, row)));

@@ -83,6 +83,9 @@ public:
     int chosenFilterRow = 0;
     graphics::ImagePtr lutImageForFilter;
     std::vector<graphics::Color> palette;
+    // The effect rows' thumbnails: the first photo, small, through each
+    // effect (made when the filter panel opens).
+    std::vector<graphics::ImagePtr> effectThumbnails;
     std::shared_ptr<BatchExport> exporter;
 
     // ---- Outlets

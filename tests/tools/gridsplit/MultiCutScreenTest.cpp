@@ -93,6 +93,30 @@ TEST_F(MultiCutScreenTest, BadgesShowFromThreePhotosAndDeletingKeepsTwo) {
     }
 }
 
+TEST_F(MultiCutScreenTest, TilesTakeTheRatioChosenAtOnce) {
+    auto screen = open(3);
+    ASSERT_TRUE(screen);
+    struct Case {
+        const char* name;
+        int columns;
+    };
+    for (const Case c : {Case{"16:9", 2}, Case{"9:16", 3}, Case{"1:1", 3}}) {
+        SCOPED_TRACE(c.name);
+        size_t row = 0;
+        while (row < BatchPicture::ratios().size() && BatchPicture::ratios()[row].name != c.name) ++row;
+        screen->selectRatio(row);
+        driver_->advance(1);
+        auto first = screen->cv->cellForItem({0, 1});
+        auto second = screen->cv->cellForItem({0, 2});
+        ASSERT_TRUE(first && second);
+        const auto frame = first->frame();
+        EXPECT_NEAR(frame.width() / frame.height(), BatchPicture::ratios()[row].value(), 0.05);
+        // Item 1 and 2 share a row only with three columns (item 0 is the add tile).
+        EXPECT_EQ(second->frame().minY() == frame.minY(), c.columns == 3);
+        EXPECT_NEAR(frame.width(), std::floor((screen->cv->frame().width() - (c.columns - 1) * 10.0) / c.columns), 1);
+    }
+}
+
 TEST_F(MultiCutScreenTest, ChoicesFollowTheCategoryNameWhenThePackListChanges) {
     auto screen = open(3);
     ASSERT_TRUE(screen);
