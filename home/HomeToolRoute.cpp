@@ -9,6 +9,9 @@ namespace {
 using T = ToolTakes;
 using F = ToolFetch;
 
+// Batch editing takes at most as many photos as its own add tile allows.
+constexpr uint64_t kBatchPhotoLimit = 12;
+
 graphics::Color rgb(double r, double g, double b) { return graphics::Color::rgba(r, g, b); }
 
 HomeToolRoute photo(std::string tile, std::string title, std::string image, std::string key, std::string purpose,
@@ -111,7 +114,7 @@ const std::vector<HomeToolRoute>& HomeToolRoutes::morePhotoTools() {
                    "MultiCutViewController"),
              [](HomeToolRoute& r) {
                  r.minimum = 1;
-                 r.maximum = 100;
+                 r.maximum = kBatchPhotoLimit;
                  r.isForEdit = true;
              }),
         screen("Scheduler",
@@ -157,7 +160,7 @@ const std::vector<HomeToolRoute>& HomeToolRoutes::sheetPhotoTools() {
                     "MultiCutViewController"),
              [](HomeToolRoute& r) {
                  r.minimum = 1;
-                 r.maximum = 100;
+                 r.maximum = kBatchPhotoLimit;
              }),
         single("Cutout", "CutBold", rgb(0.23, 0.53, 1.0), "Clip", F::Side1024, T::Picture, "Image",
                "StickerCreatorViewController"),

@@ -169,7 +169,18 @@ graphics::ImagePtr PhotoEffects::waterDrops(const graphics::ImagePtr& picture) c
     return context->makeImage();
 }
 
-graphics::ImagePtr PhotoEffects::filterEffect(int row, double v, const graphics::ImagePtr& picture) const {
+bool PhotoEffects::isFilterEffect(const std::string& category, int effect) {
+    return category == kCategory && effect >= 1 && effect <= kFilterEffectCount;
+}
+
+graphics::ImagePtr PhotoEffects::filterEffect(const std::string& category, int effect, double v,
+                                              const graphics::ImagePtr& picture) {
+    if (!picture || !isFilterEffect(category, effect)) return picture;
+    auto out = filterRow(kFirstFilterEffectRow + effect - 1, v, picture);
+    return out ? out : picture;
+}
+
+graphics::ImagePtr PhotoEffects::filterRow(int row, double v, const graphics::ImagePtr& picture) {
     std::shared_ptr<imaging::Filter> filter;
     switch (row) {
         case 12: filter = std::make_shared<imaging::SketchFilter>(v); break;
@@ -203,7 +214,7 @@ graphics::ImagePtr PhotoEffects::apply(int row, double v, const graphics::ImageP
             return hexagons.apply(*picture);
         }
         case 11: return imaging::LineOverlayEffect().apply(*picture);
-        default: return filterEffect(row, v, picture);
+        default: return filterRow(row, v, picture);
     }
 }
 

@@ -21,6 +21,12 @@
 //   (blur 5 v + 1 px), 19 toon.
 // Rows 2 and 4 double the picture's size. A missing resource picture
 // leaves that part out (a look without its table shows the plain picture).
+//
+// Rows 12 to 19 are also the eight filter effects of the batch editor's
+// "EFFECT" category, numbered 1 to 8 there (filterEffect()). Screens key
+// the effects on the category's name, never on its place in a list, so a
+// filter pack listed where "EFFECT" stood never gets an effect over its
+// lookup.
 
 #include <functional>
 #include <string>
@@ -34,11 +40,22 @@ namespace velta {
 class PhotoEffects {
 public:
     static constexpr int rowCount = 20;
+    static constexpr const char* kCategory = "EFFECT";
+    // The eight filter effects: effect e (1..8) is row kFirstFilterEffectRow + e - 1.
+    static constexpr int kFilterEffectCount = 8;
+    static constexpr int kFirstFilterEffectRow = 12;
     std::function<graphics::ImagePtr(const std::string& name)> resourcePicture;
 
     // The picture through effect `row` with slider value `v`; nullptr for
     // no picture or a row outside 1..19.
     graphics::ImagePtr apply(int row, double v, const graphics::ImagePtr& picture) const;
+
+    // Filter effect `effect` (1..8, see above) of the category named
+    // `category` with slider value `v`; the picture itself for any other
+    // category or effect number, nullptr for no picture.
+    static graphics::ImagePtr filterEffect(const std::string& category, int effect, double v,
+                                           const graphics::ImagePtr& picture);
+    static bool isFilterEffect(const std::string& category, int effect);
 
     // "CIColorControls" with saturation 0: a grey copy, same scale and orientation.
     static graphics::ImagePtr imageBlackAndWhite(const graphics::ImagePtr& picture);
@@ -57,7 +74,7 @@ private:
     graphics::ImagePtr splitLook(const graphics::ImagePtr& picture) const;
     graphics::ImagePtr waterDrops(const graphics::ImagePtr& picture) const;
     graphics::ImagePtr throughLook(const graphics::ImagePtr& picture, const std::string& table) const;
-    graphics::ImagePtr filterEffect(int row, double v, const graphics::ImagePtr& picture) const;
+    static graphics::ImagePtr filterRow(int row, double v, const graphics::ImagePtr& picture);
 };
 
 }  // namespace velta

@@ -57,6 +57,11 @@ std::string WalkRunner::runStep(const Step& step) {
         case StepKind::Push: return push(step.text);
         case StepKind::ExpectPasteboard: return expectPasteboard(step.text);
         case StepKind::CheckLayout: return checkLayout();
+        case StepKind::RemoveFile: {
+            std::error_code ec;
+            if (!std::filesystem::remove(step.text, ec)) return "remove-file: " + step.text + " could not be removed";
+            return {};
+        }
         case StepKind::CheckEveryScreenLayout: return checkEveryScreenLayout();
     }
     pass(kStepPause);

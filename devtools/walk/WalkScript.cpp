@@ -54,6 +54,7 @@ const std::map<std::string, Form>& forms() {
         {"expect-pasteboard", {StepKind::ExpectPasteboard, -1, false}},
         {"trace", {StepKind::Trace, -2, false}},
         {"check-layout", {StepKind::CheckLayout, 0, false}},
+        {"remove-file", {StepKind::RemoveFile, -1, false}},
         {"check-every-screen-layout", {StepKind::CheckEveryScreenLayout, 0, false}},
     };
     return table;

@@ -24,6 +24,8 @@
 //   push Storyboard/Identifier   pushes that screen on the main navigation
 //                             stack (the window's root), as a home entry would
 //   expect-pasteboard "TEXT"  the general pasteboard holds exactly this text
+//   remove-file PATH          deletes a file behind the app's back, as
+//                             another app would (a library item gone)
 //   check-layout              the screen on top shows no control in part and
 //                             no cut label (see LayoutCheck.h)
 //   check-every-screen-layout opens every registered screen in turn, as
@@ -35,12 +37,12 @@
 namespace walk {
 
 enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, WaitForTitle, Pick, Screenshot, Expect, ExpectAbsent,
-                      Network, Push, ExpectPasteboard, Trace, CheckLayout, CheckEveryScreenLayout };
+                      Network, Push, ExpectPasteboard, Trace, CheckLayout, CheckEveryScreenLayout, RemoveFile };
 
 struct Step {
     StepKind kind = StepKind::Tap;
     int line = 0;
-    std::string text;                  // tap, type, wait-for, wait-for-title, screenshot, push, expect-pasteboard
+    std::string text;                  // tap, remove-file, type, wait-for, wait-for-title, screenshot, push, expect-pasteboard
     std::vector<double> numbers;       // tap-at, drag, trace, pinch, wait
     std::vector<std::string> paths;    // pick
     std::vector<std::string> texts;    // expect

@@ -49,7 +49,7 @@ TEST_F(MoreToolsWalkTest, EveryToolTileOpensItsPickerOrLeavesTheScreenUsable) {
                          tapTile("Re Touch", true, true) + tapTile("Mirror", true, true) +
                          tapTile("Cutout Tool", true, true) +
                          "drag 330 300 60 300\nwait 2\n" +
-                         tapTile("Multiedit", true, false) +
+                         tapTile("Multiedit", true, true) +
                          // The pattern maker opens; its Back asks before it leaves.
                          "tap \"Pattern\"\nwait 2\ntap \"Let's try\"\n"
                          "wait-for Tools/CustomBgViewController\nwait 2\n"

@@ -116,6 +116,15 @@ TEST(WalkScriptTest, PushAndPasteboardSteps) {
     for (const auto& [text, error] : refused) EXPECT_EQ(parseScript(text).error, error) << text;
 }
 
+TEST(WalkScriptTest, RemoveFileTakesOnePath) {
+    auto script = parseScript("remove-file \"/tmp/a photo.jpg\"\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.steps.size(), 1u);
+    EXPECT_EQ(script.steps[0].kind, StepKind::RemoveFile);
+    EXPECT_EQ(script.steps[0].text, "/tmp/a photo.jpg");
+    EXPECT_FALSE(parseScript("remove-file /tmp/a /tmp/b\n").ok()) << "one file a step";
+}
+
 TEST(WalkScriptTest, LayoutChecksTakeNoWords) {
     auto script = parseScript("check-layout\ncheck-every-screen-layout  # every registered screen\n");
     ASSERT_TRUE(script.ok()) << script.error;

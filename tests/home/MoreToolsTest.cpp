@@ -32,6 +32,7 @@
 #include "platform/ui/CollectionView.h"
 #include "tests/home/HomeTest.h"
 #include "tests/support/BackendProcess.h"
+#include "tools/gridsplit/MultiCutViewController.h"
 
 namespace velta::hometest {
 namespace {
@@ -647,6 +648,24 @@ TEST_F(MoreToolsTest, AMoviePickedForSquareFitOpensTheVideoEditorOnIt) {
         navigation_->popToViewController(screen.get(), false);
         driver_->advance(1);
     }
+}
+
+TEST_F(MoreToolsTest, MultieditOpensBatchEditingOnUpToTwelvePhotosInPickOrder) {
+    allSheetsSeen();
+    auto assets = libraryPhotos({graphics::Color::rgba(1, 0, 0), graphics::Color::rgba(0, 1, 0)});
+    auto screen = showMoreTools();
+    screen->photoToolTapped(9);
+    driver_->advance(1);
+    auto picker = presentedPicker(*navigation_);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->mediaType, 1);
+    EXPECT_EQ(picker->minimumNoOfImages, 1u);
+    EXPECT_EQ(picker->maximumNoOfImages, MultiCutViewController::kAddLimit);
+    screen->launcher()->imageSelectionDidFinishWithImages({PickedMedia(assets[1]), PickedMedia(assets[0])}, picker);
+    driver_->advance(2);
+    auto batch = std::dynamic_pointer_cast<MultiCutViewController>(navigation_->topViewController());
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->arrayImages, (std::vector<photos::AssetPtr>{assets[1], assets[0]}));
 }
 
 TEST_F(MoreToolsTest, FreestyleGathersThePicturesInPickOrderForTheFreeCollage) {
