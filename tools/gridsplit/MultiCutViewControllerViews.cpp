@@ -26,12 +26,12 @@ using graphics::Color;
 namespace {
 
 constexpr double kStripHeight = 110;
-constexpr double kMenuWidth = 58, kMenuHeight = 95;
+constexpr double kBatchMenuWidth = 58, kBatchMenuHeight = 95;
 constexpr double kItemWidth = 50, kItemHeight = 70;
 constexpr double kCategoryWidth = 90, kCategoryHeight = 50;
 constexpr double kSpacing = 10;
 constexpr double kButtonRow = 40;
-constexpr int kPictureTag = MultiCutViewController::kItemPictureTag, kNameTag = 602;
+constexpr int kBatchPictureTag = MultiCutViewController::kItemPictureTag, kBatchNameTag = 602;
 const Color kPanelColor = Color::rgba(0.08, 0.08, 0.09, 1);
 const char* const kBook = "CircularStd-Book";
 
@@ -90,7 +90,7 @@ void MultiCutViewController::buildBottom(ui::View& root) {
     const double bottom = foundation::Device::current().safeAreaInsets.bottom;
     viewBottom = std::make_shared<ui::View>(Rect{0, bounds.height() - bottom - kStripHeight, bounds.width(), kStripHeight});
     viewBottom->setBackgroundColor(kPanelColor);
-    cvBottom = makeStrip({0, (kStripHeight - kMenuHeight) / 2, bounds.width(), kMenuHeight}, {kMenuWidth, kMenuHeight},
+    cvBottom = makeStrip({0, (kStripHeight - kBatchMenuHeight) / 2, bounds.width(), kBatchMenuHeight}, {kBatchMenuWidth, kBatchMenuHeight},
                          "cellEdit");
     viewBottom->addSubview(cvBottom);
     root.addSubview(viewBottom);
@@ -142,8 +142,8 @@ std::shared_ptr<ui::ValueTrackingSlider> MultiCutViewController::makeSlider(ui::
 void MultiCutViewController::buildPanels(ui::View& root) {
     const double width = root.bounds().width();
     const double stripTop = kButtonRow;
-    viewRatio = makePanel(root, "viewRatio", kButtonRow + kMenuHeight + 8, &MultiCutViewController::doneRatioClick);
-    collectionVwRatio = makeStrip({0, stripTop, width, kMenuHeight}, {kMenuWidth, kMenuHeight}, "ratioCell");
+    viewRatio = makePanel(root, "viewRatio", kButtonRow + kBatchMenuHeight + 8, &MultiCutViewController::doneRatioClick);
+    collectionVwRatio = makeStrip({0, stripTop, width, kBatchMenuHeight}, {kBatchMenuWidth, kBatchMenuHeight}, "ratioCell");
     viewRatio->addSubview(collectionVwRatio);
 
     const double lists = kButtonRow + kCategoryHeight + kSpacing + kItemHeight;
@@ -215,7 +215,7 @@ std::shared_ptr<ui::CollectionViewCell> MultiCutViewController::menuCell(ui::Col
                                                                      : Color::rgba(25.0 / 255, 25.0 / 255, 25.0 / 255));
     cell->viewImageSuper->setBorderWidth(2);
     cell->viewImageSuper->setBorderColor(marked ? Color::whiteColor() : Color::white(0.2));
-    cell->viewImageSuper->setCornerRadius(kMenuWidth / 2);
+    cell->viewImageSuper->setCornerRadius(kBatchMenuWidth / 2);
     cell->viewImageSuper->setClipsToBounds(true);
     return cell;
 }
@@ -231,18 +231,18 @@ std::shared_ptr<ui::CollectionViewCell> MultiCutViewController::itemCell(ui::Col
     auto cell = view.dequeueReusableCell(identifier, path);
     if (!cell) return nullptr;
     const Size size = category ? Size{kCategoryWidth, kCategoryHeight} : Size{kItemWidth, kItemHeight};
-    auto picture = std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(kPictureTag));
-    auto name = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kNameTag));
+    auto picture = std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(kBatchPictureTag));
+    auto name = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kBatchNameTag));
     if (!picture || !name) {
         picture = std::make_shared<ui::ImageView>(category ? Rect{0, 0, size.width, size.height}
                                                            : Rect{4, 4, size.width - 8, size.width - 8});
-        picture->setTag(kPictureTag);
+        picture->setTag(kBatchPictureTag);
         picture->setContentMode(ui::ContentMode::ScaleAspectFill);
         picture->setClipsToBounds(true);
         cell->contentView()->addSubview(picture);
         name = std::make_shared<ui::Label>(category ? Rect{0, size.height - 16, size.width, 16}
                                                     : Rect{0, size.width, size.width, size.height - size.width});
-        name->setTag(kNameTag);
+        name->setTag(kBatchNameTag);
         name->setFont(category ? graphics::Font("CircularStd-Bold", 10) : graphics::Font(kBook, 10));
         name->setTextAlignment(graphics::TextAlignment::Center);
         cell->contentView()->addSubview(name);
@@ -303,7 +303,7 @@ std::shared_ptr<ui::CollectionViewCell> MultiCutViewController::photoCell(ui::Co
 }
 
 std::shared_ptr<ui::ImageView> MultiCutViewController::tilePicture(const std::shared_ptr<ui::CollectionViewCell>& cell) {
-    return cell ? std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(kPictureTag)) : nullptr;
+    return cell ? std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(kBatchPictureTag)) : nullptr;
 }
 
 // The photo fetched at the tile's pixel size and drawn as the export draws
