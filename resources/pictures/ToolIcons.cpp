@@ -1,6 +1,6 @@
 // Icons of the editors' tool strips and of the controls around them:
 // canvas, background, adjust, layout, stickers, text, music, filter, cut,
-// manage, none, add, close, chevrons, badges, play and pause, restart,
+// speed, manage, none, add, close, chevrons, badges, play and pause, restart,
 // saved, selector.
 
 #include <cmath>
@@ -80,6 +80,16 @@ void filter(Context& c, Size s, int) {
     ring(c, {12, 8.5}, 5);
     ring(c, {8.5, 14.5}, 5);
     ring(c, {15.5, 14.5}, 5);
+}
+
+// The slideshow's speed: a dial with its needle turned towards fast.
+void dial(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    graphics::Path arc;
+    arc.addArc({12, 14}, 8.5, M_PI, 2 * M_PI, true);
+    c.strokePath(arc);
+    stroke(c, {{12, 14}, {17, 8}});
+    disc(c, {12, 14}, 1.8);
 }
 
 void scissors(Context& c, Size s, int) {
@@ -230,7 +240,8 @@ std::vector<PictureSpec> toolIcons() {
         {"Adjust", kToolSize, adjust},          {"layout", kToolSize, layout},
         {"Stickers", kToolSize, smiley},        {"Text", kToolSize, text},
         {"Music", kToolSize, note},             {"filter", kToolSize, filter},
-        {"cut", kToolSize, scissors},           {"ManageOrder", kToolSize, manage},
+        {"cut", kToolSize, scissors},           {"Speed", kToolSize, dial},
+        {"ManageOrder", kToolSize, manage},
         {"None", kToolSize, none},              {"addvideo", kToolSize, plus},
         {"close", kSmallSize, close},           {"ExpandMore", kSmallSize, chevronDown},
         {"ExpandLess", kSmallSize, chevronUp},  {"newBadgeSmall", {10, 10}, newBadge},

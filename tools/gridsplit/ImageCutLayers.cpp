@@ -82,8 +82,9 @@ void ImageCutViewController::setLayerBarHidden(bool hidden) {
 
 void ImageCutViewController::openFontStore() { sayNotBuiltYet("Grid split", "the font store"); }
 
+// Texts are not listed here, only stickers: the canvas holds them all.
 void ImageCutViewController::hideLayerHandles() {
-    for (const auto& layer : arrayStickers) {
+    for (const auto& layer : viewMain->subviews()) {
         if (auto sticker = std::dynamic_pointer_cast<StickerView>(layer)) sticker->hideStickerOption();
         else if (auto label = std::dynamic_pointer_cast<FeaturedLabel>(layer)) label->hideEditingHandles();
     }

@@ -248,10 +248,10 @@ TEST_F(ImageCutEditorTest, StickersReachTheTilesAndDoneEndsATextSelection) {
 
     screen->didSelectItem(*screen->cvBottom, ui::IndexPath::forItem(2, 0));  // "Text"
     driver_->advance(1);
-    ASSERT_EQ(screen->arrayStickers.size(), 2u);
-    auto label = std::dynamic_pointer_cast<FeaturedLabel>(screen->arrayStickers[1]);
+    // The grid split keeps no list of its texts: a text is a layer of the canvas only.
+    EXPECT_EQ(screen->arrayStickers.size(), 1u);
+    auto label = std::dynamic_pointer_cast<FeaturedLabel>(screen->selectedText);
     ASSERT_TRUE(label) << "Text adds a text layer";
-    EXPECT_EQ(screen->selectedText, label);
     EXPECT_EQ(label->superview(), screen->viewMain.get());
 
     screen->doneClicked();
