@@ -87,6 +87,16 @@ TEST_F(SlideShowMusicTest, TheMusicEntryOpensTheSharedPanelAndDoneGivesTheEditor
     EXPECT_FALSE(editor->isPanelShown(music.viewMusic));
     EXPECT_FALSE(editor->btnSave->isHidden());
     EXPECT_EQ(editor->lblTitle->text(), "Edit");
+    // The song screens open over a stopped preview.
+    editor->playSlideShowClick();
+    pass(2.5);
+    ASSERT_TRUE(editor->btnPlayStop->isSelected());
+    music.btnSongList->sendActions(ui::TouchUpInside);
+    pass(1);
+    EXPECT_FALSE(editor->btnPlayStop->isSelected());
+    EXPECT_EQ(editor->currentSlideIndex, 0u);
+    ASSERT_TRUE(nav_->topViewController());
+    EXPECT_STREQ(nav_->topViewController()->className(), "SongCategoryViewController");
 }
 
 TEST_F(SlideShowMusicTest, ALibrarySongPlaysOnceWithThePreviewFromItsStartPoint) {
