@@ -90,9 +90,7 @@ void SlideShowViewController::pushShareScreen(const graphics::ImagePtr& thumb) {
     share->isImage = false;
     share->videoThumbImage = thumb;
     share->isSlideshow = true;
-    share->audioURL = std::nullopt;  // the music panel hands its song here once it is wired
-    share->audioStartTime = 0;
-    share->userAddedMusicVolume = 1;
+    handMusicTo(*share);
     nav->pushViewController(share, true);
 }
 

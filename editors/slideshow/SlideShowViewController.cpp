@@ -234,6 +234,7 @@ void SlideShowViewController::viewDidLoad() {
     currentSlideIndex = 0;
     bgColor = Color::whiteColor();
     viewBottomSetup();
+    viewMusicSetup();
     viewEditSetup();
     viewFilterSetup();
     viewBackgroundSetup();
@@ -298,11 +299,11 @@ void SlideShowViewController::hideAllOption() {
 
 void SlideShowViewController::showOptionsForFeatureAtIndexPath(size_t row) {
     if (row >= arrayOption.size()) return;
-    if (row == 1) return showMusicOption();
     hideAllOption();
     changeTitleTo(arrayOption[row]->strEditFeatureTitle.value_or(""));
     showTitleButtons(false);
     if (row == 0) showSpeedOption();
+    else if (row == 1) showMusicOption();
     else showEditOption();
 }
 
@@ -314,9 +315,6 @@ void SlideShowViewController::showOptionsForEditAtIndexPath(size_t row) {
     if (title == "Text") return addTextAndShowTextOption();
     if (title == "Background") return showBackgroundOption();
 }
-
-// The shared music panel is wired here once it is in the build.
-void SlideShowViewController::showMusicOption() { sayNotBuiltYet(kWho, "the music panel"); }
 
 // The shared text panel is wired here once it is in the build.
 void SlideShowViewController::addTextAndShowTextOption() { sayNotBuiltYet(kWho, "the text panel"); }
@@ -438,6 +436,7 @@ void SlideShowViewController::playSlideShowClick() {
     });
     pv->setProgress(0, false);
     animateProgress();
+    playMusicAddedbyUser();
 }
 
 void SlideShowViewController::manageSlideshowPlay() {
@@ -449,6 +448,7 @@ void SlideShowViewController::manageSlideshowPlay() {
 }
 
 void SlideShowViewController::stopSlideShow() {
+    stopMusicAddedbyUser();
     btnPlayStop->setSelected(false);
     if (timerSlideShow) timerSlideShow->invalidate();
     timerSlideShow.reset();

@@ -16,8 +16,9 @@
 // the writer's bound, an encoder failure) leaves no movie, says "Error!"
 // and gives the editor back.
 //
-// "Music" and the edit menu's "Text" say on screen that they are not
-// available yet (showMusicOption, addTextAndShowTextOption).
+// Music (SlideShowMusic.cpp) is the shared music panel: the song plays with
+// the preview and goes to the share screen with the movie. The edit menu's
+// "Text" says on screen that it is not available yet.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +47,10 @@
 
 namespace velta {
 
+class MusicPanel;
+class ShareViewController;
 class SlideCollectionViewCell;
+class SlideShowMusicHost;
 class SlideshowMovieWriter;
 class StoreMatirialDownloadDelegate;
 class StoreMatirialDownloadView;
@@ -163,6 +167,17 @@ public:
     // The tile the slides' scroll views repeat while a pattern is chosen.
     graphics::ImagePtr patternTile() const;
 
+    // ---- Music (SlideShowMusic.cpp)
+    std::shared_ptr<MusicPanel> music;
+    void viewMusicSetup();
+    void doneMusicClick();
+    void playMusicAddedbyUser();
+    void stopMusicAddedbyUser();
+    // Drops the chosen song when its file is gone; true when it did.
+    bool dropGoneSong();
+    // The song, its start and its volume, or no music.
+    void handMusicTo(ShareViewController& share);
+
     // ---- Save (SlideShowSaving.cpp)
     void saveClick();
     void exportImagesToVideoToPath(const std::filesystem::path& path);
@@ -228,6 +243,7 @@ private:
     bool prepared_ = false;
     std::shared_ptr<SlideshowMovieWriter> writer_;
     std::shared_ptr<StoreMatirialDownloadDelegate> filterDownloadAnswer_;
+    std::shared_ptr<SlideShowMusicHost> musicHost_;
 };
 
 }  // namespace velta

@@ -1,18 +1,22 @@
 // The slideshow through the real program: three photos picked from the
 // more-tools "Slide Show" tile, blue dragged first on the order screen,
-// Fit and Square chosen, and the movie saved at two seconds a slide.
+// Fit and Square chosen, and the movie saved at two seconds a slide; a
+// song chosen from the song screens (local back end) is heard in the movie
+// the share screen saves to the album.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "platform/foundation/Json.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/media/Asset.h"
 #include "platform/media/ImageGenerator.h"
 #include "tests/devtools/WalkFixture.h"
 #include "tests/share/ChainMovies.h"
+#include "tests/support/BackendProcess.h"
 
 namespace {
 
@@ -85,6 +89,40 @@ TEST_F(SlideshowWalkTest, ThreePhotosReorderedBlueFirstMakeASixSecondMovie) {
         EXPECT_TRUE(velta::chaintest::near(velta::chaintest::colorAt(*frame, 0.5, 0.5), colour))
             << "frame at " << second << " s";
     }
+}
+
+TEST_F(SlideshowWalkTest, ASongFromTheSongScreensIsHeardInTheAlbumMovie) {
+    testsupport::BackendProcess backend;
+    auto red = photo("red.jpg", Color::rgba(1, 0, 0));
+    auto green = photo("green.jpg", Color::rgba(0, 1, 0));
+    turnAutoSaveOff();  // the share screen's Save puts the one movie into the album
+    std::string script = walktest::kToMoreTools +
+                         "tap \"Slide Show\"\nwait 2\n"
+                         "pick " + red.string() + " " + green.string() + "\n"
+                         "wait-for Slideshow/ImageOrderInstructionViewController\nwait 1\n"
+                         "tap \"Let me try !\"\n"
+                         "wait-for Slideshow/ImageOrderViewController\nwait 1\n"
+                         "tap \"Done\"\n"
+                         "wait-for Slideshow/SlideShowViewController\nwait 2\n"
+                         "tap \"Music\"\nwait 1\n"
+                         "tap \"Tracks\"\nwait-for Video/SongCategoryViewController\nwait 1\n"
+                         "tap \"Happy\"\nwait 1\n"
+                         "tap \"Sunny Steps\"\n"  // downloads it: its button turns to play
+                         "wait-for-title \"\u25B6\uFE0E\"\nwait 1\n"
+                         "tap \"Sunny Steps\"\nwait 1\n"  // and chooses it
+                         "wait-for Slideshow/SlideShowViewController\nwait 1\n"
+                         "tap \"Music Done\"\nwait 1\n"
+                         "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 1\n"
+                         "wait-for-title \"Instagram\"\n"
+                         "tap \"Save\"\nwait 3\n";
+    auto run = walk({}, script,
+                    foundation::Json{{"backEnd", backend.origin()}, {"topSongsFeedURL", backend.topSongsFeed()}}.dump());
+    ASSERT_EQ(run.status, 0) << run.errors << backend.log();
+    std::vector<fs::path> movies;
+    for (const auto& file : albumFiles())
+        if (file.extension() == ".mp4" || file.extension() == ".mov") movies.push_back(file);
+    ASSERT_EQ(movies.size(), 1u) << run.errors;
+    EXPECT_GT(velta::chaintest::audioPeak(movies.front(), 0, 1), 0.1);
 }
 
 TEST_F(SlideshowWalkTest, ASlideWhosePictureCannotBeHadEndsSaveWithAnErrorAndKeepsTheEditor) {
