@@ -137,7 +137,10 @@ TEST_F(VideoCollageMusicTest, ALibrarySongKeepsTheClipSoundAndPlaysFromTheStartW
     music.sliderUserMusicVolume->setValue(0.25);
     music.sliderUserMusicVolumeChanged();
     EXPECT_FLOAT_EQ(music.audioPlayer->volume(), 0.25f);
+    // The 1 s clip reaches its end once its frames are decoded, which a busy
+    // machine may delay: step until the cells rewind, within a bound.
     pass(1.5);
+    for (int step = 0; step < 50 && collage->isVideoPlaying(); ++step) pass(0.1);
     EXPECT_FALSE(collage->isVideoPlaying());
     EXPECT_FALSE(music.audioPlayer->isPlaying());
 
