@@ -165,7 +165,12 @@ void VideoCollageFilter::selectFilter(size_t row) {
     if (!index || *index >= me->arrayVideoURLs.size()) return;
     auto& cell = *me->arrayVideoURLs[*index];
     if (effect) {
-        if (!cell.isVideo()) showPhoto(*index, getImageWithEffect(cell.originalImage), false);
+        if (cell.isVideo()) return;
+        // The effect replaces the lookup: the record says what the photo shows,
+        // so the movie and a reopened draft show the effect too.
+        cell.strFilterLUTPath.clear();
+        cell.filterIntensity = 0;
+        showPhoto(*index, getImageWithEffect(cell.originalImage), false);
         return;
     }
     if (row == 0) {

@@ -67,7 +67,10 @@ bool writeCellFiles(const std::filesystem::path& folder, const std::vector<std::
             }
             record.strVideoPath = name;
         } else if (!cell.isVideo()) {
-            const auto& picture = cell.originalImage ? cell.originalImage : cell.image;
+            // A photo under a lookup keeps its source (the lookup is laid again
+            // on reopening); otherwise what it shows, effect included.
+            const bool shown = cell.strFilterLUTPath.empty() && cell.image;
+            const auto& picture = shown || !cell.originalImage ? cell.image : cell.originalImage;
             name += ".png";
             if (!picture || !graphics::ImageCodec::writePNG(*picture, folder / name, why)) {
                 if (!picture) *why = "photo cell " + std::to_string(i) + " has no picture";

@@ -150,12 +150,28 @@ TEST_F(VideoCollageFilterTest, RowZeroTakesTheLookupAwayAndAnEffectLeavesItsReco
     }
     choose(*collage, "EFFECT", 14);  // colour inversion
     const Color inverted = shownCentre(*collage, 1);
-    EXPECT_FALSE(collage->arrayVideoURLs[1]->strFilterLUTPath.empty()) << "an effect leaves the lookup fields";
+    EXPECT_TRUE(collage->arrayVideoURLs[1]->strFilterLUTPath.empty()) << "the effect replaces the lookup";
     EXPECT_LT(filterDistance(inverted, Color::rgba(1 - kFilterPhoto.r, 1 - kFilterPhoto.g, 1 - kFilterPhoto.b)), 0.06);
     choose(*collage, "BRIGHT", 0);
     EXPECT_TRUE(collage->arrayVideoURLs[1]->strFilterLUTPath.empty());
     EXPECT_EQ(collage->arrayVideoURLs[1]->filterIntensity, 0);
     EXPECT_LT(filterDistance(shownCentre(*collage, 1), kFilterPhoto), 0.04);
+}
+
+// A photo under an effect reopens as it showed, not under its earlier lookup.
+TEST_F(VideoCollageFilterTest, AnEffectOverALookupComesBackFromTheDraft) {
+    auto collage = openTwo();
+    ASSERT_TRUE(collage && collage->isLoaded());
+    openFilter(*collage, 1);
+    choose(*collage, "BRIGHT", 1);
+    choose(*collage, "EFFECT", 14);  // colour inversion
+    const Color inverted = shownCentre(*collage, 1);
+    auto draft = saveProject(*collage);
+    ASSERT_TRUE(draft);
+    auto reopened = openDraft(draft);
+    ASSERT_TRUE(reopened && reopened->isLoaded());
+    EXPECT_LT(filterDistance(shownCentre(*reopened, 1), inverted), 0.04);
+    EXPECT_TRUE(reopened->arrayVideoURLs[1]->strFilterLUTPath.empty());
 }
 
 // Only the effects that read the intensity show its slider.
