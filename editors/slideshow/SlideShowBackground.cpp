@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
-#include "app/NotBuiltYet.h"
 #include "editors/slideshow/SlideShowViewController.h"
 #include "kit/BackgroundCategories.h"
 #include "kit/ColorPickerDelegate.h"
@@ -120,7 +119,7 @@ void SlideShowViewController::selectBackgroundCategory(size_t row) {
     if (row >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[row]) return;
     btnBackgroundDownload->setHidden(true);
     const std::string name = PackCategoryStrip::nameAt(arrayBackgroundCategory, row);
-    if (name == PackCategoryStrip::kStore) return sayNotBuiltYet(kWho, "the background store");
+    if (name == PackCategoryStrip::kStore) return goToStoreBorder();
     selectedBackgroundCategory = row;
     if (arrayBackgroundCategory[row]->progress < 1) {
         btnBackgroundDownload->setSticker(arrayBackgroundCategory[row]);

@@ -34,6 +34,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/photos/Asset.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CircularProgressView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
@@ -48,6 +49,8 @@ namespace velta {
 
 class SlideCollectionViewCell;
 class SlideshowMovieWriter;
+class EditorPackDownload;
+class StickerClass;
 class StoreMatirialDownloadDelegate;
 class StoreMatirialDownloadView;
 
@@ -163,6 +166,13 @@ public:
     // The tile the slides' scroll views repeat while a pattern is chosen.
     graphics::ImagePtr patternTile() const;
 
+    // ---- Pack downloads and store links (SlideShowPackDownloads.cpp)
+    void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
+    void goToStoreFilter();
+    void goToStoreBorder();
+    ui::ViewPtr processingView;
+    std::shared_ptr<ui::CircularProgressView> circleProgress;
+
     // ---- Save (SlideShowSaving.cpp)
     void saveClick();
     void exportImagesToVideoToPath(const std::filesystem::path& path);
@@ -228,6 +238,8 @@ private:
     bool prepared_ = false;
     std::shared_ptr<SlideshowMovieWriter> writer_;
     std::shared_ptr<StoreMatirialDownloadDelegate> filterDownloadAnswer_;
+    std::shared_ptr<EditorPackDownload> packDownload_;
+    void packDownloadEnded(const std::shared_ptr<StickerClass>& pack);
 };
 
 }  // namespace velta
