@@ -85,6 +85,7 @@ void SlideShowViewController::viewBackgroundSetup() {
     selectedBackgroundCategory = kColourCategory;
     indexPathSelectedBackground.reset();
     sliderBackgroundSize->setDefaultValue(sliderBackgroundSize->minimumValue());
+    sliderBackgroundSize->setDataSource(std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self()));
     viewBackgroundSize->setHidden(true);
 }
 

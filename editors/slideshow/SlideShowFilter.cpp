@@ -76,6 +76,7 @@ void SlideShowViewController::viewFilterSetup() {
     lutImageForFilter = nullptr;
     sliderFilterIntensity->setValue(kFilterIntensityStart);
     sliderFilterIntensity->setDefaultValue(sliderFilterIntensity->minimumValue());
+    sliderFilterIntensity->setDataSource(std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self()));
     sliderFilterIntensity->setHidden(true);
 }
 
