@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
-#include "app/NotBuiltYet.h"
 #include "editors/slideshow/SlideShowViewController.h"
 #include "kit/BackgroundCategories.h"
 #include "kit/ColorPickerDelegate.h"
@@ -86,6 +85,7 @@ void SlideShowViewController::viewBackgroundSetup() {
     selectedBackgroundCategory = kColourCategory;
     indexPathSelectedBackground.reset();
     sliderBackgroundSize->setDefaultValue(sliderBackgroundSize->minimumValue());
+    sliderBackgroundSize->setDataSource(std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self()));
     viewBackgroundSize->setHidden(true);
 }
 
@@ -120,7 +120,7 @@ void SlideShowViewController::selectBackgroundCategory(size_t row) {
     if (row >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[row]) return;
     btnBackgroundDownload->setHidden(true);
     const std::string name = PackCategoryStrip::nameAt(arrayBackgroundCategory, row);
-    if (name == PackCategoryStrip::kStore) return sayNotBuiltYet(kWho, "the background store");
+    if (name == PackCategoryStrip::kStore) return goToStoreBorder();
     selectedBackgroundCategory = row;
     if (arrayBackgroundCategory[row]->progress < 1) {
         btnBackgroundDownload->setSticker(arrayBackgroundCategory[row]);

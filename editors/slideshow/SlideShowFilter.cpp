@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-#include "app/NotBuiltYet.h"
 #include "editors/slideshow/SlideShowViewController.h"
 #include "kit/EditorStrip.h"
 #include "kit/FilterCollectionViewCell.h"
@@ -30,13 +29,16 @@ using foundation::Size;
 
 constexpr double kFilterPanelHeight = 216;
 
-// Downloads from the panel go through the shared installer once it is
-// wired to this editor; until then the card says so.
-class FilterDownloadNotice : public StoreMatirialDownloadDelegate {
+// The download card's tap: the editor installs the bound pack.
+class SlidePackDownloadAnswer : public StoreMatirialDownloadDelegate {
 public:
-    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>&) override {
-        sayNotBuiltYet(SlideShowViewController::kWho, "the pack download");
+    explicit SlidePackDownloadAnswer(std::weak_ptr<SlideShowViewController> editor) : editor_(std::move(editor)) {}
+    void storeMatirialDownloadClicked(const std::shared_ptr<StickerClass>& pack) override {
+        if (auto me = editor_.lock(); me && pack) me->manageDownloadOption(pack);
     }
+
+private:
+    std::weak_ptr<SlideShowViewController> editor_;
 };
 
 }  // namespace
@@ -66,7 +68,7 @@ void SlideShowViewController::buildFilterPanel() {
 }
 
 void SlideShowViewController::viewFilterSetup() {
-    filterDownloadAnswer_ = std::make_shared<FilterDownloadNotice>();
+    filterDownloadAnswer_ = std::make_shared<SlidePackDownloadAnswer>(self());
     btnFilterDownload->setDelegate(filterDownloadAnswer_);
     arrayFilterCategory = FilterPackFiles::packList();
     selectedFilterCategory = 0;
@@ -74,6 +76,7 @@ void SlideShowViewController::viewFilterSetup() {
     lutImageForFilter = nullptr;
     sliderFilterIntensity->setValue(kFilterIntensityStart);
     sliderFilterIntensity->setDefaultValue(sliderFilterIntensity->minimumValue());
+    sliderFilterIntensity->setDataSource(std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self()));
     sliderFilterIntensity->setHidden(true);
 }
 
@@ -104,10 +107,8 @@ void SlideShowViewController::doneFilterClick() {
 }
 
 void SlideShowViewController::selectFilterCategory(size_t row) {
-    std::weak_ptr<SlideShowViewController> weak = self();
     FilterPackFiles::selectPack(arrayFilterCategory, row, selectedFilterCategory, *btnFilterDownload,
-                                *collectionVwFilterCategory, *collectionVwFilters,
-                                [] { sayNotBuiltYet(kWho, "the filter store"); });
+                                *collectionVwFilterCategory, *collectionVwFilters, [this] { goToStoreFilter(); });
 }
 
 void SlideShowViewController::selectFilter(size_t row) {

@@ -12,6 +12,7 @@
 #include "app/NotBuiltYet.h"
 #include "editors/slideshow/SlideshowMovieWriter.h"
 #include "editors/slideshow/SlideshowRules.h"
+#include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/EditorStrip.h"
 #include "share/SlideCollectionViewCell.h"
@@ -337,7 +338,10 @@ void SlideShowViewController::sliderSpeedValueChanged() {
     lblSpeedTitle->setText(SlideshowRules::speedTitle(seconds, arrayImages.size()));
 }
 
-std::optional<std::string> SlideShowViewController::sliderStringForValue(ui::ValueTrackingSlider&, double value) {
+std::optional<std::string> SlideShowViewController::sliderStringForValue(ui::ValueTrackingSlider& slider, double value) {
+    if (&slider != sliderSpeed.get())  // the filter intensity and the pattern size: percent from their default
+        return AdjustPanelRows::popUpText(value, slider.defaultValue().value_or(slider.minimumValue()),
+                                          slider.minimumValue(), slider.maximumValue());
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", SlideshowRules::roundedSlideSeconds(value));
     return std::string(text);

@@ -35,6 +35,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/photos/Asset.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CircularProgressView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
@@ -52,6 +53,8 @@ class ShareViewController;
 class SlideCollectionViewCell;
 class SlideShowMusicHost;
 class SlideshowMovieWriter;
+class EditorPackDownload;
+class StickerClass;
 class StoreMatirialDownloadDelegate;
 class StoreMatirialDownloadView;
 
@@ -178,6 +181,13 @@ public:
     // The song, its start and its volume, or no music.
     void handMusicTo(ShareViewController& share);
 
+    // ---- Pack downloads and store links (SlideShowPackDownloads.cpp)
+    void manageDownloadOption(const std::shared_ptr<StickerClass>& pack);
+    void goToStoreFilter();
+    void goToStoreBorder();
+    ui::ViewPtr processingView;
+    std::shared_ptr<ui::CircularProgressView> circleProgress;
+
     // ---- Save (SlideShowSaving.cpp)
     void saveClick();
     void exportImagesToVideoToPath(const std::filesystem::path& path);
@@ -244,6 +254,8 @@ private:
     std::shared_ptr<SlideshowMovieWriter> writer_;
     std::shared_ptr<StoreMatirialDownloadDelegate> filterDownloadAnswer_;
     std::shared_ptr<SlideShowMusicHost> musicHost_;
+    std::shared_ptr<EditorPackDownload> packDownload_;
+    void packDownloadEnded(const std::shared_ptr<StickerClass>& pack);
 };
 
 }  // namespace velta

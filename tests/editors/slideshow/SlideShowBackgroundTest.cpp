@@ -80,5 +80,28 @@ TEST_F(SlideShowBackgroundTest, AnUnreadablePatternLeavesTheBackgroundAsItWas) {
     EXPECT_FALSE(editor->viewBackgroundSize->isHidden());
 }
 
+// The pop-ups of the panels' sliders read the percent from the slider's
+// start (its minimum) towards its end; the speed slider reads seconds.
+TEST_F(SlideShowBackgroundTest, ThePanelSlidersPopUpPercentAndTheSpeedSliderSeconds) {
+    auto editor = openWithBackgroundPanel();
+    ASSERT_TRUE(editor);
+    struct Case {
+        std::shared_ptr<ui::ValueTrackingSlider> slider;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {editor->sliderFilterIntensity, 0.0, "0"},  {editor->sliderFilterIntensity, 0.75, "75"},
+        {editor->sliderFilterIntensity, 1.0, "100"}, {editor->sliderBackgroundSize, 0.5, "0"},
+        {editor->sliderBackgroundSize, 3.25, "50"},  {editor->sliderBackgroundSize, 6.0, "100"},
+        {editor->sliderSpeed, 2.0, "2.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slider->accessibilityLabel() + " at " + std::to_string(c.value));
+        c.slider->setValue(c.value);
+        EXPECT_EQ(c.slider->popUpText(), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace velta::slideshowtest
