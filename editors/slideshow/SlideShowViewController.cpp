@@ -12,6 +12,7 @@
 #include "app/NotBuiltYet.h"
 #include "editors/slideshow/SlideshowMovieWriter.h"
 #include "editors/slideshow/SlideshowRules.h"
+#include "editors/slideshow/SlideShowTextLayers.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/EditorStrip.h"
 #include "share/SlideCollectionViewCell.h"
@@ -85,6 +86,7 @@ void SlideShowViewController::loadView() {
     buildEditPanel();
     buildFilterPanel();
     buildBackgroundPanel();
+    textLayers = std::make_unique<SlideShowTextLayers>(*this);
     viewProcessing = std::make_shared<ui::View>(root->bounds());
     viewProcessing->setBackgroundColor(Color::black().withAlpha(0.5));
     viewProcessing->setHidden(true);
@@ -237,6 +239,7 @@ void SlideShowViewController::viewDidLoad() {
     viewEditSetup();
     viewFilterSetup();
     viewBackgroundSetup();
+    textLayers->setup();
     sliderSpeed->setDataSource(std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self()));
     adopt(cv);
     manageSlideControls();
@@ -265,6 +268,7 @@ void SlideShowViewController::viewWillAppear(bool) {
     viewSlideShow->setHidden(false);
     viewProcessing->setHidden(true);
     cv->setUserInteractionEnabled(isPanelShown(viewEdit));
+    textLayers->screenWillAppear();
 }
 
 void SlideShowViewController::viewWillDisappear(bool) { stopSlideShow(); }
@@ -294,6 +298,7 @@ std::shared_ptr<ui::CollectionViewCell> SlideShowViewController::menuCell(ui::Co
 
 void SlideShowViewController::hideAllOption() {
     panels_.parkAll();
+    textLayers->closeLayerSelection();
 }
 
 void SlideShowViewController::showOptionsForFeatureAtIndexPath(size_t row) {
@@ -318,8 +323,7 @@ void SlideShowViewController::showOptionsForEditAtIndexPath(size_t row) {
 // The shared music panel is wired here once it is in the build.
 void SlideShowViewController::showMusicOption() { sayNotBuiltYet(kWho, "the music panel"); }
 
-// The shared text panel is wired here once it is in the build.
-void SlideShowViewController::addTextAndShowTextOption() { sayNotBuiltYet(kWho, "the text panel"); }
+void SlideShowViewController::addTextAndShowTextOption() { textLayers->addText(); }
 
 
 // ---- Speed

@@ -16,8 +16,10 @@
 // the writer's bound, an encoder failure) leaves no movie, says "Error!"
 // and gives the editor back.
 //
-// "Music" and the edit menu's "Text" say on screen that they are not
-// available yet (showMusicOption, addTextAndShowTextOption).
+// Text (SlideShowTextLayers): the edit menu's "Text" puts a text on the
+// shown slide; each slide keeps its own texts.
+//
+// "Music" says on screen that it is not available yet (showMusicOption).
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,7 @@
 namespace velta {
 
 class SlideCollectionViewCell;
+class SlideShowTextLayers;
 class SlideshowMovieWriter;
 class StoreMatirialDownloadDelegate;
 class StoreMatirialDownloadView;
@@ -162,6 +165,8 @@ public:
     std::shared_ptr<StoreMatirialDownloadView> btnBackgroundDownload;
     // The tile the slides' scroll views repeat while a pattern is chosen.
     graphics::ImagePtr patternTile() const;
+
+    std::unique_ptr<SlideShowTextLayers> textLayers;  // the text panel on the shown slide
 
     // ---- Save (SlideShowSaving.cpp)
     void saveClick();
