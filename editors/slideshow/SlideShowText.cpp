@@ -47,7 +47,8 @@ void SlideShowTextLayers::setup() {
     viewTextSetup();
     // The text sliders pop up a share of their way, not the speed's seconds.
     auto source = sharedOf<ui::ValueTrackingSliderDataSource>(this);
-    for (const auto& slider : {slideTextSpacing, slideLineSpacing, sliderTextOpacity, slideShadowOutlineBg, sliderFontSize})
+    for (const auto& slider :
+         {slideTextSpacing, slideLineSpacing, sliderTextOpacity, slideShadowOutlineBg, sliderFontSize})
         if (slider) slider->setDataSource(source);
 }
 
