@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/NotBuiltYet.h"
+#include "editors/slideshow/SlideShowTextLayers.h"
 #include "editors/slideshow/SlideshowMovieWriter.h"
 #include "share/SlideCollectionViewCell.h"
 #include "platform/foundation/Container.h"
@@ -27,6 +28,7 @@ void SlideShowViewController::saveClick() {
     view()->bringSubviewToFront(viewProcessing.get());
     viewProcessing->setHidden(false);
     stopSlideShow();
+    textLayers->prepareForSnapshot();
     ui::ProgressHUD::show("Processing..", true);
     exportImagesToVideoToPath(foundation::Container::current().documents() / "VIDEOS" / kMovieName);
 }

@@ -12,6 +12,7 @@
 #include "app/NotBuiltYet.h"
 #include "editors/slideshow/SlideshowMovieWriter.h"
 #include "editors/slideshow/SlideshowRules.h"
+#include "editors/slideshow/SlideShowTextLayers.h"
 #include "kit/AdjustPanelRows.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/EditorStrip.h"
@@ -86,6 +87,7 @@ void SlideShowViewController::loadView() {
     buildEditPanel();
     buildFilterPanel();
     buildBackgroundPanel();
+    textLayers = std::make_unique<SlideShowTextLayers>(*this);
     viewProcessing = std::make_shared<ui::View>(root->bounds());
     viewProcessing->setBackgroundColor(Color::black().withAlpha(0.5));
     viewProcessing->setHidden(true);
@@ -239,6 +241,7 @@ void SlideShowViewController::viewDidLoad() {
     viewEditSetup();
     viewFilterSetup();
     viewBackgroundSetup();
+    textLayers->setup();
     sliderSpeed->setDataSource(std::static_pointer_cast<ui::ValueTrackingSliderDataSource>(self()));
     adopt(cv);
     manageSlideControls();
@@ -267,6 +270,7 @@ void SlideShowViewController::viewWillAppear(bool) {
     viewSlideShow->setHidden(false);
     viewProcessing->setHidden(true);
     cv->setUserInteractionEnabled(isPanelShown(viewEdit));
+    textLayers->screenWillAppear();
 }
 
 void SlideShowViewController::viewWillDisappear(bool) { stopSlideShow(); }
@@ -296,6 +300,7 @@ std::shared_ptr<ui::CollectionViewCell> SlideShowViewController::menuCell(ui::Co
 
 void SlideShowViewController::hideAllOption() {
     panels_.parkAll();
+    textLayers->closeLayerSelection();
 }
 
 void SlideShowViewController::showOptionsForFeatureAtIndexPath(size_t row) {
@@ -317,8 +322,7 @@ void SlideShowViewController::showOptionsForEditAtIndexPath(size_t row) {
     if (title == "Background") return showBackgroundOption();
 }
 
-// The shared text panel is wired here once it is in the build.
-void SlideShowViewController::addTextAndShowTextOption() { sayNotBuiltYet(kWho, "the text panel"); }
+void SlideShowViewController::addTextAndShowTextOption() { textLayers->addText(); }
 
 
 // ---- Speed

@@ -17,8 +17,10 @@
 // and gives the editor back.
 //
 // Music (SlideShowMusic.cpp) is the shared music panel: the song plays with
-// the preview and goes to the share screen with the movie. The edit menu's
-// "Text" says on screen that it is not available yet.
+// the preview and goes to the share screen with the movie.
+//
+// Text (SlideShowTextLayers): the edit menu's "Text" puts a text on the
+// shown slide; each slide keeps its own texts.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +54,7 @@ class MusicPanel;
 class ShareViewController;
 class SlideCollectionViewCell;
 class SlideShowMusicHost;
+class SlideShowTextLayers;
 class SlideshowMovieWriter;
 class EditorPackDownload;
 class StickerClass;
@@ -187,6 +190,9 @@ public:
     void goToStoreBorder();
     ui::ViewPtr processingView;
     std::shared_ptr<ui::CircularProgressView> circleProgress;
+
+    // ---- Text (SlideShowText.cpp)
+    std::unique_ptr<SlideShowTextLayers> textLayers;  // the text panel on the shown slide
 
     // ---- Save (SlideShowSaving.cpp)
     void saveClick();
