@@ -86,6 +86,23 @@ void FilterPackFiles::showPackCell(FilterCollectionViewCell& cell, const PackCat
     PackCategoryCells::showCategory(cell, *list[position], shown, packPicture(PackCategoryStrip::nameAt(list, position)));
 }
 
+std::shared_ptr<FilterCollectionViewCell> FilterPackFiles::packCell(ui::CollectionView& view, ui::IndexPath path,
+                                                                   const PackCategoryStrip::List& list,
+                                                                   size_t shownPack) {
+    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
+    const size_t row = size_t(std::max(0, path.item));
+    showPackCell(*cell, list, row, row == shownPack);
+    return cell;
+}
+
+std::shared_ptr<FilterCollectionViewCell> FilterPackFiles::filterCell(ui::CollectionView& view, ui::IndexPath path,
+                                                                     const PackCategoryStrip::List& list,
+                                                                     size_t shownPack, ui::IndexPath chosen) {
+    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
+    showFilterCell(*cell, list, shownPack, size_t(std::max(0, path.item)), chosen);
+    return cell;
+}
+
 void FilterPackFiles::showFilterCell(FilterCollectionViewCell& cell, const PackCategoryStrip::List& list,
                                      size_t shownPack, size_t row, ui::IndexPath chosen) {
     const std::string name = PackCategoryStrip::nameAt(list, shownPack);

@@ -72,6 +72,13 @@ public:
     // (section = pack position, item = row).
     static void showFilterCell(FilterCollectionViewCell& cell, const PackCategoryStrip::List& list, size_t shownPack,
                                size_t row, ui::IndexPath chosen);
+    // The same cells dequeued from their strips ("filterCategoryCell",
+    // "filterCell") at `path` and dressed.
+    static std::shared_ptr<FilterCollectionViewCell> packCell(ui::CollectionView& view, ui::IndexPath path,
+                                                              const PackCategoryStrip::List& list, size_t shownPack);
+    static std::shared_ptr<FilterCollectionViewCell> filterCell(ui::CollectionView& view, ui::IndexPath path,
+                                                                const PackCategoryStrip::List& list, size_t shownPack,
+                                                                ui::IndexPath chosen);
 
     // A tap on the pack strip: "STORE" runs `openStore`; another pack
     // becomes `shown` (its download card offered when it is not installed),

@@ -24,6 +24,7 @@ public:
     OptionPanels& operator=(const OptionPanels&) = delete;
     // `host` is the screen's root view; panels are added to it.
     void setHost(const ui::ViewPtr& host) { host_ = host; }
+    ui::ViewPtr host() const { return host_.lock(); }
 
     // Adds `panel` (already a subview of the host, or added here), parked.
     void add(const ui::ViewPtr& panel, double height);

@@ -192,16 +192,10 @@ std::optional<int> FreeCollageViewController::filterStripCount(ui::CollectionVie
 
 std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::filterStripCell(ui::CollectionView& view,
                                                                                  ui::IndexPath path) {
-    const size_t row = size_t(std::max(0, path.item));
-    if (&view == collectionVwFilterCategory.get()) {
-        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
-        FilterPackFiles::showPackCell(*cell, arrayFilterCategory, row, row == selectedFilterCategory);
-        return cell;
-    }
+    if (&view == collectionVwFilterCategory.get())
+        return FilterPackFiles::packCell(view, path, arrayFilterCategory, selectedFilterCategory);
     if (&view != collectionVwFilters.get()) return nullptr;
-    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-    FilterPackFiles::showFilterCell(*cell, arrayFilterCategory, selectedFilterCategory, row, indexPathSelectedFilter);
-    return cell;
+    return FilterPackFiles::filterCell(view, path, arrayFilterCategory, selectedFilterCategory, indexPathSelectedFilter);
 }
 
 bool FreeCollageViewController::filterStripSelect(ui::CollectionView& view, size_t row) {

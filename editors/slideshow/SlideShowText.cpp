@@ -21,25 +21,14 @@ namespace velta {
 
 namespace {
 
-constexpr double kTextPanelPhase = 0.2;
 constexpr int64_t kTextFontStoreSection = 4;
-const graphics::Color kTextPanelColor = graphics::Color::rgba(0.08, 0.08, 0.09, 1);
-const graphics::Color kTextGuideColor = graphics::Color::rgba(1, 0.84, 0, 1);
 constexpr const char* kSlidesLoading = "The slides are still loading.";
-
-ui::ViewPtr textGuideLine() {
-    auto line = std::make_shared<ui::View>(foundation::Rect{});
-    line->setBackgroundColor(kTextGuideColor);
-    line->setUserInteractionEnabled(false);
-    line->setHidden(true);
-    return line;
-}
 
 }  // namespace
 
-SlideShowTextLayers::SlideShowTextLayers(SlideShowViewController& screen) : screen_(screen) {
+SlideShowTextLayers::SlideShowTextLayers(SlideShowViewController& screen)
+    : PanelLayerHost(screen.view()), screen_(screen) {
     layerPolicy = textPanelPolicy(TextPanelScreen::Slideshow);
-    panels_.setHost(screen_.view());
 }
 
 void SlideShowTextLayers::setup() {
@@ -112,7 +101,7 @@ void SlideShowTextLayers::featuredLabelDuplicating(FeaturedLabel& label) {
 }
 
 void SlideShowTextLayers::closeLayerSelection() {
-    bool open = !panels_.parkAll().empty();
+    bool open = parkAllPanels();
     endTextSelection();
     keepInSlide();
     if (!open) return;
@@ -139,62 +128,6 @@ std::shared_ptr<ui::ViewController> SlideShowTextLayers::layerController() { ret
 ui::View& SlideShowTextLayers::layerCanvas() {
     if (auto scroll = screen_.getCurrentScrollView()) return *scroll;
     return *screen_.viewSlideShow;
-}
-
-EditorLayers::Guides SlideShowTextLayers::layerGuides() {
-    if (!guides_.grid) {
-        auto grid = std::make_shared<GridView>();
-        grid->setUserInteractionEnabled(false);
-        grid->setHidden(true);
-        guides_ = {grid, textGuideLine(), textGuideLine()};
-        raiseFrontViews();
-    }
-    return guides_;
-}
-
-// The grid and the guides over the visible part of the shown slide, in front.
-void SlideShowTextLayers::raiseFrontViews() {
-    if (!guides_.grid) return;
-    auto& canvas = layerCanvas();
-    auto seen = canvas.bounds();
-    guides_.grid->setFrame(seen);
-    guides_.vertical->setFrame({seen.midX() - 0.5, seen.minY(), 1, seen.height()});
-    guides_.horizontal->setFrame({seen.minX(), seen.midY() - 0.5, seen.width(), 1});
-    for (const auto& view : {guides_.grid, guides_.vertical, guides_.horizontal}) {
-        if (view->superview() != &canvas) canvas.addSubview(view);
-        canvas.bringSubviewToFront(view.get());
-    }
-}
-
-std::shared_ptr<ui::CollectionView> SlideShowTextLayers::makeLayerStrip(foundation::Rect frame,
-                                                                       foundation::Size itemSize) {
-    auto strip = makeEditorStrip(frame, itemSize);
-    auto me = sharedOf(this);
-    strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(me));
-    strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
-    return strip;
-}
-
-ui::ViewPtr SlideShowTextLayers::addLayerPanel(double height, const std::string& title) {
-    auto host = screen_.view();
-    auto panel = std::make_shared<ui::View>(foundation::Rect{0, 0, host->bounds().width(), height});
-    panel->setBackgroundColor(kTextPanelColor);
-    panel->setAccessibilityLabel(title);
-    host->addSubview(panel);
-    panels_.add(panel, height);
-    return panel;
-}
-
-void SlideShowTextLayers::showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) {
-    panels_.show(panel, over, kTextPanelPhase);
-}
-
-void SlideShowTextLayers::hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) {
-    panels_.hide(returning, panel, kTextPanelPhase);
-}
-
-void SlideShowTextLayers::resizeLayerPanel(const ui::ViewPtr& panel, double height) {
-    panels_.setHeight(panel, height, kTextPanelPhase);
 }
 
 ui::ViewPtr SlideShowTextLayers::layerToolMenu() { return screen_.viewEdit; }

@@ -23,7 +23,7 @@
 #include "editors/slideshow/Slideshow.h"
 #include "kit/EditorLayers.h"
 #include "kit/EditorTextLayers.h"
-#include "kit/OptionPanels.h"
+#include "kit/PanelLayerHost.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
@@ -32,10 +32,8 @@ namespace velta {
 
 class SlideShowViewController;
 
-class SlideShowTextLayers : public EditorLayers,
+class SlideShowTextLayers : public PanelLayerHost,
                             public EditorTextLayers,
-                            public ui::CollectionViewDataSource,
-                            public ui::CollectionViewDelegate,
                             public ui::ValueTrackingSliderDataSource {
 public:
     // Parks nothing yet: the panels are built by setup().
@@ -58,15 +56,6 @@ public:
     EditorLayers& layers() override { return *this; }
     std::shared_ptr<ui::ViewController> layerController() override;
     ui::View& layerCanvas() override;
-    void raiseFrontViews() override;
-    Guides layerGuides() override;
-    std::shared_ptr<ui::CollectionView> makeLayerStrip(foundation::Rect frame, foundation::Size itemSize) override;
-    ui::ViewPtr addLayerPanel(double height, const std::string& title) override;
-    bool isLayerPanelOpen(const ui::ViewPtr& panel) const override { return panels_.isShown(panel); }
-    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) override;
-    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) override;
-    void parkLayerPanel(const ui::ViewPtr& panel) override { panels_.park(panel); }
-    void resizeLayerPanel(const ui::ViewPtr& panel, double height) override;
     ui::ViewPtr layerToolMenu() override;
     void hideAllOption() override;
     void setLayerBarHidden(bool hidden) override;
@@ -96,8 +85,6 @@ private:
     void keepInSlide();
 
     SlideShowViewController& screen_;
-    OptionPanels panels_;
-    Guides guides_;
     SlideshowPtr bound_;  // the slide whose texts `arrayStickers` holds
 };
 

@@ -337,16 +337,11 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::colourStripCe
                                                                                   ui::IndexPath path) {
     if (auto cell = backgroundStripCell(view, path)) return cell;
     const size_t row = size_t(std::max(0, path.item));
-    if (&view == collectionVwFilterCategory.get()) {
-        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
-        FilterPackFiles::showPackCell(*cell, arrayFilterCategory, row, row == selectedFilterCategory);
-        return cell;
-    }
-    if (&view == collectionVwFilters.get()) {
-        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-        FilterPackFiles::showFilterCell(*cell, arrayFilterCategory, selectedFilterCategory, row, indexPathSelectedFilter);
-        return cell;
-    }
+    if (&view == collectionVwFilterCategory.get())
+        return FilterPackFiles::packCell(view, path, arrayFilterCategory, selectedFilterCategory);
+    if (&view == collectionVwFilters.get())
+        return FilterPackFiles::filterCell(view, path, arrayFilterCategory, selectedFilterCategory,
+                                           indexPathSelectedFilter);
     if (&view != collectionVwAdjust.get()) return nullptr;
     auto cell = std::static_pointer_cast<EditItemsCollectionViewCell>(view.dequeueReusableCell("cellEdit", path));
     if (row >= adjustRows().size()) return cell;

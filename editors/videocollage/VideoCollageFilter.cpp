@@ -387,17 +387,13 @@ int VideoCollageFilter::numberOfItems(ui::CollectionView& view, int) {
 std::shared_ptr<ui::CollectionViewCell> VideoCollageFilter::cellForItem(ui::CollectionView& view, ui::IndexPath path) {
     const size_t row = size_t(std::max(0, path.item));
     if (&view == collectionVwFilterCategory.get()) {
-        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCategoryCell", path));
-        if (PackCategoryStrip::nameAt(arrayFilterCategory, row) == kEffect) {
+        auto cell = FilterPackFiles::packCell(view, path, arrayFilterCategory, selectedFilterCategory);
+        if (PackCategoryStrip::nameAt(arrayFilterCategory, row) == kEffect)
             PackCategoryCells::showCategory(*cell, *arrayFilterCategory[row], row == selectedFilterCategory,
                                             PackCategoryCells::picture("EffectFilter"));
-        } else {
-            FilterPackFiles::showPackCell(*cell, arrayFilterCategory, row, row == selectedFilterCategory);
-        }
         return cell;
     }
-    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-    FilterPackFiles::showFilterCell(*cell, arrayFilterCategory, selectedFilterCategory, row, indexPathSelectedFilter);
+    auto cell = FilterPackFiles::filterCell(view, path, arrayFilterCategory, selectedFilterCategory, indexPathSelectedFilter);
     if (PackCategoryStrip::nameAt(arrayFilterCategory, selectedFilterCategory) == kEffect && row > 0)
         cell->imageVw->setImage(PackCategoryCells::picture("FilterEffect" + std::to_string(row)));
     return cell;

@@ -33,7 +33,7 @@
 #include "kit/EditorLayers.h"
 #include "kit/EditorStickerLayers.h"
 #include "kit/EditorTextLayers.h"
-#include "kit/OptionPanels.h"
+#include "kit/PanelLayerHost.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 
@@ -42,11 +42,7 @@ namespace velta {
 class Collage;
 class VideoCollageViewController;
 
-class VideoCollageLayers : public EditorLayers,
-                           public EditorStickerLayers,
-                           public EditorTextLayers,
-                           public ui::CollectionViewDataSource,
-                           public ui::CollectionViewDelegate {
+class VideoCollageLayers : public PanelLayerHost, public EditorStickerLayers, public EditorTextLayers {
 public:
     // Builds the panels on `screen`'s view (parked) and its guides on the canvas.
     explicit VideoCollageLayers(VideoCollageViewController& screen);
@@ -64,7 +60,6 @@ public:
     void closeLayerSelection();
     // The packs and fonts read again (a pack installed from the store shows).
     // The panels placed again after the screen's layout changed.
-    void layoutPanels() { panels_.layout(); }
     void screenWillAppear() {
         if (collectionViewFontCategory) reloadFontLists();
     }
@@ -80,15 +75,6 @@ public:
     EditorLayers& layers() override { return *this; }
     std::shared_ptr<ui::ViewController> layerController() override;
     ui::View& layerCanvas() override;
-    void raiseFrontViews() override;
-    Guides layerGuides() override;
-    std::shared_ptr<ui::CollectionView> makeLayerStrip(foundation::Rect frame, foundation::Size itemSize) override;
-    ui::ViewPtr addLayerPanel(double height, const std::string& title) override;
-    bool isLayerPanelOpen(const ui::ViewPtr& panel) const override { return panels_.isShown(panel); }
-    void showOptionViewWithAnimation(const ui::ViewPtr& panel, const ui::ViewPtr& over) override;
-    void hideOptionViewWithAnimation(const ui::ViewPtr& returning, const ui::ViewPtr& panel) override;
-    void parkLayerPanel(const ui::ViewPtr& panel) override { panels_.park(panel); }
-    void resizeLayerPanel(const ui::ViewPtr& panel, double height) override;
     ui::ViewPtr layerToolMenu() override;
     void hideAllOption() override;
     // The title bar stays while a layer tool is open: Save closes it first.
@@ -113,8 +99,6 @@ private:
     void enableCellTouches(bool enabled);
 
     VideoCollageViewController& screen_;
-    OptionPanels panels_;
-    Guides guides_;
     size_t leftOut_ = 0;
 };
 
