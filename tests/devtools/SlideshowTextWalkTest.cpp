@@ -94,8 +94,11 @@ TEST_F(SlideshowTextWalkTest, AnOutlinedTextShowsOnItsSlidesFrameOnlyAndItsFavou
                             "type \"Hello\"\nwait 1\ntap \"Done Typing\"\nwait 1\n"
                             "tap \"Text Color\"\nwait 1\ntap \"C0\"\nwait 1\ntap \"Done\"\nwait 1\n"  // white letters
                             "tap \"Outline\"\nwait 1\n"
-                            // The text's heart keeps its style as a favourite; the toast
-                            // saying so holds the touches while it shows.
+                            // The text's heart (its lower left handle: the new text sits
+                            // mid-slide, at 146, 401 on the default phone) keeps its style
+                            // as a favourite; the toast saying so holds the touches while
+                            // it shows. Then Done closes the outline, the text menu and
+                            // the edit panel.
                             "tap-at 146 401\nwait-for-title \"Added to Favourite \u2764\uFE0F\"\nwait 2.5\n"
                             "tap \"Done\"\nwait 1\ntap \"Done\"\nwait 1\ntap \"Done\"\nwait 1\n"
                             "tap \"Save\"\n"
