@@ -2,7 +2,8 @@
 // canvas stays through a trim of the clip and the change of a photo cell
 // for another clip; the movie lasts as long as the longest kept range; the
 // reopened project keeps the text, the picked clip (from its own folder,
-// the library's file gone) and the clip's colour lookup.
+// the library's file gone) and the lookup chosen for the clip in its
+// Filter panel.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include "model/Collage.h"
 #include "model/Photo.h"
 #include "model/Text.h"
-#include "platform/foundation/KeyedArchiver.h"
 #include "platform/media/SampleMovie.h"
 #include "tests/devtools/WalkFixture.h"
 #include "tests/share/ChainMovies.h"
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // One second on along the trim strip (100 points a second), held before
 // the finger lifts so the strip stops there.
 const std::string kOneSecondOn = "trace 300 560 250 560 200 560 200 560 200 560 200 560\nwait 2\n";
-constexpr const char* kLookup = "/COLOR/LUT/3.png";
+constexpr const char* kLookup = "/BRIGHT/LUT/2.png";
 
 class VideoCollageTextWalkTest : public walktest::WalkFixture {
 protected:
@@ -36,15 +36,6 @@ protected:
         std::string why;
         EXPECT_TRUE(sample.write(file.string(), &why)) << why;
         return file;
-    }
-    // The stored drafts of run `run`, replaced by `drafts`.
-    void storeDrafts(int run, const velta::DraftArchive::DraftList& drafts) {
-        auto data = foundation::KeyedArchiver::archivedData(
-            foundation::ArchiveValue::Array(drafts.begin(), drafts.end()));
-        ASSERT_TRUE(data);
-        foundation::UserDefaults defaults(preferences(run));
-        ASSERT_TRUE(defaults.setData("Draft", foundation::PropertyList::Bytes(data->begin(), data->end())));
-        ASSERT_TRUE(defaults.synchronize());
     }
 };
 
@@ -69,6 +60,9 @@ TEST_F(VideoCollageTextWalkTest, TheTextOutlivesTrimAndChangeAndTheProjectComesB
                       "expect \"TOTAL : 00:01.0\"\n"
                       "tap \"Save\"\nwait-for FreeCollage/VideoCollageViewController\nwait 1\n"
                       "expect \"Hi\"\n"
+                      // The clip's lookup chosen in its Filter panel.
+                      "tap \"Cell 2\"\nwait 1\ntap \"Filter\"\nwait 1\ntap \"BRIGHT\"\nwait 1\ntap \"B2\"\nwait 1\n"
+                      "tap \"Filter Done\"\nwait 1\n"
                       // The photo changed for the picked clip.
                       "tap \"Cell 1\"\nwait 1\ntap \"Change\"\nwait 2\n"
                       "pick " + picked.string() + "\nwait-for FreeCollage/VideoCollageViewController\nwait 3\n"
@@ -84,16 +78,14 @@ TEST_F(VideoCollageTextWalkTest, TheTextOutlivesTrimAndChangeAndTheProjectComesB
     auto saved = storedDrafts(1);
     ASSERT_EQ(saved.size(), 1u) << first.errors;
     ASSERT_TRUE(saved[0]->draftCollage);
-    auto& collage = *saved[0]->draftCollage;
+    const auto& collage = *saved[0]->draftCollage;
     ASSERT_EQ(collage.arrayPhotos.size(), 2u);
     ASSERT_EQ(collage.arrayText.size(), 1u);
     EXPECT_EQ(collage.arrayText[0]->text, "Hi");
     EXPECT_NEAR(collage.arrayPhotos[1]->videoLength, 1, 1.0 / 30);
-    // The cells have no filter panel yet: the clip's lookup goes into its record here.
-    collage.arrayPhotos[1]->strFilterLUTPath = kLookup;
+    EXPECT_EQ(collage.arrayPhotos[1]->strFilterLUTPath.value_or(""), kLookup);
 
     fs::copy(container(1), container(2), fs::copy_options::recursive);
-    storeDrafts(2, saved);
     ASSERT_TRUE(fs::remove(picked));  // the draft must not need the library's file
     // The container has been through the start-up: the app opens at home.
     auto second = walk({"--grant-photo-access"}, "wait-for Home/HomeSelectionViewController\nwait 1\n"
