@@ -114,11 +114,7 @@ void PickerTest::tapFile(const fs::path& file) {
 }
 
 bool PickerTest::waitUntil(const std::function<bool()>& done, double seconds) {
-    for (double waited = 0; waited < seconds; waited += 0.1) {
-        if (done()) return true;
-        pass(0.1);
-    }
-    return done();
+    return stepUntil(done, [this] { pass(0.1); }, seconds);
 }
 
 void PickerTest::pass(double seconds) {

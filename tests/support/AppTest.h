@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/foundation/Container.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/TempDir.h"
@@ -20,6 +22,11 @@ protected:
     const foundation::Container& container() { return foundation::Container::current(); }
     // Moves the virtual clock on, running what falls due.
     void advance(double seconds) { loop().advance(seconds); }
+    // Calls `step` (which lets a tenth of a second of virtual time pass)
+    // until `done`. Gives up only once `seconds` have gone on the virtual
+    // clock and on the wall clock both: background work (decoding, writing
+    // movies) runs in real time, and a busy machine must not fail the wait.
+    static bool stepUntil(const std::function<bool()>& done, const std::function<void()>& step, double seconds);
 
     TempDir tempDir_;
 };

@@ -108,11 +108,7 @@ std::shared_ptr<SlideShowViewController> SlideshowTest::openEditor(const std::ve
 }
 
 bool SlideshowTest::waitUntil(const std::function<bool()>& done, double seconds) {
-    for (double waited = 0; waited < seconds; waited += 0.1) {
-        if (done()) return true;
-        pass(0.1);
-    }
-    return done();
+    return stepUntil(done, [this] { pass(0.1); }, seconds);
 }
 
 void SlideshowTest::pass(double seconds) {
