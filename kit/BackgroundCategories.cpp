@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/PackCategoryCells.h"
 #include "kit/StoreMatirialDownloadView.h"
 
 namespace velta {
@@ -31,6 +32,55 @@ size_t BackgroundCategories::itemCount(const StickerClass& category, size_t pale
     if (name == kColor && isFixed(name)) return paletteSize + 1;
     if (name == kUnsplash && isFixed(name)) return kUnsplashItems;
     return 0;
+}
+
+size_t BackgroundCategories::shownItemCount(const List& list, size_t shown, size_t paletteSize) const {
+    if (shown >= list.size() || !list[shown]) return 0;
+    const auto& entry = *list[shown];
+    if (isPack(entry) && entry.progress < 1) return 0;
+    return itemCount(entry, paletteSize);
+}
+
+std::shared_ptr<FilterCollectionViewCell> BackgroundCategories::categoryCell(ui::CollectionView& view,
+                                                                             ui::IndexPath path, const List& list,
+                                                                             size_t shown) const {
+    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("backgroundCategoryCell", path));
+    const size_t row = size_t(std::max(0, path.item));
+    if (row >= list.size() || !list[row]) return cell;
+    const std::string name = PackCategoryStrip::nameAt(list, row);
+    const std::string fixed = fixedPicture(name);
+    auto thumb = fixed.empty() ? PackCategoryCells::decoded(PackCategoryStrip::packFile(kFolder, name, name + ".png"))
+                               : PackCategoryCells::picture(fixed);
+    PackCategoryCells::showCategory(*cell, *list[row], row == shown, thumb);
+    return cell;
+}
+
+std::shared_ptr<FilterCollectionViewCell> BackgroundCategories::itemCell(ui::CollectionView& view, ui::IndexPath path,
+                                                                         const List& list, size_t shown,
+                                                                         std::optional<ui::IndexPath> chosen,
+                                                                         const std::vector<graphics::Color>& palette) const {
+    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
+    if (shown >= list.size() || !list[shown]) return cell;
+    const size_t row = size_t(std::max(0, path.item));
+    const auto& entry = *list[shown];
+    const std::string name = entry.strName.value_or("");
+    const std::string title = PackCategoryCells::itemTitle(name, row);
+    PackCategoryCells::showItem(*cell, title);
+    cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFill);
+    cell->imageVw->setClipsToBounds(true);
+    cell->imageVw->setBackgroundColor(graphics::Color::clear());
+    cell->imageVw->setBackgroundPattern(nullptr);
+    cell->imageVw->setImage(nullptr);
+    cell->viewImageSelected->setHidden(true);
+    if (name == kColor && isFixed(name)) {
+        if (row == 0) cell->imageVw->setBackgroundPattern(PackCategoryCells::picture("ColorPicker"));
+        else if (row - 1 < palette.size()) cell->imageVw->setBackgroundColor(palette[row - 1]);
+    } else {
+        cell->imageVw->setImage(PackCategoryCells::decoded(thumbnailFile(entry, row)));
+    }
+    PackCategoryCells::showChosen(*cell, chosen == ui::IndexPath{int(shown), int(row)});
+    cell->setAccessibilityLabel(title);
+    return cell;
 }
 
 std::optional<fs::path> BackgroundCategories::thumbnailFile(const StickerClass& category, size_t row) const {

@@ -27,8 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/FilterCollectionViewCell.h"
 #include "kit/PackCategoryStrip.h"
+#include "platform/graphics/Color.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/IndexPath.h"
 
 namespace velta {
 
@@ -53,6 +56,9 @@ public:
     // A pattern pack: not one of the fixed entries, not "STORE".
     bool isPack(const StickerClass& category) const;
     size_t itemCount(const StickerClass& category, size_t paletteSize) const;
+    // The items of listed category `shown`: none outside the list and while
+    // a pack is still downloading.
+    size_t shownItemCount(const List& list, size_t shown, size_t paletteSize) const;
     // Documents/BORDER/<pack>/Thumb/<row+1>.png and Main/<row+1>.png.
     std::optional<std::filesystem::path> thumbnailFile(const StickerClass& category, size_t row) const;
     std::optional<std::filesystem::path> patternFile(const StickerClass& category, size_t row) const;
@@ -70,6 +76,17 @@ public:
                         ui::CollectionView& categories, ui::CollectionView& items,
                         const std::function<void()>& openStore,
                         const std::function<void(const StickerClass&)>& entered) const;
+
+    // The category strip's cell ("backgroundCategoryCell") at `path`,
+    // dequeued and dressed: a fixed entry's app picture or the pack's own.
+    std::shared_ptr<FilterCollectionViewCell> categoryCell(ui::CollectionView& view, ui::IndexPath path,
+                                                           const List& list, size_t shown) const;
+    // The item strip's cell ("filterCell") at `path` for category `shown`:
+    // for "COLOR" the colour sheet then the palette, otherwise the pack's
+    // thumbnail; marked when it is `chosen` (section = category).
+    std::shared_ptr<FilterCollectionViewCell> itemCell(ui::CollectionView& view, ui::IndexPath path, const List& list,
+                                                       size_t shown, std::optional<ui::IndexPath> chosen,
+                                                       const std::vector<graphics::Color>& palette) const;
 
     static std::string draftPath(const std::string& pack, size_t row);
     struct Choice {

@@ -130,4 +130,22 @@ void FilterPackFiles::selectPack(const PackCategoryStrip::List& list, size_t row
     filters.reloadData();
 }
 
+std::optional<int> FilterPackFiles::stripCount(const ui::CollectionView& view, const ui::CollectionView* packs,
+                                               const ui::CollectionView* filters, const PackCategoryStrip::List& list,
+                                               size_t shownPack) {
+    if (&view == packs) return int(list.size());
+    if (&view == filters) return int(filterCount(list, shownPack));
+    return std::nullopt;
+}
+
+std::shared_ptr<ui::CollectionViewCell> FilterPackFiles::stripCell(ui::CollectionView& view, ui::IndexPath path,
+                                                                   const ui::CollectionView* packs,
+                                                                   const ui::CollectionView* filters,
+                                                                   const PackCategoryStrip::List& list,
+                                                                   size_t shownPack, ui::IndexPath chosen) {
+    if (&view == packs) return packCell(view, path, list, shownPack);
+    if (&view == filters) return filterCell(view, path, list, shownPack, chosen);
+    return nullptr;
+}
+
 }  // namespace velta

@@ -79,6 +79,16 @@ public:
     static std::shared_ptr<FilterCollectionViewCell> filterCell(ui::CollectionView& view, ui::IndexPath path,
                                                                 const PackCategoryStrip::List& list, size_t shownPack,
                                                                 ui::IndexPath chosen);
+    // A screen's strip callbacks over its pack strip `packs` and filter
+    // strip `filters`: nullopt (nullptr) for any other strip.
+    static std::optional<int> stripCount(const ui::CollectionView& view, const ui::CollectionView* packs,
+                                         const ui::CollectionView* filters, const PackCategoryStrip::List& list,
+                                         size_t shownPack);
+    static std::shared_ptr<ui::CollectionViewCell> stripCell(ui::CollectionView& view, ui::IndexPath path,
+                                                             const ui::CollectionView* packs,
+                                                             const ui::CollectionView* filters,
+                                                             const PackCategoryStrip::List& list, size_t shownPack,
+                                                             ui::IndexPath chosen);
 
     // A tap on the pack strip: "STORE" runs `openStore`; another pack
     // becomes `shown` (its download card offered when it is not installed),

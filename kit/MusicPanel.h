@@ -76,6 +76,25 @@ public:
     virtual void musicPanelClosed() {}
 };
 
+// A host holding its screen weakly, for screens whose project lasts
+// getTotalVideoDurationInSecond() and whose every play starts the song at
+// its chosen start.
+template <class Screen>
+class ScreenMusicHost : public MusicPanelHost {
+public:
+    explicit ScreenMusicHost(std::weak_ptr<Screen> screen) : screen_(std::move(screen)) {}
+
+    ui::ViewController* musicScreen() override { return screen_.lock().get(); }
+    double musicProjectSeconds() override {
+        auto screen = screen_.lock();
+        return screen ? screen->getTotalVideoDurationInSecond() : 0;
+    }
+    double musicPreviewSeconds() override { return 0; }
+
+protected:
+    std::weak_ptr<Screen> screen_;
+};
+
 class MusicPanel : public SongPickerDelegate,
                         public ui::MediaPickerControllerDelegate,
                         public ui::ValueTrackingSliderDataSource,

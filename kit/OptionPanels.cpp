@@ -1,8 +1,10 @@
 #include "kit/OptionPanels.h"
 
+#include "kit/PageBar.h"
 #include "kit/PanelSwap.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
 
 namespace velta {
 
@@ -28,6 +30,20 @@ void OptionPanels::place(const Slot& slot) const {
     double safeBottom = host->bounds().height() - foundation::Device::current().safeAreaInsets.bottom;
     slot.view->setFrame({0, safeBottom - slot.height - slot.bottom, host->bounds().width(), slot.height});
     if (slot.bottom != 0) slot.view->setAlpha(0);  // out of sight: nothing finds or draws it
+}
+
+ui::ViewPtr OptionPanels::addDonePanel(double height, const std::string& title, std::function<void()> done) {
+    auto root = host();
+    const double width = root ? root->bounds().width() : 0;
+    auto panel = std::make_shared<ui::View>(foundation::Rect{0, 0, width, height});
+    panel->setBackgroundColor(graphics::Color::rgba(0.08, 0.08, 0.09, 1));
+    panel->setAccessibilityLabel(title);
+    auto button = makeBarTitleButton("Done", {width - 88, 0, 80, 40});
+    button->addTarget(ui::TouchUpInside, [done = std::move(done)](ui::Control&, ui::ControlEvent) { done(); });
+    panel->addSubview(button);
+    if (root) root->addSubview(panel);
+    add(panel, height);
+    return panel;
 }
 
 void OptionPanels::add(const ui::ViewPtr& panel, double height) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/View.h"
@@ -28,6 +29,9 @@ public:
 
     // Adds `panel` (already a subview of the host, or added here), parked.
     void add(const ui::ViewPtr& panel, double height);
+    // A new dark panel as wide as the host, named `title`, with a Done
+    // button at its top right that runs `done`; added parked.
+    ui::ViewPtr addDonePanel(double height, const std::string& title, std::function<void()> done);
     bool contains(const ui::ViewPtr& panel) const { return find(panel) != nullptr; }
     bool isShown(const ui::ViewPtr& panel) const;
     double height(const ui::ViewPtr& panel) const;

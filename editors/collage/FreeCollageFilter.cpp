@@ -184,18 +184,13 @@ void FreeCollageViewController::sliderFilterIntenstyChanged() {
 // ---- Strips
 
 std::optional<int> FreeCollageViewController::filterStripCount(ui::CollectionView& view) {
-    if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
-    if (&view == collectionVwFilters.get())
-        return int(FilterPackFiles::filterCount(arrayFilterCategory, selectedFilterCategory));
-    return std::nullopt;
+    return FilterPackFiles::stripCount(view, collectionVwFilterCategory.get(), collectionVwFilters.get(),
+                                       arrayFilterCategory, selectedFilterCategory);
 }
 
-std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::filterStripCell(ui::CollectionView& view,
-                                                                                 ui::IndexPath path) {
-    if (&view == collectionVwFilterCategory.get())
-        return FilterPackFiles::packCell(view, path, arrayFilterCategory, selectedFilterCategory);
-    if (&view != collectionVwFilters.get()) return nullptr;
-    return FilterPackFiles::filterCell(view, path, arrayFilterCategory, selectedFilterCategory, indexPathSelectedFilter);
+std::shared_ptr<ui::CollectionViewCell> FreeCollageViewController::filterStripCell(ui::CollectionView& view, ui::IndexPath path) {
+    return FilterPackFiles::stripCell(view, path, collectionVwFilterCategory.get(), collectionVwFilters.get(),
+                                      arrayFilterCategory, selectedFilterCategory, indexPathSelectedFilter);
 }
 
 bool FreeCollageViewController::filterStripSelect(ui::CollectionView& view, size_t row) {

@@ -353,17 +353,7 @@ int ImageEditorViewController::backgroundItemCount() const {
 
 std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCategoryCell(ui::CollectionView& view,
                                                                                           ui::IndexPath path) {
-    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("backgroundCategoryCell", path));
-    size_t row = size_t(path.item);
-    if (row >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[row]) return cell;
-    const auto& entry = *arrayBackgroundCategory[row];
-    std::string name = entry.strName.value_or("");
-    std::string fixed = Categories::rules().fixedPicture(name);
-    graphics::ImagePtr thumb = fixed.empty()
-                                   ? decoded(PackCategoryStrip::packFile(Categories::kFolder, name, name + ".png"))
-                                   : picture(fixed);
-    PackCategoryCells::showCategory(*cell, entry, row == selectedBackgroundCategory, thumb);
-    return cell;
+    return Categories::rules().categoryCell(view, path, arrayBackgroundCategory, selectedBackgroundCategory);
 }
 
 std::shared_ptr<ui::CollectionViewCell> ImageEditorViewController::backgroundCell(ui::CollectionView& view,

@@ -11,6 +11,7 @@
 #include "input/PickerDismissal.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/BottomAlertViewController.h"
+#include "kit/PageBar.h"
 #include "kit/ImageOrderCollectionViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
@@ -47,15 +48,6 @@ std::shared_ptr<ImageOrderViewController> ImageOrderViewController::self() {
     return std::static_pointer_cast<ImageOrderViewController>(shared_from_this());
 }
 
-ui::ButtonPtr ImageOrderViewController::makeButton(const std::string& title, Rect frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setTitleColor(Color::whiteColor());
-    button->setTitleFont(graphics::Font("CircularStd-Book", 17));
-    button->setAccessibilityLabel(title);
-    return button;
-}
-
 void ImageOrderViewController::loadView() {
     Size screen = ui::Window::defaultScreenSize();
     auto root = std::make_shared<ui::View>(Rect{{0, 0}, screen});
@@ -64,8 +56,8 @@ void ImageOrderViewController::loadView() {
     double top = foundation::Device::current().safeAreaInsets.top;
     double bottom = foundation::Device::current().safeAreaInsets.bottom;
     double width = screen.width;
-    btnBack = makeButton("Back", {8, top, 60, kOrderTitleBarHeight});
-    btnSave = makeButton("Done", {width - 68, top, 60, kOrderTitleBarHeight});
+    btnBack = makeBarTitleButton("Back", {8, top, 60, kOrderTitleBarHeight});
+    btnSave = makeBarTitleButton("Done", {width - 68, top, 60, kOrderTitleBarHeight});
     lblTitle = std::make_shared<ui::Label>(Rect{width / 2 - 90, top, 180, kOrderTitleBarHeight});
     lblTitle->setTextAlignment(graphics::TextAlignment::Center);
     lblTitle->setTextColor(Color::whiteColor());
@@ -73,7 +65,7 @@ void ImageOrderViewController::loadView() {
     sc = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"", ""},
                                                 Rect{12, controlsY, width / 2 - 18, kOrderControlsHeight - 8});
     sc->setSelectedSegmentIndex(0);
-    btnFormat = makeButton("Format", {width - 120, controlsY, 108, kOrderControlsHeight - 8});
+    btnFormat = makeBarTitleButton("Format", {width - 120, controlsY, 108, kOrderControlsHeight - 8});
     double gridY = controlsY + kOrderControlsHeight;
     auto layout = std::make_shared<ui::FlowLayout>();
     layout->setMinimumInteritemSpacing(kSpacing);

@@ -88,7 +88,6 @@ private:
     void viewSetup();
     void reloadVisibleItems();
     void showPicture(ui::CollectionViewCell& cell, size_t index);
-    ui::ButtonPtr makeButton(const std::string& title, foundation::Rect frame);
 };
 
 }  // namespace velta

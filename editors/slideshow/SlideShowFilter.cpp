@@ -155,18 +155,13 @@ void SlideShowViewController::sliderFilterIntenstyChanged() {
 // ---- Strips
 
 std::optional<int> SlideShowViewController::filterStripCount(ui::CollectionView& view) {
-    if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
-    if (&view == collectionVwFilters.get())
-        return int(FilterPackFiles::filterCount(arrayFilterCategory, selectedFilterCategory));
-    return std::nullopt;
+    return FilterPackFiles::stripCount(view, collectionVwFilterCategory.get(), collectionVwFilters.get(),
+                                       arrayFilterCategory, selectedFilterCategory);
 }
 
-std::shared_ptr<ui::CollectionViewCell> SlideShowViewController::filterStripCell(ui::CollectionView& view,
-                                                                                ui::IndexPath path) {
-    if (&view == collectionVwFilterCategory.get())
-        return FilterPackFiles::packCell(view, path, arrayFilterCategory, selectedFilterCategory);
-    if (&view != collectionVwFilters.get()) return nullptr;
-    return FilterPackFiles::filterCell(view, path, arrayFilterCategory, selectedFilterCategory, indexPathSelectedFilter);
+std::shared_ptr<ui::CollectionViewCell> SlideShowViewController::filterStripCell(ui::CollectionView& view, ui::IndexPath path) {
+    return FilterPackFiles::stripCell(view, path, collectionVwFilterCategory.get(), collectionVwFilters.get(),
+                                      arrayFilterCategory, selectedFilterCategory, indexPathSelectedFilter);
 }
 
 bool SlideShowViewController::filterStripSelect(ui::CollectionView& view, size_t row) {

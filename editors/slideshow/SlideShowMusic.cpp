@@ -18,17 +18,10 @@
 namespace velta {
 
 // What the music panel asks of the slideshow editor.
-class SlideShowMusicHost : public MusicPanelHost {
+class SlideShowMusicHost : public ScreenMusicHost<SlideShowViewController> {
 public:
-    explicit SlideShowMusicHost(std::weak_ptr<SlideShowViewController> screen) : screen_(std::move(screen)) {}
+    using ScreenMusicHost::ScreenMusicHost;
 
-    ui::ViewController* musicScreen() override { return screen_.lock().get(); }
-    double musicProjectSeconds() override {
-        auto screen = screen_.lock();
-        return screen ? screen->getTotalVideoDurationInSecond() : 0;
-    }
-    // Every play starts from the first slide and the song from its start.
-    double musicPreviewSeconds() override { return 0; }
     bool isPreviewPlaying() override {
         auto screen = screen_.lock();
         return screen && screen->timerSlideShow;
@@ -48,9 +41,6 @@ public:
     void musicPanelClosed() override {
         if (auto screen = screen_.lock()) screen->doneMusicClick();
     }
-
-private:
-    std::weak_ptr<SlideShowViewController> screen_;
 };
 
 void SlideShowViewController::viewMusicSetup() {

@@ -14,6 +14,7 @@
 #include "editors/slideshow/SlideshowRules.h"
 #include "editors/slideshow/SlideShowTextLayers.h"
 #include "kit/AdjustPanelRows.h"
+#include "kit/PageBar.h"
 #include "kit/EditItemsCollectionViewCell.h"
 #include "kit/EditorStrip.h"
 #include "share/SlideCollectionViewCell.h"
@@ -64,15 +65,6 @@ std::shared_ptr<SlideShowViewController> SlideShowViewController::self() {
 
 // ---- Building
 
-ui::ButtonPtr SlideShowViewController::makeButton(const std::string& title, Rect frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setTitleColor(Color::whiteColor());
-    button->setTitleFont(graphics::Font("CircularStd-Book", 17));
-    button->setAccessibilityLabel(title);
-    return button;
-}
-
 void SlideShowViewController::loadView() {
     Size screen = ui::Window::defaultScreenSize();
     auto root = std::make_shared<ui::View>(Rect{{0, 0}, screen});
@@ -97,9 +89,9 @@ void SlideShowViewController::loadView() {
 void SlideShowViewController::buildTitleBar(ui::View& root) {
     double top = foundation::Device::current().safeAreaInsets.top;
     double width = root.bounds().width();
-    btnBack = makeButton("Back", {8, top, 60, kTitleBarHeight});
-    btnSave = makeButton("Save", {width - 68, top, 60, kTitleBarHeight});
-    btnHelp = makeButton("Help", {width - 128, top, 56, kTitleBarHeight});
+    btnBack = makeBarTitleButton("Back", {8, top, 60, kTitleBarHeight});
+    btnSave = makeBarTitleButton("Save", {width - 68, top, 60, kTitleBarHeight});
+    btnHelp = makeBarTitleButton("Help", {width - 128, top, 56, kTitleBarHeight});
     btnHelp->setHidden(true);  // no help page for the slideshow
     lblTitle = std::make_shared<ui::Label>(Rect{width / 2 - 70, top, 140, kTitleBarHeight});
     lblTitle->setTextAlignment(graphics::TextAlignment::Center);
@@ -130,14 +122,14 @@ void SlideShowViewController::buildControls(ui::View& root) {
     double width = root.bounds().width();
     double y = viewBottom->frame().origin.y - kControlsHeight;
     pv = std::make_shared<ui::ProgressView>(Rect{12, y, width - 24, 2});
-    btnPlayStop = makeButton("Play", {width / 2 - 22, y + 8, 44, 44});
+    btnPlayStop = makeBarTitleButton("Play", {width / 2 - 22, y + 8, 44, 44});
     btnPlayStop->setCornerRadius(22);
     btnPlayStop->setClipsToBounds(true);
     btnPlayStop->setBorderWidth(0.5);
     btnPlayStop->setBorderColor(Color::white(0.2));
-    btnPreviousSlide = makeButton("Previous", {8, y + 8, 80, 44});
-    btnNextSlide = makeButton("Next", {width / 2 + 30, y + 8, 60, 44});
-    btnDeleteSlide = makeButton("Delete", {width - 76, y + 8, 68, 44});
+    btnPreviousSlide = makeBarTitleButton("Previous", {8, y + 8, 80, 44});
+    btnNextSlide = makeBarTitleButton("Next", {width / 2 + 30, y + 8, 60, 44});
+    btnDeleteSlide = makeBarTitleButton("Delete", {width - 76, y + 8, 68, 44});
     lblCurrentSlide = std::make_shared<ui::Label>(Rect{92, y + 8, width / 2 - 118, 44});
     lblCurrentSlide->setTextColor(Color::whiteColor());
     lblCurrentSlide->setTextAlignment(graphics::TextAlignment::Center);
@@ -176,21 +168,12 @@ void SlideShowViewController::buildSlideArea(ui::View& root) {
     viewSlideShow->addSubview(cv);
 }
 
-ui::ViewPtr SlideShowViewController::buildPanel(double height, const std::string& title,
-                                                void (SlideShowViewController::*close)()) {
-    double width = view()->bounds().width();
-    auto panel = std::make_shared<ui::View>(Rect{0, 0, width, height});
-    panel->setBackgroundColor(kPanelColor);
-    panel->setAccessibilityLabel(title);
-    auto done = makeButton("Done", {width - 88, 0, 80, 40});
+// A panel in place of the menu, titled, with a Done button that runs `close`.
+ui::ViewPtr SlideShowViewController::buildPanel(double height, const std::string& title, void (SlideShowViewController::*close)()) {
     std::weak_ptr<SlideShowViewController> weak = self();
-    done->addTarget(ui::TouchUpInside, [weak, close](ui::Control&, ui::ControlEvent) {
+    return panels_.addDonePanel(height, title, [weak, close] {
         if (auto me = weak.lock()) ((*me).*close)();
     });
-    panel->addSubview(done);
-    view()->addSubview(panel);
-    panels_.add(panel, height);
-    return panel;
 }
 
 void SlideShowViewController::buildSpeedPanel() {

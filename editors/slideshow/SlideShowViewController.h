@@ -242,7 +242,6 @@ private:
     bool backgroundStripSelect(ui::CollectionView& view, size_t row);
     void viewBottomSetup();
     void viewEditSetup();
-    ui::ButtonPtr makeButton(const std::string& title, foundation::Rect frame);
     ui::ViewPtr buildPanel(double height, const std::string& title, void (SlideShowViewController::*close)());
     void adopt(const std::shared_ptr<ui::CollectionView>& list);
     void showTitleButtons(bool shown);

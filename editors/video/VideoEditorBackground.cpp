@@ -322,47 +322,17 @@ void VideoEditorViewController::downloadBackground() {
 std::optional<int> VideoEditorViewController::backgroundStripCount(ui::CollectionView& view) {
     if (&view == collectionVwBackgroundCategory.get()) return int(arrayBackgroundCategory.size());
     if (&view != collectionVwBackgrounds.get()) return std::nullopt;
-    if (selectedBackgroundCategory >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[selectedBackgroundCategory] ||
-        arrayBackgroundCategory[selectedBackgroundCategory]->progress < 1)
-        return 0;
-    return int(categories().itemCount(*arrayBackgroundCategory[selectedBackgroundCategory],
-                                      AppDelegate::shared()->getAllColor().size()));
+    return int(categories().shownItemCount(arrayBackgroundCategory, selectedBackgroundCategory,
+                                           AppDelegate::shared()->getAllColor().size()));
 }
 
 std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::backgroundStripCell(ui::CollectionView& view,
                                                                                       ui::IndexPath path) {
-    const size_t row = size_t(std::max(0, path.item));
-    if (&view == collectionVwBackgroundCategory.get()) {
-        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("backgroundCategoryCell", path));
-        if (row >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[row]) return cell;
-        const std::string name = categoryName(arrayBackgroundCategory, row);
-        std::string fixed = categories().fixedPicture(name);
-        graphics::ImagePtr thumb = fixed.empty()
-                                       ? PackCategoryCells::decoded(PackCategoryStrip::packFile(kBorderFolder, name, name + ".png"))
-                                       : PackCategoryCells::picture(fixed);
-        PackCategoryCells::showCategory(*cell, *arrayBackgroundCategory[row], row == selectedBackgroundCategory, thumb);
-        return cell;
-    }
+    if (&view == collectionVwBackgroundCategory.get())
+        return categories().categoryCell(view, path, arrayBackgroundCategory, selectedBackgroundCategory);
     if (&view != collectionVwBackgrounds.get()) return nullptr;
-    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-    const std::string name = categoryName(arrayBackgroundCategory, selectedBackgroundCategory);
-    PackCategoryCells::showItem(*cell, PackCategoryCells::itemTitle(name, row));
-    cell->imageVw->setImage(nullptr);
-    cell->imageVw->setBackgroundColor(Color::clear());
-    cell->imageVw->setBackgroundPattern(nullptr);
-    cell->viewImageSelected->setHidden(true);
-    if (name == kColor) {
-        auto palette = AppDelegate::shared()->getAllColor();
-        if (row == 0) cell->imageVw->setBackgroundPattern(PackCategoryCells::picture("ColorPicker"));
-        else if (row - 1 < palette.size()) cell->imageVw->setBackgroundColor(palette[row - 1]);
-    } else if (selectedBackgroundCategory < arrayBackgroundCategory.size() && arrayBackgroundCategory[selectedBackgroundCategory]) {
-        cell->imageVw->setImage(
-            PackCategoryCells::decoded(categories().thumbnailFile(*arrayBackgroundCategory[selectedBackgroundCategory], row)));
-    }
-    PackCategoryCells::showChosen(*cell, indexPathSelectedBackground &&
-                                             indexPathSelectedBackground->section == int(selectedBackgroundCategory) &&
-                                             indexPathSelectedBackground->item == int(row));
-    return cell;
+    return categories().itemCell(view, path, arrayBackgroundCategory, selectedBackgroundCategory,
+                                 indexPathSelectedBackground, AppDelegate::shared()->getAllColor());
 }
 
 bool VideoEditorViewController::backgroundStripSelect(ui::CollectionView& view, size_t item) {

@@ -319,8 +319,9 @@ void VideoEditorViewController::applyEffectsToVideoPlayer(const std::shared_ptr<
 
 std::optional<int> VideoEditorViewController::colourStripCount(ui::CollectionView& view) {
     if (auto count = backgroundStripCount(view)) return count;
-    if (&view == collectionVwFilterCategory.get()) return int(arrayFilterCategory.size());
-    if (&view == collectionVwFilters.get()) return int(FilterPackFiles::filterCount(arrayFilterCategory, selectedFilterCategory));
+    if (auto count = FilterPackFiles::stripCount(view, collectionVwFilterCategory.get(), collectionVwFilters.get(),
+                                                 arrayFilterCategory, selectedFilterCategory))
+        return count;
     if (&view == collectionVwAdjust.get()) return int(adjustRows().size());
     return std::nullopt;
 }
@@ -337,11 +338,9 @@ std::shared_ptr<ui::CollectionViewCell> VideoEditorViewController::colourStripCe
                                                                                   ui::IndexPath path) {
     if (auto cell = backgroundStripCell(view, path)) return cell;
     const size_t row = size_t(std::max(0, path.item));
-    if (&view == collectionVwFilterCategory.get())
-        return FilterPackFiles::packCell(view, path, arrayFilterCategory, selectedFilterCategory);
-    if (&view == collectionVwFilters.get())
-        return FilterPackFiles::filterCell(view, path, arrayFilterCategory, selectedFilterCategory,
-                                           indexPathSelectedFilter);
+    if (auto cell = FilterPackFiles::stripCell(view, path, collectionVwFilterCategory.get(), collectionVwFilters.get(),
+                                               arrayFilterCategory, selectedFilterCategory, indexPathSelectedFilter))
+        return cell;
     if (&view != collectionVwAdjust.get()) return nullptr;
     auto cell = std::static_pointer_cast<EditItemsCollectionViewCell>(view.dequeueReusableCell("cellEdit", path));
     if (row >= adjustRows().size()) return cell;

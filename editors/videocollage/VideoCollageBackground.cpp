@@ -265,48 +265,15 @@ void VideoCollageBackground::restore(const Collage& stored) {
 
 int VideoCollageBackground::numberOfItems(ui::CollectionView& view, int) {
     if (&view == collectionVwBackgroundCategory.get()) return int(arrayBackgroundCategory.size());
-    if (selectedBackgroundCategory >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[selectedBackgroundCategory])
-        return 0;
-    const auto& entry = *arrayBackgroundCategory[selectedBackgroundCategory];
-    if (categories().isPack(entry) && entry.progress < 1) return 0;
-    return int(categories().itemCount(entry, AppDelegate::shared()->getAllColor().size()));
+    return int(categories().shownItemCount(arrayBackgroundCategory, selectedBackgroundCategory,
+                                           AppDelegate::shared()->getAllColor().size()));
 }
 
 std::shared_ptr<ui::CollectionViewCell> VideoCollageBackground::cellForItem(ui::CollectionView& view, ui::IndexPath path) {
-    const size_t row = size_t(std::max(0, path.item));
-    if (&view == collectionVwBackgroundCategory.get()) {
-        auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("backgroundCategoryCell", path));
-        if (row >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[row]) return cell;
-        const std::string name = PackCategoryStrip::nameAt(arrayBackgroundCategory, row);
-        const std::string fixed = categories().fixedPicture(name);
-        auto thumb = fixed.empty() ? PackCategoryCells::decoded(PackCategoryStrip::packFile(Categories::kFolder, name, name + ".png"))
-                                   : PackCategoryCells::picture(fixed);
-        PackCategoryCells::showCategory(*cell, *arrayBackgroundCategory[row], row == selectedBackgroundCategory, thumb);
-        return cell;
-    }
-    auto cell = std::static_pointer_cast<FilterCollectionViewCell>(view.dequeueReusableCell("filterCell", path));
-    if (selectedBackgroundCategory >= arrayBackgroundCategory.size() || !arrayBackgroundCategory[selectedBackgroundCategory])
-        return cell;
-    const auto& entry = *arrayBackgroundCategory[selectedBackgroundCategory];
-    const std::string name = entry.strName.value_or("");
-    const std::string title = PackCategoryCells::itemTitle(name, row);
-    PackCategoryCells::showItem(*cell, title);
-    cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFill);
-    cell->imageVw->setClipsToBounds(true);
-    cell->imageVw->setBackgroundColor(Color::clear());
-    cell->imageVw->setBackgroundPattern(nullptr);
-    cell->imageVw->setImage(nullptr);
-    cell->viewImageSelected->setHidden(true);
-    if (name == Categories::kColor) {
-        auto palette = AppDelegate::shared()->getAllColor();
-        if (row == 0) cell->imageVw->setBackgroundPattern(PackCategoryCells::picture("ColorPicker"));
-        else if (row - 1 < palette.size()) cell->imageVw->setBackgroundColor(palette[row - 1]);
-    } else {
-        cell->imageVw->setImage(PackCategoryCells::decoded(categories().thumbnailFile(entry, row)));
-    }
-    PackCategoryCells::showChosen(*cell, indexPathSelectedBackground == ui::IndexPath{int(selectedBackgroundCategory), int(row)});
-    cell->setAccessibilityLabel(title);
-    return cell;
+    if (&view == collectionVwBackgroundCategory.get())
+        return categories().categoryCell(view, path, arrayBackgroundCategory, selectedBackgroundCategory);
+    return categories().itemCell(view, path, arrayBackgroundCategory, selectedBackgroundCategory,
+                                 indexPathSelectedBackground, AppDelegate::shared()->getAllColor());
 }
 
 void VideoCollageBackground::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {

@@ -20,17 +20,10 @@
 namespace velta {
 
 // What the music panel asks of the collage screen.
-class VideoCollageMusicHost : public MusicPanelHost {
+class VideoCollageMusicHost : public ScreenMusicHost<VideoCollageViewController> {
 public:
-    explicit VideoCollageMusicHost(std::weak_ptr<VideoCollageViewController> screen) : screen_(std::move(screen)) {}
+    using ScreenMusicHost::ScreenMusicHost;
 
-    ui::ViewController* musicScreen() override { return screen_.lock().get(); }
-    double musicProjectSeconds() override {
-        auto screen = screen_.lock();
-        return screen ? screen->getTotalVideoDurationInSecond() : 0;
-    }
-    // Every play starts the song at the chosen start, wherever the cells are.
-    double musicPreviewSeconds() override { return 0; }
     bool isPreviewPlaying() override {
         auto screen = screen_.lock();
         return screen && screen->isVideoPlaying();
@@ -62,9 +55,6 @@ public:
     void musicPanelClosed() override {
         if (auto screen = screen_.lock()) screen->hideMusic();
     }
-
-private:
-    std::weak_ptr<VideoCollageViewController> screen_;
 };
 
 // Once the cells are loaded: the panel, parked, and the draft's song.

@@ -13,6 +13,7 @@
 #include "editors/videocollage/VideoCollageRules.h"
 #include "input/PickedVideoExport.h"
 #include "kit/EditItemsCollectionViewCell.h"
+#include "kit/PageBar.h"
 #include "kit/EditorStrip.h"
 #include "kit/ManageOrderEntry.h"
 #include "kit/SaveProjectPrompt.h"
@@ -74,20 +75,11 @@ void VideoCollageViewController::loadView() {
     canvasLayers = std::make_shared<VideoCollageLayers>(*this);
 }
 
-ui::ButtonPtr VideoCollageViewController::makeButton(const std::string& title, Rect frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setTitleColor(Color::whiteColor());
-    button->setTitleFont(graphics::Font("CircularStd-Book", 17));
-    button->setAccessibilityLabel(title);
-    return button;
-}
-
 void VideoCollageViewController::buildTitleBar(ui::View& root) {
     double top = foundation::Device::current().safeAreaInsets.top;
     double width = root.bounds().width();
-    btnBack = makeButton("Back", {8, top, 60, kTitleBarHeight});
-    btnSave = makeButton("Save", {width - 68, top, 60, kTitleBarHeight});
+    btnBack = makeBarTitleButton("Back", {8, top, 60, kTitleBarHeight});
+    btnSave = makeBarTitleButton("Save", {width - 68, top, 60, kTitleBarHeight});
     lblTitle = std::make_shared<ui::Label>(Rect{width / 2 - 60, top, 120, kTitleBarHeight});
     lblTitle->setTextAlignment(graphics::TextAlignment::Center);
     lblTitle->setTextColor(Color::whiteColor());
@@ -119,7 +111,7 @@ void VideoCollageViewController::buildCanvas(ui::View& root) {
     viewMain->setAccessibilityLabel("Canvas");
     viewVideo->addSubview(viewMain);
 
-    btnPlayPause = makeButton("Play", {root.bounds().width() / 2 - kPlayButtonSide / 2, bottom + 8, kPlayButtonSide,
+    btnPlayPause = makeBarTitleButton("Play", {root.bounds().width() / 2 - kPlayButtonSide / 2, bottom + 8, kPlayButtonSide,
                                        kPlayButtonSide});
     btnPlayPause->setTitle("");
     btnPlayPause->setTintColor(Color::whiteColor());
@@ -131,8 +123,8 @@ void VideoCollageViewController::buildCanvas(ui::View& root) {
     });
     root.addSubview(btnPlayPause);
     // The spacing step and shuffle sit either side of it.
-    btnSpacing = makeButton("Spacing", {16, bottom + 8, 90, kPlayButtonSide});
-    btnShuffle = makeButton("Shuffle", {root.bounds().width() - 106, bottom + 8, 90, kPlayButtonSide});
+    btnSpacing = makeBarTitleButton("Spacing", {16, bottom + 8, 90, kPlayButtonSide});
+    btnShuffle = makeBarTitleButton("Shuffle", {root.bounds().width() - 106, bottom + 8, 90, kPlayButtonSide});
     btnSpacing->addTarget(ui::TouchUpInside, [weak](ui::Control&, ui::ControlEvent) {
         if (auto me = weak.lock()) me->changeSpacing();
     });
@@ -156,21 +148,11 @@ void VideoCollageViewController::buildMenu(ui::View& root) {
 }
 
 // A panel in place of the menu, titled, with a Done button that runs `close`.
-ui::ViewPtr VideoCollageViewController::buildPanel(double height, const std::string& title,
-                                                   void (VideoCollageViewController::*close)()) {
-    double width = view()->bounds().width();
-    auto panel = std::make_shared<ui::View>(Rect{0, 0, width, height});
-    panel->setBackgroundColor(kPanelColor);
-    panel->setAccessibilityLabel(title);
-    auto done = makeButton("Done", {width - 88, 0, 80, 40});
+ui::ViewPtr VideoCollageViewController::buildPanel(double height, const std::string& title, void (VideoCollageViewController::*close)()) {
     std::weak_ptr<VideoCollageViewController> weak = self();
-    done->addTarget(ui::TouchUpInside, [weak, close](ui::Control&, ui::ControlEvent) {
+    return panels_.addDonePanel(height, title, [weak, close] {
         if (auto me = weak.lock()) ((*me).*close)();
     });
-    panel->addSubview(done);
-    view()->addSubview(panel);
-    panels_.add(panel, height);
-    return panel;
 }
 
 void VideoCollageViewController::adopt(const std::shared_ptr<ui::CollectionView>& strip) {

@@ -280,7 +280,6 @@ private:
     void buildCanvas(ui::View& root);
     void buildMenu(ui::View& root);
     ui::ViewPtr buildPanel(double height, const std::string& title, void (VideoCollageViewController::*close)());
-    ui::ButtonPtr makeButton(const std::string& title, foundation::Rect frame);
     void adopt(const std::shared_ptr<ui::CollectionView>& strip);
     std::shared_ptr<ui::CollectionViewCell> menuCell(ui::CollectionView& view, ui::IndexPath path);
     // Loading

@@ -20,38 +20,10 @@
 namespace velta::slideshowtest {
 
 void SlideshowTest::SetUp() {
-    AppTest::SetUp();
-    foundation::Device::reset();
-    foundation::UserDefaults::resetStandard();
+    LibraryScreenTest::SetUp();
     // The first-use hints would cover the screens.
     foundation::UserDefaults::standard().setBool("InstructionImageOrder", true);
     foundation::UserDefaults::standard().setBool("InstructionSlideshowZoomInOut", true);
-    AppDelegate::resetShared();
-    DBController::initWithDatabase();
-    DocumentFolders::appDocumentDirectoryManagement();
-    fs::create_directories(pictures());
-    fs::create_directories(tempDir_.path() / "Videos");
-    photos::PhotoLibrary::setSharedFolders(photos::LibraryFolders{pictures(), tempDir_.path() / "Videos"});
-    ASSERT_TRUE(photos::Authorization::setStatus(photos::AuthorizationStatus::Authorized));
-    driver_ = std::make_unique<ui::TestDriver>();
-    root_ = std::make_shared<RootScreen>();
-    nav_ = std::make_shared<ui::NavigationController>(root_);
-    driver_->show(nav_);
-    AppDelegate::shared()->tabBarController = nav_;
-}
-
-void SlideshowTest::TearDown() {
-    foundation::waitForBackgroundIdle();
-    loop().runUntil([] { return false; }, 0.05);
-    ui::Toast::dismiss();
-    ui::ProgressHUD::dismiss();
-    driver_.reset();
-    nav_.reset();
-    root_.reset();
-    photos::PhotoLibrary::setSharedFolders(std::nullopt);
-    AppDelegate::resetShared();
-    foundation::UserDefaults::resetStandard();
-    AppTest::TearDown();
 }
 
 fs::path SlideshowTest::movie() const {
@@ -61,12 +33,7 @@ fs::path SlideshowTest::movie() const {
 photos::AssetPtr SlideshowTest::addPhoto(const std::string& name, int w, int h, graphics::Color color) {
     auto file = pictures() / name;
     EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*graphics::Image::filled(w, h, color), file, 0.95));
-    std::error_code ec;
-    auto wanted = fs::weakly_canonical(file, ec);
-    for (const auto& asset : photos::PhotoLibrary::shared()->fetchAssets())
-        if (fs::weakly_canonical(asset->filePath, ec) == wanted) return asset;
-    ADD_FAILURE() << file << " is not in the library";
-    return nullptr;
+    return assetFor(file);
 }
 
 std::vector<photos::AssetPtr> SlideshowTest::threeColours() {
@@ -105,18 +72,6 @@ std::shared_ptr<SlideShowViewController> SlideshowTest::openEditor(const std::ve
     EXPECT_TRUE(waitUntil([&] { return !editor->arraySlide.empty() && editor->arraySlide[0]->displayImage; }));
     pass(0.2);
     return editor;
-}
-
-bool SlideshowTest::waitUntil(const std::function<bool()>& done, double seconds) {
-    return stepUntil(done, [this] { pass(0.1); }, seconds);
-}
-
-void SlideshowTest::pass(double seconds) {
-    for (double left = seconds; left > 1e-9; left -= 0.1) {
-        loop().runUntil([] { return false; }, 0.01);
-        driver_->advance(std::min(0.1, left));
-    }
-    driver_->settle();
 }
 
 std::string probeStreams(const fs::path& path) {

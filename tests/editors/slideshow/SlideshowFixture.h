@@ -1,7 +1,6 @@
 #pragma once
-// The slideshow screens on a window of the virtual clock, over a real
-// temporary photo library of plain-coloured JPEG photos, with a navigation
-// stack whose root is a plain screen.
+// The slideshow screens over a real temporary photo library of
+// plain-coloured JPEG photos (see LibraryScreenTest).
 
 #include <gtest/gtest.h>
 
@@ -15,23 +14,15 @@
 #include "editors/slideshow/SlideShowViewController.h"
 #include "platform/graphics/Color.h"
 #include "platform/photos/Asset.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TestDriver.h"
-#include "tests/support/AppTest.h"
+#include "tests/kit/LibraryScreenTest.h"
 
 namespace velta::slideshowtest {
 
 namespace fs = std::filesystem;
 
-class RootScreen : public ui::ViewController {
-public:
-    const char* className() const override { return "RootScreen"; }
-};
-
-class SlideshowTest : public testsupport::AppTest {
+class SlideshowTest : public kittest::LibraryScreenTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     photos::AssetPtr addPhoto(const std::string& name, int w, int h, graphics::Color color);
     // Red, green and blue photos, in that order.
@@ -42,15 +33,7 @@ protected:
     std::shared_ptr<SlideShowViewController> openEditor(const std::vector<photos::AssetPtr>& photos, bool fit,
                                                         uint64_t format);
 
-    bool waitUntil(const std::function<bool()>& done, double seconds = 60);
-    void pass(double seconds);
-
-    fs::path pictures() const { return tempDir_.path() / "Pictures"; }
     fs::path movie() const;
-
-    std::unique_ptr<ui::TestDriver> driver_;
-    std::shared_ptr<RootScreen> root_;
-    std::shared_ptr<ui::NavigationController> nav_;
 };
 
 // ffprobe: "codec_name,codec_type" of every stream, one per line.

@@ -19,48 +19,6 @@
 
 namespace velta::videocollagetest {
 
-void VideoCollageTest::SetUp() {
-    AppTest::SetUp();
-    foundation::Device::reset();
-    foundation::UserDefaults::resetStandard();
-    AppDelegate::resetShared();
-    DBController::initWithDatabase();
-    DocumentFolders::appDocumentDirectoryManagement();
-    fs::create_directories(pictures());
-    fs::create_directories(videos());
-    photos::PhotoLibrary::setSharedFolders(photos::LibraryFolders{pictures(), videos()});
-    ASSERT_TRUE(photos::Authorization::setStatus(photos::AuthorizationStatus::Authorized));
-    driver_ = std::make_unique<ui::TestDriver>();
-    root_ = std::make_shared<RootScreen>();
-    nav_ = std::make_shared<ui::NavigationController>(root_);
-    driver_->show(nav_);
-    AppDelegate::shared()->tabBarController = nav_;
-}
-
-void VideoCollageTest::TearDown() {
-    foundation::waitForBackgroundIdle();
-    loop().runUntil([] { return false; }, 0.05);
-    ui::Toast::dismiss();
-    ui::ProgressHUD::dismiss();
-    driver_.reset();
-    nav_.reset();
-    root_.reset();
-    photos::PhotoLibrary::setSharedFolders(std::nullopt);
-    AppDelegate::resetShared();
-    foundation::UserDefaults::resetStandard();
-    AppTest::TearDown();
-}
-
-photos::AssetPtr VideoCollageTest::assetFor(const fs::path& file) {
-    auto library = photos::PhotoLibrary::shared();
-    std::error_code ec;
-    auto wanted = fs::weakly_canonical(file, ec);
-    for (const auto& asset : library->fetchAssets())
-        if (fs::weakly_canonical(asset->filePath, ec) == wanted) return asset;
-    ADD_FAILURE() << file << " is not in the library";
-    return nullptr;
-}
-
 photos::AssetPtr VideoCollageTest::addPhoto(const std::string& name, int w, int h, graphics::Color color) {
     auto image = graphics::Image::filled(w, h, color);
     auto file = pictures() / name;
@@ -120,18 +78,6 @@ std::shared_ptr<VideoCollageViewController> VideoCollageTest::openDraft(const st
     auto screen = ui::ScreenFactory::instantiate("FreeCollage", "VideoCollageViewController");
     if (auto input = std::dynamic_pointer_cast<DraftReopening>(screen)) input->setDraft(draft);
     return push(screen);
-}
-
-bool VideoCollageTest::waitUntil(const std::function<bool()>& done, double seconds) {
-    return stepUntil(done, [this] { pass(0.1); }, seconds);
-}
-
-void VideoCollageTest::pass(double seconds) {
-    for (double left = seconds; left > 1e-9; left -= 0.1) {
-        loop().runUntil([] { return false; }, 0.01);
-        driver_->advance(std::min(0.1, left));
-    }
-    driver_->settle();
 }
 
 }  // namespace velta::videocollagetest
