@@ -179,7 +179,7 @@ void Player::fireAt(const Time& t, uint64_t epoch) {
     if (epoch != epoch_ || !item_) return;
     auto self = shared_from_this();
     Time prev = item_->position_;
-    item_->anchorAt(t);
+    item_->advanceAnchorTo(t);
     // The frame first, so observers see the picture of their time. On the
     // real clock a late frame is skipped, except the last one.
     item_->showFrameAt(t, RunLoop::main().usesVirtualClock() || t >= item_->endTime());

@@ -108,6 +108,12 @@ void PlayerItem::anchorAt(const Time& t) {
     anchorClock_ = RunLoop::main().now();
 }
 
+void PlayerItem::advanceAnchorTo(const Time& t) {
+    if (playRate_ <= 0) return anchorAt(t);
+    anchorClock_ += (t - position_).seconds() / playRate_;
+    position_ = t;
+}
+
 void PlayerItem::setPlayRate(double rate) {
     anchorAt(currentTime());
     playRate_ = rate;

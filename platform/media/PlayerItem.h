@@ -103,6 +103,9 @@ private:
     // The timeline, driven by the player (main thread).
     void setPlayRate(double rate);
     void anchorAt(const Time& t);
+    // Moves the anchor to `t` on the running timeline without touching the
+    // clock: a timer that fired late does not hold the picture back.
+    void advanceAnchorTo(const Time& t);
     bool isSeeking() const { return seekGeneration_ != 0; }
     bool hasVideo() const;
     Time nextFrameTime(const Time& t) const;

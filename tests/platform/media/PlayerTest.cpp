@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <fstream>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -279,6 +281,33 @@ TEST_F(PlayerTest, PlaysToTheEndOnTheRealClockToo) {
     EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
     EXPECT_EQ(frames.back(), 29);
     EXPECT_EQ(player->currentTime(), Time(1, 1));
+}
+
+TEST_F(PlayerTest, ThePictureKeepsToTheClockWhileTheMainThreadIsBusy) {
+    loop().useVirtualClock(false);
+    PlayerItemPtr item;
+    auto player = readyPlayer(&item);
+    // Other work on the main thread (nine cells drawing) makes every frame's
+    // timer fire late; the lateness must not add up.
+    auto busy = loop().schedule(0.01, true, [](foundation::Timer&) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(6);
+        while (std::chrono::steady_clock::now() < until) {}
+    });
+    double started = 0, worst = 0;
+    int frames = 0;
+    item->addFrameTap([&](const graphics::ImagePtr&, const Time& t) {
+        if (started == 0 || t >= item->endTime()) return;
+        ++frames;
+        worst = std::max(worst, std::abs((now() - started) - item->currentTime().seconds()));
+    });
+    bool ended = false;
+    player->onItemEnd = [&] { ended = true; };
+    started = now();
+    player->setRate(1);
+    ASSERT_TRUE(loop().runUntil([&] { return ended; }, 20));
+    busy->invalidate();
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(worst, 0.002) << "the playback clock fell behind the real one";
 }
 
 TEST(PlayerLayerTest, GravityPlacesThePicture) {
