@@ -47,7 +47,11 @@ bool SlideShowTextLayers::bindShownSlide() {
     const auto& slides = screen_.arraySlide;
     size_t index = screen_.currentSlideIndex;
     auto scroll = screen_.getCurrentScrollView();
-    if (index >= slides.size() || !scroll || scroll->tag() != int(index)) return false;
+    // Not before the slide's picture is in place: a text in the cell would
+    // keep the late picture out of it.
+    if (index >= slides.size() || !scroll || scroll->tag() != int(index) ||
+        scroll->accessibilityValue() != SlideShowViewController::kReady)
+        return false;
     const auto& shown = slides[index];
     if (shown == bound_) return true;
     if (bound_) {

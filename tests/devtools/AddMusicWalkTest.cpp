@@ -28,23 +28,14 @@ TEST_F(AddMusicWalkTest, ACatalogueSongIsLaidUnderAMovieSavedToTheAlbum) {
     turnAutoSaveOff();  // the share screen's Save puts the one movie into the album
     std::string script = walktest::kToMoreTools + "drag 200 700 200 400\nwait 2\n" +
                          "tap \"Add Music\"\nwait 2\ntap \"Let's try\"\nwait 2\n"
-                         "pick " + movie.string() + "\nwait-for Tools/AddMusicToVideoToolViewController\nwait 1\n"
-                         "tap \"Tracks\"\nwait-for Video/SongCategoryViewController\nwait 1\n"
-                         "tap \"Happy\"\nwait 1\n"
-                         "tap \"Sunny Steps\"\n"   // downloads it: its button turns to play
-                         "wait-for-title \"\u25B6\uFE0E\"\nwait 1\n"
-                         "tap \"Sunny Steps\"\nwait 1\n"   // and chooses it
-                         "wait-for Tools/AddMusicToVideoToolViewController\nwait 1\n"
-                         "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 1\n"
-                         "wait-for-title \"Instagram\"\n"
-                         "tap \"Save\"\nwait 3\n";
+                         "pick " + movie.string() + "\nwait-for Tools/AddMusicToVideoToolViewController\nwait 1\n" +
+                         walktest::chooseSunnySteps("Tools/AddMusicToVideoToolViewController") +
+                         walktest::kSaveThroughShare;
     auto run = walk({}, script,
                     foundation::Json{{"backEnd", backend.origin()}, {"topSongsFeedURL", backend.topSongsFeed()}}.dump());
     ASSERT_EQ(run.status, 0) << run.errors << backend.log();
     EXPECT_TRUE(fs::is_regular_file(lastContainer() / "Documents" / "MUSIC" / "Happy_Sunny_Steps.m4a"));
-    std::vector<fs::path> movies;
-    for (const auto& file : albumFiles())
-        if (file.extension() == ".mp4" || file.extension() == ".mov") movies.push_back(file);
+    auto movies = albumMovies();
     ASSERT_EQ(movies.size(), 1u) << run.errors;
     EXPECT_GT(velta::chaintest::audioPeak(movies.front(), 0, 1), 0.1);
 }

@@ -79,12 +79,6 @@ protected:
         }
         return boxes;
     }
-    std::vector<fs::path> albumMovies() const {
-        std::vector<fs::path> out;
-        for (const auto& file : albumFiles())
-            if (file.extension() == ".mp4" || file.extension() == ".mov") out.push_back(file);
-        return out;
-    }
 };
 
 TEST_F(VideoCollageChecksWalkTest, TwoPhotosAndAClipMakeASquareMovieWithEachItemInItsCell) {

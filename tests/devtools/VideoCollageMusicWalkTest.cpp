@@ -37,22 +37,13 @@ TEST_F(VideoCollageMusicWalkTest, ACatalogueSongIsMixedIntoTheCollageMovie) {
                          "pick " + clip.string() + " " + red.string() + "\nwait 1\n"
                          "tap \"Layout 1\"\nwait-for FreeCollage/VideoCollageViewController\n"
                          "wait-for-title \"Play\"\nwait 1\n"
-                         "drag 350 755 40 755\nwait 1\ntap \"Music\"\nwait 1\n"
-                         "tap \"Tracks\"\nwait-for Video/SongCategoryViewController\nwait 1\n"
-                         "tap \"Happy\"\nwait 1\n"
-                         "tap \"Sunny Steps\"\n"  // downloads it: its button turns to play
-                         "wait-for-title \"\u25B6\uFE0E\"\nwait 1\n"
-                         "tap \"Sunny Steps\"\nwait 1\n"  // and chooses it
-                         "wait-for FreeCollage/VideoCollageViewController\nwait 1\n"
-                         "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 1\n"
-                         "wait-for-title \"Instagram\"\n"
-                         "tap \"Save\"\nwait 3\n";
+                         "drag 350 755 40 755\nwait 1\ntap \"Music\"\nwait 1\n" +
+                         walktest::chooseSunnySteps("FreeCollage/VideoCollageViewController") +
+                         walktest::kSaveThroughShare;
     auto run = walk({}, script,
                     foundation::Json{{"backEnd", backend.origin()}, {"topSongsFeedURL", backend.topSongsFeed()}}.dump());
     ASSERT_EQ(run.status, 0) << run.errors << backend.log();
-    std::vector<fs::path> movies;
-    for (const auto& file : albumFiles())
-        if (file.extension() == ".mp4" || file.extension() == ".mov") movies.push_back(file);
+    auto movies = albumMovies();
     ASSERT_EQ(movies.size(), 1u) << run.errors;
     EXPECT_GT(velta::chaintest::audioPeak(movies.front(), 0, 1), 0.1);
 }

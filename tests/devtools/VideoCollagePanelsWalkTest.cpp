@@ -137,9 +137,7 @@ TEST_F(VideoCollagePanelsWalkTest, PatternAndClipLookupComeBackFromTheDraftAndRe
         }
     EXPECT_GT(looked, 100) << "the playing clip shows the lookup";
     EXPECT_LT(plain, 10) << "the playing clip shows unfiltered";
-    std::vector<fs::path> moviesSaved;
-    for (const auto& file : albumFiles())
-        if (file.extension() == ".mp4" || file.extension() == ".mov") moviesSaved.push_back(file);
+    auto moviesSaved = albumMovies();
     ASSERT_FALSE(moviesSaved.empty());  // the share screen's own save and its "Save" write the same movie
     auto frame = movies::frameAt(moviesSaved.front(), 0.5);
     ASSERT_TRUE(frame);

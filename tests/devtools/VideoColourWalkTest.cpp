@@ -55,9 +55,7 @@ protected:
     }
     // The one movie saved to the album; empty (and a failure) otherwise.
     fs::path albumMovie() {
-        std::vector<fs::path> found;
-        for (const auto& file : albumFiles())
-            if (file.extension() == ".mp4" || file.extension() == ".mov") found.push_back(file);
+        auto found = albumMovies();
         EXPECT_EQ(found.size(), 1u);
         return found.size() == 1 ? found.front() : fs::path();
     }

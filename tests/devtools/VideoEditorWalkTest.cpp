@@ -52,9 +52,7 @@ TEST_F(VideoEditorWalkTest, TwoClipsAtNineBySixteenReachTheAlbumAsOneMovie) {
                          "tap \"Save\"\nwait 5\n";
     auto run = walk({}, script);
     ASSERT_EQ(run.status, 0) << run.errors;
-    std::vector<fs::path> movies;
-    for (const auto& file : albumFiles())
-        if (file.extension() == ".mp4" || file.extension() == ".mov") movies.push_back(file);
+    auto movies = albumMovies();
     ASSERT_EQ(movies.size(), 1u) << run.errors;
     const auto& movie = movies.front();
     EXPECT_EQ(velta::chaintest::probe(movie, "v:0", "codec_name"), "h264");

@@ -111,6 +111,13 @@ protected:
         std::sort(files.begin(), files.end());
         return files;
     }
+    // The movies among them.
+    std::vector<fs::path> albumMovies() const {
+        std::vector<fs::path> movies;
+        for (const auto& file : albumFiles())
+            if (file.extension() == ".mp4" || file.extension() == ".mov") movies.push_back(file);
+        return movies;
+    }
     // The drafts run `run` stored in its settings; none when there are none.
     velta::DraftArchive::DraftList storedDrafts(int run = 1) const {
         foundation::UserDefaults defaults(preferences(run));
@@ -179,6 +186,23 @@ inline const std::string kStartUp =
 
 // From a fresh start to the "More Tools" screen.
 inline const std::string kToMoreTools = kStartUp + "tap \"More Tools\"\nwait-for Home/HomeViewController\nwait 2\n";
+
+// From a screen with the music panel's "Tracks": the catalogue's "Sunny
+// Steps" downloaded and chosen, back on `screen`.
+inline std::string chooseSunnySteps(const std::string& screen) {
+    return "tap \"Tracks\"\nwait-for Video/SongCategoryViewController\nwait 1\n"
+           "tap \"Happy\"\nwait 1\n"
+           "tap \"Sunny Steps\"\n"  // downloads it: its button turns to play
+           "wait-for-title \"\u25B6\uFE0E\"\nwait 1\n"
+           "tap \"Sunny Steps\"\nwait 1\n"  // and chooses it
+           "wait-for " + screen + "\nwait 1\n";
+}
+
+// An editor's Save, then the share screen's once the result is ready.
+inline const std::string kSaveThroughShare =
+    "tap \"Save\"\nwait-for Comman/ShareViewController\nwait 1\n"
+    "wait-for-title \"Instagram\"\n"
+    "tap \"Save\"\nwait 3\n";
 
 // The default screen's scale (390 x 844 points at 3 pixels a point).
 inline constexpr double kScale = 3;

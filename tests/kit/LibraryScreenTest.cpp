@@ -63,6 +63,10 @@ bool LibraryScreenTest::waitUntil(const std::function<bool()>& done, double seco
 void LibraryScreenTest::pass(double seconds) {
     for (double left = seconds; left > 1e-9; left -= 0.1) {
         loop().runUntil([] { return false; }, 0.01);
+        // Background work (decoding, writing) runs in real time: while it
+        // runs, each tenth on the clock waits up to a twentieth of a second
+        // more for it, so limits on the clock hold on a busy machine too.
+        if (foundation::backgroundBusy()) loop().runUntil([] { return !foundation::backgroundBusy(); }, 0.05);
         driver_->advance(std::min(0.1, left));
     }
     driver_->settle();

@@ -33,7 +33,8 @@ protected:
 
     // Pumps the loop (background answers come back) until `done` holds.
     bool waitUntil(const std::function<bool()>& done, double seconds = 60);
-    // Lets `seconds` of virtual time pass in tenths, running what falls due.
+    // Lets `seconds` of virtual time pass in tenths, running what falls due
+    // and giving background work its time.
     void pass(double seconds);
 
     std::filesystem::path pictures() const { return tempDir_.path() / "Pictures"; }

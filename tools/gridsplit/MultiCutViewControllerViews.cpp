@@ -293,11 +293,20 @@ std::shared_ptr<ui::CollectionViewCell> MultiCutViewController::photoCell(ui::Co
     cell->btnDelete->setTag(path.item);
     cell->btnDelete->setHidden(arrayImages.size() < 3);
     cell->btnDelete->setAccessibilityLabel("Delete " + std::to_string(path.item));
+    // The tile's place when tapped: a drag moves the photos before the
+    // badges' tags are renewed.
     std::weak_ptr<MultiCutViewController> weak = self();
-    cell->btnDelete->addTarget(ui::TouchUpInside, [weak](ui::Control& sender, ui::ControlEvent) {
-        if (auto me = weak.lock()) me->deleteImage(sender.tag());
+    std::weak_ptr<ImageOrderCollectionViewCell> owner = cell;
+    cell->btnDelete->addTarget(ui::TouchUpInside, [weak, owner](ui::Control&, ui::ControlEvent) {
+        auto me = weak.lock();
+        auto tile = owner.lock();
+        if (!me || !tile) return;
+        if (auto at = me->cv->indexPathForCell(*tile)) me->deleteImage(at->item);
     });
     cell->setAccessibilityLabel("Photo " + std::to_string(path.item));
+    // A reused tile shows nothing of its last photo while this one is fetched.
+    cell->imgView->setImage(nullptr);
+    cell->imgBg->setImage(nullptr);
     if (size_t(path.item) <= arrayImages.size()) composeTile(*cell, arrayImages[size_t(path.item) - 1]);
     return cell;
 }
@@ -309,7 +318,7 @@ std::shared_ptr<ui::ImageView> MultiCutViewController::tilePicture(const std::sh
 // The photo fetched at the tile's pixel size and drawn as the export draws
 // it: filtered in imgView (fitted), its blurred or dotted copy in imgBg, or
 // the background colour or pattern there. A photo that cannot be fetched
-// leaves the tile as it was.
+// leaves the tile empty.
 void MultiCutViewController::composeTile(ImageOrderCollectionViewCell& cell, const photos::AssetPtr& asset) {
     const bool pad = foundation::Device::current().idiom == foundation::DeviceIdiom::Tablet;
     const Size tile = BatchPicture::tileSize(cv->frame().width(), kSpacing, currentRatio(), pad);

@@ -18,8 +18,9 @@ protected:
         return std::dynamic_pointer_cast<ImageOrderCollectionViewCell>(
             order.cv->cellForItem(ui::IndexPath::forItem(item, 0)));
     }
-    // Long-presses grid item `from` and drops it on item `to`.
-    void dragTile(ImageOrderViewController& order, int from, int to) {
+    // Long-presses grid item `from` and drops it on item `to`, then lets
+    // `settle` seconds pass.
+    void dragTile(ImageOrderViewController& order, int from, int to, double settle = 0.8) {
         auto source = tile(order, from);
         auto target = tile(order, to);
         ASSERT_TRUE(source && target);
@@ -33,7 +34,7 @@ protected:
             driver_->advance(0.03);
         }
         driver_->touchUp(touch);
-        pass(0.8);
+        pass(settle);
     }
 };
 
@@ -53,6 +54,20 @@ TEST_F(ImageOrderScreenTest, ALongPressDragReordersThePhotosButNeverBeforeTheAdd
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->btnDelete->tag(), item);
     }
+}
+
+TEST_F(ImageOrderScreenTest, DeletingRightAfterADragRemovesThePhotoWhoseBadgeWasTapped) {
+    auto photos = threeColours();
+    photos.push_back(addPhoto("white.jpg", 200, 200, Color::rgba(1, 1, 1)));
+    auto order = openOrder(photos);
+    ASSERT_TRUE(order);
+    dragTile(*order, 3, 1, 0.1);  // blue first; the badges are not renumbered yet
+    ASSERT_EQ(order->arrayImages, (std::vector<photos::AssetPtr>{photos[2], photos[0], photos[1], photos[3]}));
+    auto blue = tile(*order, 1);
+    ASSERT_TRUE(blue);
+    driver_->tap(blue->btnDelete);
+    pass(0.8);
+    EXPECT_EQ(order->arrayImages, (std::vector<photos::AssetPtr>{photos[0], photos[1], photos[3]}));
 }
 
 TEST_F(ImageOrderScreenTest, DeletingStopsAtTwoPhotos) {

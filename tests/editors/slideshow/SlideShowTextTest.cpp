@@ -115,6 +115,24 @@ TEST_F(SlideShowTextTest, EachSlideKeepsAndShowsOnlyItsOwnTexts) {
     EXPECT_FALSE(hello->superview());
 }
 
+TEST_F(SlideShowTextTest, NoTextGoesOnASlideWhosePictureHasNotArrived) {
+    auto photos = threeColours();
+    fs::remove(photos[1]->filePath);  // the second slide's picture never comes
+    auto editor = openForText(photos);
+    ASSERT_TRUE(editor);
+    showSlide(*editor, 1);
+    const auto& items = editor->arrayEdit;
+    auto text = std::find_if(items.begin(), items.end(),
+                             [](const auto& item) { return item->strEditFeatureTitle.value_or("") == "Text"; });
+    ASSERT_NE(text, items.end());
+    editor->showOptionsForEditAtIndexPath(size_t(text - items.begin()));
+    pass(0.5);
+    EXPECT_EQ(ui::Toast::text(), "The slides are still loading.");
+    EXPECT_FALSE(editor->textLayers->selectedLabel());
+    EXPECT_TRUE(editor->arraySlide[1]->arrayText.empty());
+    EXPECT_TRUE(shownTexts(*editor).empty());
+}
+
 // White text with the Outline tab's outline over a white slide between a
 // red and a green one: dark pixels in the text's box of the second slide's
 // frame, none in the same box of the other slides' frames.

@@ -93,6 +93,18 @@ TEST_F(MultiCutScreenTest, BadgesShowFromThreePhotosAndDeletingKeepsTwo) {
     }
 }
 
+TEST_F(MultiCutScreenTest, ATileWhosePhotoCannotBeFetchedShowsNoOtherPhoto) {
+    auto screen = open(3);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(tile(*screen, 1) && tile(*screen, 1)->imgView->image());
+    fs::remove(files_[0]);
+    screen->selectRatio(0);  // every tile is drawn again, in reused cells
+    driver_->advance(1);
+    ASSERT_TRUE(tile(*screen, 1) && tile(*screen, 2));
+    EXPECT_FALSE(tile(*screen, 1)->imgView->image());
+    EXPECT_TRUE(tile(*screen, 2)->imgView->image());
+}
+
 TEST_F(MultiCutScreenTest, TilesTakeTheRatioChosenAtOnce) {
     auto screen = open(3);
     ASSERT_TRUE(screen);
