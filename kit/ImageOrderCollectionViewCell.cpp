@@ -23,4 +23,18 @@ ImageOrderCollectionViewCell::ImageOrderCollectionViewCell(foundation::Rect fram
     contentView()->setNeedsLayout();
 }
 
+void ImageOrderCollectionViewCell::bindDelete(const std::shared_ptr<ui::CollectionView>& grid,
+                                              std::function<void(int item)> remove) {
+    btnDelete->removeAllTargets();
+    std::weak_ptr<ui::CollectionView> weakGrid = grid;
+    std::weak_ptr<ImageOrderCollectionViewCell> tile =
+        std::static_pointer_cast<ImageOrderCollectionViewCell>(shared_from_this());
+    btnDelete->addTarget(ui::TouchUpInside, [weakGrid, tile, remove = std::move(remove)](ui::Control&, ui::ControlEvent) {
+        auto view = weakGrid.lock();
+        auto me = tile.lock();
+        if (!view || !me) return;
+        if (auto at = view->indexPathForCell(*me)) remove(at->item);
+    });
+}
+
 }  // namespace velta

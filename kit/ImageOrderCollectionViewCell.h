@@ -4,9 +4,11 @@
 // background layer the batch editing screen fills, and a round delete
 // badge in the top-right corner. The badge is hidden until a screen shows it.
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
 
@@ -18,6 +20,10 @@ public:
 
     explicit ImageOrderCollectionViewCell(foundation::Rect frame = {});
     const char* className() const override { return "ImageOrderCollectionViewCell"; }
+
+    // A tap on the badge calls `remove` with the tile's item in `grid` at
+    // that moment: a drag moves the photos before the tiles are renewed.
+    void bindDelete(const std::shared_ptr<ui::CollectionView>& grid, std::function<void(int item)> remove);
 
     // Outlets.
     std::shared_ptr<ui::ImageView> imgBg;

@@ -74,7 +74,6 @@ if ! wait "$build_pid"; then
 fi
 tail -n 3 "$build_log"
 echo "== optimised build: $((SECONDS - build_start)) s from its start beside the sanitised tests, $((SECONDS - waited)) s after them"
-# The optimised tests spend a third of their time waiting on servers, child
-# programs and the display; half as many again as there are cores keeps the
-# cores busy (on two cores 226 s against 287 s with one test a core).
-stage "optimised tests" ctest --test-dir "$root/build/release" --output-on-failure --parallel "$((jobs + (jobs + 1) / 2))" --timeout 600 "$@"
+# The optimised tests spend much of their time waiting on servers, child
+# programs and the display; two tests a core keep the cores busy.
+stage "optimised tests" ctest --test-dir "$root/build/release" --output-on-failure --parallel "$((jobs * 2))" --timeout 600 "$@"

@@ -151,16 +151,9 @@ std::shared_ptr<ui::CollectionViewCell> ImageOrderViewController::cellForItem(ui
     cell->btnDelete->setCornerRadius(13);
     cell->btnDelete->setClipsToBounds(true);
     cell->btnDelete->setTag(path.item);
-    cell->btnDelete->removeAllTargets();
-    // The tile's place when tapped: a drag moves the photos before the
-    // badges' tags are renewed.
     std::weak_ptr<ImageOrderViewController> weak = self();
-    std::weak_ptr<ImageOrderCollectionViewCell> owner = cell;
-    cell->btnDelete->addTarget(ui::TouchUpInside, [weak, owner](ui::Control&, ui::ControlEvent) {
-        auto me = weak.lock();
-        auto tile = owner.lock();
-        if (!me || !tile) return;
-        if (auto at = me->cv->indexPathForCell(*tile)) me->deleteImage(at->item);
+    cell->bindDelete(cv, [weak](int item) {
+        if (auto me = weak.lock()) me->deleteImage(item);
     });
     cell->btnDelete->setHidden(!SlideshowRules::canDelete(arrayImages.size()));
     return cell;

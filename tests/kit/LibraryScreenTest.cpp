@@ -15,13 +15,17 @@ namespace velta::kittest {
 
 namespace fs = std::filesystem;
 
-void LibraryScreenTest::SetUp() {
-    AppTest::SetUp();
+void freshApp() {
     foundation::Device::reset();
     foundation::UserDefaults::resetStandard();
     AppDelegate::resetShared();
     DBController::initWithDatabase();
     DocumentFolders::appDocumentDirectoryManagement();
+}
+
+void LibraryScreenTest::SetUp() {
+    AppTest::SetUp();
+    freshApp();
     fs::create_directories(pictures());
     fs::create_directories(videos());
     photos::PhotoLibrary::setSharedFolders(photos::LibraryFolders{pictures(), videos()});

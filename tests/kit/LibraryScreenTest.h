@@ -18,6 +18,10 @@
 
 namespace velta::kittest {
 
+// A fresh app on the test's container: the device, the settings, the app
+// delegate, the database and the document folders.
+void freshApp();
+
 class StackRootScreen : public ui::ViewController {
 public:
     const char* className() const override { return "RootScreen"; }

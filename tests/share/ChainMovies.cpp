@@ -8,6 +8,7 @@
 
 #include "platform/graphics/ImageOps.h"
 #include "platform/media/MovieWriter.h"
+#include "tests/support/ToolOutput.h"
 
 namespace velta::chaintest {
 
@@ -15,21 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quote(const fs::path& p) {
-    std::string out = "'";
-    for (char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+std::string quote(const fs::path& p) { return testsupport::shellQuoted(p.string()); }
 
-std::string capture(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
-}
+std::string capture(const std::string& command) { return testsupport::commandOutput(command); }
 
 foundation::AffineTransform displayMatrix(int orientation, int storedW, int storedH) {
     switch (orientation) {
@@ -107,7 +96,8 @@ graphics::ImagePtr swapRedGreenLookup() {
 std::string probe(const fs::path& file, const std::string& stream, const std::string& entry) {
     std::string sel = stream.empty() ? "-show_entries format=" + entry
                                      : "-select_streams " + stream + " -show_entries stream=" + entry;
-    std::string out = capture("ffprobe -v error " + sel + " -of default=nw=1:nk=1 " + quote(file) + " 2>/dev/null");
+    std::string out =
+        testsupport::fileQueryOutput("ffprobe -v error " + sel + " -of default=nw=1:nk=1 " + quote(file) + " 2>/dev/null", file);
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
 }

@@ -9,6 +9,7 @@
 #include "platform/media/Asset.h"
 #include "platform/media/ImageGenerator.h"
 #include "platform/media/MovieWriter.h"
+#include "tests/support/ToolOutput.h"
 #include "tests/support/TestColors.h"
 
 namespace velta::sharetest {
@@ -52,20 +53,11 @@ graphics::ImagePtr storedPicture(const QuadrantMovie& m, bool marked) {
     return image;
 }
 
-std::string quote(const fs::path& path) {
-    std::string q = "'";
-    for (char c : path.string()) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+std::string quote(const fs::path& path) { return testsupport::shellQuoted(path.string()); }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-    pclose(p);
+// An ffprobe answer about `path`, without its line ends.
+std::string probeAnswer(const std::string& command, const fs::path& path) {
+    std::string out = testsupport::fileQueryOutput(command, path);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
 }
@@ -104,20 +96,22 @@ bool writeQuadrantMovie(const fs::path& path, const QuadrantMovie& m) {
 }
 
 double probeDuration(const fs::path& path) {
-    std::string s = run("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 " + quote(path) +
-                        " 2>/dev/null");
+    std::string s =
+        probeAnswer("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 " + quote(path) + " 2>/dev/null", path);
     return s.empty() ? -1 : std::atof(s.c_str());
 }
 
 double probeStreamDuration(const fs::path& path, const std::string& stream) {
-    std::string s = run("ffprobe -v error -select_streams " + stream +
-                        " -show_entries stream=duration -of default=nw=1:nk=1 " + quote(path) + " 2>/dev/null");
+    std::string s = probeAnswer("ffprobe -v error -select_streams " + stream +
+                                    " -show_entries stream=duration -of default=nw=1:nk=1 " + quote(path) + " 2>/dev/null",
+                                path);
     return s.empty() ? -1 : std::atof(s.c_str());
 }
 
 foundation::Size probeVideoSize(const fs::path& path) {
-    std::string s = run("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x " +
-                        quote(path) + " 2>/dev/null");
+    std::string s = probeAnswer(
+        "ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x " + quote(path) + " 2>/dev/null",
+        path);
     int w = 0, h = 0;
     if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2) return {};
     return {double(w), double(h)};

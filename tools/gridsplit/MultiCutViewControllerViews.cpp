@@ -293,15 +293,9 @@ std::shared_ptr<ui::CollectionViewCell> MultiCutViewController::photoCell(ui::Co
     cell->btnDelete->setTag(path.item);
     cell->btnDelete->setHidden(arrayImages.size() < 3);
     cell->btnDelete->setAccessibilityLabel("Delete " + std::to_string(path.item));
-    // The tile's place when tapped: a drag moves the photos before the
-    // badges' tags are renewed.
     std::weak_ptr<MultiCutViewController> weak = self();
-    std::weak_ptr<ImageOrderCollectionViewCell> owner = cell;
-    cell->btnDelete->addTarget(ui::TouchUpInside, [weak, owner](ui::Control&, ui::ControlEvent) {
-        auto me = weak.lock();
-        auto tile = owner.lock();
-        if (!me || !tile) return;
-        if (auto at = me->cv->indexPathForCell(*tile)) me->deleteImage(at->item);
+    cell->bindDelete(cv, [weak](int item) {
+        if (auto me = weak.lock()) me->deleteImage(item);
     });
     cell->setAccessibilityLabel("Photo " + std::to_string(path.item));
     // A reused tile shows nothing of its last photo while this one is fetched.

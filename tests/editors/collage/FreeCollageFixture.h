@@ -21,6 +21,7 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Toast.h"
+#include "tests/kit/LibraryScreenTest.h"
 #include "tests/support/AppTest.h"
 
 namespace velta::collagetest {
@@ -38,11 +39,7 @@ class FreeCollageTest : public testsupport::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        foundation::Device::reset();
-        foundation::UserDefaults::resetStandard();
-        AppDelegate::resetShared();
-        DBController::initWithDatabase();
-        DocumentFolders::appDocumentDirectoryManagement();
+        kittest::freshApp();
         AppDelegate::shared()->chcekForDefaultItems();
         auto& defaults = foundation::UserDefaults::standard();
         defaults.setInteger("ImageQuality", 2);

@@ -20,6 +20,7 @@
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Toast.h"
+#include "tests/kit/LibraryScreenTest.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/PictureDifference.h"
 
@@ -50,11 +51,7 @@ class PhotoEditorTest : public testsupport::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        foundation::Device::reset();
-        foundation::UserDefaults::resetStandard();
-        AppDelegate::resetShared();
-        DBController::initWithDatabase();
-        DocumentFolders::appDocumentDirectoryManagement();
+        kittest::freshApp();
         AppDelegate::shared()->chcekForDefaultItems();
         foundation::UserDefaults::standard().setInteger("ImageQuality", 2);
         driver_ = std::make_unique<ui::TestDriver>();

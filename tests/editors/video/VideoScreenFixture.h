@@ -27,6 +27,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Toast.h"
 #include "share/ShareViewController.h"
+#include "tests/kit/LibraryScreenTest.h"
 #include "tests/support/AppTest.h"
 
 namespace velta::videotest {
@@ -48,11 +49,7 @@ protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     void SetUp() override {
         AppTest::SetUp();
-        foundation::Device::reset();
-        foundation::UserDefaults::resetStandard();
-        AppDelegate::resetShared();
-        DBController::initWithDatabase();
-        DocumentFolders::appDocumentDirectoryManagement();
+        kittest::freshApp();
         auto& defaults = foundation::UserDefaults::standard();
         defaults.setInteger("OutputVideoResolution", 720);
         defaults.setInteger("VideoTransitionType", 1);

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "platform/media/AssetWriter.h"
+#include "tests/support/ToolOutput.h"
 
 #include <array>
 #include <cmath>
@@ -15,23 +16,9 @@
 
 namespace mediatest {
 
-std::string run(const std::string& command, bool* ok) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) { if (ok) *ok = false; return out; }
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int rc = pclose(p);
-    if (ok) *ok = rc == 0;
-    return out;
-}
+std::string run(const std::string& command, bool* ok) { return testsupport::commandOutput(command, ok); }
 
-std::string quote(const std::string& path) {
-    std::string q = "'";
-    for (char c : path) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+std::string quote(const std::string& path) { return testsupport::shellQuoted(path); }
 
 std::string makeMovie(const testsupport::TempDir& dir, const std::string& name, const MovieSpec& spec) {
     std::string path = (dir / name).string();
@@ -61,7 +48,8 @@ static std::string trim(std::string s) {
 std::string probeStream(const std::string& path, const std::string& stream, const std::string& entry) {
     std::string sel = stream.empty() ? "-show_entries format=" + entry
                                      : "-select_streams " + stream + " -show_entries stream=" + entry;
-    return trim(run("ffprobe -v error " + sel + " -of default=nw=1:nk=1 " + quote(path) + " 2>/dev/null"));
+    return trim(testsupport::fileQueryOutput(
+        "ffprobe -v error " + sel + " -of default=nw=1:nk=1 " + quote(path) + " 2>/dev/null", path));
 }
 
 double probeDuration(const std::string& path) {
@@ -70,17 +58,19 @@ double probeDuration(const std::string& path) {
 }
 
 int countVideoFrames(const std::string& path) {
-    std::string s = trim(run("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames "
-                             "-of default=nw=1:nk=1 " + quote(path) + " 2>/dev/null"));
+    std::string s = trim(testsupport::fileQueryOutput("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                                      "stream=nb_read_frames -of default=nw=1:nk=1 " +
+                                                          quote(path) + " 2>/dev/null",
+                                                      path));
     return s.empty() ? -1 : std::atoi(s.c_str());
 }
 
 // One frame decoded as RGB by the ffmpeg command; `input` and `output`
 // are the options before and after the input file.
 static graphics::ImagePtr decodeOneFrame(const std::string& path, const std::string& input, const std::string& output) {
-    std::string size = probeStream(path, "v:0", "width") + "x" + probeStream(path, "v:0", "height");
+    std::string size = probeStream(path, "v:0", "width,height");
     int w = 0, h = 0;
-    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return nullptr;
+    if (std::sscanf(size.c_str(), "%d %d", &w, &h) != 2 || w <= 0 || h <= 0) return nullptr;
     std::string raw = run("ffmpeg -nostdin -v error -noautorotate " + input + " -i " + quote(path) + " " + output +
                           " -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null");
     if (raw.size() != static_cast<size_t>(w) * h * 3) return nullptr;
@@ -102,8 +92,9 @@ graphics::ImagePtr decodeFrame(const std::string& path, double seconds) {
 
 graphics::ImagePtr frameShownAt(const std::string& path, double seconds) {
     if (seconds >= probeDuration(path)) return nullptr;
-    std::istringstream starts(run("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time -of default=nw=1 " +
-                                  quote(path) + " 2>/dev/null"));
+    std::istringstream starts(testsupport::fileQueryOutput(
+        "ffprobe -v error -select_streams v:0 -show_entries frame=pts_time -of default=nw=1 " + quote(path) + " 2>/dev/null",
+        path));
     const std::string key = "pts_time=";
     int index = -1, n = 0;
     for (std::string line; std::getline(starts, line);) {

@@ -34,6 +34,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Toast.h"
 #include "templates/editor/TemplateEditorViewController.h"
+#include "tests/kit/LibraryScreenTest.h"
 #include "tests/support/AppTest.h"
 
 namespace velta::templatetest {
@@ -91,11 +92,7 @@ protected:
 
     void SetUp() override {
         AppTest::SetUp();
-        foundation::Device::reset();
-        foundation::UserDefaults::resetStandard();
-        AppDelegate::resetShared();
-        DBController::initWithDatabase();
-        DocumentFolders::appDocumentDirectoryManagement();
+        kittest::freshApp();
         foundation::UserDefaults::standard().setInteger("ImageQuality", 2);
         fs::create_directories(pictures());
         fs::create_directories(tempDir_.path() / "Videos");
