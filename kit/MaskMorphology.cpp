@@ -85,69 +85,156 @@ bool makePlan(const std::vector<uint8_t>& element, int s, Plan& plan) {
     return true;
 }
 
-// Row kernels, built for AVX2 as well where the processor has it (chosen
-// once at load time). `out` never overlaps the rows it reads.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define VELTA_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define VELTA_ROW_KERNEL
+// Row kernels. Their bodies are written once (inline templates below) and
+// compiled twice: for the baseline and, on x86-64, for AVX2 (twice the
+// bytes an instruction). The set is chosen once, from what the processor
+// has. Each wrapper is a function of its own so that its __restrict
+// pointers hold inside the loops: inlined into the band loop, they were
+// lost and the compiler left the loops unvectorised.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VELTA_MASK_AVX2 1
 #endif
 
-inline uint8_t larger(uint8_t a, uint8_t b) { return a > b ? a : b; }
-inline uint8_t smaller(uint8_t a, uint8_t b) { return a < b ? a : b; }
+#if defined(__GNUC__) || defined(__clang__)
+#define VELTA_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define VELTA_ALWAYS_INLINE inline
+#endif
+
+VELTA_ALWAYS_INLINE uint8_t larger(uint8_t a, uint8_t b) { return a > b ? a : b; }
+VELTA_ALWAYS_INLINE uint8_t smaller(uint8_t a, uint8_t b) { return a < b ? a : b; }
+
+template <bool Grow>
+VELTA_ALWAYS_INLINE uint8_t pickOf(uint8_t a, uint8_t b) {
+    return Grow ? larger(a, b) : smaller(a, b);
+}
+
+// The loops work on blocks of bytes as the compiler's vector types (16
+// bytes for the baseline, 32 for AVX2), then byte by byte for the rest:
+// the compilers did not vectorise the plain loops reliably (clang kept the
+// three-tap loop scalar). Vector values pass by reference only: a 32-byte
+// vector passed by value has another calling convention without AVX.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+
+// a = pick(a, b), for bytes and for blocks of bytes alike.
+template <bool Grow, class T>
+VELTA_ALWAYS_INLINE void pickInPlace(T& a, const T& b) {
+    if constexpr (Grow) a = a > b ? a : b;
+    else a = a < b ? a : b;
+}
 
 // out = pick(out, in)
-VELTA_ROW_KERNEL void pickInto(uint8_t* __restrict out, const uint8_t* __restrict in, int n, bool grow) {
-    if (grow)
-        for (int k = 0; k < n; ++k) out[k] = larger(out[k], in[k]);
-    else
-        for (int k = 0; k < n; ++k) out[k] = smaller(out[k], in[k]);
+template <bool Grow, class V>
+VELTA_ALWAYS_INLINE void pickIntoBody(uint8_t* __restrict out, const uint8_t* __restrict in, int n) {
+    constexpr int L = sizeof(V);
+    int k = 0;
+    for (; k + L <= n; k += L) {
+        V a, b;
+        std::memcpy(&a, out + k, L);
+        std::memcpy(&b, in + k, L);
+        pickInPlace<Grow>(a, b);
+        std::memcpy(out + k, &a, L);
+    }
+    for (; k < n; ++k) pickInPlace<Grow>(out[k], in[k]);
 }
 
 // out = pick(a, b)
-VELTA_ROW_KERNEL void pickPair(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b,
-                               int n, bool grow) {
-    if (grow)
-        for (int k = 0; k < n; ++k) out[k] = larger(a[k], b[k]);
-    else
-        for (int k = 0; k < n; ++k) out[k] = smaller(a[k], b[k]);
+template <bool Grow, class V>
+VELTA_ALWAYS_INLINE void pickPairBody(uint8_t* __restrict out, const uint8_t* __restrict a,
+                                      const uint8_t* __restrict b, int n) {
+    constexpr int L = sizeof(V);
+    int k = 0;
+    for (; k + L <= n; k += L) {
+        V u, v;
+        std::memcpy(&u, a + k, L);
+        std::memcpy(&v, b + k, L);
+        pickInPlace<Grow>(u, v);
+        std::memcpy(out + k, &u, L);
+    }
+    for (; k < n; ++k) out[k] = pickOf<Grow>(a[k], b[k]);
 }
 
 // The run of half width r about every pixel (cells outside the row left
 // out) from the run of half width r - 1 in `in` (for r = 1, the row itself):
 //   r = 1:  v[x] = pick(in[x - 1], in[x], in[x + 1])
 //   r >= 2: v[x] = pick(in[x - 1], in[x + 1])   (the two runs cover x - r .. x + r)
-// out[x] = v[x], or pick(out[x], v[x]) with Into.
-template <bool Grow, bool Into, bool First>
-inline void widenRange(uint8_t* __restrict out, const uint8_t* __restrict in, int from, int to, int n) {
-    auto pick = [](uint8_t a, uint8_t b) { return Grow ? larger(a, b) : smaller(a, b); };
-    for (int x = from; x < to; ++x) {
-        const uint8_t left = in[x > 0 ? x - 1 : 0], right = in[x + 1 < n ? x + 1 : n - 1];
-        const uint8_t v = First ? pick(pick(left, in[x]), right) : pick(left, right);
-        out[x] = Into ? pick(out[x], v) : v;
-    }
+// out[x] = v[x], or pick(out[x], v[x]) with Into. `left` becomes v.
+template <bool Grow, bool Into, bool First, class T>
+VELTA_ALWAYS_INLINE void widened(T& out, T& left, const T& centre, const T& right) {
+    if (First) pickInPlace<Grow>(left, centre);
+    pickInPlace<Grow>(left, right);
+    if (Into) pickInPlace<Grow>(out, left);
+    else out = left;
 }
 
-template <bool Grow, bool Into, bool First>
-inline void widenInner(uint8_t* __restrict out, const uint8_t* __restrict in, int n) {
-    auto pick = [](uint8_t a, uint8_t b) { return Grow ? larger(a, b) : smaller(a, b); };
-    for (int x = 1; x < n - 1; ++x) {
-        const uint8_t v = First ? pick(pick(in[x - 1], in[x]), in[x + 1]) : pick(in[x - 1], in[x + 1]);
-        out[x] = Into ? pick(out[x], v) : v;
+template <bool Grow, bool Into, bool First, class V>
+VELTA_ALWAYS_INLINE void widenBody(uint8_t* __restrict out, const uint8_t* __restrict in, int n) {
+    constexpr int L = sizeof(V);
+    int x = 1;
+    for (; x + L <= n - 1; x += L) {
+        V o, left, centre, right;
+        std::memcpy(&o, out + x, L);
+        std::memcpy(&left, in + x - 1, L);
+        std::memcpy(&centre, in + x, L);
+        std::memcpy(&right, in + x + 1, L);
+        widened<Grow, Into, First>(o, left, centre, right);
+        std::memcpy(out + x, &o, L);
     }
+    auto one = [&](int at, uint8_t left, uint8_t centre, uint8_t right) {
+        widened<Grow, Into, First>(out[at], left, centre, right);
+    };
+    for (; x < n - 1; ++x) one(x, in[x - 1], in[x], in[x + 1]);
+    // The row's ends, whose outer neighbour is outside the mask.
+    if (n > 0) one(0, in[0], in[0], in[n > 1 ? 1 : 0]);
+    if (n > 1) one(n - 1, in[n - 2], in[n - 1], in[n - 1]);
 }
 
-template <bool Into, bool First>
-VELTA_ROW_KERNEL void widenRow(uint8_t* __restrict out, const uint8_t* __restrict in, int n, bool grow) {
-    if (grow) {
-        widenInner<true, Into, First>(out, in, n);
-        widenRange<true, Into, First>(out, in, 0, std::min(1, n), n);
-        widenRange<true, Into, First>(out, in, std::max(1, n - 1), n, n);
-    } else {
-        widenInner<false, Into, First>(out, in, n);
-        widenRange<false, Into, First>(out, in, 0, std::min(1, n), n);
-        widenRange<false, Into, First>(out, in, std::max(1, n - 1), n, n);
+template <bool Into, bool First, class V>
+VELTA_ALWAYS_INLINE void widenChoose(uint8_t* __restrict out, const uint8_t* __restrict in, int n, bool grow) {
+    if (grow) widenBody<true, Into, First, V>(out, in, n);
+    else widenBody<false, Into, First, V>(out, in, n);
+}
+
+struct RowKernels {
+    const char* name;
+    void (*pickInto)(uint8_t* __restrict, const uint8_t* __restrict, int, bool);
+    void (*pickPair)(uint8_t* __restrict, const uint8_t* __restrict, const uint8_t* __restrict, int, bool);
+    // Into: out[x] = pick(out[x], v[x]); First: the run of half width 1.
+    void (*widen)(uint8_t* __restrict, const uint8_t* __restrict, int, bool grow, bool into, bool first);
+};
+
+#define VELTA_MASK_ROW_KERNELS(ATTR, SUFFIX, V)                                                                 \
+    ATTR void pickInto##SUFFIX(uint8_t* __restrict out, const uint8_t* __restrict in, int n, bool grow) {        \
+        if (grow) pickIntoBody<true, V>(out, in, n);                                                                \
+        else pickIntoBody<false, V>(out, in, n);                                                                  \
+    }                                                                                                            \
+    ATTR void pickPair##SUFFIX(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, \
+                               int n, bool grow) {                                                               \
+        if (grow) pickPairBody<true, V>(out, a, b, n);                                                            \
+        else pickPairBody<false, V>(out, a, b, n);                                                                \
+    }                                                                                                            \
+    ATTR void widen##SUFFIX(uint8_t* __restrict out, const uint8_t* __restrict in, int n, bool grow, bool into,  \
+                            bool first) {                                                                        \
+        if (into && first) widenChoose<true, true, V>(out, in, n, grow);                                            \
+        else if (into) widenChoose<true, false, V>(out, in, n, grow);                                               \
+        else if (first) widenChoose<false, true, V>(out, in, n, grow);                                              \
+        else widenChoose<false, false, V>(out, in, n, grow);                                                        \
     }
+
+VELTA_MASK_ROW_KERNELS(, Baseline, Bytes16)
+#ifdef VELTA_MASK_AVX2
+VELTA_MASK_ROW_KERNELS(__attribute__((target("avx2"))), Avx2, Bytes32)
+#endif
+
+const RowKernels& rowKernels() {
+    static const RowKernels chosen = [] {
+#ifdef VELTA_MASK_AVX2
+        if (__builtin_cpu_supports("avx2")) return RowKernels{"avx2", pickIntoAvx2, pickPairAvx2, widenAvx2};
+#endif
+        return RowKernels{"baseline", pickIntoBaseline, pickPairBaseline, widenBaseline};
+    }();
+    return chosen;
 }
 
 // Scratch rows kept by each thread from call to call: fresh buffers for
@@ -179,6 +266,7 @@ struct Pass {
 // Output rows y0 .. y1 - 1 of one pass.
 void runBand(const Pass& pass, int y0, int y1) {
     const Plan& plan = *pass.plan;
+    const RowKernels& kernels = rowKernels();
     const int W = pass.width, H = pass.height;
     const size_t w = static_cast<size_t>(W);
     auto srcRow = [&](int y) { return pass.src + static_cast<size_t>(y - pass.srcFirst) * w; };
@@ -200,8 +288,7 @@ void runBand(const Pass& pass, int y0, int y1) {
     for (int r = 0; r <= plan.maxHalf; ++r) {
         if (fuseCentre && r == 1) {
             for (int y = y0; y < y1; ++y) {
-                if (started[y - y0]) widenRow<true, true>(dstRow(y), srcRow(y), W, pass.grow);
-                else widenRow<false, true>(dstRow(y), srcRow(y), W, pass.grow);
+                kernels.widen(dstRow(y), srcRow(y), W, pass.grow, started[y - y0] != 0, true);
                 started[y - y0] = 1;
             }
             break;
@@ -211,8 +298,8 @@ void runBand(const Pass& pass, int y0, int y1) {
             const int e = plan.extent[r];
             for (int y = std::max(0, y0 - e); y < std::min(H, y1 + e); ++y) {
                 uint8_t* out = target + static_cast<size_t>(y - first) * w;
-                if (r == 1) widenRow<false, true>(out, srcRow(y), W, pass.grow);
-                else widenRow<false, false>(out, level + static_cast<size_t>(y - first) * w, W, pass.grow);
+                if (r == 1) kernels.widen(out, srcRow(y), W, pass.grow, false, true);
+                else kernels.widen(out, level + static_cast<size_t>(y - first) * w, W, pass.grow, false, false);
             }
             level = target;
         }
@@ -225,7 +312,7 @@ void runBand(const Pass& pass, int y0, int y1) {
             size_t k = 0;
             if (!started[y - y0]) {
                 if (rows.size() >= 2) {
-                    pickPair(out, rows[0], rows[1], W, pass.grow);
+                    kernels.pickPair(out, rows[0], rows[1], W, pass.grow);
                     k = 2;
                 } else {
                     std::memcpy(out, rows[0], w);
@@ -233,7 +320,7 @@ void runBand(const Pass& pass, int y0, int y1) {
                 }
                 started[y - y0] = 1;
             }
-            for (; k < rows.size(); ++k) pickInto(out, rows[k], W, pass.grow);
+            for (; k < rows.size(); ++k) kernels.pickInto(out, rows[k], W, pass.grow);
         }
     }
     // A row no cell of the element reaches from inside the mask.
@@ -271,6 +358,8 @@ std::vector<uint8_t> morphWithPlan(std::vector<uint8_t> mask, int width, int hei
                                    bool dilate);
 
 }  // namespace
+
+const char* MaskMorphology::rowKernelSet() { return rowKernels().name; }
 
 std::vector<uint8_t> MaskMorphology::structuringElement(int type, int radius) {
     if (radius < 0) return {};

@@ -48,6 +48,10 @@ public:
     // negative radius.
     static std::vector<uint8_t> morph(std::vector<uint8_t> mask, int width, int height, int type, int radius,
                                       int iterations, bool dilate);
+
+    // The instruction set the row loops run with on this processor:
+    // "avx2" where it has AVX2 (x86-64), else "baseline".
+    static const char* rowKernelSet();
 };
 
 }  // namespace velta

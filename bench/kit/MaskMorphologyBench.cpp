@@ -1,7 +1,8 @@
 // Growing a cut-out's mask as the sticker outline does (diamond element,
 // size 1 at scale 1, 12 passes) on a 2048 x 2048 cut-out, beside OpenCV's
 // cv::dilate with the same element and passes on the same mask, in the
-// same run (target: ours at most 2x OpenCV's time).
+// same run (target: ours at most 2x OpenCV's time). The header names the
+// row loops taken (row_kernels: avx2 or baseline).
 //
 //   bench_kit_MaskMorphologyBench --benchmark_filter=Dilate
 //
@@ -78,4 +79,8 @@ BENCHMARK(DilateDiamondOpenCV)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    // Which row loops ran: "avx2" on a processor that has it.
+    benchmark::AddCustomContext("row_kernels", velta::MaskMorphology::rowKernelSet());
+    return benchsupport::runBenchmarks(argc, argv);
+}

@@ -257,8 +257,9 @@ TEST(PictureOperationsTest, TypesItDoesNotKnowActAsTheSquare) {
 
 TEST(PictureOperationsTest, MorphologyMatchesOpenCVWithTheSameElement) {
     std::mt19937 random(7);
-    // A small mask, and one large enough to be split into bands across threads.
-    for (auto [w, h] : {std::pair{37, 23}, std::pair{420, 310}}) {
+    // Masks one and two pixels wide (the row ends only), a small mask, and
+    // one large enough to be split into bands across threads.
+    for (auto [w, h] : {std::pair{1, 5}, std::pair{2, 3}, std::pair{37, 23}, std::pair{420, 310}}) {
         std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
         for (auto& v : mask) v = static_cast<uint8_t>(random() % 4 == 0 ? random() % 256 : 0);
         cv::Mat source(h, w, CV_8UC1, mask.data());
@@ -280,6 +281,14 @@ TEST(PictureOperationsTest, MorphologyMatchesOpenCVWithTheSameElement) {
                             << "the element made from its type number";
                     }
     }
+}
+
+TEST(PictureOperationsTest, MorphologyRunsTheWidestRowLoopsTheProcessorHas) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    EXPECT_STREQ(MaskMorphology::rowKernelSet(), __builtin_cpu_supports("avx2") ? "avx2" : "baseline");
+#else
+    EXPECT_STREQ(MaskMorphology::rowKernelSet(), "baseline");
+#endif
 }
 
 TEST(PictureOperationsTest, TheMaskIsTheAlphaOfEveryPixelWhateverTheFileWas) {
