@@ -1,9 +1,8 @@
 // A video draft reopened and played to its end ten times in the window
-// (under Xvfb, on the real clock) while the whole program is held up again
-// and again for a moment (stopped and continued), as a busy machine holds
-// up its main thread: the hold-ups that span a clip's end make its last
-// frame late. After every hold-up the window must answer a window
-// manager's ping within a few seconds.
+// (under Xvfb, on the real clock), its main thread held up for half a
+// second across each end, as a busy machine holds it up: the clip's last
+// frame comes late. All the while the window must answer a window
+// manager's pings within a few seconds.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,10 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// How long one hold-up lasts: about ten frames of the clip.
-constexpr auto kHoldUp = 300ms;
-// How long the program runs between hold-ups, after answering.
-constexpr auto kRunning = 150ms;
+// How often the window is pinged.
+constexpr auto kPingEvery = 200ms;
 // What "answers within a few seconds" allows on a loaded machine; a
 // window stuck waiting for a frame stays silent for far longer.
 constexpr auto kAnswer = 8s;
@@ -36,7 +33,7 @@ bool exited(pid_t pid) {
     return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
-// Ends a walk the test gave up on before it was waited for, held up or not.
+// Ends a walk the test gave up on before it was waited for.
 struct ProcessGuard {
     pid_t pid;
     bool reaped = false;
@@ -58,8 +55,9 @@ protected:
     }
     // The editor on `clip` at 9:16, saved as a draft, reopened from the
     // drafts list; `ready` is written once it shows, then Play is tapped
-    // and the clip plays to its end, kPlays times; then `done` is written
-    // (the window stays open until it is closed).
+    // and the clip plays to its end, the main thread held up from 0.25 s
+    // before the end to 0.25 s after it, kPlays times; then `done` is
+    // written (the window stays open until it is closed).
     static std::string script(const fs::path& clip, const fs::path& ready, const fs::path& done) {
         std::string text = walktest::kStartUp + "tap \"Edit Video\"\nwait 2\npick " + clip.string() +
                            "\nwait-for Video/VideoLayoutSelectionViewController\nwait 1\n"
@@ -69,12 +67,13 @@ protected:
                            "tap \"Drafts\"\nwait-for Projects/ProjectsViewController\nwait 1\n"
                            "tap \"Draft 1\"\nwait-for Video/VideoEditorViewController\nwait 2\n"
                            "screenshot " + ready.string() + "\n";
-        for (int i = 0; i < kPlays; ++i) text += "tap \"Play\"\nwait 2.5\n";
+        // The tap lets half a second pass.
+        for (int i = 0; i < kPlays; ++i) text += "tap \"Play\"\nwait 0.75\nhold 0.5\nwait 1.5\n";
         return text + "screenshot " + done.string() + "\n";
     }
 };
 
-TEST_F(PlaybackEndWindowWalkTest, TheWindowAnswersAfterEveryHoldUpAcrossAClipsEnd) {
+TEST_F(PlaybackEndWindowWalkTest, TheWindowAnswersWhenTheMainThreadIsHeldUpAcrossAClipsEnd) {
     testsupport::XvfbDisplay display;
     ASSERT_TRUE(display.ok()) << display.error();
     const auto clip = libraryClip();
@@ -94,14 +93,11 @@ TEST_F(PlaybackEndWindowWalkTest, TheWindowAnswersAfterEveryHoldUpAcrossAClipsEn
     ASSERT_NE(window, 0u) << "the program shows no window that takes pings";
     ASSERT_TRUE(manager.answers(window, kAnswer)) << "the window does not answer before any hold-up";
 
-    int holdUps = 0, unanswered = 0;
+    int pings = 0, unanswered = 0;
     while (!fs::exists(done) && !exited(walk.pid)) {
-        kill(walk.pid, SIGSTOP);
-        std::this_thread::sleep_for(kHoldUp);
-        kill(walk.pid, SIGCONT);
-        ++holdUps;
+        ++pings;
         if (!manager.answers(window, kAnswer)) ++unanswered;
-        std::this_thread::sleep_for(kRunning);
+        std::this_thread::sleep_for(kPingEvery);
     }
     manager.close(window);
     const auto closing = std::chrono::steady_clock::now();
@@ -110,9 +106,8 @@ TEST_F(PlaybackEndWindowWalkTest, TheWindowAnswersAfterEveryHoldUpAcrossAClipsEn
     walk.reaped = true;
     auto run = finishWalk(walk.pid);
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_GE(holdUps, kPlays) << "the clip played with too few hold-ups to matter";
-    EXPECT_EQ(unanswered, 0) << "of " << holdUps << " hold-ups, " << unanswered
-                             << " left the window silent for more than " << kAnswer.count() << " s";
+    EXPECT_EQ(unanswered, 0) << "of " << pings << " pings, " << unanswered << " went unanswered for "
+                             << kAnswer.count() << " s";
 }
 
 }  // namespace
