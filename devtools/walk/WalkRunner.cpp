@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "platform/foundation/Device.h"
 #include "platform/foundation/RunLoop.h"
@@ -63,6 +64,7 @@ std::string WalkRunner::runStep(const Step& step) {
             return {};
         }
         case StepKind::CheckEveryScreenLayout: return checkEveryScreenLayout();
+        case StepKind::Hold: std::this_thread::sleep_for(std::chrono::duration<double>(n[0])); return {};
     }
     pass(kStepPause);
     return {};

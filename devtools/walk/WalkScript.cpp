@@ -56,6 +56,7 @@ const std::map<std::string, Form>& forms() {
         {"check-layout", {StepKind::CheckLayout, 0, false}},
         {"remove-file", {StepKind::RemoveFile, -1, false}},
         {"check-every-screen-layout", {StepKind::CheckEveryScreenLayout, 0, false}},
+        {"hold", {StepKind::Hold, 1, false}},
     };
     return table;
 }
@@ -86,7 +87,8 @@ std::string fill(const std::string& command, const Form& form, const std::vector
             if (!number(a, v)) return "not a number: " + a;
             step.numbers.push_back(v);
         }
-        if (step.kind == StepKind::Wait && step.numbers[0] < 0) return "wait takes seconds of zero or more";
+        if ((step.kind == StepKind::Wait || step.kind == StepKind::Hold) && step.numbers[0] < 0)
+            return command + " takes seconds of zero or more";
         if (step.kind == StepKind::Pinch && step.numbers[2] <= 0) return "pinch takes a scale above zero";
         return {};
     }

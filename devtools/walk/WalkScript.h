@@ -30,6 +30,8 @@
 //                             no cut label (see LayoutCheck.h)
 //   check-every-screen-layout opens every registered screen in turn, as
 //                             --open does, and checks each as check-layout
+//   hold SECONDS              keeps the main thread busy that long in real
+//                             time, as a loaded machine does (timers fire late)
 
 #include <string>
 #include <vector>
@@ -37,7 +39,8 @@
 namespace walk {
 
 enum class StepKind { Tap, TapAt, Drag, Pinch, Type, Wait, WaitFor, WaitForTitle, Pick, Screenshot, Expect, ExpectAbsent,
-                      Network, Push, ExpectPasteboard, Trace, CheckLayout, CheckEveryScreenLayout, RemoveFile };
+                      Network, Push, ExpectPasteboard, Trace, CheckLayout, CheckEveryScreenLayout, RemoveFile,
+                      Hold };
 
 struct Step {
     StepKind kind = StepKind::Tap;

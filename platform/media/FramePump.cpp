@@ -24,6 +24,10 @@ Time defaultFrameDuration(const Asset& asset) {
 
 FramePump::FramePump(AssetPtr asset, VideoCompositionPtr videoComposition, size_t capacity)
     : asset_(std::move(asset)), videoComposition_(std::move(videoComposition)), capacity_(std::max<size_t>(capacity, 1)) {
+    // A movie stored turned shows upright; one stored upright keeps the
+    // compositor's own plain frames (decoded straight to the size asked).
+    if (!videoComposition_ && !asset_->preferredTransform().isIdentity())
+        videoComposition_ = VideoComposition::withPropertiesOfAsset(*asset_);
     frameDuration_ = videoComposition_ ? videoComposition_->frameDuration : defaultFrameDuration(*asset_);
     if (!frameDuration_.isNumeric() || frameDuration_ <= Time::zero()) frameDuration_ = Time(1, 30);
     next_ = end_ = Time::zero();
@@ -101,20 +105,28 @@ bool FramePump::settled(const Time& t) const {
     return composed_ && (!queue_.empty() || next_ > t || next_ >= end_);
 }
 
-FramePump::Frame FramePump::frameAt(const Time& t, bool wait) {
-    std::unique_lock lock(mutex_);
-    auto take = [&] {
-        while (!queue_.empty() && queue_.front().time <= t) {
-            current_ = std::move(queue_.front());
-            queue_.pop_front();
-        }
-    };
-    take();
-    if (wait) {
-        changed_.wait_for(lock, std::chrono::seconds(20), [&] { take(); return settled(t) || stop_; });
+void FramePump::takeUpTo(const Time& t) {
+    bool took = false;
+    while (!queue_.empty() && queue_.front().time <= t) {
+        current_ = std::move(queue_.front());
+        queue_.pop_front();
+        took = true;
     }
+    if (!took) return;
+    // The pump sleeps while the queue is full: tell it there is room, or
+    // a wait for a later frame waits for nothing.
     noteDemand();
-    changed_.notify_all();  // room for the pump
+    changed_.notify_all();
+}
+
+FramePump::Frame FramePump::frameAt(const Time& t, std::chrono::milliseconds patience) {
+    std::unique_lock lock(mutex_);
+    takeUpTo(t);
+    if (patience > std::chrono::milliseconds::zero())
+        changed_.wait_for(lock, patience, [&] {
+            takeUpTo(t);
+            return settled(t) || stop_;
+        });
     return current_;
 }
 

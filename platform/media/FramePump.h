@@ -3,15 +3,22 @@
 // thread, for players and camera stand-ins. At most `capacity` frames wait
 // at any time, whatever the length of the movie.
 //
+// Without a video composition the asset's first video track shows upright,
+// as a player shows a movie file: turned by its preferred transform (a
+// phone's portrait clip, stored sideways with a rotation tag, comes out
+// portrait), at its frame rate.
+//
 // Frames start at the time last sought to and then follow the frame grid
 // (multiples of the frame duration) up to the end. frameAt() hands out the
-// frame showing at a time and forgets the ones before it; onReady runs on
+// frame showing at a time and forgets the ones before it, which lets the
+// pump compose the next ones at once; onReady runs on
 // the pump's thread once the first frame after a seek is there (or the
 // pump has failed), with the seek's generation. Frames are composed no
 // larger than needed to cover the maximum size, when one is set:
 // decoding, scaling and colour conversion all happen on the pump's
 // thread. Not part of the layer's public API.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -52,10 +59,11 @@ public:
     // Starts composing from `t`; frames stop at `end` (exclusive).
     // Returns the new generation.
     uint64_t seek(const Time& t, const Time& end);
-    // The frame showing at `t` (not before the last seek). With `wait` the
-    // call blocks until the pump has composed that far; without it, the
-    // best frame composed so far. An empty frame when there is none yet.
-    Frame frameAt(const Time& t, bool wait);
+    // The frame showing at `t` (not before the last seek). Waits at most
+    // `patience` for the pump to compose that far, then gives the best
+    // frame composed so far (at once with no patience). An empty frame when
+    // there is none yet.
+    Frame frameAt(const Time& t, std::chrono::milliseconds patience = {});
     // The first grid time after `t`.
     Time nextFrameTime(const Time& t) const;
     Time frameDuration() const { return frameDuration_; }
@@ -65,6 +73,8 @@ public:
 private:
     void run();
     bool settled(const Time& t) const;
+    // Takes the frames due by `t`, waking the pump for the room made.
+    void takeUpTo(const Time& t);
     bool wanted() const;
     void noteDemand();
     AssetPtr asset_;

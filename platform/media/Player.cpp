@@ -181,7 +181,8 @@ void Player::fireAt(const Time& t, uint64_t epoch) {
     Time prev = item_->position_;
     item_->advanceAnchorTo(t);
     // The frame first, so observers see the picture of their time. On the
-    // real clock a late frame is skipped, except the last one.
+    // real clock a late frame is skipped, and the last one is waited for
+    // only briefly (the main thread also takes input and draws).
     item_->showFrameAt(t, RunLoop::main().usesVirtualClock() || t >= item_->endTime());
     if (epoch != epoch_) return;
     std::vector<ObserverId> ids;

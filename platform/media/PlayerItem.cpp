@@ -1,6 +1,7 @@
 #include "platform/media/PlayerItem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -12,6 +13,19 @@
 namespace media {
 
 using foundation::RunLoop;
+
+namespace {
+
+// How long the main thread waits for a frame it must show. The virtual
+// clock (tests) stands still while the pump composes, so it waits for the
+// frame; on the real clock the main thread also takes input and draws, so
+// it waits briefly and then shows the frame composed last.
+std::chrono::milliseconds framePatience() {
+    using namespace std::chrono_literals;
+    return RunLoop::main().usesVirtualClock() ? 20000ms : 200ms;
+}
+
+}  // namespace
 
 PlayerItem::PlayerItem(AssetPtr asset, VideoCompositionPtr videoComposition, AudioMixPtr audioMix)
     : asset_(std::move(asset)), videoComposition_(std::move(videoComposition)), audioMix_(std::move(audioMix)) {}
@@ -135,7 +149,7 @@ void PlayerItem::seekToTime(const Time& target, std::function<void(bool)> comple
         if (RunLoop::main().usesVirtualClock()) {
             // Tests: the landing is queued before this returns, so advancing
             // the clock never races the decoder.
-            pump_->frameAt(t, true);
+            pump_->frameAt(t, framePatience());
             std::weak_ptr<PlayerItem> weak = weak_from_this();
             foundation::dispatchMain([weak, g = seekGeneration_] { if (auto self = weak.lock()) self->pumpReady(g); });
         }
@@ -179,7 +193,7 @@ Time PlayerItem::nextFrameTime(const Time& t) const {
 
 void PlayerItem::showFrameAt(const Time& t, bool wait) {
     if (!pump_) return;
-    auto frame = pump_->frameAt(t, wait);
+    auto frame = pump_->frameAt(t, wait ? framePatience() : std::chrono::milliseconds::zero());
     if (!frame.image || frame.image == currentFrame_) return;
     currentFrame_ = frame.image;
     currentFrameTime_ = frame.time;

@@ -109,6 +109,9 @@ private:
     bool isSeeking() const { return seekGeneration_ != 0; }
     bool hasVideo() const;
     Time nextFrameTime(const Time& t) const;
+    // Shows the frame at `t`; with `wait`, once the pump has composed that
+    // far, or (on the real clock, after a short wait) the latest frame
+    // composed.
     void showFrameAt(const Time& t, bool wait);
     // Sound (audio thread, under the output's lock).
     void renderAudio(float* out, int frames, double rate, float volume);

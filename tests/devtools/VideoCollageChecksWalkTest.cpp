@@ -20,10 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using graphics::Color;
 
-// A layout cell as fractions of the canvas.
-struct CellBox {
-    double x = 0, y = 0, w = 0, h = 0;
-};
+using walktest::CellBox;
+using walktest::cellBoxes;
 
 class VideoCollageChecksWalkTest : public walktest::WalkFixture {
 protected:
@@ -66,18 +64,6 @@ protected:
                "tap \"" + layout + "\"\n"
                "wait-for FreeCollage/VideoCollageViewController\n"
                "wait-for-title \"" + ready + "\"\nwait 1\n";
-    }
-    // The stored draft's cells as fractions of the canvas, in cell order.
-    static std::vector<CellBox> cellBoxes(const velta::Collage& collage) {
-        std::vector<CellBox> boxes;
-        for (const auto& frame : collage.arrSelectedFrames.value_or(std::vector<std::string>{})) {
-            std::istringstream in(frame);
-            std::string part;
-            std::vector<double> numbers;
-            while (std::getline(in, part, '_')) numbers.push_back(std::stod(part) / 320);
-            if (numbers.size() == 4) boxes.push_back({numbers[0], numbers[1], numbers[2], numbers[3]});
-        }
-        return boxes;
     }
 };
 

@@ -13,10 +13,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/Collage.h"
 #include "model/DraftArchive.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Device.h"
@@ -43,9 +45,14 @@ protected:
     // own (so the photo library is an empty temporary one). `settings`, when
     // given, is the container's Settings.json.
     WalkRun walk(std::vector<std::string> args, const std::string& text, const std::string& settings = "") {
+        return finishWalk(startWalk(std::move(args), text, settings));
+    }
+    // walk() in two halves, for a test that acts on the running program:
+    // startWalk() starts it and returns its process id (-1 when it could
+    // not start); finishWalk() waits for it to exit.
+    pid_t startWalk(std::vector<std::string> args, const std::string& text, const std::string& settings = "") {
         auto script = dir_ / "walk.txt";
         std::ofstream(script) << text;
-        auto errors = dir_ / "errors.txt";
         auto container = dir_ / ("container" + std::to_string(++runs_));
         if (!settings.empty()) {
             fs::create_directories(container);
@@ -60,23 +67,27 @@ protected:
             std::string v = *e;
             if (v.rfind("HOME=", 0) != 0 && v.rfind("XDG_", 0) != 0 && v.rfind("DISPLAY=", 0) != 0) env.push_back(v);
         }
-        WalkRun run;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errorsFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         if (!workingDirectory_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory_.c_str());
         auto cargs = pointers(argv), cenv = pointers(env);
         pid_t pid = 0;
-        if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0) {
-            int status = 0;
-            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-        }
+        const bool started = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(errors);
+        return started ? pid : -1;
+    }
+    WalkRun finishWalk(pid_t pid) {
+        WalkRun run;
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        std::ifstream in(errorsFile());
         run.errors.assign(std::istreambuf_iterator<char>(in), {});
         return run;
     }
+    // Where a run's standard error goes.
+    fs::path errorsFile() const { return dir_ / "errors.txt"; }
     static std::vector<char*> pointers(std::vector<std::string>& strings) {
         std::vector<char*> p;
         for (auto& s : strings) p.push_back(s.data());
@@ -219,6 +230,24 @@ inline std::string editorOn(const std::filesystem::path& photo) {
     return kStartUp + "tap \"Edit Photo\"\nwait 2\n"
            "pick " + photo.string() + "\n"
            "wait-for Image/ImageEditorViewController\nwait 2\n";
+}
+
+// A collage layout's cell as fractions of the canvas.
+struct CellBox {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// A stored collage draft's cells, in cell order.
+inline std::vector<CellBox> cellBoxes(const velta::Collage& collage) {
+    std::vector<CellBox> boxes;
+    for (const auto& frame : collage.arrSelectedFrames.value_or(std::vector<std::string>{})) {
+        std::istringstream in(frame);
+        std::string part;
+        std::vector<double> numbers;
+        while (std::getline(in, part, '_')) numbers.push_back(std::stod(part) / 320);
+        if (numbers.size() == 4) boxes.push_back({numbers[0], numbers[1], numbers[2], numbers[3]});
+    }
+    return boxes;
 }
 
 }  // namespace walktest

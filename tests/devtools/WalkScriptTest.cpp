@@ -54,6 +54,7 @@ TEST(WalkScriptTest, RefusesBadLinesNamingTheFirst) {
         {"drag 1 2 3 x\n", "1: not a number: x"},
         {"wait nan\n", "1: not a number: nan"},
         {"wait -1\n", "1: wait takes seconds of zero or more"},
+        {"hold -0.5\n", "1: hold takes seconds of zero or more"},
         {"pinch 1 2 0\n", "1: pinch takes a scale above zero"},
         {"tap\n", "1: tap takes one word or one \"quoted text\""},
         {"tap Skip For Now\n", "1: tap takes one word or one \"quoted text\""},

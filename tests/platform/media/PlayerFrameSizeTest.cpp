@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/media/Player.h"
+#include "tests/platform/media/MediaFixtures.h"
 #include "tests/platform/media/PlaybackFixtures.h"
 #include "tests/support/PictureWorkRecorder.h"
 
@@ -77,6 +78,24 @@ TEST_F(PlayerFrameSizeTest, FramesCoverTheLargestViewAndAreMadeOffTheMainThread)
     EXPECT_EQ(work.onMainTotal(), 0) << "decoding, scaling and conversion stay off the main thread";
     EXPECT_GT(work.offMain(PictureWork::Decode), 0);
     EXPECT_GT(work.offMain(PictureWork::Scale), 0);
+}
+
+// A portrait recording stored sideways (64 x 48 turned a quarter clockwise)
+// plays upright, as a player shows it, at the size the views ask for.
+TEST_F(PlayerFrameSizeTest, AMovieStoredTurnedPlaysUpright) {
+    auto movie = writeHalfAndHalfMovie(tempDir_, "portrait.mov", 64, 48, 30, {0, 1, -1, 0, 48, 0});
+    PlayerItemPtr item;
+    auto player = readyPlayer(movie, &item);
+    ASSERT_EQ(sizeOf(*item), (Size{48, 64}));
+    auto frame = item->currentFrame();
+    EXPECT_TRUE(near(frame->colorAt(44, 4), 0, 255, 0)) << "the stored top-left corner shows at the top right";
+    EXPECT_TRUE(near(frame->colorAt(4, 4), 255, 0, 0));
+    EXPECT_TRUE(near(frame->colorAt(24, 60), 255, 0, 0));
+
+    item->addDisplaySize(24, 24);
+    ASSERT_TRUE(frameReaches(*item, {24, 32}));
+    EXPECT_TRUE(near(item->currentFrame()->colorAt(22, 2), 0, 255, 0));
+    EXPECT_TRUE(near(item->currentFrame()->colorAt(2, 2), 255, 0, 0));
 }
 
 }  // namespace
