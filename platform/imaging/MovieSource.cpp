@@ -206,6 +206,9 @@ void MovieSource::startItem() {
         },
         item_.get());
     processing_ = true;
+    // A paused item sends nothing until it plays or seeks: the frame it
+    // shows now starts the chain.
+    if (auto shown = item_->currentFrame()) takeItemFrame(shown, item_->currentFrameTime().seconds());
 }
 
 bool MovieSource::startFile() {

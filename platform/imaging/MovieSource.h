@@ -16,8 +16,9 @@
 //   after the last frame has gone through. With a maximum frame size,
 //   frames are decoded and scaled in one pass just large enough to cover
 //   it (proportions kept, never grown).
-// - a player item: every frame the player shows (a frame tap), at the
-//   player's speed. A frame that arrives while the worker is still busy
+// - a player item: the frame the item shows when processing starts (a
+//   paused preview shows it), then every frame the player shows (a frame
+//   tap), at the player's speed. A frame that arrives while the worker is still busy
 //   replaces the one waiting, so a slow chain drops frames instead of
 //   falling behind. The item composes its frames at the size the views
 //   showing it ask for (setDisplaySize, which a LiveVideoView fed by this

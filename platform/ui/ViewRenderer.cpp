@@ -49,16 +49,28 @@ Rect grown(const Rect& r, double by) { return {r.minX() - by, r.minY() - by, r.w
 
 double areaOf(const Rect& r) { return r.width() * r.height(); }
 
+// How far a shadow's blur spreads, in base points: three sigmas (sigma is
+// half the radius) and a pixel's slack.
+double blurReach(const Shadow& s) { return 1.5 * s.radius + 1; }
+
 // Where the view and the subviews it does not clip draw, in its bounds
-// coordinates (shadows not included).
-Rect visualExtent(const View& view) {
+// coordinates (`unit` base points each): the shadows those subviews cast
+// included, not the view's own.
+Rect visualExtent(const View& view, double unit) {
     Rect b = view.presentationBounds();
     if (view.clipsToBounds()) return b;
     double x0 = b.minX(), y0 = b.minY(), x1 = b.maxX(), y1 = b.maxY();
     for (const auto& child : view.subviews()) {
         foundation::AffineTransform toSuperview = child->transformToSuperview(true);
-        if (child->isHidden() || toSuperview.a * toSuperview.d - toSuperview.b * toSuperview.c == 0) continue;
-        Rect r = toSuperview.apply(visualExtent(*child));
+        const double det = toSuperview.a * toSuperview.d - toSuperview.b * toSuperview.c;
+        if (child->isHidden() || det == 0) continue;
+        const double childUnit = unit * std::sqrt(std::fabs(det));
+        Rect r = visualExtent(*child, childUnit);
+        // Offset and blurred in base points whatever the child's turn: its
+        // reach every way round.
+        if (const Shadow& s = child->shadow(); s.visible())
+            r = grown(r, (blurReach(s) + std::hypot(s.offset.width, s.offset.height)) / childUnit);
+        r = toSuperview.apply(r);
         x0 = std::fmin(x0, r.minX());
         y0 = std::fmin(y0, r.minY());
         x1 = std::fmax(x1, r.maxX());
@@ -67,9 +79,8 @@ Rect visualExtent(const View& view) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// How far a shadow's blur spreads, in base points: three sigmas (sigma is
-// half the radius) and a pixel's slack.
-double blurReach(const Shadow& s) { return 1.5 * s.radius + 1; }
+// Base points per bounds unit under `t`.
+double unitOf(const AffineTransform& t) { return std::sqrt(std::fabs(t.a * t.d - t.b * t.c)); }
 
 // The shadow's reach around `extent`, in bounds units (`unit` base points
 // each: offsets and blur are given in base points).
@@ -83,12 +94,22 @@ Rect growForShadow(const Rect& extent, const Shadow& s, double unit) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether `t` turns and mirrors nothing and scales the same both ways.
+bool isUpright(const AffineTransform& t) { return t.b == 0 && t.c == 0 && t.a == t.d && t.a > 0; }
+
 // Pixels per bounds unit when the context draws upright (no turn, no
 // mirror, the same scale both ways), else 0.
 double uprightPixels(const graphics::Context& ctx) {
     AffineTransform t = ctx.transform();
-    bool upright = t.b == 0 && t.c == 0 && t.a == t.d && t.a > 0;
-    return upright ? t.a * ctx.scale() : 0;
+    return isUpright(t) ? t.a * ctx.scale() : 0;
+}
+
+// `t` (bounds to base points, `scale` pixels a base point) moved so that
+// the bounds origin falls on a whole pixel.
+AffineTransform onWholePixels(AffineTransform t, double scale) {
+    t.tx = std::round(t.tx * scale) / scale;
+    t.ty = std::round(t.ty * scale) / scale;
+    return t;
 }
 
 // Puts the bounds origin of an upright context on a whole pixel, so that a
@@ -96,11 +117,7 @@ double uprightPixels(const graphics::Context& ctx) {
 // shifted: what it keeps is drawn back without resampling.
 void snapToPixels(graphics::Context& ctx) {
     if (uprightPixels(ctx) <= 0) return;
-    AffineTransform t = ctx.transform();
-    const double s = ctx.scale();
-    t.tx = std::round(t.tx * s) / s;
-    t.ty = std::round(t.ty * s) / s;
-    ctx.setTransform(t);
+    ctx.setTransform(onWholePixels(ctx.transform(), ctx.scale()));
 }
 
 // `r` grown out to whole pixels of the context's picture (the context draws
@@ -603,7 +620,8 @@ std::optional<LayerDrawing> layerDrawing(const View& view, const graphics::Conte
 // screen thus gives the pixels that drawing all of it gives.
 void drawShadowedLayer(const View& view, graphics::Context& ctx, const Pass& pass, double alpha, double unit) {
     const Shadow& s = view.shadow();
-    ctx.clipToRect(growForShadow(visualExtent(view), s, unit));
+    const Rect extent = visualExtent(view, unit);
+    ctx.clipToRect(growForShadow(extent, s, unit));
     const AffineTransform t = ctx.transform();
     const double scale = ctx.scale();
     ctx.save();
@@ -611,7 +629,7 @@ void drawShadowedLayer(const View& view, graphics::Context& ctx, const Pass& pas
     const Rect clip = ctx.clipBounds();  // base points
     ctx.restore();
     const double reach = blurReach(s) + std::fabs(s.offset.width) + std::fabs(s.offset.height);
-    const Rect need = intersection(t.apply(visualExtent(view)), grown(clip, reach));
+    const Rect need = intersection(t.apply(extent), grown(clip, reach));
     if (need.isEmpty()) return;
     const double x0 = std::floor(need.minX() * scale), y0 = std::floor(need.minY() * scale);
     const double x1 = std::ceil(need.maxX() * scale), y1 = std::ceil(need.maxY() * scale);
@@ -635,7 +653,7 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
     double alpha = view.presentationAlpha();
     bool shadow = view.shadow().visible();
     foundation::AffineTransform t = ctx.transform();
-    double unit = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    double unit = unitOf(t);
     if (!(unit > 0)) return;
 
     if (!shadow && view.renderCache()) keptOf(view).layer = {};  // its shadow went: let the pictures go
@@ -644,7 +662,7 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
         shadow = false;  // cast by the whole layer, the view beneath included
     } else if (const bool paintsBeneath = shadow && paintsBeneathWithin(view);
                shadow && uprightPixels(ctx) > 0 && !changesWhileDrawn(view) && beneathSettled(view, paintsBeneath)) {
-        if (auto layer = layerDrawing(view, ctx, visualExtent(view), unit, pass, paintsBeneath)) {
+        if (auto layer = layerDrawing(view, ctx, visualExtent(view, unit), unit, pass, paintsBeneath)) {
             if (alpha >= 1) {
                 ctx.drawImage(*layer->both, layer->key.area);
             } else {
@@ -664,7 +682,7 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
     bool group = alpha < 1 || view.mask();
     if (group) {
         // The layer covers only what the view draws.
-        ctx.clipToRect(visualExtent(view));
+        ctx.clipToRect(visualExtent(view, unit));
         ctx.setAlpha(alpha);
         ctx.beginTransparencyLayer();
         ctx.setAlpha(1);
@@ -676,10 +694,9 @@ void drawLayer(const View& view, graphics::Context& ctx, const Pass& pass) {
 
 // Where the view draws (its layer and shadow), in its bounds coordinates.
 Rect drawnExtent(const View& view, const graphics::Context& ctx) {
-    const Rect extent = visualExtent(view);
+    const double unit = unitOf(ctx.transform());
+    const Rect extent = visualExtent(view, unit);
     if (!view.shadow().visible()) return extent;
-    const AffineTransform t = ctx.transform();
-    const double unit = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
     return growForShadow(extent, view.shadow(), unit);
 }
 
@@ -804,13 +821,18 @@ Rect areaOnScreen(const View& view, const Rect* part) {
     for (const View* v = &view; v; v = v->superview()) path.push_back(v);
     const View* root = path.back();
     if (!dynamic_cast<const Window*>(root)) return {};
-    // toRoot[i]: level i's bounds coordinates to the window's.
+    // toRoot[i]: level i's bounds coordinates to the window's, on whole
+    // pixels of its frame where drawing the frame puts them (upright).
+    const double scale = static_cast<const Window*>(root)->scale();
     std::vector<AffineTransform> toRoot(path.size());
-    for (size_t i = path.size() - 1; i-- > 0;) toRoot[i] = path[i]->transformToSuperview(true).concat(toRoot[i + 1]);
+    for (size_t i = path.size() - 1; i-- > 0;) {
+        toRoot[i] = path[i]->transformToSuperview(true).concat(toRoot[i + 1]);
+        if (isUpright(toRoot[i])) toRoot[i] = onWholePixels(toRoot[i], scale);
+    }
     for (const AffineTransform& t : toRoot)
         if (t.a * t.d - t.b * t.c == 0) return {};
     // Shadows are offset and blurred in window points, whatever the transform.
-    Rect area = toRoot[0].apply(part ? *part : visualExtent(view));
+    Rect area = toRoot[0].apply(part ? *part : visualExtent(view, unitOf(toRoot[0])));
     if (view.shadow().visible()) area = growForShadow(area, view.shadow(), 1);
     for (size_t i = 1; i < path.size(); ++i) {
         const View& above = *path[i];

@@ -16,8 +16,8 @@
 //
 // Drawing a region: a window draws again only where something changed
 // (Window::render). What a view shows on screen is areaOnScreen(): its
-// bounds, the subviews it does not clip, the shadows cast by it and by its
-// superviews. Drawing is clipped to the region, and views wholly outside
+// bounds, the subviews it does not clip and the shadows they cast, the
+// shadows cast by it and by its superviews. Drawing is clipped to the region, and views wholly outside
 // it are not drawn at all; with views placed on whole pixels and regions
 // on whole pixels, the region's pixels are those of drawing it all.
 //
@@ -71,8 +71,8 @@ public:
 
 // Where `view` (or `part` of its bounds) shows in its window, in window
 // points, as drawn now (presentation values): its bounds and the subviews
-// it does not clip, grown by its shadow's reach and by those of its
-// superviews, within the superviews that clip. Empty when the view is not
+// it does not clip with the shadows they cast, grown by its shadow's reach
+// and by those of its superviews, within the superviews that clip. Empty when the view is not
 // in a window or a superview hides it.
 foundation::Rect areaOnScreen(const View& view, const foundation::Rect* part = nullptr);
 

@@ -59,8 +59,11 @@ public:
     // that animate (where they were and where they are), and around a view
     // that paints what lies beneath it, the whole of that view.
     //
-    // Whether anything was marked for drawing since the last frame.
-    bool needsDisplay() const { return !damage_.empty(); }
+    // Whether the next frame draws anything: something was marked since
+    // the last frame, or views animated at it (where they showed is drawn
+    // again even when the animation ended and took them away, as a sheet
+    // sliding off the screen and removed at its end).
+    bool needsDisplay() const { return !damage_.empty() || !animated_.empty(); }
     // Marks the whole window for drawing (the screen lost its pixels).
     void setNeedsDisplay() { addDamage(bounds()); }
     void clearNeedsDisplay() { damage_.clear(); }

@@ -12,6 +12,7 @@
 
 #include "tests/devtools/TemplateWalkSteps.h"
 #include "tests/devtools/WalkFixture.h"
+#include "tests/share/ChainMovies.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -67,24 +68,45 @@ Patch worstPatch(const graphics::Image& a, const graphics::Image& b, int size) {
     return worst;
 }
 
+// What the walks may open: a 4:3 green photo in the runs' photo library,
+// the collage's inputs (a red and a blue photo in a grid), and two movies
+// in the library (3.4 s red over blue, 2 s green over yellow).
+struct Files {
+    fs::path photo, collageInputs, movieA, movieB;
+};
+
 struct Case {
     const char* name;
-    std::vector<std::string> args;
+    std::function<std::vector<std::string>(const Files&)> args;
     bool backEnd;
-    // The script up to the screenshot, given the photo the walk may pick.
-    std::function<std::string(const fs::path& photo)> steps;
+    // The script up to the screenshot.
+    std::function<std::string(const Files&)> steps;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class WindowWalkTest : public WalkFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    // A 4:3 green photo in the runs' photo library.
-    fs::path writePhoto() {
+    Files writeFiles() {
+        Files files;
         fs::create_directories(pictures());
-        auto path = pictures() / "green.jpg";
-        EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*graphics::Image::filled(1600, 1200, kPhotoGreen), path, 0.95));
-        return path;
+        files.photo = pictures() / "green.jpg";
+        EXPECT_TRUE(graphics::ImageCodec::writeJPEG(*graphics::Image::filled(1600, 1200, kPhotoGreen), files.photo, 0.95));
+        const auto red = dir_ / "red.png", blue = dir_ / "blue.png";
+        EXPECT_TRUE(graphics::ImageCodec::writePNG(*graphics::Image::filled(300, 300, graphics::Color::rgba(1, 0, 0)), red));
+        EXPECT_TRUE(graphics::ImageCodec::writePNG(*graphics::Image::filled(300, 300, graphics::Color::rgba(0, 0, 1)), blue));
+        files.collageInputs = dir_ / "inputs.json";
+        std::ofstream(files.collageInputs) << foundation::Json{{"images", foundation::Json::array({red.string(), blue.string()})},
+                                                               {"isFreeCollage", false}}.dump();
+        const auto videos = dir_ / "home" / "Videos";
+        fs::create_directories(videos);
+        files.movieA = videos / "a.mov";
+        files.movieB = videos / "b.mov";
+        EXPECT_TRUE(velta::chaintest::writeClip(files.movieA, {.width = 640, .height = 360, .seconds = 3.4}));
+        EXPECT_TRUE(velta::chaintest::writeClip(files.movieB, {.width = 180, .height = 320, .seconds = 2,
+                                                               .top = graphics::Color::rgba(0, 1, 0),
+                                                               .bottom = graphics::Color::rgba(1, 1, 0)}));
+        return files;
     }
 };
 
@@ -105,10 +127,10 @@ TEST_P(WindowWalkTest, TheWindowPresentsWhatTheHeadlessWalkDraws) {
         backend.emplace();
         settings = foundation::Json{{"backEnd", backend->origin()}}.dump();
     }
-    const auto photo = writePhoto();
+    const auto files = writeFiles();
     const auto headlessShot = dir_ / "headless.png", windowShot = dir_ / "window.png";
 
-    auto headless = walk(c.args, c.steps(photo) + "screenshot " + headlessShot.string() + "\n", settings);
+    auto headless = walk(c.args(files), c.steps(files) + "screenshot " + headlessShot.string() + "\n", settings);
     ASSERT_EQ(headless.status, 0) << headless.errors;
     // SDL's own drawing into the X window: no GL stack of the machine in
     // between. The display's client libraries (D-Bus, input methods) keep
@@ -116,9 +138,9 @@ TEST_P(WindowWalkTest, TheWindowPresentsWhatTheHeadlessWalkDraws) {
     // from unloaded modules: the headless run checks the app's own for leaks.
     environment_ = {"DISPLAY=" + display.name(), "SDL_RENDER_DRIVER=software",
                     "LSAN_OPTIONS=detect_leaks=0", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
-    auto args = c.args;
+    auto args = c.args(files);
     args.insert(args.end(), {"--window", "--virtual-clock"});
-    auto window = walk(args, c.steps(photo) + "screenshot " + windowShot.string() + "\n", settings);
+    auto window = walk(args, c.steps(files) + "screenshot " + windowShot.string() + "\n", settings);
     ASSERT_EQ(window.status, 0) << window.errors;
 
     auto drawn = decode(headlessShot), presented = decode(windowShot);
@@ -137,22 +159,57 @@ TEST_P(WindowWalkTest, TheWindowPresentsWhatTheHeadlessWalkDraws) {
                                            << worst.y * pointsPerPixel << ") points";
 }
 
+std::vector<std::string> noArgs(const Files&) { return {}; }
+
+// From a fresh start, both movies picked from "Edit Video" and the 9:16
+// layout chosen, the blurred copy of the clip chosen as the background.
+std::string videoEditorWithBlur(const Files& f) {
+    return kStartUp + "tap \"Edit Video\"\nwait 2\npick " + f.movieA.string() + " " + f.movieB.string() +
+           "\nwait-for Video/VideoLayoutSelectionViewController\nwait 1\n"
+           "tap \"9:16 (Story)\"\nwait-for Video/VideoEditorViewController\nwait 3\n"
+           "tap \"Background\"\nwait 1\ntap \"BLUR\"\nwait 1\n";
+}
+
 const Case kCases[] = {
-    {"PhotoEditor", {"--grant-photo-access", "--open", "Image/ImageEditorViewController"}, false,
-     [](const fs::path&) {
+    {"PhotoEditor", [](const Files&) -> std::vector<std::string> {
+         return {"--grant-photo-access", "--open", "Image/ImageEditorViewController"};
+     }, false,
+     [](const Files&) {
          return std::string("wait-for Image/ImageEditorViewController\nwait 1\n"
                             "tap \"Filter\"\nwait 1\ntap \"C3\"\nwait 1\n");
      }},
     // A slot filled from the picker: the photo must show on the canvas.
-    {"TemplateEditor", {}, true,
-     [](const fs::path& photo) {
-         return kStartUp + kDesignTab + kDownload + kOpen + kFillTop + "pick " + photo.string() + "\nwait 3\n";
+    {"TemplateEditor", noArgs, true,
+     [](const Files& f) {
+         return kStartUp + kDesignTab + kDownload + kOpen + kFillTop + "pick " + f.photo.string() + "\nwait 3\n";
      }},
-    {"StoreList", {}, true,
-     [](const fs::path&) {
+    {"StoreList", noArgs, true,
+     [](const Files&) {
          return kStartUp + "tap \"Store\"\nwait-for Store/StoreViewController\nwait 3\n"
                            "tap \"See All Stickers\"\nwait-for Store/StoreListViewController\nwait 3\n";
      }},
+    // The left photo held and dragged onto the right one (the photos
+    // swap), then the spacing stepped: the lifted copy, the dimmed cells
+    // and the old gaps leave nothing behind.
+    {"CollageAfterADragAndAGapChange", [](const Files& f) -> std::vector<std::string> {
+         return {"--grant-photo-access", "--open", "FreeCollage/FreeCollageViewController", "--inputs",
+                 f.collageInputs.string()};
+     }, false,
+     [](const Files&) {
+         return std::string("wait-for FreeCollage/FreeCollageViewController\nwait 1\n"
+                            "trace 100 300 100 300 100 300 100 300 100 300 150 350 200 400 250 450 290 480\n"
+                            "wait 1\ntap \"Spacing\"\nwait 1\n");
+     }},
+    // Paused on the first clip, the blurred copy behind it shows.
+    {"VideoEditorPaused", noArgs, false, videoEditorWithBlur},
+    // Played through both clips to the end, where the editor pauses on the
+    // first clip again: each clip change builds the preview and its
+    // blurred copy anew.
+    {"VideoEditorAcrossClipChanges", noArgs, false,
+     [](const Files& f) { return videoEditorWithBlur(f) + "tap \"Background Done\"\nwait 1\ntap \"Play\"\nwait 7\n"; }},
+    // The picker slides away over home: nothing of its bar stays.
+    {"PickerAfterItCloses", noArgs, false,
+     [](const Files&) { return kStartUp + "tap \"Edit Video\"\nwait 2\ntap \"Back\"\nwait 2\n"; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowWalkTest, ::testing::ValuesIn(kCases),

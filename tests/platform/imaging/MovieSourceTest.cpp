@@ -155,18 +155,21 @@ TEST_F(MovieSourceTest, TwoSourcesOnOnePlayerItemFeedTwoChainsAtPlaySpeed) {
     ASSERT_TRUE(looked->startProcessing());
     ASSERT_TRUE(inverted->startProcessing());
 
+    // Started on the paused item, both chains show the frame it shows.
+    ASSERT_EQ(lookedLog->colours.size(), 1u);
+    ASSERT_EQ(invertedLog->colours.size(), 1u);
     player->play();
     advance(0.5 + 1e-6);
-    EXPECT_EQ(lookedLog->colours.size(), 15u) << "frames at play speed: 1 to 15 after half a second";
+    EXPECT_EQ(lookedLog->colours.size(), 16u) << "frames at play speed: 1 to 15 after half a second";
     EXPECT_NEAR(looked->progress(), 0.5, 1e-6);
     advance(0.6);
-    ASSERT_EQ(lookedLog->colours.size(), 29u) << "frames 1 to 29 follow frame 0";
-    ASSERT_EQ(invertedLog->colours.size(), 29u);
-    for (int i = 1; i < 30; ++i) {
+    ASSERT_EQ(lookedLog->colours.size(), 30u) << "frames 1 to 29 follow frame 0";
+    ASSERT_EQ(invertedLog->colours.size(), 30u);
+    for (int i = 0; i < 30; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(nearLevels(lookedLog->colours[i - 1], 0, 8 * i, 255 - 8 * i));
-        EXPECT_TRUE(nearLevels(invertedLog->colours[i - 1], 255 - 8 * i, 8 * i, 255));
-        EXPECT_NEAR(lookedLog->times[i - 1], i / 30.0, 1e-6);
+        EXPECT_TRUE(nearLevels(lookedLog->colours[i], 0, 8 * i, 255 - 8 * i));
+        EXPECT_TRUE(nearLevels(invertedLog->colours[i], 255 - 8 * i, 8 * i, 255));
+        EXPECT_NEAR(lookedLog->times[i], i / 30.0, 1e-6);
     }
     EXPECT_EQ(lookedEnds, 1);
     EXPECT_EQ(invertedEnds, 1);
@@ -176,8 +179,8 @@ TEST_F(MovieSourceTest, TwoSourcesOnOnePlayerItemFeedTwoChainsAtPlaySpeed) {
     player->seekToTime(media::Time::zero());
     player->play();
     advance(0.2);
-    EXPECT_EQ(invertedLog->colours.size(), 29u);
-    EXPECT_GT(lookedLog->colours.size(), 29u);
+    EXPECT_EQ(invertedLog->colours.size(), 30u);
+    EXPECT_GT(lookedLog->colours.size(), 30u);
 }
 
 TEST_F(MovieSourceTest, AWriterRecordsTheChainTurnedByItsInputRotation) {

@@ -141,8 +141,8 @@ TEST_F(MovieSourceWorkerTest, FiltersRunOffTheMainThreadForFilesAndPlayerItems) 
         // Inverted counting colours (sharpening a flat picture changes nothing).
         auto colours = log->colours();
         ASSERT_FALSE(colours.empty());
-        const int first = c.item ? 1 : 0;  // the player shows frame 1 first after play
-        EXPECT_TRUE(nearLevels(colours.front(), 255 - 8 * first, 8 * first, 255));
+        // Frame 0 first: the file's, or the one the paused item shows.
+        EXPECT_TRUE(nearLevels(colours.front(), 255, 0, 255));
     }
 }
 

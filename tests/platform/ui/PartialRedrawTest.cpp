@@ -368,6 +368,76 @@ TEST_F(PartialRedrawTest, AnimationsDamageEachFrameAndTheFrameAfterTheyEnd) {
     EXPECT_TRUE(screen.window->frameDamage().empty()) << "settled";
 }
 
+// A sheet sliding off that is taken away when its slide ends: the frame
+// after shows nothing of it, though nothing was marked since the slide's
+// last frame (taken away off the window, it shows nowhere).
+TEST_F(PartialRedrawTest, WhereAViewShowedAtItsLastAnimatedFrameIsDrawnAgainOnceItIsTakenAway) {
+    Screen200Views screen;
+    auto card = std::make_shared<View>(Rect{0, 0, 390, 844});
+    card->setBackgroundColor(Color::rgba(1, 1, 0));
+    screen.window->addSubview(card);
+    screen.frame();
+    ui::animate(0.3, [card] { card->setCenter({195, 422 + 844}); }, [card](bool) { card->removeFromSuperview(); });
+    advance(0.28);
+    screen.frame();  // the top of the card shows at the bottom
+    ASSERT_GT(ui::areaOnScreen(*card).height(), 1);
+    advance(0.05);
+    ASSERT_EQ(card->superview(), nullptr);
+    EXPECT_TRUE(screen.window->needsDisplay()) << "a host would present no frame";
+    EXPECT_TRUE(sameFramePixels(*screen.frame(), *screen.afresh()));
+    EXPECT_FALSE(screen.window->needsDisplay());
+}
+
+// What a subview draws outside its superview (its shadow beyond the
+// edges) shows where the superview shows: fading, moving or taking the
+// superview away draws it again.
+TEST_F(PartialRedrawTest, ASubviewsShadowBeyondItsSuperviewIsPartOfWhereTheSuperviewShows) {
+    const std::pair<const char*, std::function<void(View&)>> cases[] = {
+        {"fades", [](View& v) { v.setAlpha(0.5); }},
+        {"moves", [](View& v) { v.setCenter({v.center().x + 120, v.center().y + 200}); }},
+        {"is taken away", [](View& v) { v.removeFromSuperview(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        Screen200Views screen;
+        auto card = std::make_shared<View>(Rect{40, 300, 150, 100});
+        auto photo = std::make_shared<View>(Rect{0, 0, 150, 100});
+        photo->setBackgroundColor(Color::rgba(0.9, 0.1, 0.1));
+        ui::Shadow s;
+        s.opacity = 0.8;
+        s.radius = 10;
+        photo->setShadow(s);
+        card->addSubview(photo);
+        screen.sheet->addSubview(card);
+        screen.frame();
+        change(*card);
+        EXPECT_TRUE(sameFramePixels(*screen.frame(), *screen.afresh()));
+    }
+}
+
+// Drawing puts every view on whole pixels of the frame, each level
+// rounding its place in the one above: a view nested a few levels deep at
+// fractions of a pixel is drawn up to a pixel or two from its exact
+// place. Moving it draws again the pixels it was drawn on.
+TEST_F(PartialRedrawTest, ANestedViewMovedDrawsAgainThePixelsItWasPlacedOn) {
+    for (double fraction : {0.25, 0.3, 0.45, 0.7}) {
+        SCOPED_TRACE(fraction);
+        Screen200Views screen;
+        View* holder = screen.sheet.get();
+        std::shared_ptr<View> inner;
+        for (int level = 0; level < 3; ++level) {
+            inner = std::make_shared<View>(Rect{level == 0 ? 30 + fraction : fraction, fraction, 200, 150});
+            holder->addSubview(inner);
+            holder = inner.get();
+        }
+        inner->setBackgroundColor(Color::rgba(0.1, 0.2, 0.9));
+        inner->setTransform(foundation::AffineTransform::scale(0.7, 0.7));
+        screen.frame();
+        inner->setCenter({inner->center().x + 40.1, inner->center().y + 90.2});
+        EXPECT_TRUE(sameFramePixels(*screen.frame(), *screen.afresh()));
+    }
+}
+
 TEST_F(PartialRedrawTest, AChangeBeneathAFrostedViewDrawsAllOfIt) {
     Screen200Views screen;
     auto frost = std::make_shared<ui::BlurView>(ui::BlurEffectStyle::Light, Rect{40, 200, 300, 160});
