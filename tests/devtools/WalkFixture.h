@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fcntl.h>
@@ -35,6 +36,7 @@ namespace fs = std::filesystem;
 struct WalkRun {
     int status = -1;
     std::string errors;
+    long peakKilobytes = 0;  // the run's largest resident memory
 };
 
 class WalkFixture : public ::testing::Test {
@@ -70,7 +72,9 @@ protected:
         pid_t pid = 0;
         if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0) {
             int status = 0;
-            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+            struct rusage usage {};
+            if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+            run.peakKilobytes = usage.ru_maxrss;
         }
         posix_spawn_file_actions_destroy(&actions);
         std::ifstream in(errors);
@@ -118,8 +122,10 @@ protected:
             if (file.extension() == ".mp4" || file.extension() == ".mov") movies.push_back(file);
         return movies;
     }
-    // The drafts run `run` stored in its settings; none when there are none.
+    // The drafts run `run` stored in its settings, read in its container
+    // (where their addresses lead); none when there are none.
     velta::DraftArchive::DraftList storedDrafts(int run = 1) const {
+        if (fs::is_directory(container(run))) foundation::Container::configure(container(run));
         foundation::UserDefaults defaults(preferences(run));
         auto data = defaults.dataForKey("Draft");
         if (!data) return {};
