@@ -27,8 +27,8 @@ void DocumentFolders::appDocumentDirectoryManagement() {
     }
 }
 
-std::optional<std::set<std::string>> DocumentFolders::videoFilesInUse() {
-    auto files = DraftArchive::clipFilesInUse();
+std::optional<std::set<std::string>> DocumentFolders::videoFilesInUse(std::string* error) {
+    auto files = DraftArchive::clipFilesInUse(error);
     if (!files) return std::nullopt;
     std::set<std::string> names;
     for (const auto& file : *files)
@@ -41,9 +41,10 @@ void DocumentFolders::deleteExtraResources() {
     std::error_code ec;
     fs::remove_all(documents / "TRIM", ec);
 
-    auto inUse = videoFilesInUse();
+    std::string why;
+    auto inUse = videoFilesInUse(&why);
     if (!inUse) {
-        foundation::logLine("The draft list cannot be read: the VIDEOS folder is left as it is");
+        foundation::logLine("Drafts cannot all be read (" + why + "): the VIDEOS folder is left as it is");
         return;
     }
     auto videos = documents / "VIDEOS";

@@ -23,12 +23,12 @@ public:
     // editor still open): TRIM is emptied, and every VIDEOS entry that no
     // clip of a video draft names is removed. A clip's source (mainURL) and
     // its played file (originalURL) both count. When the stored draft list
-    // cannot be read, VIDEOS is left as it is.
+    // or any draft's record cannot be read, VIDEOS is left as it is.
     static void deleteExtraResources();
 
-    // The VIDEOS file names the video drafts' clips name; nothing when the
-    // draft list cannot be read.
-    static std::optional<std::set<std::string>> videoFilesInUse();
+    // The VIDEOS file names the video drafts' clips name; nothing (with the
+    // reason) when the draft list or a draft's record cannot be read.
+    static std::optional<std::set<std::string>> videoFilesInUse(std::string* error = nullptr);
 };
 
 }  // namespace velta

@@ -155,6 +155,12 @@ void DraftsListViewController::didSelectItem(ui::CollectionView& view, ui::Index
         offerToDelete(draft, kCannotOpen);
         return;
     }
+    if (draft->draftType == Draft::kTypeVideo && !draft->draftVideo) {
+        // Its record could not be read: nothing of it can open.
+        foundation::logLine("Drafts: draft " + draft->draftName.value_or("?") + " has no readable state");
+        offerToDelete(draft, DraftOpening::kDamagedToast);
+        return;
+    }
     DraftOpening::openDraft(draft);
 }
 

@@ -10,7 +10,9 @@
 // A draft whose thumbnail is missing or cannot be decoded gets a square
 // item and reopens and deletes like any other. A draft whose folder is gone
 // cannot reopen: a tap says "This draft cannot be opened." and offers
-// "Delete". A delete the archive refuses (the stored list cannot be read or
+// "Delete". A video draft without state (its record could not be read)
+// says "Opps! Project is Damaged." and offers "Delete" the same way. A
+// delete the archive refuses (the stored list cannot be read or
 // written) keeps the draft listed and says so. When the archive rebuilt
 // the list from the draft folders, the next reload says so once.
 

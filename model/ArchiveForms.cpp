@@ -1,7 +1,10 @@
 #include "model/ArchiveForms.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "platform/foundation/Container.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/graphics/ImageCodec.h"
@@ -43,6 +46,36 @@ std::optional<std::filesystem::path> pathFromFileURL(const foundation::ArchiveUR
     return std::filesystem::path(*decoded);
 }
 
+foundation::ArchiveURL containerFileURL(const std::filesystem::path& path, const std::filesystem::path& root) {
+    auto file = std::filesystem::absolute(path).lexically_normal();
+    auto relative = file.lexically_relative(std::filesystem::absolute(root).lexically_normal());
+    if (relative.empty() || relative == "." || *relative.begin() == "..") return fileURL(file);
+    return {foundation::percentEncodePath(relative.generic_string()), ""};
+}
+
+std::optional<std::filesystem::path> pathFromContainerFileURL(const foundation::ArchiveURL& url,
+                                                              const std::filesystem::path& root) {
+    if (url.relative.find("://") != std::string::npos) {
+        auto path = pathFromFileURL(url);
+        if (!path) return std::nullopt;
+        // The part after the last "Documents", looked up in this container.
+        std::vector<std::filesystem::path> parts(path->begin(), path->end());
+        auto documents = std::find(parts.rbegin(), parts.rend(), std::filesystem::path("Documents"));
+        if (documents == parts.rend()) return path;
+        std::filesystem::path rerooted = root / "Documents";
+        for (auto part = documents.base(); part != parts.end(); ++part) rerooted /= *part;
+        std::error_code ec;
+        if (!std::filesystem::exists(rerooted, ec) && std::filesystem::exists(*path, ec)) return path;
+        return rerooted;
+    }
+    auto decoded = foundation::percentDecode(url.relative);
+    if (!decoded || decoded->empty() || decoded->starts_with('/')) return std::nullopt;
+    std::filesystem::path relative(*decoded);
+    for (const auto& part : relative)
+        if (part == "..") return std::nullopt;
+    return root / relative;
+}
+
 void encodeString(foundation::KeyedArchiver& coder, std::string_view key, const std::optional<std::string>& value) {
     coder.encodeString(key, value);
 }
@@ -74,8 +107,14 @@ void encodeFileURL(foundation::KeyedArchiver& coder, std::string_view key,
     coder.encodeObject(key, value ? foundation::ArchiveValue(fileURL(*value)) : foundation::ArchiveValue());
 }
 
+void encodeContainerFileURL(foundation::KeyedArchiver& coder, std::string_view key,
+                            const std::optional<std::filesystem::path>& value) {
+    coder.encodeObject(key, value ? foundation::ArchiveValue(containerFileURL(*value, foundation::Container::current().root()))
+                                  : foundation::ArchiveValue());
+}
+
 void encodeMusic(foundation::KeyedArchiver& coder, const MusicFields& music) {
-    encodeFileURL(coder, "audioURL", music.audioURL);
+    encodeContainerFileURL(coder, "audioURL", music.audioURL);
     if (!music.audioURL) return;
     coder.encodeObject("audioItem",
                        music.audioItem ? foundation::ArchiveValue(*music.audioItem) : foundation::ArchiveValue());
@@ -144,6 +183,14 @@ std::optional<std::filesystem::path> decodeFileURL(foundation::KeyedUnarchiver& 
     auto url = coder.decodeURL(key);
     if (!url) return std::nullopt;
     auto path = pathFromFileURL(*url);
+    if (!path) foundation::logf("The address under %s is not a file address", std::string(key).c_str());
+    return path;
+}
+
+std::optional<std::filesystem::path> decodeContainerFileURL(foundation::KeyedUnarchiver& coder, std::string_view key) {
+    auto url = coder.decodeURL(key);
+    if (!url) return std::nullopt;
+    auto path = pathFromContainerFileURL(*url, foundation::Container::current().root());
     if (!path) foundation::logf("The address under %s is not a file address", std::string(key).c_str());
     return path;
 }

@@ -33,6 +33,18 @@ media::Time timeFromArchive(const foundation::ArchiveTime& time);
 foundation::ArchiveURL fileURL(const std::filesystem::path& path);
 // The path of a file address; nothing for an address of another scheme.
 std::optional<std::filesystem::path> pathFromFileURL(const foundation::ArchiveURL& url);
+// A file inside the container `root` as an address relative to it
+// ("Documents/VIDEOS/a.mov", percent-encoded, no scheme), so that a
+// container copied or moved elsewhere keeps its drafts; any other file as
+// an absolute file address.
+foundation::ArchiveURL containerFileURL(const std::filesystem::path& path, const std::filesystem::path& root);
+// The path of either form in the container `root`. A relative address is
+// taken from the root (one that climbs out of it is refused). An absolute
+// one written in a container elsewhere is re-rooted when it points into a
+// "Documents" folder: the part after the last "Documents" is looked up in
+// this container's, unless only the old place still holds the file.
+std::optional<std::filesystem::path> pathFromContainerFileURL(const foundation::ArchiveURL& url,
+                                                              const std::filesystem::path& root);
 
 // ---- Encoding. An absent value is archived as nil.
 void encodeString(foundation::KeyedArchiver& coder, std::string_view key, const std::optional<std::string>& value);
@@ -42,6 +54,9 @@ void encodeFont(foundation::KeyedArchiver& coder, std::string_view key, const st
 void encodePicture(foundation::KeyedArchiver& coder, std::string_view key, const graphics::ImagePtr& value);
 void encodeFileURL(foundation::KeyedArchiver& coder, std::string_view key,
                    const std::optional<std::filesystem::path>& value);
+// The address in the form of containerFileURL, in the current container.
+void encodeContainerFileURL(foundation::KeyedArchiver& coder, std::string_view key,
+                            const std::optional<std::filesystem::path>& value);
 void encodeWebURL(foundation::KeyedArchiver& coder, std::string_view key, const std::optional<std::string>& value);
 void encodeRatio(foundation::KeyedArchiver& coder, std::string_view key, const std::optional<RatioRow>& value);
 void encodeStrings(foundation::KeyedArchiver& coder, std::string_view key,
@@ -49,8 +64,8 @@ void encodeStrings(foundation::KeyedArchiver& coder, std::string_view key,
 void encodeNumbers(foundation::KeyedArchiver& coder, std::string_view key, const std::vector<int64_t>& value);
 void encodeMediaTime(foundation::KeyedArchiver& coder, std::string_view key, const media::Time& value);
 // The added music of a video editor or collage: "audioURL" (nil without
-// music), and only with music "audioItem", "startTime", "musicVolume" and
-// "videoVolume".
+// music, relative to the container when the song lies in it), and only
+// with music "audioItem", "startTime", "musicVolume" and "videoVolume".
 struct MusicFields {
     const std::optional<std::filesystem::path>& audioURL;
     const std::optional<foundation::ArchiveMediaItem>& audioItem;
@@ -67,6 +82,9 @@ std::optional<graphics::Color> decodeColor(foundation::KeyedUnarchiver& coder, s
 std::optional<graphics::Font> decodeFont(foundation::KeyedUnarchiver& coder, std::string_view key);
 graphics::ImagePtr decodePicture(foundation::KeyedUnarchiver& coder, std::string_view key);
 std::optional<std::filesystem::path> decodeFileURL(foundation::KeyedUnarchiver& coder, std::string_view key);
+// Either form of a file address, resolved in the current container (see
+// pathFromContainerFileURL).
+std::optional<std::filesystem::path> decodeContainerFileURL(foundation::KeyedUnarchiver& coder, std::string_view key);
 std::optional<std::string> decodeWebURL(foundation::KeyedUnarchiver& coder, std::string_view key);
 // The string entries of the dictionary; other entries are left out.
 std::optional<RatioRow> decodeRatio(foundation::KeyedUnarchiver& coder, std::string_view key);

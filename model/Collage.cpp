@@ -41,7 +41,7 @@ void Collage::initWithCoder(foundation::KeyedUnarchiver& coder) {
     layoutRadius = decodeNarrowed(coder, "layoutRadius");
     layoutShadow = decodeNarrowed(coder, "layoutShadow");
     layoutSpacing = static_cast<uint64_t>(coder.decodeInt64("layoutSpacing"));
-    audioURL = decodeFileURL(coder, "audioURL");
+    audioURL = decodeContainerFileURL(coder, "audioURL");
     audioItem = coder.decodeMediaItem("audioItem");
     startTime = decodeNarrowed(coder, "startTime");
     musicVolume = decodeNarrowed(coder, "musicVolume");

@@ -1,8 +1,12 @@
 #include "model/DraftArchive.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/ArchivedRecords.h"
 #include "model/StoragePaths.h"
@@ -72,19 +76,49 @@ bool writeRecord(const std::filesystem::path& folder, const std::shared_ptr<Draf
     return data && foundation::writeFileAtomically(folder / DraftArchive::kRecordFileName, *data, why);
 }
 
-// The draft a folder's record holds, named after the folder; nullptr when
-// the folder has no readable record.
-std::shared_ptr<Draft> recordInFolder(const std::filesystem::path& folder) {
-    auto bytes = foundation::readFile(folder / DraftArchive::kRecordFileName);
-    if (!bytes) return nullptr;
-    std::string why;
-    auto list = DraftArchive::draftsFromData(*bytes, &why);
+// What a draft folder's record says: its draft (named after the folder),
+// no record at all, or a record that cannot be read (damaged, or larger
+// than a record ever is).
+struct FolderRecord {
+    std::shared_ptr<Draft> draft;
+    bool unreadable = false;
+};
+
+FolderRecord recordInFolder(const std::filesystem::path& folder) {
+    const auto file = folder / DraftArchive::kRecordFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return {};
+    auto bytes = foundation::readFile(file, DraftArchive::kMaxRecordBytes);
+    std::optional<DraftArchive::DraftList> list;
+    std::string why = "it is larger than " + std::to_string(DraftArchive::kMaxRecordBytes) + " bytes or not a file";
+    if (bytes) list = DraftArchive::draftsFromData(*bytes, &why);
     if (!list || list->size() != 1) {
-        foundation::logf("Draft archive: the record in %s cannot be read", folder.c_str());
-        return nullptr;
+        foundation::logf("Draft archive: the record in %s cannot be read: %s", folder.c_str(), why.c_str());
+        return {nullptr, true};
     }
     auto draft = list->front();
     draft->draftName = folder.filename().string();
+    return {draft, false};
+}
+
+// A draft whose record cannot be read: listed as a damaged video draft
+// (its state unknown), so that it reopens as damaged and can be deleted.
+// Its date is the folder's name when that is a save's seconds, else the
+// record's last change.
+std::shared_ptr<Draft> damagedDraftInFolder(const std::filesystem::path& folder) {
+    auto draft = std::make_shared<Draft>();
+    draft->draftName = folder.filename().string();
+    draft->draftType = Draft::kTypeVideo;
+    draft->draftThumbPath = Draft::kThumbName;
+    const std::string name = *draft->draftName;
+    char* end = nullptr;
+    double seconds = std::strtod(name.c_str(), &end);
+    if (end == name.c_str() || *end != '\0' || !std::isfinite(seconds)) {
+        struct stat st {};
+        auto record = folder / DraftArchive::kRecordFileName;
+        seconds = ::stat(record.c_str(), &st) == 0 ? static_cast<double>(st.st_mtim.tv_sec) : 0;
+    }
+    draft->draftDate = foundation::Date::fromUnixTime(seconds);
     return draft;
 }
 
@@ -109,10 +143,23 @@ DraftArchive::DraftList draftsFromFolders() {
          it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (!isDraftFolderName(name) || !it->is_directory(ec)) continue;
-        if (auto draft = recordInFolder(it->path())) drafts.push_back(std::move(draft));
+        auto record = recordInFolder(it->path());
+        if (record.draft) drafts.push_back(std::move(record.draft));
+        else if (record.unreadable) drafts.push_back(damagedDraftInFolder(it->path()));
     }
     sortNewestFirst(drafts);
     return drafts;
+}
+
+// The first draft folder whose record cannot be read.
+std::optional<std::filesystem::path> folderWithUnreadableRecord() {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(StoragePaths::draftsFolder(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (!isDraftFolderName(it->path().filename().string()) || !it->is_directory(ec)) continue;
+        if (recordInFolder(it->path()).unreadable) return it->path();
+    }
+    return std::nullopt;
 }
 
 // A list made again from the folders' records, stored in place of one that
@@ -393,8 +440,9 @@ void addClipFiles(const DraftArchive::DraftList& drafts, std::set<std::filesyste
 
 }  // namespace
 
-// A list kept aside may name any clip, and what it names cannot be read:
-// while one is there, nothing counts as unused.
+// A list kept aside, or a draft's record that cannot be read, may name any
+// clip, and what it names cannot be read: while one is there, nothing
+// counts as unused.
 std::optional<std::set<std::filesystem::path>> DraftArchive::clipFilesInUse(std::string* error) {
     auto drafts = loadDrafts(error);
     if (!drafts) return std::nullopt;
@@ -405,6 +453,10 @@ std::optional<std::set<std::filesystem::path>> DraftArchive::clipFilesInUse(std:
             setError(error, "a draft list is kept aside as " + it->path().filename().string());
             return std::nullopt;
         }
+    }
+    if (auto folder = folderWithUnreadableRecord()) {
+        setError(error, "the record of draft " + folder->filename().string() + " cannot be read");
+        return std::nullopt;
     }
     std::set<std::filesystem::path> files;
     addClipFiles(*drafts, files);

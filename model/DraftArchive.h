@@ -14,8 +14,10 @@
 // cannot be read, is made again from the folders' records, newest first,
 // and stored; unreadable data is first copied aside into Library/
 // ("Draft-unreadable-<time>.archive"), and when that copy fails the data
-// stays and loading fails. A rebuilt list leaves a notice for the drafts
-// screens. Folder names read from the archive are used only when they are
+// stays and loading fails. A folder whose record cannot be read (damaged,
+// or over kMaxRecordBytes) is rebuilt as a damaged video draft without
+// state, which reopens as damaged and can be deleted. A rebuilt list leaves
+// a notice for the drafts screens. Folder names read from the archive are used only when they are
 // one safe path component.
 //
 // A save of a draft saved before never touches its folder until all is
@@ -44,6 +46,9 @@ class DraftArchive {
 public:
     static constexpr const char* kDefaultsKey = "Draft";
     static constexpr const char* kRecordFileName = "DraftRecord.archive";
+    // A record holds one draft and its small pictures; a larger one is
+    // taken for damaged and never read whole.
+    static constexpr size_t kMaxRecordBytes = size_t{32} << 20;
     using DraftList = std::vector<std::shared_ptr<Draft>>;
 
     // The list in storage order; empty when nothing is stored and no folder
@@ -86,8 +91,9 @@ public:
 
     // The files the clips of the video drafts use: each clip's source
     // (mainURL) and the file it plays (originalURL). Nothing when the stored
-    // list cannot be read, or a list was kept aside as unreadable (it may
-    // name any file): then no file may be taken for unused.
+    // list cannot be read, a list was kept aside as unreadable, or a draft
+    // folder's record cannot be read (each may name any file): then no file
+    // may be taken for unused.
     static std::optional<std::set<std::filesystem::path>> clipFilesInUse(std::string* error = nullptr);
 
     // True once after the list was rebuilt from the folders.

@@ -63,7 +63,7 @@ void VideoEditor::initWithCoder(foundation::KeyedUnarchiver& coder) {
     memeY = decodeNarrowed(coder, "memeY");
     arraySticker = coder.decodeArrayOfObjects<Sticker>("arraySticker");
     arrayText = coder.decodeArrayOfObjects<Text>("arrayText");
-    audioURL = decodeFileURL(coder, "audioURL");
+    audioURL = decodeContainerFileURL(coder, "audioURL");
     audioItem = coder.decodeMediaItem("audioItem");
     startTime = decodeNarrowed(coder, "startTime");
     musicVolume = decodeNarrowed(coder, "musicVolume");

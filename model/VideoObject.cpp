@@ -44,10 +44,10 @@ std::shared_ptr<VideoObject> VideoObject::videoWithAsset(const std::filesystem::
 }
 
 void VideoObject::encodeWithCoder(foundation::KeyedArchiver& coder) const {
-    encodeFileURL(coder, "originalURL", originalURL);
-    encodeFileURL(coder, "mainURL", mainURL);
+    encodeContainerFileURL(coder, "originalURL", originalURL);
+    encodeContainerFileURL(coder, "mainURL", mainURL);
     coder.encodeTransform("transform", transform);
-    encodeFileURL(coder, "blurURL", blurURL);
+    encodeContainerFileURL(coder, "blurURL", blurURL);
     coder.encodeRect("rectVideo", rectVideo);
     coder.encodeRect("videoBounds", videoBounds);
     coder.encodePoint("videoCenter", videoCenter);
@@ -66,10 +66,10 @@ void VideoObject::encodeWithCoder(foundation::KeyedArchiver& coder) const {
 }
 
 void VideoObject::initWithCoder(foundation::KeyedUnarchiver& coder) {
-    originalURL = decodeFileURL(coder, "originalURL");
-    mainURL = decodeFileURL(coder, "mainURL");
+    originalURL = decodeContainerFileURL(coder, "originalURL");
+    mainURL = decodeContainerFileURL(coder, "mainURL");
     transform = coder.decodeTransform("transform");
-    blurURL = decodeFileURL(coder, "blurURL");
+    blurURL = decodeContainerFileURL(coder, "blurURL");
     rectVideo = coder.decodeRect("rectVideo");
     videoBounds = coder.decodeRect("videoBounds");
     videoCenter = coder.decodePoint("videoCenter");

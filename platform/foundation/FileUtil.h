@@ -6,6 +6,7 @@
 // either the old bytes or the new ones, never a mix, and a failed write
 // leaves the old file as it was.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -37,8 +38,9 @@ bool replaceFolder(const std::filesystem::path& replacement, const std::filesyst
 // reason) when nothing was swapped.
 bool exchangePaths(const std::filesystem::path& a, const std::filesystem::path& b, std::string* error = nullptr);
 
-// The whole content of a regular file, or nothing when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path);
+// The whole content of a regular file, or nothing when it cannot be read
+// or holds more than `maxBytes`.
+std::optional<std::string> readFile(const std::filesystem::path& path, size_t maxBytes = SIZE_MAX);
 
 // A path `folder / makeName()` at which no file exists yet: the name is
 // drawn again while one does. Names that are not single safe path

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/Log.h"
 #include "platform/media/FFmpeg.h"
 
 namespace media {
@@ -56,8 +57,21 @@ AssetPtr Asset::open(const std::string& path, std::string* error) {
     auto asset = AssetPtr(new Asset());
     asset->path_ = path;
     if (const AVDictionaryEntry* e = av_dict_get(input->metadata, "title", nullptr, 0)) asset->title_ = e->value;
-    for (unsigned i = 0; i < input->nb_streams; ++i)
-        if (auto track = trackFromStream(path, input->streams[i])) asset->tracks_.push_back(track);
+    int soundTracks = 0, ignored = 0;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        AVStream* stream = input->streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && soundTracks == kMaxSoundTracks) {
+            ++ignored;
+            continue;
+        }
+        auto track = trackFromStream(path, stream);
+        if (!track) continue;
+        if (track->mediaType == MediaType::Audio) ++soundTracks;
+        asset->tracks_.push_back(track);
+    }
+    if (ignored > 0)
+        foundation::logf("Media: %s has %d more sound tracks than the %d a movie plays; they are ignored", path.c_str(),
+                         ignored, kMaxSoundTracks);
     if (asset->tracks_.empty()) {
         if (error) *error = "No video or audio track in " + path;
         return nullptr;

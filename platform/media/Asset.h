@@ -16,8 +16,14 @@ using AssetPtr = std::shared_ptr<Asset>;
 
 class Asset {
 public:
+    // The sound tracks of one file that are played, mixed and exported: a
+    // phone movie has one or two. Further ones are ignored (a log line says
+    // so), so that the work of a movie follows its length, not its streams.
+    static constexpr int kMaxSoundTracks = 4;
+
     // Opens a movie or sound file. nullptr with `error` set when the file
-    // cannot be read or holds neither a video nor an audio track.
+    // cannot be read or holds neither a video nor an audio track; of its
+    // sound tracks only the first kMaxSoundTracks.
     static AssetPtr open(const std::string& path, std::string* error = nullptr);
     virtual ~Asset() = default;
 

@@ -7,6 +7,10 @@
 // Sped-up or slowed-down sound follows the speed in pitch, as a tape does
 // (what the preview players want), unless setKeepsPitch(true) asks for a
 // time stretch that keeps the pitch (what exports want).
+//
+// Tracks that play streams of one file side by side (a movie's sound
+// tracks: each segment the same file, start and speed) are read from one
+// opening of the file.
 
 #include <memory>
 #include <string>
@@ -37,8 +41,10 @@ public:
 private:
     struct Track;
     bool mixTrack(Track& track, float* out, int frames, std::string* error);
+    bool openReader(Track& track, size_t segment, std::string* error);
     bool startSegment(Track& track, const TrackSegment& segment, int64_t from, std::string* error);
-    int readTrack(Track& track, float* out, int frames);
+    int readTrack(Track& track, size_t member, float* out, int frames);
+    void addScaled(int trackID, int64_t from, int frames, float* out);
     AssetPtr asset_;
     AudioMixPtr mix_;
     AudioFormat format_;

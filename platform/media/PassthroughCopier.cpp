@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/media/Asset.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/media/MovieWriter.h"
 
@@ -46,12 +47,13 @@ bool PassthroughCopier::copy(const std::string& source, const std::string& desti
     if (avformat_alloc_output_context2(&out.ctx, nullptr, containerName(type), out.temporary.c_str()) < 0 || !out.ctx)
         return copyFailed(error, "Cannot create the output file");
     std::vector<int> map(in->nb_streams, -1);
-    int videoIndex = -1;
+    int videoIndex = -1, soundTracks = 0;
     for (unsigned i = 0; i < in->nb_streams; ++i) {
         AVStream* st = in->streams[i];
         auto kind = st->codecpar->codec_type;
         if (kind != AVMEDIA_TYPE_VIDEO && kind != AVMEDIA_TYPE_AUDIO) continue;
         if (type == FileType::AppleM4A && kind != AVMEDIA_TYPE_AUDIO) continue;
+        if (kind == AVMEDIA_TYPE_AUDIO && soundTracks++ >= Asset::kMaxSoundTracks) continue;  // as Asset plays them
         AVStream* os = avformat_new_stream(out.ctx, nullptr);
         avcodec_parameters_copy(os->codecpar, st->codecpar);
         os->codecpar->codec_tag = 0;

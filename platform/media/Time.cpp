@@ -43,8 +43,13 @@ Time Time::positiveInfinity() {
 
 Time Time::makeWithSeconds(double seconds, int32_t timescale) {
     if (timescale <= 0) timescale = 600;
-    if (!std::isfinite(seconds)) return seconds > 0 ? positiveInfinity() : invalid();
     double v = std::round(seconds * timescale);
+    // Ticks that do not fit the value (a finite 1e300 s among them) count
+    // as the infinity they approach.
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (std::isnan(v)) return invalid();
+    if (v >= kLimit) return positiveInfinity();
+    if (v < -kLimit) return invalid();
     Time t(static_cast<int64_t>(v), timescale);
     if (v != seconds * timescale) t.flags |= HasBeenRounded;
     return t;

@@ -35,6 +35,8 @@ struct Time {
     static Time zero() { return {0, 1}; }
     static Time positiveInfinity();
     // The nearest time on `timescale` (600 when not positive) to `seconds`.
+    // Positive infinity for +inf and for seconds whose ticks do not fit 64
+    // bits; the invalid time for NaN, -inf and negative ticks that do not fit.
     static Time makeWithSeconds(double seconds, int32_t timescale);
 
     bool isValid() const { return (flags & Valid) != 0; }

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/ImageCodec.h"
 #include "share/ShareViewController.h"
+#include "share/export/InputNumbers.h"
 
 namespace velta {
 
@@ -15,15 +16,11 @@ bool applySingleToolInputs(ShareViewController& share, const foundation::Json& t
         share.isTool = true;
         share.toolType = tool["type"].get<std::string>();
         share.videoUrl = tool["file"].get<std::string>();
-        share.startTime = media::Time::makeWithSeconds(tool.value("start", 0.0), 600);
-        share.endTime = media::Time::makeWithSeconds(tool.value("end", 0.0), 600);
-        share.speed = tool.value("speed", 1.0);
+        share.startTime = media::Time::makeWithSeconds(numberOr(tool, "start", 0.0, kSecondsRange), 600);
+        share.endTime = media::Time::makeWithSeconds(numberOr(tool, "end", 0.0, kSecondsRange), 600);
+        share.speed = numberOr(tool, "speed", 1.0, kSpeedRange);
         if (tool.contains("crop")) {
-            auto c = tool["crop"].get<std::vector<double>>();
-            if (c.size() != 4) {
-                *error = "\"crop\" is [x, y, w, h]";
-                return false;
-            }
+            auto c = checkedNumbers(tool["crop"], "crop", 4, kPointRange);
             share.cropRect = {c[0], c[1], c[2], c[3]};
         }
         if (tool.contains("watermark")) {
@@ -34,8 +31,8 @@ bool applySingleToolInputs(ShareViewController& share, const foundation::Json& t
                 return false;
             }
             share.watermarkImage = decoded.image;
-            auto f = w.at("frame").get<std::vector<double>>();
-            if (f.size() == 4) share.watermarkFrame = {f[0], f[1], f[2], f[3]};
+            auto f = checkedNumbers(w.at("frame"), "frame", 4, kPointRange);
+            share.watermarkFrame = {f[0], f[1], f[2], f[3]};
         }
         return true;
     } catch (const std::exception& e) {

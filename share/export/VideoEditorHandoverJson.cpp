@@ -20,6 +20,7 @@
 #include "platform/ui/ScreenInputs.h"
 #include "share/ShareColors.h"
 #include "share/ShareViewController.h"
+#include "share/export/InputNumbers.h"
 #include "share/export/SingleToolInputs.h"
 #include "share/export/VideoEditorHandover.h"
 
@@ -29,25 +30,22 @@ namespace {
 
 using foundation::Json;
 
-bool numbers(const Json& j, size_t count, double* out) {
-    if (!j.is_array() || j.size() != count) return false;
-    for (size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<double>();
-    }
-    return true;
+// Absent (null): nothing; otherwise `count` numbers in points.
+std::optional<std::vector<double>> pointsOf(const Json& j, std::string_view key, size_t count) {
+    if (j.is_null()) return std::nullopt;
+    return checkedNumbers(j, key, count, kPointRange);
 }
 
-std::optional<foundation::Rect> rectOf(const Json& j) {
-    double v[4];
-    if (!numbers(j, 4, v)) return std::nullopt;
-    return foundation::Rect{v[0], v[1], v[2], v[3]};
+std::optional<foundation::Rect> rectOf(const Json& j, std::string_view key) {
+    auto v = pointsOf(j, key, 4);
+    if (!v) return std::nullopt;
+    return foundation::Rect{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
 }
 
-std::optional<foundation::Size> sizeOf(const Json& j) {
-    double v[2];
-    if (!numbers(j, 2, v)) return std::nullopt;
-    return foundation::Size{v[0], v[1]};
+std::optional<foundation::Size> sizeOf(const Json& j, std::string_view key) {
+    auto v = pointsOf(j, key, 2);
+    if (!v) return std::nullopt;
+    return foundation::Size{(*v)[0], (*v)[1]};
 }
 
 graphics::ImagePtr pictureAt(const Json& j, std::string* error) {
@@ -64,16 +62,15 @@ std::shared_ptr<VideoObject> clipOf(const Json& j, std::string* error) {
     }
     auto clip = VideoObject::videoWithURL(j["file"].get<std::string>());
     if (j.contains("start") && j.contains("end")) {
-        clip->videoStartTime = media::Time::makeWithSeconds(j["start"].get<double>(), 600);
-        clip->videoEndTime = media::Time::makeWithSeconds(j["end"].get<double>(), 600);
+        clip->videoStartTime = media::Time::makeWithSeconds(checkedNumber(j["start"], "start", kSecondsRange), 600);
+        clip->videoEndTime = media::Time::makeWithSeconds(checkedNumber(j["end"], "end", kSecondsRange), 600);
     }
     clip->isCut = j.value("cut", false);
-    clip->speed = j.value("speed", 1.0);
-    clip->zoomLevel = j.value("zoom", 1.0);
-    if (auto r = rectOf(j.value("bounds", Json()))) clip->videoBounds = *r;
-    double c[2];
-    if (numbers(j.value("center", Json()), 2, c)) clip->videoCenter = {c[0], c[1]};
-    if (auto s = sizeOf(j.value("uprightSize", Json())))
+    clip->speed = numberOr(j, "speed", 1.0, kSpeedRange);
+    clip->zoomLevel = numberOr(j, "zoom", 1.0, kFactorRange);
+    if (auto r = rectOf(j.value("bounds", Json()), "bounds")) clip->videoBounds = *r;
+    if (auto c = pointsOf(j.value("center", Json()), "center", 2)) clip->videoCenter = {(*c)[0], (*c)[1]};
+    if (auto s = sizeOf(j.value("uprightSize", Json()), "uprightSize"))
         clip->originalVideoSize = "{" + std::to_string(std::lround(s->width)) + ", " + std::to_string(std::lround(s->height)) + "}";
     return clip;
 }
@@ -94,32 +91,33 @@ std::optional<VideoEditorHandover> VideoEditorHandover::fromJson(const Json& j, 
             if (!clip) return std::nullopt;
             h.clips.push_back(clip);
         }
-        for (const auto& t : j.value("transitions", Json::array())) h.transitions.push_back(t.get<int>());
-        h.transitionDuration = j.value("transitionDuration", 0.0);
+        for (const auto& t : j.value("transitions", Json::array()))
+            h.transitions.push_back(checkedWholeNumber(t, "transitions", kTypeRange));
+        h.transitionDuration = numberOr(j, "transitionDuration", 0.0, kSecondsRange);
         if (j.contains("music")) {
             const auto& m = j["music"];
             h.audioURL = m.at("file").get<std::string>();
-            h.audioStartTime = m.value("offset", 0.0);
-            h.userAddedMusicVolume = m.value("volume", 1.0);
+            h.audioStartTime = numberOr(m, "offset", 0.0, kSecondsRange);
+            h.userAddedMusicVolume = numberOr(m, "volume", 1.0, kFactorRange);
         }
-        h.videoVolume = j.value("videoVolume", 1.0);
+        h.videoVolume = numberOr(j, "videoVolume", 1.0, kFactorRange);
         if (j.contains("canvasColor")) h.videoBackgroundColor = ShareColors::colorWithHexString(j["canvasColor"].get<std::string>());
         if (j.contains("lookup") && !(h.lutImageForFilter = pictureAt(j["lookup"], error))) return std::nullopt;
-        h.filterIntensity = j.value("intensity", 1.0);
-        if (j.contains("blurRadius") && j["blurRadius"].is_number()) h.backgroundBlurRadius = j["blurRadius"].get<double>();
+        h.filterIntensity = numberOr(j, "intensity", 1.0, kFactorRange);
+        if (j.contains("blurRadius")) h.backgroundBlurRadius = checkedNumber(j["blurRadius"], "blurRadius", kFactorRange);
         if (j.contains("watermark")) {
             const auto& w = j["watermark"];
             if (!(h.watermarkImage = pictureAt(w.at("file"), error))) return std::nullopt;
-            h.watermarkFrame = rectOf(w.at("frame")).value_or(foundation::Rect{});
+            h.watermarkFrame = rectOf(w.at("frame"), "frame").value_or(foundation::Rect{});
         }
         for (const auto& s : j.value("stickers", Json::array())) {
-            auto frame = rectOf(s.at("frame")).value_or(foundation::Rect{0, 0, 10, 10});
+            auto frame = rectOf(s.at("frame"), "frame").value_or(foundation::Rect{0, 0, 10, 10});
             auto view = std::make_shared<ui::View>(frame);
             view->setBackgroundColor(ShareColors::colorWithHexString(s.value("color", std::string("#FFFF00"))));
             h.arrayStickers.push_back(view);
         }
-        h.videoDisplaySize = sizeOf(j.value("canvas", Json())).value_or(foundation::Size{});
-        h.finalVideoResoultion = sizeOf(j.value("render", Json())).value_or(h.videoDisplaySize);
+        h.videoDisplaySize = sizeOf(j.value("canvas", Json()), "canvas").value_or(foundation::Size{});
+        h.finalVideoResoultion = sizeOf(j.value("render", Json()), "render").value_or(h.videoDisplaySize);
         return h;
     } catch (const std::exception& e) {
         *error = e.what();

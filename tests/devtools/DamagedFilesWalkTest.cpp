@@ -8,6 +8,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/FileUtil.h"
 #include "tests/devtools/WalkFixture.h"
+#include "tests/share/ChainMovies.h"
 #include "tests/support/BackendProcess.h"
 
 namespace {
@@ -61,6 +62,54 @@ TEST_F(DamagedFilesWalkTest, ThreeDraftsOutliveATruncatedDefaultsFileAndEachReop
     EXPECT_EQ(storedDrafts(4).size(), 3u) << "the rebuilt list is stored";
     EXPECT_TRUE(holdsFileStartingWith(preferences(4).parent_path(), foundation::Bundle::identifier() + ".plist.corrupt-"))
         << "the damaged defaults file is kept aside";
+}
+
+// The file names in a folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(DamagedFilesWalkTest, AVideoDraftWhoseRecordIsDamagedKeepsItsClipAndCanBeDeleted) {
+    const fs::path movie = dir_ / "home" / "Videos" / "a.mov";
+    fs::create_directories(movie.parent_path());
+    ASSERT_TRUE(velta::chaintest::writeClip(movie, {.width = 64, .height = 96, .seconds = 1.5}));
+    auto saved = walk({"--grant-photo-access"},
+                      kGrantedStartUp + "tap \"Edit Video\"\nwait 2\npick " + movie.string() +
+                          "\nwait-for Video/VideoLayoutSelectionViewController\nwait 1\n"
+                          "tap \"9:16 (Story)\"\nwait-for Video/VideoEditorViewController\nwait 3\n"
+                          "tap \"Back\"\nwait 1\ntap \"Save Project\"\nwait 2\n"
+                          "wait-for Home/HomeSelectionViewController\n");
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    auto drafts = storedDrafts(1);
+    ASSERT_EQ(drafts.size(), 1u) << saved.errors;
+    const auto clips = namesIn(container(1) / "Documents" / "VIDEOS");
+    ASSERT_FALSE(clips.empty());
+
+    // The draft's record and the defaults file (which holds the list) both cut short.
+    fs::copy(container(1), container(2), fs::copy_options::recursive);
+    const auto record = container(2) / "Documents" / "DRAFT" / drafts.front()->draftName.value_or("") /
+                        velta::DraftArchive::kRecordFileName;
+    ASSERT_TRUE(fs::is_regular_file(record));
+    fs::resize_file(record, fs::file_size(record) / 2);
+    fs::resize_file(preferences(2), fs::file_size(preferences(2)) / 2);
+
+    auto reopened = walk({"--grant-photo-access"},
+                         kGrantedStartUp +
+                             "tap \"Drafts\"\nwait-for Projects/ProjectsViewController\nwait 1\n"
+                             "wait 5\n"  // the notice of the rebuilt list goes
+                             "tap \"Draft 1\"\nwait 1\n"
+                             "expect \"Opps! Project is Damaged.\"\n"
+                             "tap \"Delete\"\nwait 1\n"
+                             "expect \"No Drafts\"\n");
+    ASSERT_EQ(reopened.status, 0) << reopened.errors;
+    EXPECT_EQ(namesIn(container(2) / "Documents" / "VIDEOS"), clips) << "the start deleted no clip";
+    EXPECT_NE(reopened.errors.find("the VIDEOS folder is left as it is"), std::string::npos) << reopened.errors;
+    EXPECT_TRUE(storedDrafts(2).empty()) << "the damaged draft was deleted";
+    EXPECT_FALSE(fs::exists(record.parent_path()));
 }
 
 TEST_F(DamagedFilesWalkTest, AfterTheCatalogueIsReplacedByGarbageAPackInstallsAndIsListed) {

@@ -92,4 +92,30 @@ TEST_F(VideoEditorWalkTest, TheProjectIsSavedOnceAndReopensFromTheDrafts) {
                                     "DraftThumb.png"));
 }
 
+// A restored backup or a container moved elsewhere: the video draft
+// finds its clips in the container it is now in.
+TEST_F(VideoEditorWalkTest, ADraftReopensWithItsClipsInACopiedContainerOnceTheOriginalIsGone) {
+    auto [a, b] = libraryMovies();
+    auto saved = walk({}, toEditor(a, b) + "tap \"Back\"\nwait 1\ntap \"Save Project\"\nwait 2\n"
+                                           "wait-for Home/HomeSelectionViewController\n");
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    ASSERT_EQ(storedDrafts(1).size(), 1u);
+    fs::copy(container(1), container(2), fs::copy_options::recursive);
+    fs::remove_all(container(1));
+
+    auto reopened = walk({}, "wait-for Home/HomeSelectionViewController\n"
+                             "tap \"Drafts\"\nwait-for Projects/ProjectsViewController\nwait 1\n"
+                             "tap \"Draft 1\"\nwait-for Video/VideoEditorViewController\nwait 3\n"
+                             "expect-absent \"Opps! Project is Damaged.\"\n"
+                             "expect \"00:05.4\"\n");
+    ASSERT_EQ(reopened.status, 0) << reopened.errors;
+    auto drafts = storedDrafts(2);
+    ASSERT_EQ(drafts.size(), 1u);
+    ASSERT_TRUE(drafts.front()->draftVideo);
+    for (const auto& clip : drafts.front()->draftVideo->arrayVideos) {
+        ASSERT_TRUE(clip && clip->originalURL);
+        EXPECT_TRUE(fs::is_regular_file(*clip->originalURL)) << *clip->originalURL;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fcntl.h>
@@ -37,6 +38,7 @@ namespace fs = std::filesystem;
 struct WalkRun {
     int status = -1;
     std::string errors;
+    long peakKilobytes = 0;  // the run's largest resident memory
 };
 
 class WalkFixture : public ::testing::Test {
@@ -81,7 +83,9 @@ protected:
     WalkRun finishWalk(pid_t pid) {
         WalkRun run;
         int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        struct rusage usage {};
+        if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        run.peakKilobytes = usage.ru_maxrss;
         std::ifstream in(errorsFile());
         run.errors.assign(std::istreambuf_iterator<char>(in), {});
         return run;
@@ -129,8 +133,10 @@ protected:
             if (file.extension() == ".mp4" || file.extension() == ".mov") movies.push_back(file);
         return movies;
     }
-    // The drafts run `run` stored in its settings; none when there are none.
+    // The drafts run `run` stored in its settings, read in its container
+    // (where their addresses lead); none when there are none.
     velta::DraftArchive::DraftList storedDrafts(int run = 1) const {
+        if (fs::is_directory(container(run))) foundation::Container::configure(container(run));
         foundation::UserDefaults defaults(preferences(run));
         auto data = defaults.dataForKey("Draft");
         if (!data) return {};

@@ -390,7 +390,13 @@ TEST_F(DraftArchiveTest, AMissingOrUnreadableListIsRebuiltFromTheFolders) {
         foundation::UserDefaults::resetStandard();  // a restarted app
         auto list = DraftArchive::draftsNewestFirst();
         ASSERT_TRUE(list);
-        ASSERT_EQ(list->size(), 3u);
+        // The damaged record's folder is listed as a damaged draft (the
+        // oldest, by its name's date), so that it can be deleted.
+        ASSERT_EQ(list->size(), 4u);
+        EXPECT_EQ(list->back()->draftName, "456.000000");
+        EXPECT_EQ(list->back()->draftDate, Date::fromUnixTime(456));
+        EXPECT_EQ(list->back()->draftType, Draft::kTypeVideo);
+        EXPECT_FALSE(list->back()->draftVideo);
         const std::pair<size_t, const char*> expected[] = {{1, "b2"}, {2, "c"}, {0, "a"}};
         for (size_t i = 0; i < 3; ++i) {
             const auto& [index, label] = expected[i];
@@ -403,7 +409,7 @@ TEST_F(DraftArchiveTest, AMissingOrUnreadableListIsRebuiltFromTheFolders) {
         EXPECT_FALSE(DraftArchive::takeRebuiltNotice()) << "said once";
         // The rebuilt list is stored, and unreadable data was kept aside.
         foundation::UserDefaults::resetStandard();
-        EXPECT_EQ(stored().size(), 3u);
+        EXPECT_EQ(stored().size(), 4u);
         EXPECT_FALSE(DraftArchive::takeRebuiltNotice());
         if (c.bytes) {
             auto kept = keptAside();
@@ -599,6 +605,63 @@ TEST_F(DraftArchiveTest, ClipFilesInUseAreThoseOfVideoDrafts) {
     storeRaw("unreadable");
     EXPECT_FALSE(DraftArchive::clipFilesInUse());
     EXPECT_EQ(keptAside(), std::vector<std::string>{"unreadable"});
+}
+
+// A record that cannot be read may name any clip: while one is there no
+// clip counts as unused, and a list rebuilt without it shows the draft as
+// damaged so that it can be deleted (which lets the clips go again).
+TEST_F(DraftArchiveTest, ARecordThatCannotBeReadKeepsEveryClipAndIsListedAsDamaged) {
+    enum class Damage { Truncated, Garbage, Oversized };
+    const std::pair<const char*, Damage> cases[] = {
+        {"truncated", Damage::Truncated}, {"garbage", Damage::Garbage}, {"over the size limit", Damage::Oversized}};
+    const auto clipFile = StoragePaths::documents() / "VIDEOS" / "lowQuality-1.mov";
+    for (const auto& [what, damage] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(StoragePaths::draftsFolder());
+        foundation::UserDefaults::standard().removeObjectForKey("Draft");
+        now_ = now_.addingTimeInterval(10);
+        auto draft = DraftArchive::saveDraft(nullptr, Draft::kTypeVideo, [&](const std::filesystem::path&, Draft& d) {
+            d.draftVideo = std::make_shared<VideoEditor>();
+            auto clip = std::make_shared<VideoObject>();
+            clip->originalURL = clipFile;
+            d.draftVideo->arrayVideos = {clip};
+            return true;
+        });
+        ASSERT_TRUE(draft);
+        ASSERT_TRUE(DraftArchive::clipFilesInUse());
+        const auto record = folderOf(*draft) / DraftArchive::kRecordFileName;
+        switch (damage) {
+        case Damage::Truncated:
+            std::filesystem::resize_file(record, std::filesystem::file_size(record) / 2);
+            break;
+        case Damage::Garbage:
+            std::ofstream(record, std::ios::trunc) << "not a keyed archive";
+            break;
+        case Damage::Oversized:  // a valid record padded past the limit (sparse: nothing is written)
+            std::filesystem::resize_file(record, DraftArchive::kMaxRecordBytes + 1);
+            break;
+        }
+        std::string why;
+        EXPECT_FALSE(DraftArchive::clipFilesInUse(&why)) << "the list still names the clip, the record does not";
+        EXPECT_NE(why.find(*draft->draftName), std::string::npos) << why;
+
+        // The list lost as well: the rebuilt list holds the draft as damaged.
+        foundation::UserDefaults::standard().removeObjectForKey("Draft");
+        auto list = DraftArchive::loadDrafts();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 1u);
+        EXPECT_EQ(list->front()->draftName, draft->draftName);
+        EXPECT_EQ(list->front()->draftDate, draft->draftDate) << "dated by its folder's name";
+        EXPECT_FALSE(list->front()->draftVideo);
+        EXPECT_FALSE(DraftArchive::clipFilesInUse());
+
+        // Deleting it removes its folder; then nothing holds the clip back.
+        ASSERT_TRUE(DraftArchive::deleteDraft(*list->front()));
+        EXPECT_FALSE(std::filesystem::exists(folderOf(*draft)));
+        auto files = DraftArchive::clipFilesInUse();
+        ASSERT_TRUE(files);
+        EXPECT_TRUE(files->empty());
+    }
 }
 
 TEST_F(DraftArchiveTest, AnIndependentPlistReaderSeesTheRecordClassNames) {

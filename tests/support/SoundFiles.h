@@ -12,4 +12,9 @@ namespace testsupport {
 bool writeToneFile(const std::filesystem::path& path, double seconds, const std::string& title = "",
                    std::string* error = nullptr);
 
+// A movie of `seconds` with a small red H.264 picture and `soundTracks`
+// PCM sound tracks, each the same tone (".mov").
+bool writeManySoundTrackMovie(const std::filesystem::path& path, int soundTracks, double seconds,
+                              std::string* error = nullptr);
+
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/media/TimeRange.h"
 
@@ -53,6 +54,31 @@ TEST(TimeTest, MakeWithSecondsRoundsToTheTimescale) {
     EXPECT_EQ(r.value, 0);
     EXPECT_TRUE(r.flags & Time::HasBeenRounded);
     EXPECT_EQ(Time::makeWithSeconds(2, 0).timescale, 600);
+}
+
+// Seconds from outside (a draft, a hand-over) may be anything a double holds.
+TEST(TimeTest, MakeWithSecondsKeepsEveryDoubleInRange) {
+    struct Case { double seconds; int32_t timescale; bool valid, infinite; int64_t value; };
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {1e300, 600, true, true, 0},           // finite, but no 64-bit count of ticks holds it
+        {1.6e16, 600, true, true, 0},          // 9.6e18 ticks: just past 2^63
+        {1.5e16, 600, true, false, 9000000000000000000LL},
+        {-1e300, 600, false, false, 0},
+        {-1.6e16, 600, false, false, 0},
+        {inf, 600, true, true, 0},
+        {-inf, 600, false, false, 0},
+        {nan, 600, false, false, 0},
+        {std::numeric_limits<double>::max(), 1000000000, true, true, 0},
+        {-2.5, 2, true, false, -5},
+    };
+    for (const auto& c : cases) {
+        Time t = Time::makeWithSeconds(c.seconds, c.timescale);
+        EXPECT_EQ(t.isValid(), c.valid) << c.seconds;
+        EXPECT_EQ(t.isPositiveInfinity(), c.infinite) << c.seconds;
+        if (t.isNumeric()) EXPECT_EQ(t.value, c.value) << c.seconds;
+    }
 }
 
 TEST(TimeRangeTest, ContainsIsHalfOpenAndIntersectionClips) {
