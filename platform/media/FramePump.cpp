@@ -127,7 +127,9 @@ FramePump::Frame FramePump::frameAt(const Time& t, std::chrono::milliseconds pat
             takeUpTo(t);
             return settled(t) || stop_;
         });
-    return current_;
+    Frame frame = current_;
+    frame.settled = settled(t);
+    return frame;
 }
 
 void FramePump::run() {

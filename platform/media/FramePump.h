@@ -42,6 +42,9 @@ public:
     struct Frame {
         Time time;
         graphics::ImagePtr image;
+        // Whether this is the frame for the time asked (false: the pump
+        // has not composed that far yet).
+        bool settled = false;
     };
 
     FramePump(AssetPtr asset, VideoCompositionPtr videoComposition, size_t capacity = 4);

@@ -183,7 +183,8 @@ void Player::fireAt(const Time& t, uint64_t epoch) {
     // The frame first, so observers see the picture of their time. On the
     // real clock a late frame is skipped, and the last one is waited for
     // only briefly (the main thread also takes input and draws).
-    item_->showFrameAt(t, RunLoop::main().usesVirtualClock() || t >= item_->endTime());
+    const bool atEnd = t >= item_->endTime();
+    const bool shown = item_->showFrameAt(t, RunLoop::main().usesVirtualClock() || atEnd);
     if (epoch != epoch_) return;
     std::vector<ObserverId> ids;
     for (const auto& [id, b] : boundary_) ids.push_back(id);
@@ -207,8 +208,19 @@ void Player::fireAt(const Time& t, uint64_t epoch) {
         if (handler) handler(t);
         if (epoch != epoch_) return;
     }
-    if (t >= item_->endTime()) return reachEnd();
+    if (atEnd && !shown && !RunLoop::main().usesVirtualClock())
+        return awaitLastFrame(t, epoch, RunLoop::main().now() + 20);
+    if (atEnd) return reachEnd();
     scheduleTimer();  // the sound plays on untouched
+}
+
+void Player::awaitLastFrame(const Time& end, uint64_t epoch, double deadline) {
+    if (epoch != epoch_ || !item_) return;
+    if (item_->showFrameAt(end, false) || RunLoop::main().now() >= deadline) return reachEnd();
+    std::weak_ptr<Player> weak = weak_from_this();
+    timer_ = RunLoop::main().after(0.02, [weak, end, epoch, deadline] {
+        if (auto self = weak.lock()) self->awaitLastFrame(end, epoch, deadline);
+    });
 }
 
 void Player::reachEnd() {

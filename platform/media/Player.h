@@ -94,6 +94,10 @@ private:
     void scheduleTimer();
     void fireAt(const Time& t, uint64_t epoch);
     void reachEnd();
+    // The end reached on the real clock before its last frame was composed:
+    // shows it once it is there (or gives up at `deadline`), then ends,
+    // without holding the main thread meanwhile.
+    void awaitLastFrame(const Time& end, uint64_t epoch, double deadline);
     void firePeriodic(const Time& t);
     bool playing() const;
     void restartAudio();

@@ -168,7 +168,8 @@ void PlayerItem::pumpReady(uint64_t generation) {
     if (pump_ && generation == refreshGeneration_ && seekGeneration_ == 0) {
         refreshGeneration_ = 0;
         if (pump_->failed()) return fail(pump_->error());
-        return showFrameAt(currentTime(), false);
+        showFrameAt(currentTime(), false);
+        return;
     }
     if (generation != seekGeneration_ || !pump_) return;
     if (pump_->failed()) return fail(pump_->error());
@@ -191,15 +192,16 @@ Time PlayerItem::nextFrameTime(const Time& t) const {
     return pump_ ? pump_->nextFrameTime(t) : Time::positiveInfinity();
 }
 
-void PlayerItem::showFrameAt(const Time& t, bool wait) {
-    if (!pump_) return;
+bool PlayerItem::showFrameAt(const Time& t, bool wait) {
+    if (!pump_) return true;
     auto frame = pump_->frameAt(t, wait ? framePatience() : std::chrono::milliseconds::zero());
-    if (!frame.image || frame.image == currentFrame_) return;
+    if (!frame.image || frame.image == currentFrame_) return frame.settled;
     currentFrame_ = frame.image;
     currentFrameTime_ = frame.time;
     auto taps = taps_;  // a tap may add or remove taps
     for (auto& [id, tap] : taps)
         if (taps_.count(id)) tap(currentFrame_, currentFrameTime_);
+    return frame.settled;
 }
 
 int PlayerItem::addFrameTap(FrameTap tap) {

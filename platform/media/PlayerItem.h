@@ -112,7 +112,8 @@ private:
     // Shows the frame at `t`; with `wait`, once the pump has composed that
     // far, or (on the real clock, after a short wait) the latest frame
     // composed.
-    void showFrameAt(const Time& t, bool wait);
+    // Answers whether the picture shown is the one for `t`.
+    bool showFrameAt(const Time& t, bool wait);
     // Sound (audio thread, under the output's lock).
     void renderAudio(float* out, int frames, double rate, float volume);
     void seekAudio(const Time& t, AudioFormat format);

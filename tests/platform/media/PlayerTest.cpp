@@ -293,20 +293,29 @@ TEST_F(PlayerTest, ThePictureKeepsToTheClockWhileTheMainThreadIsBusy) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(6);
         while (std::chrono::steady_clock::now() < until) {}
     });
-    double started = 0, worst = 0;
+    // The real clock minus the item's, read between two readings of the
+    // real clock (a busy machine may stop the thread between them): it lies
+    // in [lo, hi] at the first frame and must stay there.
+    double lo = 0, hi = 0, worst = 0;
     int frames = 0;
     item->addFrameTap([&](const graphics::ImagePtr&, const Time& t) {
-        if (started == 0 || t >= item->endTime()) return;
-        ++frames;
-        worst = std::max(worst, std::abs((now() - started) - item->currentTime().seconds()));
+        if (t >= item->endTime()) return;
+        const double before = now();
+        const double media = item->currentTime().seconds();
+        const double after = now();
+        if (frames++ == 0) {
+            lo = before - media;
+            hi = after - media;
+            return;
+        }
+        worst = std::max({worst, (before - media) - hi, lo - (after - media)});
     });
     bool ended = false;
     player->onItemEnd = [&] { ended = true; };
-    started = now();
     player->setRate(1);
     ASSERT_TRUE(loop().runUntil([&] { return ended; }, 20));
     busy->invalidate();
-    EXPECT_GT(frames, 0);
+    EXPECT_GT(frames, 1);
     EXPECT_LT(worst, 0.002) << "the playback clock fell behind the real one";
 }
 
