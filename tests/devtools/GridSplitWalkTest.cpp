@@ -13,7 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using walktest::kScale;
 using walktest::kToMoreTools;
 
 class GridSplitWalkTest : public walktest::WalkFixture {};
@@ -60,10 +59,8 @@ TEST_F(GridSplitWalkTest, ASquarePhotoSplitThreeByThreePostsItsBottomRightTileFi
     auto tile = decode(files[0]);
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->pixelWidth(), tile->pixelHeight()) << "a square tile";
-    // A third of the snapshot: the canvas is most of the screen's width.
-    const double screenPixels = 390 * kScale;
-    EXPECT_GT(tile->pixelWidth() * 3, screenPixels - 40 * kScale);
-    EXPECT_LE(tile->pixelWidth() * 3, screenPixels + 3);
+    // A third of the photo at its own resolution, not of the screen.
+    EXPECT_NEAR(tile->pixelWidth(), 1000, 2);
     EXPECT_TRUE(sameColour(tileCentre(*tile), kGridBlue)) << "number 1 is the bottom-right tile";
     // Instagram is opened on the saved item, its identifier encoded.
     const std::string prefix = "instagram://library?LocalIdentifier=";
@@ -84,6 +81,39 @@ TEST_F(GridSplitWalkTest, ASquarePhotoSplitThreeByThreePostsItsBottomRightTileFi
     EXPECT_NE(failed.errors.find("Grid split: the tile was not saved to the album"), std::string::npos);
     EXPECT_EQ(failed.errors.find(prefix), std::string::npos) << "nothing was opened";
     EXPECT_TRUE(fs::is_regular_file(pictures() / "Ridud Uvudar"));
+}
+
+// With the settings as they come (no Instagram on this system) every tap
+// still puts its tile into the album and ticks it: a 4000 x 3000 photo
+// split 3 x 3 leaves nine tiles of a third of its width.
+TEST_F(GridSplitWalkTest, WithoutInstagramEveryTileOfAPhotoReachesTheAlbumAtThePhotosResolution) {
+    auto photo = graphics::Image::filled(4000, 3000, kGridBlue);
+    for (int y = 0; y < 3000; ++y)
+        for (int x = 0; x < 1333; ++x) photo->row(y)[x] = kGridRed.premultipliedPixel();
+    photo->markDirty();
+    fs::create_directories(pictures());
+    const fs::path file = pictures() / "wide.jpg";
+    ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*photo, file, 0.9));
+    std::string script = kPickAndPostFirstTile;
+    script.replace(script.find("PHOTO"), 5, file.string());
+    const std::string firstTap = "tap \"tile 1\"\nwait 8\n";
+    script.replace(script.find(firstTap), firstTap.size(),
+                   "tap \"tile 1\"\nwait-for-title \"Instagram not installed.\"\nwait 8\n");
+    for (int tile = 2; tile <= 9; ++tile) script += "tap \"tile " + std::to_string(tile) + "\"\nwait 8\n";
+    auto run = walk({}, script + "expect \"\u2713\"\nexpect-absent \"9\"\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(openedAddresses(run.errors).empty()) << "nothing to open Instagram with";
+    auto files = albumFiles();
+    ASSERT_EQ(files.size(), 9u) << run.errors;
+    int red = 0;
+    for (const auto& saved : files) {
+        auto tile = decode(saved);
+        ASSERT_TRUE(tile);
+        EXPECT_NEAR(tile->pixelWidth(), 1333, 3) << saved;
+        EXPECT_EQ(tile->pixelWidth(), tile->pixelHeight()) << saved;
+        red += sameColour(tileCentre(*tile), kGridRed);
+    }
+    EXPECT_EQ(red, 3) << "the left column is red";
 }
 
 // Layout row 9 ("ImageCut10") keeps only the middle row of five as picture.
