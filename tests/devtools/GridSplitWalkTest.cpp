@@ -15,10 +15,26 @@ namespace {
 namespace fs = std::filesystem;
 using walktest::kToMoreTools;
 
-class GridSplitWalkTest : public walktest::WalkFixture {};
-
 const graphics::Color kGridRed = graphics::Color::rgba(1, 0, 0);
 const graphics::Color kGridBlue = graphics::Color::rgba(0, 0, 1);
+
+class GridSplitWalkTest : public walktest::WalkFixture {
+protected:
+    // A blue photo in the library whose left third is red (PNG or JPEG by
+    // the name's ending).
+    fs::path redLeftPhoto(const std::string& name, int width, int height) {
+        auto photo = graphics::Image::filled(width, height, kGridBlue);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width / 3; ++x) photo->row(y)[x] = kGridRed.premultipliedPixel();
+        photo->markDirty();
+        fs::create_directories(pictures());
+        const fs::path file = pictures() / name;
+        const bool written = file.extension() == ".png" ? graphics::ImageCodec::writePNG(*photo, file)
+                                                        : graphics::ImageCodec::writeJPEG(*photo, file, 0.9);
+        EXPECT_TRUE(written) << file;
+        return file;
+    }
+};
 
 bool sameColour(graphics::Color a, graphics::Color b, double tolerance = 0.03) {
     return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
@@ -40,14 +56,7 @@ const std::string kPickAndPostFirstTile =
     "wait 8\n";  // the library writes on its own thread
 
 TEST_F(GridSplitWalkTest, ASquarePhotoSplitThreeByThreePostsItsBottomRightTileFirst) {
-    // 3000 x 3000, the left third red, the rest blue.
-    auto photo = graphics::Image::filled(3000, 3000, kGridBlue);
-    for (int y = 0; y < 3000; ++y)
-        for (int x = 0; x < 1000; ++x) photo->row(y)[x] = kGridRed.premultipliedPixel();
-    photo->markDirty();
-    fs::create_directories(pictures());
-    const fs::path file = pictures() / "redLeftThird.png";
-    ASSERT_TRUE(graphics::ImageCodec::writePNG(*photo, file));
+    const fs::path file = redLeftPhoto("redLeftThird.png", 3000, 3000);
     std::string script = kPickAndPostFirstTile;
     script.replace(script.find("PHOTO"), 5, file.string());
 
@@ -87,13 +96,7 @@ TEST_F(GridSplitWalkTest, ASquarePhotoSplitThreeByThreePostsItsBottomRightTileFi
 // still puts its tile into the album and ticks it: a 4000 x 3000 photo
 // split 3 x 3 leaves nine tiles of a third of its width.
 TEST_F(GridSplitWalkTest, WithoutInstagramEveryTileOfAPhotoReachesTheAlbumAtThePhotosResolution) {
-    auto photo = graphics::Image::filled(4000, 3000, kGridBlue);
-    for (int y = 0; y < 3000; ++y)
-        for (int x = 0; x < 1333; ++x) photo->row(y)[x] = kGridRed.premultipliedPixel();
-    photo->markDirty();
-    fs::create_directories(pictures());
-    const fs::path file = pictures() / "wide.jpg";
-    ASSERT_TRUE(graphics::ImageCodec::writeJPEG(*photo, file, 0.9));
+    const fs::path file = redLeftPhoto("wide.jpg", 4000, 3000);
     std::string script = kPickAndPostFirstTile;
     script.replace(script.find("PHOTO"), 5, file.string());
     const std::string firstTap = "tap \"tile 1\"\nwait 8\n";
