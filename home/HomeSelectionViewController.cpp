@@ -224,8 +224,9 @@ void HomeSelectionViewController::presentPicker(int64_t mediaType, const char* p
 void HomeSelectionViewController::imageSelectionDidFinishWithImage(const PickedMedia& media, const Picker& picker) {
     auto asset = pickedAsset(media);
     if (!picker || !asset || picker->mediaType != 1 || picker->accessibilityValue != kImageEditorPurpose) return;
-    // An error or only a degraded picture opens nothing; the picker stays.
+    // A picture that cannot be read opens nothing: the picker stays and says which.
     if (auto picture = PickedPhoto::screenSized(*asset)) openImageEditor(picture, false, picker);
+    else PickedPhoto::sayUnreadable(*asset);
 }
 
 void HomeSelectionViewController::imageSelectionDidFinishWithUIImage(const graphics::ImagePtr& image,

@@ -118,8 +118,9 @@ void HomeToolLauncher::imageSelectionDidFinishWithImage(const PickedMedia& media
     if (!picker || !route_) return;
     if (auto asset = pickedAsset(media)) {
         if (!takesPicture(route_->takes)) return;
-        // An error or only a degraded picture opens nothing; the picker stays.
+        // A picture that cannot be read opens nothing: the picker stays and says which.
         if (auto picture = fetch(*asset, route_->fetch)) takePicture(picture, false, picker);
+        else PickedPhoto::sayUnreadable(*asset);
         return;
     }
     if (takesVideo(route_->takes) || route_->takes == ToolTakes::SquareFit) takeVideo(media, picker);
@@ -249,17 +250,21 @@ void HomeToolLauncher::gatherPictures(const std::vector<PickedMedia>& list, cons
     foundation::RunLoop::main().after(kGatherDelay, [weak, assets, route = *route_] {
         auto me = weak.lock();
         if (!me) return ui::ProgressHUD::dismiss();
-        me->openPictures(route, fetchAll(assets, route.fetch));
+        std::vector<std::string> unreadable;
+        auto pictures = fetchAll(assets, route.fetch, unreadable);
+        me->openPictures(route, pictures);
+        // The pictures that could be read open; the others are named.
+        PickedPhoto::sayUnreadable(unreadable);
     });
 }
 
 std::vector<graphics::ImagePtr> HomeToolLauncher::fetchAll(const std::vector<photos::AssetPtr>& assets,
-                                                           ToolFetch size) {
+                                                           ToolFetch size, std::vector<std::string>& unreadable) {
     std::vector<graphics::ImagePtr> pictures;
     for (const auto& asset : assets) {
-        auto picture = asset ? fetch(*asset, size) : nullptr;
-        if (!picture) return {};  // one missing picture spoils the set
-        pictures.push_back(std::move(picture));
+        if (!asset) continue;
+        if (auto picture = fetch(*asset, size)) pictures.push_back(std::move(picture));
+        else unreadable.push_back(PickedPhoto::displayName(*asset));
     }
     return pictures;
 }
@@ -267,7 +272,7 @@ std::vector<graphics::ImagePtr> HomeToolLauncher::fetchAll(const std::vector<pho
 void HomeToolLauncher::openPictures(const HomeToolRoute& route, const std::vector<graphics::ImagePtr>& pictures) {
     if (pictures.empty()) {
         ui::ProgressHUD::dismiss();
-        return ui::Toast::show(kError);
+        return;  // the caller names what could not be read
     }
     auto screen = makeScreen(route);
     auto input = std::dynamic_pointer_cast<ToolScreenInput>(screen);

@@ -79,7 +79,9 @@ private:
     void openVideoList(const std::vector<std::filesystem::path>& files, const Picker& picker);
     void failVideo(const Picker& picker);
     void gatherPictures(const std::vector<PickedMedia>& list, const Picker& picker);
-    static std::vector<graphics::ImagePtr> fetchAll(const std::vector<photos::AssetPtr>& assets, ToolFetch size);
+    // The pictures that could be read; the names of the others go to `unreadable`.
+    static std::vector<graphics::ImagePtr> fetchAll(const std::vector<photos::AssetPtr>& assets, ToolFetch size,
+                                                    std::vector<std::string>& unreadable);
     void openPictures(const HomeToolRoute& route, const std::vector<graphics::ImagePtr>& pictures);
     static void openStickerStrip(const std::shared_ptr<ui::ViewController>& screen);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
 #include "platform/photos/ImageManager.h"
+#include "platform/ui/Toast.h"
 
 namespace velta {
 
@@ -30,6 +32,26 @@ graphics::ImagePtr PickedPhoto::read(const photos::Asset& asset, foundation::Siz
         });
     if (picture && picture->pixelWidth() <= 0) return nullptr;
     return picture;
+}
+
+std::string PickedPhoto::displayName(const photos::Asset& asset) {
+    const std::string name = asset.filePath.filename().string();
+    return name.empty() ? asset.localIdentifier : name;
+}
+
+std::string PickedPhoto::unreadableText(const std::vector<std::string>& names) {
+    if (names.empty()) return "";
+    if (names.size() == 1) return "The picture \"" + names.front() + "\" could not be read.";
+    std::string text = std::to_string(names.size()) + " pictures could not be read: ";
+    for (size_t i = 0; i < names.size(); ++i) text += (i ? ", \"" : "\"") + names[i] + "\"";
+    return text + ".";
+}
+
+void PickedPhoto::sayUnreadable(const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    const std::string text = unreadableText(names);
+    foundation::logLine("Picked photos: " + text);
+    ui::Toast::show(text);
 }
 
 }  // namespace velta

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "input/PickedPhoto.h"
 #include "input/PickedVideoExport.h"
 #include "input/TavorinMediaPickerController.h"
 #include "model/Draft.h"
@@ -81,7 +82,12 @@ void TavorinMediaPickerController::downloadAndTap(const photos::AssetPtr& asset)
         ++downloads_;
         requestID = manager.requestImage(
             *asset, photos::kImageManagerMaximumSize, photos::ContentMode::AspectFit, options,
-            [answered](graphics::ImagePtr, const foundation::UserInfo& info) {
+            [answered, name = PickedPhoto::displayName(*asset)](graphics::ImagePtr, const foundation::UserInfo& info) {
+                // Fetched but not a picture the app can read: say which.
+                if (!photos::infoString(info, photos::kImageErrorKey).empty() &&
+                    !photos::infoFlag(info, photos::kImageCancelledKey) &&
+                    !photos::infoFlag(info, photos::kImageResultIsInCloudKey))
+                    PickedPhoto::sayUnreadable(std::vector<std::string>{name});
                 bool counts = photos::infoString(info, photos::kImageErrorKey).empty() &&
                               !photos::infoFlag(info, photos::kImageResultIsDegradedKey) &&
                               info.count(photos::kImageFileURLKey) > 0 &&

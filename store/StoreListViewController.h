@@ -58,6 +58,9 @@ public:
     // catalogue has no such section). When the list cannot be made the
     // person is told "The store is not available." and nothing opens.
     static void pushSection(ui::NavigationController* nav, int64_t sectionType);
+    // The "STORE" entry of every text panel's font packs: the font section.
+    static constexpr int64_t kFontSection = 4;
+    static void pushFontStore(ui::NavigationController* nav) { pushSection(nav, kFontSection); }
     std::vector<Pack> arrayData;    // the rows while the search field is empty
     std::vector<Pack> arraySearch;  // the rows while it holds text
     Pack stickerToDownload;         // the pack last tapped

@@ -3,9 +3,9 @@
 // drafts, through CollageEditorEntry; and the drafts sheet.
 
 #include <algorithm>
-#include <cstdio>
 
 #include "editors/collage/CollageImageSelectionViewController.h"
+#include "input/PickedPhoto.h"
 #include "input/PickerDraftsShowing.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/CollageEditorEntry.h"
@@ -82,20 +82,18 @@ void CollageImageSelectionViewController::FreeCollage() {
 
 void CollageImageSelectionViewController::getPhotosForFreeCollage() {
     std::vector<graphics::ImagePtr> images;
-    for (const auto& asset : arraySelected)
+    std::vector<std::string> unreadable;
+    for (const auto& asset : arraySelected) {
         if (auto picture = freeCollagePicture(*asset)) images.push_back(std::move(picture));
-    size_t missing = arraySelected.size() - images.size();
+        else unreadable.push_back(PickedPhoto::displayName(*asset));
+    }
     if (images.empty()) {
         ui::ProgressHUD::dismiss();
-        ui::Toast::show(kNoPictures);
+        PickedPhoto::sayUnreadable(unreadable);
         return;
     }
     gotoFreeCollageEditorWithImages(images);
-    if (missing > 0 && !ui::Toast::isVisible()) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%zu of %zu pictures could not be read.", missing, arraySelected.size());
-        ui::Toast::show(text);
-    }
+    if (!ui::Toast::isVisible()) PickedPhoto::sayUnreadable(unreadable);
 }
 
 void CollageImageSelectionViewController::gotoFreeCollageEditorWithImages(const std::vector<graphics::ImagePtr>& images) {

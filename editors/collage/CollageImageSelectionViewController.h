@@ -65,7 +65,6 @@ public:
     static constexpr double kPanelDuration = 0.25;
     static constexpr const char* kInstruction = "Please select upto 9 photos to create Layout/Grid.";
     static constexpr const char* kDownloadFailed = "Fail to download.";
-    static constexpr const char* kNoPictures = "The pictures could not be read.";
     const char* className() const override { return "CollageImageSelectionViewController"; }
 
     CollageImageSelectionViewController();

@@ -3,10 +3,10 @@
 // strip, its title and the title-bar buttons that hide while a tool is
 // open. The differences from the other editors are in `layerPolicy`.
 
-#include "app/NotBuiltYet.h"
 #include "editors/collage/FreeCollageViewController.h"
 #include "kit/GridView.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "store/StoreListViewController.h"
 
 namespace velta {
 
@@ -57,6 +57,6 @@ void FreeCollageViewController::enablePhotoGestures(bool enabled) {
         for (const auto& gesture : photo->gestureRecognizers()) gesture->setEnabled(enabled);
 }
 
-void FreeCollageViewController::openFontStore() { sayNotBuiltYet("Free collage", "the font store"); }
+void FreeCollageViewController::openFontStore() { StoreListViewController::pushFontStore(navigationController()); }
 
 }  // namespace velta

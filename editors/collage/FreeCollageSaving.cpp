@@ -107,6 +107,7 @@ bool FreeCollageViewController::saveCurrentState() {
     state.dictRatio = rows[std::min(selectedRatio, rows.size() - 1)];
     state.background = backgroundForDraft();
     state.layers = arrayStickers;
+    state.meme = memeForDraft();
     state.thumbnail = getVideoThumbWithScale(1);
     std::string why;
     auto saved = CollageDraftStore::save(state, draft, &why);
@@ -155,6 +156,7 @@ void FreeCollageViewController::restoreDraft() {
     }
     arrayStickers = std::move(restored->layers);
     pendingPhotos_ = std::move(restored->photos);
+    pendingMeme_ = std::make_unique<CollageMemeState>(restored->meme);
     if (restored->photosLeftOut > 0) {
         foundation::logLine("free collage: " + std::to_string(restored->photosLeftOut) +
                             " photos of the draft could not be read");

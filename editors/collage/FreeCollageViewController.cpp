@@ -212,8 +212,8 @@ void FreeCollageViewController::buildCanvas(ui::View& root) {
         line->setHidden(true);
         line->setUserInteractionEnabled(false);
     }
-    for (const ui::ViewPtr& front : {ui::ViewPtr(btnWaterMark), ui::ViewPtr(gridView), viewAlignVerticle,
-                                     viewAlignHorizontal})
+    for (const ui::ViewPtr& front : {ui::ViewPtr(textFieldMeme), ui::ViewPtr(btnWaterMark), ui::ViewPtr(gridView),
+                                     viewAlignVerticle, viewAlignHorizontal})
         viewMain->addSubview(front);
     layoutGuides();
 }
@@ -289,6 +289,7 @@ void FreeCollageViewController::viewDidLoad() {
     viewFilterSetup();
     viewBackgroundSetup();
     viewStickerSetup();
+    memeSetup();
     viewTextSetup();
     btnGridSpace->setHidden(isFreeCollage);
     btnShuffle->setHidden(isFreeCollage);

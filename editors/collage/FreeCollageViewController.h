@@ -79,6 +79,8 @@
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/ValueTrackingSlider.h"
 #include "platform/ui/ValueTrackingSliderDataSource.h"
 #include "platform/ui/ViewController.h"
@@ -95,6 +97,7 @@ class TesselCollectionViewWaterfallLayout;
 struct CollagePhotoState;
 struct CollageGridState;
 struct CollageBackgroundState;
+struct CollageMemeState;
 class SearchUnsplashDelegate;
 
 class FreeCollageViewController : public ui::ViewController,
@@ -109,7 +112,8 @@ class FreeCollageViewController : public ui::ViewController,
                                   public EditorLayers,  // and the layer tools on it:
                                   public EditorStickerLayers,
                                   public EditorTextLayers,
-                                  public EditorWatermark {
+                                  public EditorWatermark,
+                                  public ui::TextFieldDelegate {
 public:
     static constexpr double kPanelAnimation = 0.2;
     static constexpr double kDraftWriteDelay = 0.1;
@@ -208,6 +212,14 @@ public:
     // ---- Canvas and photos (FreeCollageViewController.cpp)
     void imageViewSetupWithImages(const std::vector<graphics::ImagePtr>& batch);
     void manageFrontViewsOfMainView();
+    // The meme caption (FreeCollageCaption.cpp): made at load, off the
+    // canvas until a draft brings one back; the kit's quick caption.
+    ui::TextFieldPtr textFieldMeme;
+    void memeSetup();
+    void memeMove(ui::GestureRecognizer& gesture);
+    CollageMemeState memeForDraft() const;
+    void restoreMeme();
+    bool textFieldShouldReturn(ui::TextField& field) override;
     void showProgreeViewForDownloading();
     void hideProgressView();
     graphics::ImagePtr getVideoThumbWithScale(double scale);
@@ -504,6 +516,7 @@ private:
     std::shared_ptr<EditorPackDownload> packDownload_;
     std::shared_ptr<FreeCollageAnswers> answers_;
     std::vector<CollagePhotoState> pendingPhotos_;  // a reopened draft's photos, until the canvas has its shape
+    std::unique_ptr<CollageMemeState> pendingMeme_;  // a reopened draft's caption, until the canvas has its shape
     std::unique_ptr<CollageGridState> pendingGrid_;  // a reopened grid draft's settings, until the grid is built
     std::shared_ptr<TesselCollectionViewWaterfallLayout> gridLayout_;
     std::optional<size_t> changingCell_;  // the cell whose photo the picker replaces

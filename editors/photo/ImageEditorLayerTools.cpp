@@ -7,8 +7,8 @@
 #include "kit/GridView.h"
 #include "editors/photo/ImageEditorViewController.h"
 #include "kit/FeaturedLabel.h"
-#include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
+#include "store/StoreListViewController.h"
 
 namespace velta {
 
@@ -54,9 +54,7 @@ void ImageEditorViewController::setPanelHeight(const ui::ViewPtr& panel, double 
     panels_.setHeight(panel, height, kPanelAnimation);
 }
 
-void ImageEditorViewController::openFontStore() {
-    foundation::logLine("photo editor: the font store is not available yet");
-}
+void ImageEditorViewController::openFontStore() { StoreListViewController::pushFontStore(navigationController()); }
 
 // A meme caption goes back to its edge of the canvas, or away when empty.
 void ImageEditorViewController::typingEnded(FeaturedLabel& label) {

@@ -21,7 +21,6 @@ namespace velta {
 
 namespace {
 
-constexpr int64_t kTextFontStoreSection = 4;
 constexpr const char* kSlidesLoading = "The slides are still loading.";
 
 }  // namespace
@@ -149,7 +148,7 @@ void SlideShowTextLayers::setLayerBarHidden(bool hidden) {
 void SlideShowTextLayers::showToolTitle(const std::string& title) { screen_.changeTitleTo(title); }
 
 void SlideShowTextLayers::openFontStore() {
-    StoreListViewController::pushSection(screen_.navigationController(), kTextFontStoreSection);
+    StoreListViewController::pushFontStore(screen_.navigationController());
 }
 
 // ---- Strips and sliders

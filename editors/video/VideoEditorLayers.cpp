@@ -9,7 +9,7 @@
 #include "kit/FeaturedLabel.h"
 #include "kit/GridView.h"
 #include "kit/StickerView.h"
-#include "platform/ui/Toast.h"
+#include "store/StoreListViewController.h"
 
 namespace velta {
 
@@ -62,7 +62,7 @@ void VideoEditorViewController::resizeLayerPanel(const ui::ViewPtr& panel, doubl
     panels_.setHeight(panel, height, kPanelAnimation);
 }
 
-void VideoEditorViewController::openFontStore() { ui::Toast::show(kFontStoreText); }
+void VideoEditorViewController::openFontStore() { StoreListViewController::pushFontStore(navigationController()); }
 
 // ---- Selection
 

@@ -296,7 +296,6 @@ public:
     // ---- Stickers, texts and the meme caption: the kit's layer tools
     // (EditorLayers and the tools above), answered in VideoEditorLayers.cpp;
     // the caption and the layers' draft records in VideoEditorCaption.cpp.
-    static constexpr const char* kFontStoreText = "The font store is not available in the video editor yet.";
     ui::TextFieldPtr textFieldMeme;  // the meme caption: on the canvas only while shown
     void memeSetup();
     void addMemeToVideo();

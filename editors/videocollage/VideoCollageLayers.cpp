@@ -20,7 +20,6 @@ namespace velta {
 
 namespace {
 
-constexpr int64_t kFontStoreSection = 4;
 
 }  // namespace
 
@@ -39,7 +38,7 @@ ui::ViewPtr VideoCollageLayers::layerToolMenu() { return screen_.viewBottom; }
 void VideoCollageLayers::hideAllOption() { screen_.hideAllOption(); }
 
 void VideoCollageLayers::openFontStore() {
-    StoreListViewController::pushSection(screen_.navigationController(), kFontStoreSection);
+    StoreListViewController::pushFontStore(screen_.navigationController());
 }
 
 void VideoCollageLayers::closeLayerSelection() {

@@ -10,6 +10,7 @@
 #include "editors/videocollage/VideoCollageRules.h"
 #include "editors/videocollage/VideoCollagePanels.h"
 #include "editors/videocollage/VideoCollageViewController.h"
+#include "input/PickedPhoto.h"
 #include "input/PickedVideoExport.h"
 #include "model/Collage.h"
 #include "model/Photo.h"
@@ -22,6 +23,7 @@
 #include "platform/media/AssetTrack.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/PhotoLibrary.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Toast.h"
 #include "share/export/VideoOrientation.h"
@@ -84,14 +86,20 @@ void VideoCollageViewController::resumeDraft() {
 // ---- The chain: one item at a time, in cell order
 
 void VideoCollageViewController::loadNextItem() {
-    size_t k = arrayVideoURLs.size();
+    size_t k = loadIndex_;
     if (k >= pending_.size()) return finishLoading();
     std::weak_ptr<VideoCollageViewController> weak = self();
     auto next = [weak, k](std::shared_ptr<CollageObject> cell) {
         auto me = weak.lock();
-        if (!me || me->loadFailed_ || me->arrayVideoURLs.size() != k) return;
-        if (!cell) return me->failLoading("item " + std::to_string(k) + " gave no cell");
-        cell->initialIndex = int32_t(k);
+        if (!me || me->loadFailed_ || me->loadIndex_ != k) return;
+        ++me->loadIndex_;
+        // An item that cannot be read leaves its cell empty; the others load.
+        if (!cell) {
+            const auto& asset = me->pending_[k];
+            me->unreadableItems_.push_back(asset ? PickedPhoto::displayName(*asset) : "item " + std::to_string(k + 1));
+            return me->loadNextItem();
+        }
+        cell->initialIndex = int32_t(me->arrayVideoURLs.size());
         const auto& record = me->pendingPlaces_[k].record;
         if (record) {
             cell->strFilterLUTPath = record->strFilterLUTPath.value_or("");
@@ -204,6 +212,15 @@ std::shared_ptr<CollageObject> VideoCollageViewController::getCollageObjectFromP
 // ---- The end of loading
 
 void VideoCollageViewController::finishLoading() {
+    if (arrayVideoURLs.empty() && !unreadableItems_.empty()) {
+        failLoading("no item could be read");
+        PickedPhoto::sayUnreadable(unreadableItems_);
+        // Back to the picks, now or as soon as the screen has come in.
+        auto* nav = navigationController();
+        if (isVisible() && nav && nav->topViewController().get() == this) nav->popViewController(true);
+        else leaveOnAppear_ = true;
+        return;
+    }
     loaded_ = true;
     viewSetupBottom();
     bool clips = VideoCollageRules::hasVideo(arrayVideoURLs);
@@ -219,6 +236,7 @@ void VideoCollageViewController::finishLoading() {
     draftZoomPending_ = false;
     ui::ProgressHUD::dismiss();
     if (missingItems_ > 0) ui::Toast::show(VideoCollageRules::missingItemsText(missingItems_));
+    PickedPhoto::sayUnreadable(unreadableItems_);
 }
 
 // A layout with fewer frames than cells (a damaged draft, or none at all)

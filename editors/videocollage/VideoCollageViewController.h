@@ -325,6 +325,8 @@ private:
     std::shared_ptr<PickedVideoExport> export_;
     std::shared_ptr<VideoCollageCellAnswers> cellAnswers_;  // the cell tools' answers from other screens
     size_t missingItems_ = 0;
+    size_t loadIndex_ = 0;                     // the item of pending_ loading now
+    std::vector<std::string> unreadableItems_;  // the names of items that gave no cell
     bool loaded_ = false;
     bool loadFailed_ = false;
     bool leaveOnAppear_ = false;

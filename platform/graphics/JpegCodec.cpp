@@ -74,6 +74,13 @@ bool runDecode(DecodeState& s, const uint8_t* data, size_t size, double scale, c
     jpeg_mem_src(&s.cinfo, data, static_cast<unsigned long>(size));
     jpeg_save_markers(&s.cinfo, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&s.cinfo, TRUE);
+    // The header's size is checked before any reduced size is worked out: a
+    // few bytes may claim 65500 x 65500, which even at an eighth costs
+    // seconds of decoding for a picture that is not there.
+    if (int64_t(s.cinfo.image_width) * s.cinfo.image_height > kMaxPicturePixels) {
+        s.tooLarge = true;
+        return false;
+    }
     bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
     s.cinfo.out_color_space = cmyk ? JCS_CMYK : kPixelSpace;
     if (limit) {

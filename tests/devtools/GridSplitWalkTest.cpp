@@ -13,13 +13,28 @@
 namespace {
 
 namespace fs = std::filesystem;
-using walktest::kScale;
 using walktest::kToMoreTools;
-
-class GridSplitWalkTest : public walktest::WalkFixture {};
 
 const graphics::Color kGridRed = graphics::Color::rgba(1, 0, 0);
 const graphics::Color kGridBlue = graphics::Color::rgba(0, 0, 1);
+
+class GridSplitWalkTest : public walktest::WalkFixture {
+protected:
+    // A blue photo in the library whose left third is red (PNG or JPEG by
+    // the name's ending).
+    fs::path redLeftPhoto(const std::string& name, int width, int height) {
+        auto photo = graphics::Image::filled(width, height, kGridBlue);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width / 3; ++x) photo->row(y)[x] = kGridRed.premultipliedPixel();
+        photo->markDirty();
+        fs::create_directories(pictures());
+        const fs::path file = pictures() / name;
+        const bool written = file.extension() == ".png" ? graphics::ImageCodec::writePNG(*photo, file)
+                                                        : graphics::ImageCodec::writeJPEG(*photo, file, 0.9);
+        EXPECT_TRUE(written) << file;
+        return file;
+    }
+};
 
 bool sameColour(graphics::Color a, graphics::Color b, double tolerance = 0.03) {
     return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
@@ -41,14 +56,7 @@ const std::string kPickAndPostFirstTile =
     "wait 8\n";  // the library writes on its own thread
 
 TEST_F(GridSplitWalkTest, ASquarePhotoSplitThreeByThreePostsItsBottomRightTileFirst) {
-    // 3000 x 3000, the left third red, the rest blue.
-    auto photo = graphics::Image::filled(3000, 3000, kGridBlue);
-    for (int y = 0; y < 3000; ++y)
-        for (int x = 0; x < 1000; ++x) photo->row(y)[x] = kGridRed.premultipliedPixel();
-    photo->markDirty();
-    fs::create_directories(pictures());
-    const fs::path file = pictures() / "redLeftThird.png";
-    ASSERT_TRUE(graphics::ImageCodec::writePNG(*photo, file));
+    const fs::path file = redLeftPhoto("redLeftThird.png", 3000, 3000);
     std::string script = kPickAndPostFirstTile;
     script.replace(script.find("PHOTO"), 5, file.string());
 
@@ -60,10 +68,8 @@ TEST_F(GridSplitWalkTest, ASquarePhotoSplitThreeByThreePostsItsBottomRightTileFi
     auto tile = decode(files[0]);
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->pixelWidth(), tile->pixelHeight()) << "a square tile";
-    // A third of the snapshot: the canvas is most of the screen's width.
-    const double screenPixels = 390 * kScale;
-    EXPECT_GT(tile->pixelWidth() * 3, screenPixels - 40 * kScale);
-    EXPECT_LE(tile->pixelWidth() * 3, screenPixels + 3);
+    // A third of the photo at its own resolution, not of the screen.
+    EXPECT_NEAR(tile->pixelWidth(), 1000, 2);
     EXPECT_TRUE(sameColour(tileCentre(*tile), kGridBlue)) << "number 1 is the bottom-right tile";
     // Instagram is opened on the saved item, its identifier encoded.
     const std::string prefix = "instagram://library?LocalIdentifier=";
@@ -84,6 +90,33 @@ TEST_F(GridSplitWalkTest, ASquarePhotoSplitThreeByThreePostsItsBottomRightTileFi
     EXPECT_NE(failed.errors.find("Grid split: the tile was not saved to the album"), std::string::npos);
     EXPECT_EQ(failed.errors.find(prefix), std::string::npos) << "nothing was opened";
     EXPECT_TRUE(fs::is_regular_file(pictures() / "Ridud Uvudar"));
+}
+
+// With the settings as they come (no Instagram on this system) every tap
+// still puts its tile into the album and ticks it: a 4000 x 3000 photo
+// split 3 x 3 leaves nine tiles of a third of its width.
+TEST_F(GridSplitWalkTest, WithoutInstagramEveryTileOfAPhotoReachesTheAlbumAtThePhotosResolution) {
+    const fs::path file = redLeftPhoto("wide.jpg", 4000, 3000);
+    std::string script = kPickAndPostFirstTile;
+    script.replace(script.find("PHOTO"), 5, file.string());
+    const std::string firstTap = "tap \"tile 1\"\nwait 8\n";
+    script.replace(script.find(firstTap), firstTap.size(),
+                   "tap \"tile 1\"\nwait-for-title \"Instagram not installed.\"\nwait 8\n");
+    for (int tile = 2; tile <= 9; ++tile) script += "tap \"tile " + std::to_string(tile) + "\"\nwait 8\n";
+    auto run = walk({}, script + "expect \"\u2713\"\nexpect-absent \"9\"\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(openedAddresses(run.errors).empty()) << "nothing to open Instagram with";
+    auto files = albumFiles();
+    ASSERT_EQ(files.size(), 9u) << run.errors;
+    int red = 0;
+    for (const auto& saved : files) {
+        auto tile = decode(saved);
+        ASSERT_TRUE(tile);
+        EXPECT_NEAR(tile->pixelWidth(), 1333, 3) << saved;
+        EXPECT_EQ(tile->pixelWidth(), tile->pixelHeight()) << saved;
+        red += sameColour(tileCentre(*tile), kGridRed);
+    }
+    EXPECT_EQ(red, 3) << "the left column is red";
 }
 
 // Layout row 9 ("ImageCut10") keeps only the middle row of five as picture.

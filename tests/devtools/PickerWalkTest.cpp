@@ -85,4 +85,21 @@ TEST_F(PickerWalkTest, APhotoPickedFromHomeClosesThePickerAndOpensTheEditor) {
     EXPECT_EQ(run.status, 0) << run.errors;
 }
 
+// The selection badges number the picks 1, 2, 3 in pick order; taking one
+// back renumbers the picks after it.
+TEST_F(PickerWalkTest, SelectionBadgesNumberThePicksAndRenumberWhenOneIsTakenBack) {
+    writePhoto("a.jpg");
+    writePhoto("b.jpg");
+    writePhoto("c.jpg");
+    auto run = walk({"--grant-photo-access", "--open", "TavorinMediaPicker/MultiplePicks"},
+                    "wait-for TavorinMediaPicker/MultiplePicks\nwait 1\n"
+                    "tap \"c.jpg\"\ntap \"a.jpg\"\ntap \"b.jpg\"\nwait 1\n"
+                    "expect \"1\"\nexpect \"2\"\nexpect \"3\"\n"
+                    "tap \"c.jpg\"\nwait 1\n"  // the first pick taken back
+                    "expect \"1\"\nexpect \"2\"\nexpect-absent \"3\"\n"
+                    "tap \"c.jpg\"\nwait 1\n"  // picked again: now the third
+                    "expect \"3\"\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "home/QuickImageToolsViewController.h"
 #include "home/WhatsNewSheet.h"
 #include "input/NewCameraViewController.h"
+#include "input/PickedPhoto.h"
 #include "input/TavorinMediaPickerController.h"
 #include "kit/CropScreenController.h"
 #include "kit/ToolScreenInput.h"
@@ -707,16 +708,23 @@ TEST_F(MoreToolsTest, FreestyleGathersThePicturesInPickOrderForTheFreeCollage) {
     EXPECT_EQ(navigation_->presentedViewController(), nullptr);
 }
 
-TEST_F(MoreToolsTest, AFreestylePhotoThatGivesNoPictureLeavesNothingUpAndOpensNothing) {
+// A photo that gives no picture is left out: the free collage opens with the
+// others and the toast names the one that could not be read; with none
+// readable nothing opens.
+TEST_F(MoreToolsTest, FreestylePhotosThatGiveNoPictureAreNamedAndTheOthersOpen) {
     allSheetsSeen();
     registerFake("FreeCollage", "FreeCollageViewController");
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> spoil;
+        std::vector<size_t> spoiled;
     };
+    auto remove = [](const fs::path& file) { fs::remove(file); };
+    auto garble = [](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "not a picture"; };
     const Case cases[] = {
-        {"deleted", [](const fs::path& file) { fs::remove(file); }},
-        {"unreadable", [](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "not a picture"; }},
+        {"deleted", remove, {1}},
+        {"unreadable", garble, {1}},
+        {"none readable", garble, {0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -726,14 +734,26 @@ TEST_F(MoreToolsTest, AFreestylePhotoThatGivesNoPictureLeavesNothingUpAndOpensNo
         driver_->advance(1);
         auto picker = presentedPicker(*navigation_);
         ASSERT_NE(picker, nullptr);
-        c.spoil(assets[1]->filePath);
+        std::vector<std::string> names;
+        for (size_t i : c.spoiled) {
+            names.push_back(assets[i]->filePath.filename().string());
+            c.spoil(assets[i]->filePath);
+        }
         screen->launcher()->imageSelectionDidFinishWithImages({PickedMedia(assets[0]), PickedMedia(assets[1])},
                                                               picker);
         ASSERT_TRUE(settleUntil([&] { return !ui::ProgressHUD::isVisible(); }));
-        EXPECT_EQ(ui::Toast::text(), HomeToolLauncher::kError);
+        EXPECT_EQ(ui::Toast::text(), PickedPhoto::unreadableText(names));
         driver_->advance(1);
-        EXPECT_EQ(navigation_->viewControllers().size(), 1u);
         EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+        const bool opened = c.spoiled.size() < 2;
+        ASSERT_EQ(navigation_->viewControllers().size(), opened ? 2u : 1u);
+        if (opened) {
+            auto collage = std::dynamic_pointer_cast<FakeToolScreen>(navigation_->topViewController());
+            ASSERT_NE(collage, nullptr);
+            ASSERT_EQ(collage->images.size(), 1u) << "the readable photo";
+            navigation_->popToRootViewController(false);
+            driver_->advance(1);
+        }
         ui::Toast::dismiss();
     }
 }

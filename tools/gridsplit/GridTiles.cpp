@@ -59,6 +59,17 @@ std::vector<graphics::ImagePtr> GridTiles::cut(const graphics::Image& image, dou
     return tiles;
 }
 
+double GridTiles::snapshotScale(foundation::Size canvas, int pictureWidth, double shownWidth, double screenScale,
+                                int64_t budget) {
+    double scale = screenScale > 0 ? screenScale : 1;
+    if (!(canvas.width > 0) || !(canvas.height > 0)) return scale;
+    if (pictureWidth > 0 && shownWidth > 0) scale = std::max(scale, pictureWidth / shownWidth);
+    if (pictureWidth > 0) scale = std::max(scale, pictureWidth / canvas.width);
+    const double area = canvas.width * canvas.height;
+    if (budget > 0 && area * scale * scale > double(budget)) scale = std::max(1.0, std::sqrt(double(budget) / area));
+    return scale;
+}
+
 std::vector<graphics::ImagePtr> GridTiles::postingOrder(std::vector<graphics::ImagePtr> tiles) {
     std::reverse(tiles.begin(), tiles.end());
     return tiles;

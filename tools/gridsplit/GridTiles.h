@@ -12,9 +12,18 @@
 //             third is not whole they share one). Tiles are scale 1, up.
 //   order     reading order (top left first); postingOrder() reverses it,
 //             so the bottom-right tile is posted first.
+//   scale     the snapshot keeps the photo's own resolution: pixels per
+//             canvas point are the larger of the photo's pixels per point
+//             where it shows and its pixel width over the canvas's width
+//             (so a 3 x 3 of a 4000-pixel-wide photo gives tiles of about
+//             1333 pixels), never below the screen's scale; a canvas past
+//             `budget` pixels at that scale falls back to the scale that
+//             fills the budget exactly (never below 1).
 
+#include <cstdint>
 #include <vector>
 
+#include "platform/foundation/Geometry.h"
 #include "platform/graphics/Image.h"
 
 namespace velta {
@@ -37,6 +46,10 @@ public:
     // The tiles in reading order.
     static std::vector<graphics::ImagePtr> cut(const graphics::Image& image, double ratio);
     static std::vector<graphics::ImagePtr> postingOrder(std::vector<graphics::ImagePtr> tiles);
+    // The snapshot's scale for a canvas of `canvas` points showing a photo
+    // `pictureWidth` pixels wide drawn `shownWidth` points wide.
+    static double snapshotScale(foundation::Size canvas, int pictureWidth, double shownWidth, double screenScale,
+                                int64_t budget);
 };
 
 }  // namespace velta

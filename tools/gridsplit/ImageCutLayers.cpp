@@ -2,12 +2,12 @@
 // `viewMain`, the guides shown while a layer moves, its panels over the
 // bottom menu and its title-bar buttons, which hide while a tool is open.
 
-#include "app/NotBuiltYet.h"
 #include "kit/FeaturedLabel.h"
 #include "kit/StickerView.h"
 #include "kit/TextPanelPolicies.h"
 #include "platform/ui/FlowLayout.h"
 #include "tools/gridsplit/ImageCutViewController.h"
+#include "store/StoreListViewController.h"
 
 namespace velta {
 
@@ -80,7 +80,7 @@ void ImageCutViewController::setLayerBarHidden(bool hidden) {
     for (const auto& button : {btnBack, btnDone, btnPreview, btnInstruction}) button->setHidden(hidden);
 }
 
-void ImageCutViewController::openFontStore() { sayNotBuiltYet("Grid split", "the font store"); }
+void ImageCutViewController::openFontStore() { StoreListViewController::pushFontStore(navigationController()); }
 
 // Texts are not listed here, only stickers: the canvas holds them all.
 void ImageCutViewController::hideLayerHandles() {

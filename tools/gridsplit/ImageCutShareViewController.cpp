@@ -183,11 +183,6 @@ void ImageCutShareViewController::didSelectItem(ui::CollectionView&, ui::IndexPa
 
 void ImageCutShareViewController::postTile(size_t position) {
     if (position >= array.size() || !array[position]) return;
-    auto& app = sys::Application::shared();
-    if (!app.canOpenURL(ShareLinks::appAddress(ShareLinks::instagramApp(), "app"))) {
-        ui::Toast::show(kNotInstalled);
-        return;
-    }
     std::weak_ptr<ImageCutShareViewController> weak = self();
     AppDelegate::shared()->saveMediaToAlbumWithComplection(
         array[position], ShareViewController::kAlbumName,
@@ -208,7 +203,12 @@ void ImageCutShareViewController::postTile(size_t position) {
 void ImageCutShareViewController::tileSaved(size_t position, const std::string& localIdentifier) {
     sharedIndex = position + 1;
     cv->reloadData();
-    sys::Application::shared().openURL(ShareLinks::instagramLibrary(localIdentifier));
+    // The tile is in the album either way; Instagram opens on it where it is.
+    auto& app = sys::Application::shared();
+    if (app.canOpenURL(ShareLinks::appAddress(ShareLinks::instagramApp(), "app")))
+        app.openURL(ShareLinks::instagramLibrary(localIdentifier));
+    else
+        ui::Toast::show(kNotInstalled);
 }
 
 bool ImageCutShareViewController::shouldInteractWithURL(ui::TextView&, const std::string& url, graphics::TextRange) {

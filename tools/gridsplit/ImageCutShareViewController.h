@@ -2,7 +2,8 @@
 // The grid split's posting screen: the tiles of the editor's canvas
 // snapshot in posting order, numbered from 1 (the bottom-right tile) to the
 // last (the top-left tile). A tap saves that tile into the album
-// "Ridud Uvudar" and opens Instagram on the saved item.
+// "Ridud Uvudar", ticks it and opens Instagram on the saved item, or says
+// "Instagram not installed." where there is no Instagram.
 //
 // Made from the factory as ("Tools", "ImageCutShareViewController"); the
 // editor sets `originalImage` (the snapshot) and `imagCutObject` (the

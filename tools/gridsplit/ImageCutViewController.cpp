@@ -10,6 +10,7 @@
 #include "kit/BottomAlertViewController.h"
 #include "kit/ColorPickerViewController.h"
 #include "platform/foundation/Device.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/FlowLayout.h"
@@ -298,15 +299,19 @@ std::optional<foundation::EdgeInsets> ImageCutViewController::insetForSection(ui
 
 // ---- Snapshot, preview, Done, Back
 
-graphics::ImagePtr ImageCutViewController::createSnapShotImagesFromView(const ui::View& view) {
-    return ui::snapshot(view, foundation::Device::current().scale);
+graphics::ImagePtr ImageCutViewController::createSnapShotImagesFromView(const ui::View& view, double scale) {
+    return ui::snapshot(view, scale);
 }
 
 graphics::ImagePtr ImageCutViewController::canvasSnapshot() {
     // A colour or layout chosen a moment ago is in the picture.
     collectionVwGrid->layoutIfNeeded();
     gridView->setHidden(true);
-    auto picture = createSnapShotImagesFromView(*viewMain);
+    // The tiles keep the photo's own resolution, not the screen's.
+    const int pictureWidth = originalImage ? originalImage->orientedPixelWidth() : 0;
+    const double scale = GridTiles::snapshotScale(viewMain->bounds().size, pictureWidth, imageView->frame().width(),
+                                                  foundation::Device::current().scale, graphics::kMaxPicturePixels);
+    auto picture = createSnapShotImagesFromView(*viewMain, scale);
     gridView->setHidden(false);
     return picture;
 }

@@ -14,7 +14,8 @@
 //             whenever the screen appears and whenever a layout is chosen.
 //   colour    covered tiles show `selectedColor`, whose alpha is always the
 //             opacity slider's value (0.6 at start, white).
-//   snapshot  the canvas without its grid lines, at the screen's scale.
+//   snapshot  the canvas without its grid lines, at the photo's own
+//             resolution within the picture budget (GridTiles::snapshotScale).
 //   layers    texts and stickers on the canvas through the kit's layer
 //             tools (ImageCutLayers.cpp); Done ends any selection first, so
 //             no handles reach the tiles.
@@ -116,7 +117,7 @@ public:
     ImageCutObjectPtr selectedLayout() const;
     // The canvas as the tiles show it: grid lines hidden, at the screen scale.
     graphics::ImagePtr canvasSnapshot();
-    static graphics::ImagePtr createSnapShotImagesFromView(const ui::View& view);
+    static graphics::ImagePtr createSnapShotImagesFromView(const ui::View& view, double scale);
     std::vector<graphics::ImagePtr> getImages(const graphics::ImagePtr& picture) const;
 
     // ---- Answers

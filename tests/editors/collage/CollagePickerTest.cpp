@@ -381,8 +381,8 @@ TEST_F(CollagePickerTest, PicturesThatCannotBeReadAreLeftOutAndNeverLeaveTheIndi
         std::string toast;
     };
     const Case cases[] = {
-        {"one of three", {&photoB}, 2, "1 of 3 pictures could not be read."},
-        {"all", {&photoA, &photoB, &photoT}, 0, CollageImageSelectionViewController::kNoPictures},
+        {"one of three", {&photoB}, 2, "The picture \"b.jpg\" could not be read."},
+        {"all", {&photoA, &photoB, &photoT}, 0, "3 pictures could not be read: \"a.jpg\", \"b.jpg\", \"t.jpg\"."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

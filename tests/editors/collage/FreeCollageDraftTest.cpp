@@ -4,6 +4,7 @@
 // draft whose photos cannot all be read opens with what can be read, or
 // not at all.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -138,4 +139,54 @@ TEST_F(FreeCollageDraftTest, UnreadablePhotosAreLeftOutOrTheDraftIsNotOpened) {
 }
 
 }  // namespace
+// The meme caption is made with the canvas and stays off it; a draft that
+// holds a caption brings it back above the layers, it is in the saved
+// picture, and saving again keeps it.
+TEST_F(FreeCollageDraftTest, TheMemeCaptionIsOffTheCanvasUntilADraftBringsItBack) {
+    auto editor = openEditor(photos(1));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->textFieldMeme) << "made at load";
+    EXPECT_EQ(editor->textFieldMeme->superview(), nullptr) << "nothing puts it on the canvas";
+    save(*editor);
+    ASSERT_TRUE(editor->draft && editor->draft->draftCollage);
+    EXPECT_FALSE(editor->draft->draftCollage->strMemeText) << "no caption, none in the draft";
+
+    // A draft holding a caption, as the drafts list keeps it.
+    auto draft = editor->draft;
+    draft->draftCollage->strMemeText = "Hello";
+    draft->draftCollage->memeY = 40;
+    nav_->popToRootViewController(false);
+    driver_->advance(1);
+    auto reopened = reopen(draft);
+    ASSERT_TRUE(reopened);
+    driver_->advance(1);
+    ASSERT_TRUE(reopened->textFieldMeme);
+    EXPECT_EQ(reopened->textFieldMeme->superview(), reopened->viewMain.get());
+    EXPECT_EQ(reopened->textFieldMeme->text(), "Hello");
+    EXPECT_EQ(reopened->textFieldMeme->frame().origin.y, 40);
+    const auto& front = reopened->viewMain->subviews();
+    auto at = [&front](const ui::View* view) {
+        return std::find_if(front.begin(), front.end(), [view](const ui::ViewPtr& v) { return v.get() == view; }) -
+               front.begin();
+    };
+    EXPECT_GT(at(reopened->textFieldMeme.get()), at(reopened->arrayImagesOnMainView[0].get())) << "above the photo";
+
+    reopened->saveClick();
+    driver_->advance(1);
+    auto share = std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController());
+    ASSERT_TRUE(share && share->videoThumbImage);
+    // The caption's black band crosses the saved picture (left of its letters).
+    const auto& picture = *share->videoThumbImage;
+    const double k = picture.pixelWidth() / reopened->viewMain->bounds().width();
+    const auto band = picture.colorAt(picture.pixelWidth() / 20, int((40 + 15) * k));
+    EXPECT_LT(band.b, 0.4) << "the caption is in the picture";
+    EXPECT_LT(band.r, 0.4) << "the caption is in the picture";
+    nav_->popViewController(false);
+    driver_->advance(1);
+    auto list = drafts();
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_TRUE(list[0]->draftCollage);
+    EXPECT_EQ(list[0]->draftCollage->strMemeText.value_or(""), "Hello");
+}
+
 }  // namespace velta::collagetest

@@ -252,32 +252,44 @@ TEST_F(VideoCollageTest, RatioLayoutAndSpacingLayTheCellsOutAgain) {
     EXPECT_EQ(collage->viewMain->viewWithTag(1000)->frame(), frames[0]);
 }
 
-TEST_F(VideoCollageTest, AnItemThatCannotBeReadStopsTheLoadAndBackLeavesAtOnce) {
+// An item that cannot be read leaves its cell empty and is named; the
+// others load and save. With nothing readable the load stops, the items are
+// named and the screen goes back.
+TEST_F(VideoCollageTest, AnItemThatCannotBeReadLeavesItsCellEmptyAndIsNamed) {
     auto good = addPhoto("a.jpg", 80, 60);
     auto bad = addPhoto("broken.jpg", 80, 60);
-    ASSERT_TRUE(bad);
+    ASSERT_TRUE(good && bad);
     {
         // Damaged after the pick: the library still lists it.
         std::ofstream broken(bad->filePath, std::ios::binary | std::ios::trunc);
         broken << "not a picture at all";
     }
-    auto collage = open({good, bad}, {"7_7_150_306", "164_7_150_306"});
+    auto collage = open({bad, good}, {"7_7_150_306", "164_7_150_306"});
     ASSERT_TRUE(collage);
-    EXPECT_TRUE(collage->loadFailed());
-    EXPECT_TRUE(collage->arrayVideoURLs.empty());
-    EXPECT_FALSE(collage->viewMain->viewWithTag(1000));
-    EXPECT_EQ(ui::Toast::text(), "Error!");
+    EXPECT_FALSE(collage->loadFailed());
+    ASSERT_TRUE(collage->isLoaded());
+    ASSERT_EQ(collage->arrayVideoURLs.size(), 1u);
+    ASSERT_EQ(collage->cellPlayback.size(), 1u);
+    EXPECT_EQ(collage->cellPlayback[0].slot, 1u) << "the broken photo's cell stays empty";
+    EXPECT_TRUE(collage->viewMain->viewWithTag(1000));
+    EXPECT_FALSE(collage->viewMain->viewWithTag(1001));
+    EXPECT_EQ(ui::Toast::text(), "The picture \"broken.jpg\" could not be read.");
     ui::Toast::dismiss();
-
-    // Save has nothing to hand over and says so; back leaves at once.
     collage->saveClick();
     pass(0.5);
-    EXPECT_EQ(ui::Toast::text(), VideoCollageViewController::kNothingToSaveText);
-    EXPECT_EQ(nav_->topViewController(), collage);
-    collage->backClick();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ShareViewController>(nav_->topViewController())) << "the collage saves";
+    nav_->popToRootViewController(false);
     pass(1);
-    EXPECT_EQ(nav_->topViewController(), root_);
-    EXPECT_FALSE(nav_->presentedViewController());
+
+    auto alsoBad = addPhoto("gone.jpg", 80, 60);
+    std::ofstream(alsoBad->filePath, std::ios::binary | std::ios::trunc) << "not a picture either";
+    auto nothing = open({bad, alsoBad}, {"7_7_150_306", "164_7_150_306"});
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->loadFailed());
+    EXPECT_TRUE(nothing->arrayVideoURLs.empty());
+    EXPECT_EQ(ui::Toast::text(), "2 pictures could not be read: \"broken.jpg\", \"gone.jpg\".");
+    pass(1);
+    EXPECT_EQ(nav_->topViewController(), root_) << "back to the picks";
 }
 
 TEST_F(VideoCollageTest, SaveHandsTheCollageToTheShareScreen) {

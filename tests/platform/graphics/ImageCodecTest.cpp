@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/graphics/GifCodec.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/TempDir.h"
 
 using namespace graphics;
@@ -487,4 +488,36 @@ TEST(ImageCodec, PicturesPastTheLimitsPixelsAreRefusedInEveryFormat) {
     ASSERT_LT(bomb.size(), 1000u);
     ImageResult preview = ImageCodec::decode(bomb.data(), bomb.size(), DecodeLimit{0, 0, false, kMaxPreviewPixels});
     EXPECT_EQ(preview.error, "GIF picture too large");
+}
+
+// A JPEG's header is held to the picture budget at its full size, whatever
+// smaller size it is read for: 65500 x 65500 would otherwise be decoded at
+// an eighth (8188 x 8188, within the budget) for seconds.
+TEST(ImageCodec, JpegHeadersClaimingPastTheBudgetAreRefusedBeforeDecoding) {
+    const Bytes real = ImageCodec::encodeJPEG(*quadrantPicture(64, 48), 0.9).bytes;
+    auto claiming = [&](int w, int h) {
+        std::string patched = testsupport::jpegClaiming(std::string(real.begin(), real.end()), w, h);
+        return Bytes(patched.begin(), patched.end());
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        DecodeLimit limit;
+    };
+    const Case cases[] = {
+        {"65500 x 65500 for the screen", claiming(65500, 65500), {2560, 2560}},
+        {"65500 x 65500 in full", claiming(65500, 65500), {}},
+        {"one row past the budget, for a tile", claiming(8192, 8193), {100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageResult r = ImageCodec::decode(c.bytes.data(), c.bytes.size(), c.limit);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, "JPEG picture too large");
+    }
+    // The real picture, and a header at the budget, still pass the check.
+    EXPECT_TRUE(ImageCodec::decode(real.data(), real.size(), DecodeLimit{100, 100}));
+    const Bytes budget = claiming(8192, 8192);
+    ImageResult atBudget = ImageCodec::decode(budget.data(), budget.size(), DecodeLimit{64, 64});
+    EXPECT_NE(atBudget.error, "JPEG picture too large");
 }

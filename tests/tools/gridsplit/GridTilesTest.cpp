@@ -148,5 +148,36 @@ TEST(GridTilesTest, AnEmptyPartGivesNoTile) {
     EXPECT_EQ(clipped->pixelWidth(), 10) << "clipped to the picture";
 }
 
+// The snapshot keeps the photo's own pixels: a 3 x 3 of a 4000 x 3000 photo
+// filling a 370-point square canvas gives tiles of about 1333 pixels.
+TEST(GridTilesTest, SnapshotScaleKeepsThePhotosResolutionWithinTheBudget) {
+    struct Case {
+        const char* name;
+        foundation::Size canvas;
+        int pictureWidth;
+        double shownWidth;
+        int64_t budget;
+        double scale;
+    };
+    const int64_t big = int64_t(1) << 26;
+    const Case cases[] = {
+        {"landscape filling a square: its width across the canvas", {370, 370}, 4000, 493.33, big, 4000 / 370.0},
+        {"portrait filling a square: its own pixels", {370, 370}, 3000, 370, big, 3000 / 370.0},
+        {"zoomed in twice: the finer of the two", {370, 370}, 3000, 740, big, 3000 / 370.0},
+        {"a small photo keeps the screen's scale", {370, 370}, 300, 370, big, 3},
+        {"no photo: the screen's scale", {370, 370}, 0, 0, big, 3},
+        {"past the budget: the budget's scale", {400, 400}, 40000, 400, 4000 * 4000, 10},
+        {"a budget below the screen never goes under 1", {400, 400}, 4000, 400, 100, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(GridTiles::snapshotScale(c.canvas, c.pictureWidth, c.shownWidth, 3, c.budget), c.scale, 1e-9);
+    }
+    const double scale = GridTiles::snapshotScale({370, 370}, 4000, 493.33, 3, big);
+    const auto rects = GridTiles::tileRects(int(std::lround(370 * scale)), int(std::lround(370 * scale)), 1);
+    ASSERT_EQ(rects.size(), 9u);
+    EXPECT_NEAR(rects[4].width, 1333, 1);
+}
+
 }  // namespace
 }  // namespace velta

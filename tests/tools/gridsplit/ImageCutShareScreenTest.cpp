@@ -123,15 +123,19 @@ TEST_F(ImageCutShareScreenTest, AFailedSaveShowsAToastTicksNothingAndOpensNothin
     EXPECT_TRUE(openedURLs().empty());
 }
 
-TEST_F(ImageCutShareScreenTest, WithoutInstagramATapSavesNothing) {
+// Without Instagram the tile still reaches the album and is ticked; only
+// then is it said that Instagram is not there.
+TEST_F(ImageCutShareScreenTest, WithoutInstagramATapSavesAndTicksTheTileThenSaysSo) {
     setApps({});
     auto screen = pushPosting(redLeftThird(900, 3), 2);
     ASSERT_TRUE(screen);
     tapTile(1);
     settle();
     EXPECT_EQ(ui::Toast::text(), "Instagram not installed.");
-    EXPECT_TRUE(albumFiles().empty());
-    EXPECT_EQ(screen->sharedIndex, 0u);
+    EXPECT_EQ(albumFiles().size(), 1u);
+    EXPECT_EQ(screen->sharedIndex, 1u);
+    EXPECT_EQ(screen->cellTitle(0), ImageCutShareViewController::kTick);
+    EXPECT_EQ(screen->cellTitle(1), "2") << "the numbered order stays";
     EXPECT_TRUE(openedURLs().empty());
 }
 
