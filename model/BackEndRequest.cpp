@@ -44,6 +44,10 @@ std::string BackEndRequest::baseAddress() {
     return secureOrigin(foundation::Settings::text("backEnd").value_or(std::string(kDefaultOrigin))) + "/velta/api/";
 }
 
+std::string BackEndRequest::feedAddress() {
+    return secureOrigin(foundation::Settings::text("backEnd").value_or(std::string(kDefaultOrigin))) + "/velta/feed/";
+}
+
 std::string BackEndRequest::secureOrigin(std::string origin) {
     while (!origin.empty() && origin.back() == '/') origin.pop_back();
     auto url = net::Url::parse(origin);
