@@ -11,8 +11,8 @@
 // The feed is fetched when the list is empty: a GET of the feed address +
 // country + "/rss/topsongs/limit=100/json" (SongCatalogue.h), the feed
 // address being the back end's "<backEnd>/velta/feed/" unless the
-// "topSongsFeedURL" setting names another. A transport failure or an answer without a 2xx status
-// leaves the list as it was.
+// "topSongsFeedURL" setting names another. A transport failure or an
+// answer without a 2xx status leaves the list as it was.
 
 #include "editors/videotools/SongTableScreen.h"
 #include "platform/net/HttpResponse.h"
