@@ -40,8 +40,12 @@ const std::map<std::string, BackEndRequest::Endpoint, std::less<>>& endpoints() 
 
 }  // namespace
 
-std::string BackEndRequest::baseAddress() {
-    return secureOrigin(foundation::Settings::text("backEnd").value_or(std::string(kDefaultOrigin))) + "/velta/api/";
+std::string BackEndRequest::baseAddress() { return origin() + "/velta/api/"; }
+
+std::string BackEndRequest::feedAddress() { return origin() + "/velta/feed/"; }
+
+std::string BackEndRequest::origin() {
+    return secureOrigin(foundation::Settings::text("backEnd").value_or(std::string(kDefaultOrigin)));
 }
 
 std::string BackEndRequest::secureOrigin(std::string origin) {

@@ -49,6 +49,10 @@ public:
 
     // "<origin>/velta/api/" from the "backEnd" setting.
     static std::string baseAddress();
+    // "<origin>/velta/feed/": the top-songs feed the same back end serves.
+    static std::string feedAddress();
+    // The "backEnd" setting as secureOrigin makes it.
+    static std::string origin();
     // `origin` without trailing slashes, its scheme made https unless it is
     // https already or names the loopback host.
     static std::string secureOrigin(std::string origin);

@@ -2,7 +2,8 @@
 // cells that have a colour filter (each written once through the lookup
 // into Documents/VIDEOS/FilteredVideo_<n>.m4v), then one composition of
 // every clip in its cell with the cells' layer tree, written to
-// Documents/adsas.mov, then the music pass when the user chose music.
+// Documents/adsas.mov (an earlier collage's movie there deleted first),
+// then the music pass when the user chose music.
 //
 // Every failure, and a cancelled export, ends in the failure path (a
 // toast when there is a reason, then the stopped state with the restart
@@ -145,7 +146,14 @@ void ShareViewController::combileAllVideo() {
         foundation::logf("Export failed: the collage cannot be exported at the highest quality");
         return exportHalted(failure);
     }
+    // The exporter writes no file over an earlier one: the last collage's movie goes first.
     auto output = foundation::Container::current().documents() / "adsas.mov";
+    std::error_code removal;
+    std::filesystem::remove(output, removal);
+    if (removal) {
+        foundation::logf("Export failed: cannot remove the earlier %s: %s", output.c_str(), removal.message().c_str());
+        return exportHalted(failure);
+    }
     auto session = media::ExportSession::create(plan->composition, media::ExportPreset::HighestQuality);
     session->outputPath = output.string();
     session->outputFileType = media::FileType::QuickTimeMovie;

@@ -192,6 +192,8 @@ void VideoEditorViewController::videoPlayBackDidFinish() {
     setupVideoPlayer();
     scrollSeekStripTo(0);
     updateCurrentTime();
+    // A voice recorded over the preview ends with it, and becomes the music.
+    if (recorder && recorder->isRecording()) stopRecording();
 }
 
 // ---- Labels
@@ -257,14 +259,19 @@ void VideoEditorViewController::requestSeekThumbnail(const std::shared_ptr<ui::C
     double s = VideoClipTiming::speedOf(clip);
     media::Time at = VideoClipTiming::fileTimeForPlayed(clip, path.item * s);
     double side = kPointsPerSecond * foundation::Device::current().scale;
+    // The answer goes to the picture view made for this request: once the
+    // cell shows another second (the clips moved, or the cell was reused),
+    // that view has left it and a late answer shows nowhere.
+    auto view = std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(kSeekPictureTag));
+    if (!view) return;
+    std::weak_ptr<ui::ImageView> weakView = view;
     std::weak_ptr<ui::CollectionViewCell> weakCell = cell;
     StripPicture::request(*clip.originalURL, media::Time{at.value / at.timescale, 1}, side,
-                          [weakCell](const graphics::ImagePtr& picture) {
-                              auto target = weakCell.lock();
-                              if (!target) return;
-                              if (auto view = std::dynamic_pointer_cast<ui::ImageView>(
-                                      target->contentView()->viewWithTag(kSeekPictureTag)))
-                                  view->setImage(picture);
+                          [weakView, weakCell](const graphics::ImagePtr& picture) {
+                              auto target = weakView.lock();
+                              auto holder = weakCell.lock();
+                              if (target && holder && target->superview() == holder->contentView().get())
+                                  target->setImage(picture);
                           });
 }
 

@@ -3,7 +3,8 @@
 // with the selection haptic), the voice recorded into
 // Documents/MUSIC/RECORDING/<seconds since 1970>.m4a while the preview
 // plays from the first clip, and the recording taken as the music under
-// the name "Recordeing".
+// the name "Recordeing". The recording stops when the preview has played
+// the last clip, keeping what was recorded.
 //
 // Kept safe: a recording that fails (no microphone, a write error) is not
 // taken as the music: the music from before it comes back and a toast says

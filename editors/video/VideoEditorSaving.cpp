@@ -62,7 +62,10 @@ void VideoEditorViewController::saveClick() {
         app->logEvent("Video Created With Text");
     if (has([](const ui::ViewPtr& l) { return bool(std::dynamic_pointer_cast<StickerView>(l)); }))
         app->logEvent("Video Created With Sticker");
-    app->logEvent("Video Created With Color Background");
+    if (isBlurBackgroundSelected) app->logEvent("Video Created With Blur Background");
+    else if (patternImage) app->logEvent("Video Created With Textured Background");
+    else app->logEvent("Video Created With Color Background");
+    if (indexPathSelectedFilter.item > 0) app->logEvent("Video Created With Filter");
     // The layers are handed over, and drawn, without their handles.
     closeLayerSelection();
     pauseVideo();

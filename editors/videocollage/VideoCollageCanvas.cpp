@@ -427,6 +427,8 @@ void VideoCollageViewController::doubleTap(size_t index) {
         selectedView->setBorderColor(Color::black());
         selectedView->setBorderWidth(kCellBorder);
     }
+    // An open filter panel stays and works on the tapped cell.
+    if (filter && panels_.isShown(filter->viewFilter)) return filter->switchToSelectedCell();
     hideAllOption();
     showAdjustIsVideo(arrayVideoURLs[index]->isVideo());
 }

@@ -122,11 +122,26 @@ double VideoCollageFilter::intensity() const { return std::clamp(sliderFilterInt
 void VideoCollageFilter::showFilter() {
     auto me = screen();
     if (!me) return;
+    reloadForSelectedCell();
+    me->panels_.show(viewFilter, me->viewAdjust, VideoCollageViewController::kPanelAnimation);
+}
+
+void VideoCollageFilter::switchToSelectedCell() {
+    auto me = screen();
+    if (!me) return;
+    getDataFilter();
+    auto index = me->selectedCellIndex();
+    const auto* cell = index && *index < me->arrayVideoURLs.size() ? me->arrayVideoURLs[*index].get() : nullptr;
+    lutImageForFilter = cell && !cell->strFilterLUTPath.empty() ? cellLookupPicture(cell->strFilterLUTPath) : nullptr;
+    if (!cell || cell->strFilterLUTPath.empty()) indexPathSelectedFilter = {int(selectedFilterCategory), 0};
+    reloadForSelectedCell();
+}
+
+void VideoCollageFilter::reloadForSelectedCell() {
     getDataFilter();
     if (selectedFilterCategory + 1 == arrayFilterCategory.size() && selectedFilterCategory > 0) --selectedFilterCategory;
     viewFilterIntensity->setHidden(indexPathSelectedFilter.item <= 0);
     selectCategory(selectedFilterCategory);
-    me->panels_.show(viewFilter, me->viewAdjust, VideoCollageViewController::kPanelAnimation);
 }
 
 void VideoCollageFilter::hideFilter() {

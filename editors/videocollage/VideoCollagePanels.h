@@ -124,6 +124,9 @@ public:
     void getDataFilter();
     void showFilter();
     void hideFilter();
+    // The open panel follows the newly selected cell: the lists for its
+    // kind, its lookup read again, row 0 chosen when it has none.
+    void switchToSelectedCell();
     void selectCategory(size_t row);
     void selectFilter(size_t row);
     void sliderFilterIntenstyChanged();
@@ -167,6 +170,9 @@ private:
         std::shared_ptr<LookupIntensityFilter> lookup;
     };
     void build();
+    // The lists rebuilt for the selected cell and shown (STORE never the
+    // shown category), the intensity row while a filter is chosen.
+    void reloadForSelectedCell();
     bool selectedIsPhoto() const;
     void applyToPhoto(CollageObject& cell, size_t index, const graphics::ImagePtr& lookup, bool animated);
     void showPhoto(size_t index, const graphics::ImagePtr& picture, bool animated);

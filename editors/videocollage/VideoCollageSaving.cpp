@@ -11,11 +11,15 @@
 // draft's folder: a clip the movie it plays ("cell-<i>" with the movie's
 // extension), a photo the picture as last turned, flipped or cropped
 // ("cell-<i>.png"). So a clip picked as a file, a cropped clip (whose file
-// start-up cleans away) and a changed photo come back as they were.
+// start-up cleans away) and a changed photo come back as they were. A
+// reopened clip plays the draft's own file, which keeps its name when the
+// cells have moved since: no cell's file is written over one another cell
+// still plays.
 // The screen keeps the record a write returns: later writes
 // replace that draft instead of adding another.
 
 #include <cmath>
+#include <set>
 
 #include "app/AppDelegate.h"
 #include "app/NotBuiltYet.h"
@@ -28,6 +32,7 @@
 #include "model/Collage.h"
 #include "model/DraftArchive.h"
 #include "model/Photo.h"
+#include "model/StoragePaths.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -48,16 +53,50 @@ constexpr double kShortestMovie = 1.0 / 30;  // one frame
 
 double rounded(double side) { return std::round(double(float(side))); }
 
-// Copies the movie or writes the picture of each cell into `folder` and
-// names it in the cell's record; false (with the reason) when one failed.
-bool writeCellFiles(const std::filesystem::path& folder, const std::vector<std::shared_ptr<CollageObject>>& cells,
+// The file name a clip cell already plays from the draft being written
+// over, when the new files (a copy of that draft's folder) hold it too: the
+// cell keeps that name, so no other cell's file is written over it.
+std::optional<std::string> nameInDraft(const CollageObject& cell, const std::filesystem::path& draftFolder,
+                                       const std::filesystem::path& folder) {
+    if (!cell.isVideo() || !cell.mainURL || draftFolder.empty() || cell.mainURL->parent_path() != draftFolder)
+        return std::nullopt;
+    auto name = cell.mainURL->filename().string();
+    if (VideoCollageRules::storedFile(folder, name).empty()) return std::nullopt;
+    return name;
+}
+
+// "cell-<i><extension>", or "cell-<i>-<n><extension>" when that name is
+// taken by a file another cell keeps.
+std::string freeName(size_t i, const std::string& extension, const std::set<std::string>& taken) {
+    std::string name = "cell-" + std::to_string(i) + extension;
+    for (int n = 1; taken.count(name); ++n) name = "cell-" + std::to_string(i) + "-" + std::to_string(n) + extension;
+    return name;
+}
+
+// Names in each cell's record the file it keeps in `folder`: a clip already
+// in the draft (`draftFolder`) keeps its name; any other clip is copied in
+// and a photo written as it shows, each under a name no kept file has.
+// Files the earlier records (`earlier`) named and no cell keeps any more
+// are dropped. False (with the reason) when a file could not be written.
+bool writeCellFiles(const std::filesystem::path& folder, const std::filesystem::path& draftFolder,
+                    const std::vector<std::string>& earlier, const std::vector<std::shared_ptr<CollageObject>>& cells,
                     Collage& collage, std::string* why) {
-    for (size_t i = 0; i < cells.size() && i < collage.arrayPhotos.size(); ++i) {
+    const size_t count = std::min(cells.size(), collage.arrayPhotos.size());
+    std::set<std::string> taken;
+    std::vector<bool> kept(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        if (auto name = nameInDraft(*cells[i], draftFolder, folder)) {
+            collage.arrayPhotos[i]->strVideoPath = *name;
+            taken.insert(*name);
+            kept[i] = true;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
         const auto& cell = *cells[i];
         auto& record = *collage.arrayPhotos[i];
-        std::string name = "cell-" + std::to_string(i);
+        if (kept[i]) continue;
         if (cell.isVideo() && cell.mainURL) {
-            name += cell.mainURL->extension().string();
+            auto name = freeName(i, cell.mainURL->extension().string(), taken);
             std::error_code error;
             std::filesystem::copy_file(*cell.mainURL, folder / name, std::filesystem::copy_options::overwrite_existing,
                                        error);
@@ -66,20 +105,39 @@ bool writeCellFiles(const std::filesystem::path& folder, const std::vector<std::
                 return false;
             }
             record.strVideoPath = name;
+            taken.insert(name);
         } else if (!cell.isVideo()) {
             // A photo under a lookup keeps its source (the lookup is laid again
             // on reopening); otherwise what it shows, effect included.
             const bool shown = cell.strFilterLUTPath.empty() && cell.image;
             const auto& picture = shown || !cell.originalImage ? cell.image : cell.originalImage;
-            name += ".png";
+            auto name = freeName(i, ".png", taken);
             if (!picture || !graphics::ImageCodec::writePNG(*picture, folder / name, why)) {
                 if (!picture) *why = "photo cell " + std::to_string(i) + " has no picture";
                 return false;
             }
             record.strImagePath = name;
+            taken.insert(name);
         }
     }
+    for (const auto& name : earlier) {
+        if (taken.count(name)) continue;
+        std::error_code ignored;
+        if (auto file = VideoCollageRules::storedFile(folder, name); !file.empty()) std::filesystem::remove(file, ignored);
+    }
     return true;
+}
+
+// The cell file names a stored collage's records give.
+std::vector<std::string> cellFileNames(const std::shared_ptr<Draft>& draft) {
+    std::vector<std::string> names;
+    if (!draft || !draft->draftCollage) return names;
+    for (const auto& photo : draft->draftCollage->arrayPhotos) {
+        if (!photo) continue;
+        if (photo->strVideoPath) names.push_back(*photo->strVideoPath);
+        if (photo->strImagePath) names.push_back(*photo->strImagePath);
+    }
+    return names;
 }
 
 }  // namespace
@@ -198,11 +256,13 @@ bool VideoCollageViewController::saveCurrentState() {
     auto collage = collageRecord();
     auto thumbnail = ui::snapshot(*viewMain, 1);
     std::string why, cellWhy;
+    auto draftFolder = draft ? StoragePaths::draftFolder(draft->draftName.value_or("")) : std::nullopt;
     auto saved = DraftArchive::saveDraft(
         draft, Draft::kTypeGridCollage,
-        [collage, cells = arrayVideoURLs, layers = canvasLayers, &cellWhy](const std::filesystem::path& folder,
-                                                                           Draft& record) {
-            if (!writeCellFiles(folder, cells, *collage, &cellWhy)) return false;
+        [collage, cells = arrayVideoURLs, layers = canvasLayers, earlier = cellFileNames(draft),
+         draftFolder = draftFolder.value_or(std::filesystem::path()), &cellWhy](const std::filesystem::path& folder,
+                                                                                Draft& record) {
+            if (!writeCellFiles(folder, draftFolder, earlier, cells, *collage, &cellWhy)) return false;
             auto records = layers->draftRecords(folder);
             if (!records) {
                 cellWhy = "a sticker's picture could not be kept";

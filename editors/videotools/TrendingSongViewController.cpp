@@ -4,6 +4,7 @@
 #include "app/AppPictures.h"
 #include "app/DeviceInterfaceIdiom.h"
 #include "editors/videotools/SongListTableViewCell.h"
+#include "model/BackEndRequest.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -42,8 +43,9 @@ std::optional<std::filesystem::path> TrendingSongViewController::localFile(const
 }
 
 void TrendingSongViewController::getData() {
-    std::string address = songs::topSongsAddress(
-        foundation::Settings::text(kFeedSetting).value_or(kDefaultFeed), songs::currentCountry());
+    auto feed = foundation::Settings::text(kFeedSetting).value_or("");
+    if (feed.empty()) feed = BackEndRequest::feedAddress();
+    std::string address = songs::topSongsAddress(feed, songs::currentCountry());
     if (!songs::isWebAddress(address)) {
         foundation::logLine("Songs: the top-songs feed address is not http(s); nothing is fetched");
         return;

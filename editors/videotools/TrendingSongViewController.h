@@ -8,10 +8,11 @@
 // and picks like a catalogue song (SongTableScreen). Showing the screen sets
 // the "NewTrendingMusic" flag.
 //
-// The feed is fetched when the list is empty: a GET of the
-// "topSongsFeedURL" setting + country + "/rss/topsongs/limit=100/json"
-// (SongCatalogue.h). A transport failure or an answer without a 2xx status
-// leaves the list as it was.
+// The feed is fetched when the list is empty: a GET of the feed address +
+// country + "/rss/topsongs/limit=100/json" (SongCatalogue.h), the feed
+// address being the back end's "<backEnd>/velta/feed/" unless the
+// "topSongsFeedURL" setting names another. A transport failure or an
+// answer without a 2xx status leaves the list as it was.
 
 #include "editors/videotools/SongTableScreen.h"
 #include "platform/net/HttpResponse.h"
@@ -21,7 +22,6 @@ namespace velta {
 class TrendingSongViewController : public SongTableScreen {
 public:
     static constexpr const char* kFeedSetting = "topSongsFeedURL";
-    static constexpr const char* kDefaultFeed = "https://velta.invalid/feed/";
 
     const char* className() const override { return "TrendingSongViewController"; }
 

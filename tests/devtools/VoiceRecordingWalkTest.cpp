@@ -1,8 +1,9 @@
 // A voice recorded in the video editor as a person does it in the real
 // program: the tool menu's "Music", "Record", the start button, the 3-2-1
-// countdown, a few seconds of the microphone (a tone file stands in for
-// it), the button again. The recording lands in
-// Documents/MUSIC/RECORDING/<time>.m4a and becomes the project's music.
+// countdown, the microphone (a tone file stands in for it) recorded while
+// the 2 s sample clip plays, the recording ending with the preview. The
+// recording lands in Documents/MUSIC/RECORDING/<time>.m4a and becomes the
+// project's music.
 // Without a microphone the editor says the recording failed and keeps no
 // file.
 
@@ -34,7 +35,7 @@ TEST_F(VoiceRecordingWalkTest, ARecordingBecomesTheMusicAndAMissingMicrophoneSay
     };
     const Case cases[] = {
         {"a microphone playing a tone", true,
-         kToRecording + "wait 6\ntap \"Start or stop recording\"\nwait 3\nexpect \"Recordeing\"\n"},
+         kToRecording + "wait 9\nexpect \"Recordeing\"\n"},
         {"no microphone", false, kToRecording + "wait 4\nexpect \"The recording failed; your music is unchanged.\"\n"},
     };
     auto tone = dir_ / "microphone.m4a";

@@ -35,8 +35,10 @@ TEST(BackEndOriginTest, EveryRequestAddressFollowsTheRule) {
     EXPECT_EQ(BackEndRequest::address("login"), "https://velta.example/velta/api/login");
     EXPECT_EQ(BackEndRequest::request("forgotpassword", {{"userEmail", "a@b.co"}}).url,
               "https://velta.example/velta/api/forgotpassword");
+    EXPECT_EQ(BackEndRequest::feedAddress(), "https://velta.example/velta/feed/");
     foundation::Settings::setForTesting(foundation::Json{{"backEnd", "http://127.0.0.1:4000"}});
     EXPECT_EQ(BackEndRequest::address("Signup"), "http://127.0.0.1:4000/velta/api/Signup");
+    EXPECT_EQ(BackEndRequest::feedAddress(), "http://127.0.0.1:4000/velta/feed/");
     foundation::Settings::setForTesting(nullptr);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/Reachability.h"
+#include "platform/system/EventRecorder.h"
 #include "store/StoreListViewController.h"
 #include "tests/editors/video/VideoScreenFixture.h"
 #include "tests/platform/storage/ZipFixture.h"
@@ -422,6 +423,56 @@ TEST_F(VideoEditorColourTest, TheBackgroundStripAndItsChoices) {
     editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 4});
     EXPECT_FALSE(editor->btnBackgroundDownload->isHidden());
     EXPECT_EQ(editor->collectionVwBackgrounds->numberOfItems(0), 0);
+}
+
+// Save names the background the canvas shows and, when one is chosen, the filter.
+TEST_F(VideoEditorColourTest, SaveSendsTheEventsOfTheChosenBackgroundAndFilter) {
+    struct Case {
+        const char* background;
+        std::function<void(VideoEditorViewController&)> choose;
+        size_t filterRow;
+    };
+    auto palette = [](VideoEditorViewController& e) {
+        e.didSelectItem(*e.collectionVwBackgroundCategory, {0, 1});
+        e.didSelectItem(*e.collectionVwBackgrounds, {0, 3});
+    };
+    const Case cases[] = {
+        {"Video Created With Color Background", palette, 0},
+        {"Video Created With Blur Background",
+         [](VideoEditorViewController& e) { e.didSelectItem(*e.collectionVwBackgroundCategory, {0, 0}); }, 2},
+        {"Video Created With Textured Background",
+         [](VideoEditorViewController& e) {
+             e.didSelectItem(*e.collectionVwBackgroundCategory, {0, 2});
+             e.didSelectItem(*e.collectionVwBackgrounds, {0, 1});
+         },
+         1},
+    };
+    int clips = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.background);
+        auto editor = open(nullptr, "clip" + std::to_string(++clips));
+        ASSERT_TRUE(editor);
+        tool(*editor, "Background");
+        c.choose(*editor);
+        driver_->advance(0.5);
+        if (c.filterRow > 0) {
+            tool(*editor, "Filter");
+            chooseFilter(*editor, "COLOR", c.filterRow);
+        }
+        sys::EventRecorder::shared().clear();
+        editor->saveClick();
+        driver_->advance(1);
+        std::vector<std::string> sent;
+        for (const auto& e : sys::EventRecorder::shared().eventsOfKind("analytics")) {
+            auto name = e.detail["name"].get<std::string>();
+            if (name.rfind("Video Created With", 0) == 0) sent.push_back(name);
+        }
+        std::vector<std::string> expected = {c.background};
+        if (c.filterRow > 0) expected.push_back("Video Created With Filter");
+        EXPECT_EQ(sent, expected);
+        nav_->popToRootViewController(false);
+        driver_->advance(1);
+    }
 }
 
 TEST_F(VideoEditorColourTest, ADraftKeepsTheBackground) {

@@ -83,6 +83,18 @@ protected:
         }
         return shown;
     }
+    // An editor on the 3 s clip recording over its preview, the microphone
+    // a 20 s sound file.
+    std::shared_ptr<VideoEditorViewController> recordingEditor() {
+        auto source = song(tempDir_.path() / "microphone.m4a", 20);
+        setenv("VELTA_MICROPHONE_SOURCE", source.c_str(), 1);
+        auto editor = open();
+        if (!editor) return nullptr;
+        openMusicPanel(*editor);
+        countDown(*editor);
+        EXPECT_TRUE(editor->recorder && editor->recorder->isRecording());
+        return editor->recorder && editor->recorder->isRecording() ? editor : nullptr;
+    }
 
     fs::path clip_;
 };
@@ -243,14 +255,23 @@ TEST_F(VideoEditorMusicTest, AVoiceRecordedOverThePreviewBecomesTheMusic) {
     EXPECT_FLOAT_EQ(editor->videoPlayer->volume(), 0);
 }
 
-TEST_F(VideoEditorMusicTest, ARecordTapWhileRecordingStopsTheRecording) {
-    auto source = song(tempDir_.path() / "microphone.m4a", 20);
-    setenv("VELTA_MICROPHONE_SOURCE", source.c_str(), 1);
-    auto editor = open();
+TEST_F(VideoEditorMusicTest, ARecordingStopsAtThePreviewsEndAndKeepsWhatWasRecorded) {
+    auto editor = recordingEditor();
     ASSERT_TRUE(editor);
-    openMusicPanel(*editor);
-    countDown(*editor);
-    ASSERT_TRUE(editor->recorder && editor->recorder->isRecording());
+    auto recorder = editor->recorder;
+    driver_->advance(5);  // past the 3 s clip's end
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(editor->videoPlayer->rate(), 0) << "the preview rests on the first clip";
+    EXPECT_TRUE(editor->btnPlayPause->isUserInteractionEnabled());
+    auto& music = *editor->music;
+    ASSERT_TRUE(loop().runUntil([&] { return music.audioURL.has_value(); }, 30));
+    EXPECT_EQ(music.audioURL, fs::path(recorder->path()));
+    EXPECT_NEAR(MusicPanel::getAudioTimeFromURL(*music.audioURL), 3, 0.5);
+}
+
+TEST_F(VideoEditorMusicTest, ARecordTapWhileRecordingStopsTheRecording) {
+    auto editor = recordingEditor();
+    ASSERT_TRUE(editor);
     auto first = editor->recorder;
     driver_->advance(1);
     editor->doneRecordClick();  // Done only closes the panel

@@ -23,6 +23,7 @@
 #include "platform/media/PlayerItem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/SampleMovie.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
 #include "platform/ui/TestDriver.h"
@@ -189,6 +190,46 @@ TEST_F(VideoEditorScreenTest, ReorderMovesClipsOnlyOntoClips) {
         EXPECT_EQ(clip->zoomLevel, 1);
         EXPECT_TRUE(clip->transform.isIdentity());
     }
+}
+
+// Pictures asked for while the clips stood in another order never reach
+// the strip. The strip reuses its cells, the last one given back the first
+// one taken again, so after the move the cell that asked for the red clip's
+// picture shows a second of the green clip, whose file is gone (no newer
+// picture covers the older one).
+TEST_F(VideoEditorScreenTest, TheSeekStripDropsPicturesOfAnEarlierClipOrder) {
+    using graphics::Color;
+    auto red = movie("red", 1.0, 160, 90, {Color::rgba(1, 0, 0)});
+    auto blue = movie("blue", 1.0, 160, 90, {Color::rgba(0, 0, 1)});
+    auto green = movie("green", 1.0, 160, 90, {Color::rgba(0, 1, 0)});
+    auto editor = open({red, blue, green});
+    ASSERT_TRUE(editor);
+    waitForPlayer(*editor);
+    auto& strip = *editor->collectionVwSeekBar;
+    // The strip asks again for its pictures, and before they come the red
+    // clip moves to the middle.
+    strip.reloadData();
+    strip.layoutIfNeeded();
+    fs::remove(green);
+    editor->moveClip(0, 1);
+    strip.layoutIfNeeded();
+    foundation::waitForBackgroundIdle();
+    driver_->advance(1);
+    foundation::waitForBackgroundIdle();
+    driver_->advance(1);
+    auto cell = strip.cellForItem({2, 0});
+    ASSERT_TRUE(cell) << "the green clip's second shows";
+    size_t pictures = 0;
+    for (const auto& view : cell->contentView()->subviews()) {
+        auto picture = std::dynamic_pointer_cast<ui::ImageView>(view);
+        if (!picture) continue;
+        ++pictures;
+        if (auto image = picture->image()) {
+            auto seen = image->colorAt(image->pixelWidth() / 2, image->pixelHeight() / 2);
+            EXPECT_FALSE(seen.r > 0.7 && seen.g < 0.3 && seen.b < 0.3) << "the green clip's second shows the red clip";
+        }
+    }
+    EXPECT_EQ(pictures, 1u);
 }
 
 TEST_F(VideoEditorScreenTest, ALongPressMovesAClipAndTheLastClipCannotBeDeleted) {

@@ -135,6 +135,33 @@ TEST_F(VideoCollageFilterTest, ALookupGoesIntoTheSelectedCellAndComesBackFromThe
     EXPECT_EQ(reopened->filter->indexPathSelectedFilter, (ui::IndexPath{int(*bright), 1}));
 }
 
+// A tap on another cell keeps the open panel and turns it to that cell.
+TEST_F(VideoCollageFilterTest, TheOpenPanelFollowsTheTappedCell) {
+    auto collage = openTwo();
+    ASSERT_TRUE(collage && collage->isLoaded());
+    openFilter(*collage, 0);
+    choose(*collage, "BRIGHT", 2);
+    auto& panel = *collage->filter;
+
+    select(*collage, 1);
+    EXPECT_TRUE(collage->isPanelShown(panel.viewFilter)) << "the panel stays open";
+    EXPECT_EQ(collage->selectedCellIndex(), std::optional<size_t>(1));
+    EXPECT_TRUE(PackCategoryStrip::position(panel.arrayFilterCategory, "EFFECT")) << "the photo's list";
+    EXPECT_EQ(panel.indexPathSelectedFilter.item, 0) << "the photo has no lookup";
+    EXPECT_FALSE(panel.lutImageForFilter);
+    EXPECT_TRUE(panel.viewFilterIntensity->isHidden());
+    choose(*collage, "BRIGHT", 1);
+    EXPECT_EQ(fs::path(collage->arrayVideoURLs[1]->strFilterLUTPath), filterLookupFile("BRIGHT", 1));
+    EXPECT_EQ(fs::path(collage->arrayVideoURLs[0]->strFilterLUTPath), filterLookupFile("BRIGHT", 2))
+        << "the clip keeps its own lookup";
+
+    select(*collage, 0);
+    EXPECT_TRUE(collage->isPanelShown(panel.viewFilter));
+    EXPECT_EQ(collage->selectedCellIndex(), std::optional<size_t>(0));
+    EXPECT_FALSE(PackCategoryStrip::position(panel.arrayFilterCategory, "EFFECT")) << "the clip's list";
+    EXPECT_TRUE(panel.lutImageForFilter) << "the clip's lookup is read again";
+}
+
 TEST_F(VideoCollageFilterTest, RowZeroTakesTheLookupAwayAndAnEffectLeavesItsRecord) {
     auto collage = openTwo();
     ASSERT_TRUE(collage && collage->isLoaded());
