@@ -132,6 +132,7 @@ FramePump::Frame FramePump::frameAt(const Time& t, std::chrono::milliseconds pat
 
 void FramePump::run() {
     FrameCompositor compositor(asset_, videoComposition_);
+    compositor.setPreviewDecoding(true);
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [&] { return stop_ || wanted(); });
