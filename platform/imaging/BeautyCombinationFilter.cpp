@@ -6,6 +6,7 @@
 
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 
 namespace imaging {
 
@@ -38,6 +39,15 @@ public:
         const int i = std::min(static_cast<int>(at), kSteps - 1);
         return mix(values_[i], values_[i + 1], at - static_cast<float>(i));
     }
+#if defined(VELTA_IMAGING_AVX2)
+    // Eight values, with the operations of operator() (a NaN reads as 0).
+    [[gnu::target("avx2")]] __m256 operator()(__m256 v) const {
+        const __m256 at = _mm256_mul_ps(clamp01x8(v), _mm256_set1_ps(static_cast<float>(kSteps)));
+        const __m256i i = _mm256_min_epi32(_mm256_cvttps_epi32(at), _mm256_set1_epi32(kSteps - 1));
+        const __m256 lo = _mm256_i32gather_ps(values_, i, 4), hi = _mm256_i32gather_ps(values_ + 1, i, 4);
+        return mix8(lo, hi, _mm256_sub_ps(at, _mm256_cvtepi32_ps(i)));
+    }
+#endif
 
 private:
     float values_[kSteps + 1];
@@ -61,6 +71,63 @@ void BeautyCombinationFilter::combinePixel(const float* b, const float* c, const
     out[3] = s[3];
 }
 
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+// d B + (1 - d) O where `skin` is set, O elsewhere.
+[[gnu::target("avx2")]] inline __m256 smoothed8(__m256 bv, __m256 ov, __m256 d, __m256 rest, __m256 skin) {
+    return _mm256_blendv_ps(ov, _mm256_add_ps(_mm256_mul_ps(d, bv), _mm256_mul_ps(rest, ov)), skin);
+}
+
+// Eight pixels a step with the operations of isSkin and combinePixel, so
+// the results are the same; the edge map's red is read straight from its
+// words as unpackRow would give it. Returns the pixels done.
+[[gnu::target("avx2")]] int combineRowAvx2(const float* b, const uint32_t* edge, float* o, float d, int count) {
+    const LiftTable& lifted = liftTable();
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);  // the lanes of Pixels8
+    const __m256 vd = _mm256_set1_ps(d), rest = _mm256_set1_ps(1.f - d), spread = _mm256_set1_ps(0.0588f);
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i words = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(edge + x)), order);
+        const __m256 alphas = _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24));
+        const __m256 k = _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.f), alphas),
+                                       _mm256_cmp_ps(alphas, _mm256_setzero_ps(), _CMP_NEQ_UQ));
+        const __m256 cr = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 16), _mm256_set1_epi32(0xff))), k);
+        Pixels8 op = loadPixels8(o + 4 * x);
+        const Pixels8 bp = loadPixels8(b + 4 * x);
+        const __m256 hi = _mm256_max_ps(_mm256_max_ps(op.r, op.g), op.b), lo = _mm256_min_ps(_mm256_min_ps(op.r, op.g), op.b);
+        __m256 skin = _mm256_cmp_ps(cr, _mm256_set1_ps(0.2f), _CMP_LT_OQ);
+        skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.r, _mm256_set1_ps(0.3725f), _CMP_GT_OQ));
+        skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.g, _mm256_set1_ps(0.1568f), _CMP_GT_OQ));
+        skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.b, _mm256_set1_ps(0.0784f), _CMP_GT_OQ));
+        skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.r, op.b, _CMP_GT_OQ));
+        skin = _mm256_and_ps(skin, _mm256_cmp_ps(_mm256_sub_ps(hi, lo), spread, _CMP_GT_OQ));
+        skin = _mm256_and_ps(skin, _mm256_cmp_ps(_mm256_and_ps(_mm256_sub_ps(op.r, op.g), absMask), spread, _CMP_GT_OQ));
+        op.r = lifted(smoothed8(bp.r, op.r, vd, rest, skin));
+        op.g = lifted(smoothed8(bp.g, op.g, vd, rest, skin));
+        op.b = lifted(smoothed8(bp.b, op.b, vd, rest, skin));
+        op.a = smoothed8(bp.a, op.a, vd, rest, skin);
+        storePixels8(op, o + 4 * x);
+    }
+    return x;
+}
+#endif
+
+// One row: the original's floats in `o` become the result.
+void combineRow(const float* b, const uint32_t* edge, float* c, float* o, float d, int w) {
+    int x = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) x = combineRowAvx2(b, edge, o, d, w);
+#endif
+    if (x == w) return;
+    unpackRow(edge + x, c, w - x);
+    for (int i = x; i < w; ++i)
+        BeautyCombinationFilter::combinePixel(&b[4 * i], &c[4 * (i - x)], &o[4 * i], d, &o[4 * i]);
+}
+
+}  // namespace
+
 graphics::ImagePtr BeautyCombinationFilter::render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) {
     const auto& orig = inputs[2];
     auto out = outputLike(*orig, reuse);
@@ -71,9 +138,8 @@ graphics::ImagePtr BeautyCombinationFilter::render(const std::vector<graphics::I
         std::vector<float> rb(static_cast<size_t>(w) * 4), rc(rb.size()), ro(rb.size());
         for (int y = y0; y < y1; ++y) {
             unpackRow(inputs[0]->row(y), rb.data(), w);
-            unpackRow(inputs[1]->row(y), rc.data(), w);
             unpackRow(orig->row(y), ro.data(), w);
-            for (int x = 0; x < w; ++x) combinePixel(&rb[4 * x], &rc[4 * x], &ro[4 * x], d, &ro[4 * x]);
+            combineRow(rb.data(), inputs[1]->row(y), rc.data(), ro.data(), d, w);
             packRow(ro.data(), out->row(y), w);
         }
     });

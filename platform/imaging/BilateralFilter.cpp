@@ -103,34 +103,76 @@ void passRowPlain(const Pass& pass, const float* centre, size_t centreStride, co
 }
 
 // Eight pixels at a time where the processor has AVX2, with the same
-// operations in the same order as addTapScalar (no fused multiply-add),
-// so results are identical.
+// operations in the same order as addTapScalar and passRow (no fused
+// multiply-add), so results are identical. Each group of eight pixels
+// runs through all taps with its sums held in registers.
 #if defined(__GNUC__) && defined(__x86_64__)
-[[gnu::target("avx2")]] void addTapAvx2(const TapRow& q, float gauss, float factor, size_t n) {
-    const __m256 g = _mm256_set1_ps(gauss), f = _mm256_set1_ps(factor), one = _mm256_set1_ps(1.f);
-    size_t x = 0;
-    for (; x + 8 <= n; x += 8) {
-        const __m256 r = _mm256_loadu_ps(q.r + x), gr = _mm256_loadu_ps(q.g + x), b = _mm256_loadu_ps(q.b + x);
-        const __m256 dr = _mm256_sub_ps(r, _mm256_loadu_ps(q.cr + x));
-        const __m256 dg = _mm256_sub_ps(gr, _mm256_loadu_ps(q.cg + x));
-        const __m256 db = _mm256_sub_ps(b, _mm256_loadu_ps(q.cb + x));
-        const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)), _mm256_mul_ps(db, db));
-        // std::min(v, 1) is v unless 1 < v: the operand order of minps.
-        const __m256 wgt = _mm256_mul_ps(g, _mm256_sub_ps(one, _mm256_min_ps(_mm256_mul_ps(_mm256_sqrt_ps(d2), f), one)));
-        _mm256_storeu_ps(q.ar + x, _mm256_add_ps(_mm256_loadu_ps(q.ar + x), _mm256_mul_ps(wgt, r)));
-        _mm256_storeu_ps(q.ag + x, _mm256_add_ps(_mm256_loadu_ps(q.ag + x), _mm256_mul_ps(wgt, gr)));
-        _mm256_storeu_ps(q.ab + x, _mm256_add_ps(_mm256_loadu_ps(q.ab + x), _mm256_mul_ps(wgt, b)));
-        _mm256_storeu_ps(q.aa + x, _mm256_add_ps(_mm256_loadu_ps(q.aa + x), _mm256_mul_ps(wgt, _mm256_loadu_ps(q.a + x))));
-        _mm256_storeu_ps(q.total + x, _mm256_add_ps(_mm256_loadu_ps(q.total + x), wgt));
-    }
-    addTapScalar(q, gauss, factor, x, n);
-}
-
 template <bool Interleaved>
 [[gnu::target("avx2")]] void passRowAvx2(const Pass& pass, const float* centre, size_t centreStride,
                                          const float* const* taps, size_t tapStride, int w, float* acc, float* total,
                                          float* out) {
-    passRow<Interleaved>(pass, centre, centreStride, taps, tapStride, w, acc, total, out, addTapAvx2);
+    const size_t n = static_cast<size_t>(w);
+    const __m256 f = _mm256_set1_ps(pass.factor), one = _mm256_set1_ps(1.f);
+    const float* cr = centre;
+    const float* cg = centre + centreStride;
+    const float* cb = centre + 2 * centreStride;
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256 vcr = _mm256_loadu_ps(cr + x), vcg = _mm256_loadu_ps(cg + x), vcb = _mm256_loadu_ps(cb + x);
+        __m256 ar = _mm256_setzero_ps(), ag = ar, ab = ar, aa = ar, sum = ar;
+        for (int t = 0; t < kTapCount; ++t) {
+            const float* tr = taps[t] + x;
+            const __m256 r = _mm256_loadu_ps(tr), gr = _mm256_loadu_ps(tr + tapStride), b = _mm256_loadu_ps(tr + 2 * tapStride);
+            const __m256 dr = _mm256_sub_ps(r, vcr), dg = _mm256_sub_ps(gr, vcg), db = _mm256_sub_ps(b, vcb);
+            const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)), _mm256_mul_ps(db, db));
+            // std::min(v, 1) is v unless 1 < v: the operand order of minps.
+            const __m256 wgt = _mm256_mul_ps(_mm256_set1_ps(pass.gauss[t]),
+                                             _mm256_sub_ps(one, _mm256_min_ps(_mm256_mul_ps(_mm256_sqrt_ps(d2), f), one)));
+            ar = _mm256_add_ps(ar, _mm256_mul_ps(wgt, r));
+            ag = _mm256_add_ps(ag, _mm256_mul_ps(wgt, gr));
+            ab = _mm256_add_ps(ab, _mm256_mul_ps(wgt, b));
+            aa = _mm256_add_ps(aa, _mm256_mul_ps(wgt, _mm256_loadu_ps(tr + 3 * tapStride)));
+            sum = _mm256_add_ps(sum, wgt);
+        }
+        __m256 vr = _mm256_div_ps(ar, sum), vg = _mm256_div_ps(ag, sum), vb = _mm256_div_ps(ab, sum), va = _mm256_div_ps(aa, sum);
+        if constexpr (Interleaved) {
+            // Channels to pixels: halves hold pixels 0-3 and 4-7.
+            const __m256 t0 = _mm256_unpacklo_ps(vr, vg), t1 = _mm256_unpackhi_ps(vr, vg);
+            const __m256 t2 = _mm256_unpacklo_ps(vb, va), t3 = _mm256_unpackhi_ps(vb, va);
+            const __m256 p0 = _mm256_shuffle_ps(t0, t2, 0x44), p1 = _mm256_shuffle_ps(t0, t2, 0xee);
+            const __m256 p2 = _mm256_shuffle_ps(t1, t3, 0x44), p3 = _mm256_shuffle_ps(t1, t3, 0xee);
+            float* o = out + 4 * x;
+            _mm256_storeu_ps(o, _mm256_permute2f128_ps(p0, p1, 0x20));
+            _mm256_storeu_ps(o + 8, _mm256_permute2f128_ps(p2, p3, 0x20));
+            _mm256_storeu_ps(o + 16, _mm256_permute2f128_ps(p0, p1, 0x31));
+            _mm256_storeu_ps(o + 24, _mm256_permute2f128_ps(p2, p3, 0x31));
+        } else {
+            _mm256_storeu_ps(out + x, vr);
+            _mm256_storeu_ps(out + n + x, vg);
+            _mm256_storeu_ps(out + 2 * n + x, vb);
+            _mm256_storeu_ps(out + 3 * n + x, va);
+        }
+    }
+    if (x == n) return;
+    // The last few pixels as passRow does them.
+    const size_t rest = n - x;
+    std::fill(acc, acc + 4 * rest, 0.f);
+    std::fill(total, total + rest, 0.f);
+    TapRow q{nullptr, nullptr, nullptr, nullptr, cr + x, cg + x, cb + x, acc, acc + rest, acc + 2 * rest, acc + 3 * rest, total};
+    for (int t = 0; t < kTapCount; ++t) {
+        q.r = taps[t] + x;
+        q.g = q.r + tapStride;
+        q.b = q.r + 2 * tapStride;
+        q.a = q.r + 3 * tapStride;
+        addTapScalar(q, pass.gauss[t], pass.factor, 0, rest);
+    }
+    for (size_t i = 0; i < rest; ++i) {
+        const float v[4] = {q.ar[i] / total[i], q.ag[i] / total[i], q.ab[i] / total[i], q.aa[i] / total[i]};
+        for (size_t k = 0; k < 4; ++k) {
+            if constexpr (Interleaved) out[4 * (x + i) + k] = v[k];
+            else out[k * n + x + i] = v[k];
+        }
+    }
 }
 
 template <bool Interleaved>

@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 
 namespace imaging {
 
@@ -37,6 +38,97 @@ std::vector<float> LookupFilter::tableFromPicture(const graphics::Image& table) 
         }
     }
     return out;
+}
+
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+// Corner offsets (in entries) of eight pixels inside a tile, with the
+// pixels' fractions: entry (q, g, r) is at (q 64 + g) 64 + r.
+struct Corners8 {
+    __m256i x0, x1, y0, y1;
+    __m256 fr, fg;
+};
+
+// Channel c of an entry as the float table holds it.
+[[gnu::target("avx2")]] inline __m256 level8(__m256i words, int c) {
+    const __m256i byte = _mm256_and_si256(_mm256_srli_epi32(words, 8 * c), _mm256_set1_epi32(0xff));
+    return _mm256_mul_ps(_mm256_cvtepi32_ps(byte), _mm256_set1_ps(1.f / 255.f));
+}
+
+// Tile q sampled bilinearly, as the four-float path does it.
+[[gnu::target("avx2")]] inline void sampleTile8(const uint32_t* levels, const Corners8& k, __m256i q, __m256 out[3]) {
+    const int* t = reinterpret_cast<const int*>(levels);
+    const __m256i base = _mm256_slli_epi32(q, 12);
+    const __m256i row0 = _mm256_add_epi32(base, k.y0), row1 = _mm256_add_epi32(base, k.y1);
+    const __m256i w00 = _mm256_i32gather_epi32(t, _mm256_add_epi32(row0, k.x0), 4);
+    const __m256i w01 = _mm256_i32gather_epi32(t, _mm256_add_epi32(row0, k.x1), 4);
+    const __m256i w10 = _mm256_i32gather_epi32(t, _mm256_add_epi32(row1, k.x0), 4);
+    const __m256i w11 = _mm256_i32gather_epi32(t, _mm256_add_epi32(row1, k.x1), 4);
+    for (int c = 0; c < 3; ++c)
+        out[c] = mix8(mix8(level8(w00, c), level8(w01, c), k.fr), mix8(level8(w10, c), level8(w11, c), k.fr), k.fg);
+}
+
+// Eight pixels a step, each corner fetched as one word by a gather: lane
+// for lane the arithmetic of the four-float path in lookupRow, so the
+// results are the same (a NaN reads as 0). Returns the pixels done.
+[[gnu::target("avx2")]] int lookupRowAvx2(const uint32_t* levels, float intensity, float* p, int count) {
+    const __m256 steps = _mm256_set1_ps(63.f), vi = _mm256_set1_ps(intensity), one = _mm256_set1_ps(1.f);
+    const __m256i last = _mm256_set1_epi32(63), next = _mm256_set1_epi32(1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Pixels8 px = loadPixels8(p + 4 * i);
+        const __m256 r = _mm256_mul_ps(clamp01x8(px.r), steps), g = _mm256_mul_ps(clamp01x8(px.g), steps);
+        const __m256 b = _mm256_mul_ps(clamp01x8(px.b), steps);
+        const __m256i r0 = _mm256_cvttps_epi32(r), g0 = _mm256_cvttps_epi32(g), b0 = _mm256_cvttps_epi32(b);
+        const __m256i r1 = _mm256_min_epi32(_mm256_add_epi32(r0, next), last);
+        const __m256i g1 = _mm256_min_epi32(_mm256_add_epi32(g0, next), last);
+        const __m256i b1 = _mm256_min_epi32(_mm256_add_epi32(b0, next), last);
+        const Corners8 k{r0, r1, _mm256_slli_epi32(g0, 6), _mm256_slli_epi32(g1, 6),
+                         _mm256_sub_ps(r, _mm256_cvtepi32_ps(r0)), _mm256_sub_ps(g, _mm256_cvtepi32_ps(g0))};
+        const __m256 fb = _mm256_sub_ps(b, _mm256_cvtepi32_ps(b0)), rest = _mm256_sub_ps(one, fb);
+        const __m256 between = _mm256_cmp_ps(fb, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+        __m256 lowerTile[3], upperTile[3], looked[3];
+        sampleTile8(levels, k, b0, lowerTile);
+        sampleTile8(levels, k, b1, upperTile);
+        for (int c = 0; c < 3; ++c) {
+            const __m256 lower = _mm256_mul_ps(rest, lowerTile[c]);
+            looked[c] = _mm256_blendv_ps(lower, _mm256_add_ps(lower, _mm256_mul_ps(fb, upperTile[c])), between);
+        }
+        px.r = mix8(px.r, looked[0], vi);
+        px.g = mix8(px.g, looked[1], vi);
+        px.b = mix8(px.b, looked[2], vi);
+        storePixels8(px, p + 4 * i);
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
+std::vector<uint32_t> LookupFilter::levelsFromTable(const std::vector<float>& table) {
+    std::vector<uint32_t> out(table.size() / 4);
+    for (size_t e = 0; e < out.size(); ++e) {
+        uint32_t word = 0;
+        for (int c = 0; c < 3; ++c) {
+            const float v = table[4 * e + static_cast<size_t>(c)];
+            const float level = std::round(clamp01(v) * 255.f);
+            if (static_cast<float>(level) * (1.f / 255.f) != v) return {};
+            word |= static_cast<uint32_t>(level) << (8 * c);
+        }
+        out[e] = word;
+    }
+    return out;
+}
+
+void LookupFilter::lookupRow(const float* table, const uint32_t* levels, float intensity, float* rgba, int count) {
+    int done = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (levels && hasAvx2()) done = lookupRowAvx2(levels, intensity, rgba, count);
+#else
+    (void)levels;
+#endif
+    lookupRow(table, intensity, rgba + 4 * done, count - done);
 }
 
 void LookupFilter::lookupRow(const float* table, float intensity, float* p, int count) {
@@ -125,6 +217,7 @@ graphics::ImagePtr LookupFilter::render(const std::vector<graphics::ImagePtr>& i
     if (tablePicture != tableSource_) {
         tableSource_ = tablePicture;
         table_ = tableFromPicture(*tablePicture);
+        levels_ = levelsFromTable(table_);
         keptInput_ = nullptr;
         refused_ = table_.empty();
         if (refused_)
@@ -148,11 +241,12 @@ graphics::ImagePtr LookupFilter::render(const std::vector<graphics::ImagePtr>& i
     const int w = input->pixelWidth();
     const float intensity = static_cast<float>(intensity_);
     const float* table = table_.data();
+    const uint32_t* levels = levels_.empty() ? nullptr : levels_.data();
     parallelRows(input->pixelHeight(), [&](int y0, int y1) {
         std::vector<float> row(static_cast<size_t>(w) * 4);
         for (int y = y0; y < y1; ++y) {
             rows.read(y, row.data());
-            lookupRow(table, intensity, row.data(), w);
+            lookupRow(table, levels, intensity, row.data(), w);
             packRow(row.data(), out->row(y), w);
         }
     });

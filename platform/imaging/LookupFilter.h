@@ -20,6 +20,7 @@
 // does not redo the lookup. To tell, the filter keeps a copy of a picture
 // from its second pass over it on.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/imaging/Filter.h"
@@ -37,6 +38,13 @@ public:
     static std::vector<float> tableFromPicture(const graphics::Image& table);
     // The lookup of one row of straight RGBA floats in place.
     static void lookupRow(const float* table, float intensity, float* rgba, int count);
+    // The table's entries as words (r | g << 8 | b << 16) when every entry
+    // is an 8-bit level (level / 255 exactly, as an opaque table picture
+    // gives), else empty.
+    static std::vector<uint32_t> levelsFromTable(const std::vector<float>& table);
+    // lookupRow with the same results, faster where `levels` (from
+    // levelsFromTable, or null) is given.
+    static void lookupRow(const float* table, const uint32_t* levels, float intensity, float* rgba, int count);
 
 protected:
     bool stretchesInput(int) const override { return false; }
@@ -55,6 +63,7 @@ private:
     double keptIntensity_ = -1;
     graphics::ImagePtr tableSource_;
     std::vector<float> table_;
+    std::vector<uint32_t> levels_;
     bool refused_ = false;
 };
 

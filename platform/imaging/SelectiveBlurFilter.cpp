@@ -10,6 +10,7 @@
 #include "platform/imaging/Kernels.h"
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 
 namespace imaging {
 
@@ -40,6 +41,57 @@ struct FocusShape {
         return {x0, x1};
     }
 };
+
+#if defined(VELTA_IMAGING_AVX2)
+// Eight pixels a step of mixSpan, with its operations in its order, so
+// the levels are the same. Returns the first pixel not done.
+[[gnu::target("avx2")]] int mixSpanAvx2(const FocusShape& shape, float dy, const uint8_t* s, const uint8_t* b,
+                                        uint8_t* o, int x0, int x1) {
+    const __m256 half = _mm256_set1_ps(0.5f), w = _mm256_set1_ps(static_cast<float>(shape.w));
+    const __m256 cx = _mm256_set1_ps(shape.cx), dy2 = _mm256_set1_ps(dy * dy);
+    const __m256 r0 = _mm256_set1_ps(shape.r0), span = _mm256_set1_ps(shape.r1 - shape.r0);
+    const __m256 three = _mm256_set1_ps(3.f), two = _mm256_set1_ps(2.f);
+    const bool step = shape.r0 == shape.r1;
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        const __m256 xs = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m256 dx = _mm256_sub_ps(_mm256_div_ps(_mm256_add_ps(xs, half), w), cx);
+        const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), dy2));
+        __m256 t;
+        if (step) {
+            t = _mm256_and_ps(_mm256_cmp_ps(d, r0, _CMP_NLT_UQ), _mm256_set1_ps(1.f));
+        } else {
+            const __m256 u = clamp01x8(_mm256_div_ps(_mm256_sub_ps(d, r0), span));
+            t = _mm256_mul_ps(_mm256_mul_ps(u, u), _mm256_sub_ps(three, _mm256_mul_ps(two, u)));
+        }
+        __m256i levels[4];
+        for (int p = 0; p < 4; ++p) {
+            // Pixels 2p and 2p + 1, four channels each.
+            const __m256 sv = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 4 * (x + 2 * p)))));
+            const __m256 bv = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + 4 * (x + 2 * p)))));
+            const __m256 tp = _mm256_permutevar8x32_ps(t, _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1));
+            levels[p] = _mm256_cvttps_epi32(_mm256_add_ps(mix8(sv, bv, tp), half));
+        }
+        // Halves hold pixels 0 2 4 6 and 1 3 5 7 after packing: put them in order.
+        const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(levels[0], levels[1]), _mm256_packus_epi32(levels[2], levels[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 4 * x), _mm256_permutevar8x32_epi32(packed, order));
+    }
+    return x;
+}
+#endif
+
+// Pixels [x0, x1) of a row: the picture `s` mixed with its blur `b` by t.
+void mixSpan(const FocusShape& shape, float dy, const uint8_t* s, const uint8_t* b, uint8_t* o, int x0, int x1) {
+    int x = x0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) x = mixSpanAvx2(shape, dy, s, b, o, x0, x1);
+#endif
+    for (; x < x1; ++x) {
+        const float t = shape.weight(x, dy);
+        for (int c = 0; c < 4; ++c) o[4 * x + c] = static_cast<uint8_t>(mix(s[4 * x + c], b[4 * x + c], t) + 0.5f);
+    }
+}
 
 // The Gaussian blur of the band's rows [y0, y1) wherever a row of it
 // needs blurred pixels. ROIs read their neighbours from the whole picture,
@@ -95,16 +147,13 @@ graphics::ImagePtr SelectiveBlurFilter::render(const std::vector<graphics::Image
             const uint8_t* b = reinterpret_cast<const uint8_t*>(blurred_->row(y));
             uint8_t* o = reinterpret_cast<uint8_t*>(out->row(y));
             const float dy = shape.dyOf(y);
-            for (int x = 0; x < w; ++x) {
-                if (x == clear0 && clear1 > clear0) {
-                    // t = 0: mix gives the picture's own levels.
-                    std::copy(in->row(y) + clear0, in->row(y) + clear1, out->row(y) + clear0);
-                    x = clear1 - 1;
-                    continue;
-                }
-                const float t = shape.weight(x, dy);
-                for (int c = 0; c < 4; ++c)
-                    o[4 * x + c] = static_cast<uint8_t>(mix(s[4 * x + c], b[4 * x + c], t) + 0.5f);
+            if (clear1 > clear0) {
+                // t = 0: mix gives the picture's own levels.
+                std::copy(in->row(y) + clear0, in->row(y) + clear1, out->row(y) + clear0);
+                mixSpan(shape, dy, s, b, o, 0, clear0);
+                mixSpan(shape, dy, s, b, o, clear1, w);
+            } else {
+                mixSpan(shape, dy, s, b, o, 0, w);
             }
         }
     }, 64);

@@ -50,6 +50,7 @@ VideoFrameReader* FrameCompositor::readerAt(const AssetTrack& track, const Time&
     if (!src.reader || src.path != seg->path || src.stream != seg->streamIndex) {
         src.reader = VideoFrameReader::open(seg->path, seg->streamIndex, error);
         if (!src.reader) return nullptr;
+        src.reader->setPreviewDecoding(previewDecoding_);
         src.path = seg->path;
         src.stream = seg->streamIndex;
     }

@@ -54,6 +54,9 @@ public:
     // The size of a `width` x `height` frame shrunk as far as it still
     // covers `boxWidth` x `boxHeight` (never grown; each side at least 1).
     static void coveringSize(int width, int height, int boxWidth, int boxHeight, int* outWidth, int* outHeight);
+    // For playback on screen: frames shown at half their size or less are
+    // decoded without the deblocking filter (see VideoFrameReader).
+    void setPreviewDecoding(bool on) { previewDecoding_ = on; }
     // frameAt() in two steps, so that drawing can run on other threads:
     // gather() decodes (one call at a time, times in order for speed);
     // draw() only reads the sources and the composition, so calls may run
@@ -96,6 +99,7 @@ private:
     mutable PictureRecycler pictures_{12};
     PictureRecycler shrunk_{8};
     SwsContext* shrinker_ = nullptr;
+    bool previewDecoding_ = false;
 };
 
 }  // namespace media

@@ -30,7 +30,7 @@ FramePump::FramePump(AssetPtr asset, VideoCompositionPtr videoComposition, size_
         videoComposition_ = VideoComposition::withPropertiesOfAsset(*asset_);
     frameDuration_ = videoComposition_ ? videoComposition_->frameDuration : defaultFrameDuration(*asset_);
     if (!frameDuration_.isNumeric() || frameDuration_ <= Time::zero()) frameDuration_ = Time(1, 30);
-    next_ = end_ = Time::zero();
+    next_ = end_ = asked_ = Time::zero();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -52,13 +52,20 @@ Time FramePump::nextFrameTime(const Time& t) const {
     return next;
 }
 
+Time FramePump::frameTimeAtOrBefore(const Time& t) const {
+    auto k = static_cast<int64_t>(std::floor(t.seconds() / frameDuration_.seconds() + 1e-9));
+    Time at(frameDuration_.value * std::max<int64_t>(k, 0), frameDuration_.timescale);
+    while (at > t && at > Time::zero()) at = at - frameDuration_;
+    return at;
+}
+
 uint64_t FramePump::seek(const Time& t, const Time& end) {
     uint64_t generation;
     {
         std::lock_guard lock(mutex_);
         queue_.clear();
         current_ = {};
-        next_ = t;
+        next_ = asked_ = t;
         end_ = end;
         generation = ++generation_;
         announced_ = false;
@@ -121,6 +128,7 @@ void FramePump::takeUpTo(const Time& t) {
 
 FramePump::Frame FramePump::frameAt(const Time& t, std::chrono::milliseconds patience) {
     std::unique_lock lock(mutex_);
+    asked_ = t;
     takeUpTo(t);
     if (patience > std::chrono::milliseconds::zero())
         changed_.wait_for(lock, patience, [&] {
@@ -134,12 +142,20 @@ FramePump::Frame FramePump::frameAt(const Time& t, std::chrono::milliseconds pat
 
 void FramePump::run() {
     FrameCompositor compositor(asset_, videoComposition_);
+    compositor.setPreviewDecoding(true);
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [&] { return stop_ || wanted(); });
         if (stop_) return;
         foundation::BackgroundWork working;  // until this frame is queued
         uint64_t generation = generation_;
+        if (composed_ && queue_.empty() && next_ < end_) {
+            // Behind the clock: frames before the one due now would be
+            // dropped unseen, so compose that one (the frames between are
+            // only decoded, never converted).
+            const Time due = frameTimeAtOrBefore(asked_);
+            if (due > next_ && due < end_) next_ = due;
+        }
         // The very end shows the last frame.
         Time at = next_ < end_ ? next_ : end_ - Time(1, 1000);
         const int maxWidth = maxWidth_, maxHeight = maxHeight_;

@@ -69,6 +69,8 @@ public:
     Frame frameAt(const Time& t, std::chrono::milliseconds patience = {});
     // The first grid time after `t`.
     Time nextFrameTime(const Time& t) const;
+    // The last grid time at or before `t`.
+    Time frameTimeAtOrBefore(const Time& t) const;
     Time frameDuration() const { return frameDuration_; }
     bool failed() const;
     std::string error() const;
@@ -90,6 +92,7 @@ private:
     std::deque<Frame> queue_;
     Frame current_;
     Time next_;         // the time the pump composes next
+    Time asked_;        // the time of the latest frame asked for
     Time end_;
     int maxWidth_ = 0, maxHeight_ = 0;
     uint64_t generation_ = 0;

@@ -26,6 +26,8 @@ struct VideoFrameReader::State {
     // Pictures still held by callers are never written; the others are reused.
     PictureRecycler pictures{6};
     int64_t picturePts = AV_NOPTS_VALUE;
+    bool previewDecoding = false;
+    bool skipsDeblocking = false;
 };
 
 VideoFrameReader::VideoFrameReader(std::unique_ptr<State> s) : s_(std::move(s)) {}
@@ -48,6 +50,23 @@ std::unique_ptr<VideoFrameReader> VideoFrameReader::open(const std::string& path
     s->codec = ff::openDecoder(s->stream, error);
     if (!s->codec) return nullptr;
     return std::unique_ptr<VideoFrameReader>(new VideoFrameReader(std::move(s)));
+}
+
+void VideoFrameReader::setPreviewDecoding(bool on) {
+    s_->previewDecoding = on;
+    if (!on) filterBlockEdges(true);
+}
+
+void VideoFrameReader::filterBlockEdges(bool on) {
+    State& s = *s_;
+    if (s.skipsDeblocking == !on) return;
+    s.skipsDeblocking = !on;
+    s.codec->skip_loop_filter = on ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    if (on && s.haveCurrent) {
+        // Frames decoded so far lack the filter: decode again from the key frame.
+        s.haveCurrent = false;
+        s.picturePts = AV_NOPTS_VALUE;
+    }
 }
 
 int VideoFrameReader::width() const { return s_->stream->codecpar->width; }
@@ -117,6 +136,7 @@ bool VideoFrameReader::position(const Time& t) {
 }
 
 std::shared_ptr<AVFrame> VideoFrameReader::decodedFrameAt(const Time& t) {
+    if (s_->previewDecoding) filterBlockEdges(true);  // drawn at full size
     if (!position(t)) return nullptr;
     AVFrame* copy = av_frame_clone(s_->current.get());
     if (!copy) return nullptr;
@@ -148,6 +168,8 @@ const AVFrame* VideoFrameReader::shrink(const AVFrame& f, int w, int h) {
 
 graphics::ImagePtr VideoFrameReader::frameAt(const Time& t, int width, int height) {
     State& s = *s_;
+    if (s.previewDecoding)
+        filterBlockEdges(!(width > 0 && height > 0 && 2 * width <= this->width() && 2 * height <= this->height()));
     if (!position(t)) return nullptr;
     const AVFrame* f = s.current.get();
     const int w = width > 0 ? width : f->width, h = height > 0 ? height : f->height;

@@ -34,6 +34,13 @@ public:
     // a conversion: a new reference to the decoder's buffers, which are
     // never written again while it lives. nullptr as for frameAt().
     std::shared_ptr<AVFrame> decodedFrameAt(const Time& t);
+    // For playback on screen: a frame asked for at half its size or less
+    // in both directions is decoded without the deblocking filter (a fifth
+    // of the decoding), whose smoothing of block edges the shrinking
+    // averages away. Asked for larger again, the reader restarts at the
+    // key frame before it, so full-size frames are never built on
+    // unfiltered ones. Off by default (exports keep every frame exact).
+    void setPreviewDecoding(bool on);
     // The start of the frame frameAt() returned last.
     Time lastFrameTime() const;
 
@@ -44,6 +51,7 @@ private:
     bool position(const Time& t);
     bool decodeNext(AVFrame* into);
     const AVFrame* shrink(const AVFrame& frame, int width, int height);
+    void filterBlockEdges(bool on);
     std::unique_ptr<State> s_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -199,3 +200,43 @@ TEST(LookupFilter, OutputWrittenByTheCallerIsNotAnsweredAgain) {
 }
 
 }  // namespace
+
+// The word table the filter uses where the processor allows gives the very
+// floats of the float table, for every corner case of the arithmetic:
+// levels 0 and 63 (no upper neighbour), exact tiles, values between them,
+// values outside 0..1, and rows whose length is not a multiple of eight.
+TEST(LookupFilter, WordTableGivesTheFloatTablesResultsExactly) {
+    const auto warm = [](int r, int g, int q) {
+        return std::array<int, 3>{std::min(255, level(r) + 10), level(g), std::max(0, level(q) - 10)};
+    };
+    for (const Entry& entry : {identityTable, swapTable, Entry(warm)}) {
+        const auto table = LookupFilter::tableFromPicture(*makeTable(entry));
+        const auto levels = LookupFilter::levelsFromTable(table);
+        ASSERT_EQ(levels.size(), table.size() / 4);
+        std::vector<float> pixels;
+        uint32_t seed = 7;
+        const float fixed[] = {0.f, 1.f, 1.f / 63, 0.5f, 62.5f / 63, -0.2f, 1.3f, 85 / 255.f};
+        for (float v : fixed)
+            for (float u : fixed) pixels.insert(pixels.end(), {v, u, fixed[(seed++) % 8], 1.f});
+        for (int i = 0; i < 203; ++i) {
+            float c[3];
+            for (float& x : c) {
+                seed = seed * 1664525u + 1013904223u;
+                x = static_cast<float>(seed >> 8) / static_cast<float>(1 << 24);
+            }
+            pixels.insert(pixels.end(), {c[0], c[1], c[2], 0.5f});
+        }
+        for (float intensity : {1.f, 0.75f}) {
+            std::vector<float> plain = pixels, fast = pixels;
+            const int count = static_cast<int>(pixels.size() / 4);
+            LookupFilter::lookupRow(table.data(), intensity, plain.data(), count);
+            LookupFilter::lookupRow(table.data(), levels.data(), intensity, fast.data(), count);
+            for (size_t i = 0; i < plain.size(); ++i)
+                ASSERT_EQ(plain[i], fast[i]) << "value " << i << " input " << pixels[i] << " intensity " << intensity;
+        }
+    }
+    // A table that is not made of 8-bit levels has no word form.
+    std::vector<float> odd(64 * 64 * 64 * 4, 0.f);
+    odd[4] = 0.3f;
+    EXPECT_TRUE(LookupFilter::levelsFromTable(odd).empty());
+}
