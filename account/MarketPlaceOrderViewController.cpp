@@ -67,6 +67,9 @@ std::shared_ptr<ui::CollectionViewCell> MarketPlaceOrderViewController::cellForI
     cell->lblTitle->setText(order.name);
     cell->lblSubTitle->setText(order.orderId);
     cell->lblUpdateCount->setText(order.date);
+    // The date takes the corner the count badge would: as wide as it needs.
+    cell->lblUpdateCount->setTextAlignment(graphics::TextAlignment::Right);
+    cell->lblUpdateCount->setFrameRule([](foundation::Size s) { return foundation::Rect{s.width - 178, 8, 170, 18}; });
     cell->imageVwBg->setImage(AppPictures::named(order.url, foundation::Device::current().scale));
     return cell;
 }

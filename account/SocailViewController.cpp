@@ -184,6 +184,7 @@ std::shared_ptr<ui::CollectionViewCell> SocailViewController::contestCell(ui::Co
     cell->lblTitle->setAutoresizingMask(ui::FlexibleNone);
     cell->lblTitle->setFrame({inset + 16, size.height - 40, size.width - 2 * inset - 32, 32});
     cell->lblTitle->setTextColor(graphics::Color::whiteColor());
+    cell->lblTitle->setTextShadow(graphics::TextShadow{graphics::Color::rgba(0, 0, 0, 0.6), {0, 1}, 4});  // on the photo
     cell->imageLogo->setCornerRadius(20);
     cell->imageLogo->setClipsToBounds(true);
     cell->imageLogo->setImage(AppPictures::named("contest", foundation::Device::current().scale));
@@ -215,6 +216,8 @@ std::shared_ptr<ui::CollectionViewCell> SocailViewController::tileCell(ui::Colle
     cell->imageVwBg->setImage(AppPictures::named(tile.strEditFeatureImage.value_or(""), foundation::Device::current().scale));
     cell->lblSubTitle->setFont(graphics::Font("CircularStd-Book", 12));
     cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", 14));
+    cell->lblTitle->setAdjustsFontSizeToFitWidth(true);  // the longer names shrink to the tile's width
+    cell->lblTitle->setMinimumScaleFactor(0.6);
     cell->lblTitle->setText(tile.strEditFeatureTitle.value_or(""));
     cell->setAccessibilityLabel(tile.strEditFeatureTitle.value_or(""));
     // The "new" badge and its count.

@@ -197,7 +197,7 @@ graphics::ImagePtr AppPictures::named(const std::string& name, Size size, double
         {"welcome_4", brushes},  {"welcome_5", collage}, {"logo", logo},
     };
     auto painter = painters.find(name);
-    if (painter == painters.end()) return nullptr;
+    if (painter == painters.end()) return named(name, scale);  // the bundle's picture, at its own size
     auto context = Context::create(size, scale, true);
     if (!context) return nullptr;
     painter->second(*context, size);

@@ -15,8 +15,8 @@ namespace velta {
 
 class AppPictures {
 public:
-    // The picture of that name at `size` points and `scale`; nullptr for an
-    // unknown name.
+    // The drawn page or logo of that name at `size` points and `scale`; any
+    // other name is the bundle's picture at its own size (as below).
     static graphics::ImagePtr named(const std::string& name, foundation::Size size, double scale);
     // A picture of the bundle by name, at its own size ("stickerDelete",
     // "BrushType3", "Download"); nullptr, logged once, when there is none.

@@ -403,7 +403,7 @@ std::shared_ptr<ui::CollectionViewCell> CustomTabViewController::cellForItem(ui:
     std::string title = item.strEditFeatureTitle.value_or("");
     cell->lblTitle->setText(title);
     cell->lblTitle->setFont(graphics::Font("CircularStd-Black", 10));
-    cell->lblTitle->setTextColor(selected ? Color::black() : Color::rgba(0, 0, 0, 0.3));
+    cell->lblTitle->setTextColor(selected ? Color::black() : Color::rgba(0, 0, 0, 0.55));
     auto icon = AppPictures::named(item.strEditFeatureImage.value_or(""), foundation::Device::current().scale);
     cell->imageLogo->setImage(icon ? icon->withTemplateRendering() : nullptr);
     cell->imageLogo->setTintColor(selected ? kPink : kGrey);

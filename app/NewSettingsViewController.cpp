@@ -177,7 +177,7 @@ std::shared_ptr<ui::TableViewCell> NewSettingsViewController::cellForRow(ui::Tab
     if (row.accessory == Accessory::Value) {
         auto value = std::make_shared<ui::Label>();
         value->setFont(graphics::Font("CircularStd-Book", 14));
-        value->setTextColor(graphics::Color::white(0.67));
+        value->setTextColor(graphics::Color::white(0.45));
         value->setText(SettingsActions::valueText(row.action));
         value->sizeToFit();
         auto f = value->frame();

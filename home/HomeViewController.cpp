@@ -47,6 +47,15 @@ std::shared_ptr<HomeViewController> self(HomeViewController& screen) {
     return std::static_pointer_cast<HomeViewController>(screen.shared_from_this());
 }
 
+// A tool tile: its picture square on top, its title on a line under it.
+// Three and a half tiles show across the strip, so the next one peeks in.
+constexpr double kToolTitleHeight = 26;
+constexpr int kPhotoToolRows = 3;
+foundation::Size toolTileSize(double stripWidth) {
+    const double w = std::floor((stripWidth - 8 - kInset - 2.5 * kSpacing) / 3.5);
+    return {w, w + kToolTitleHeight};
+}
+
 // "Photo Tools" -> "Photo Tools", "MultiEdit" -> "Multiedit".
 std::string shown(const std::string& text) { return foundation::capitalized(text); }
 
@@ -150,7 +159,7 @@ void HomeViewController::viewDidLoad() {
         header->btnSettings->setTitle(button);
         header->btnSettings->setAccessibilityLabel(button);
         header->btnSettings->setTitleFont(graphics::Font("CircularStd-Book", isPad() ? 22 : 14));
-        header->btnSettings->setTitleColor(graphics::Color::white(0.67));
+        header->btnSettings->setTitleColor(graphics::Color::white(HomeHeaderFooterView::kMoreTitleGrey));
         header->seperatorLine->setHidden(section == PhotoTools);
         headers_.push_back(header);
     }
@@ -193,9 +202,10 @@ std::shared_ptr<ui::TableViewCell> HomeViewController::cellForRow(ui::TableView&
 
 std::optional<double> HomeViewController::heightForRow(ui::TableView& table, ui::IndexPath path) {
     const double t = (table.bounds().width() - 2 * kInset - 2.5 * kSpacing) / 3.5;
+    const double tile = toolTileSize(table.bounds().width()).height;
     switch (path.section) {
-        case PhotoTools: return t * (12 / 3 + 1) + (isPad() ? 80 : 60);
-        case VideoTools: return t * (4 / 3 + 1) + (isPad() ? 90 : 70);
+        case PhotoTools: return kPhotoToolRows * tile + (kPhotoToolRows - 1) * kSpacing + kSpacing;
+        case VideoTools: return tile + kSpacing;
         default: return t;
     }
 }
@@ -225,9 +235,17 @@ std::shared_ptr<ui::CollectionViewCell> HomeViewController::toolCell(ui::Collect
     const double scale = foundation::Device::current().scale;
     cell->lblTitle->setText(shown(route.tile));
     cell->lblTitle->setFont(graphics::Font(video ? "CircularStd-Book" : "CircularStd-Bold", isPad() ? 24 : 13));
-    cell->lblTitle->setTextColor(graphics::Color::white(0.25));
+    cell->lblTitle->setTextColor(graphics::Color::white(0.2));
+    cell->lblTitle->setTextAlignment(graphics::TextAlignment::Center);
+    cell->lblTitle->setAdjustsFontSizeToFitWidth(true);
+    cell->lblTitle->setMinimumScaleFactor(0.7);
+    cell->lblTitle->setFrameRule([](foundation::Size s) {
+        return foundation::Rect{0, s.width, s.width, s.height - s.width};
+    });
     cell->setAccessibilityLabel(shown(route.tile));
+    cell->btnGet->setHidden(true);  // a tap anywhere on the tile, its title too, opens the tool
     cell->imageVwBg->setImage(AppPictures::named(route.image, scale));
+    cell->imageVwBg->setFrameRule([](foundation::Size s) { return foundation::Rect{0, 0, s.width, s.width}; });
     cell->imageVwBg->setBackgroundColor(graphics::Color::white(0.94));
     cell->imageVwBg->setContentMode(ui::ContentMode::ScaleAspectFill);
     cell->imageVwBg->setCornerRadius(10);
@@ -281,10 +299,7 @@ std::optional<foundation::Size> HomeViewController::sizeForItem(ui::CollectionVi
                                                                 ui::IndexPath) {
     const int section = view.tag() - kStripTag;
     const double c = view.bounds().width();
-    if (section == PhotoTools || section == VideoTools) {
-        const double w = (c - 8 - kInset - 2.5 * kSpacing) / 3.5;
-        return foundation::Size{w, w + (isPad() ? 50 : 30)};
-    }
+    if (section == PhotoTools || section == VideoTools) return toolTileSize(c);
     const double w = (c - 2 * kInset - 2.5 * kSpacing) / 3.5;
     return foundation::Size{w, w};
 }
@@ -330,8 +345,9 @@ void HomeViewController::runTool(const HomeToolRoute& route, const std::string& 
         defaults.synchronize();
         if (auto home = weak.lock()) home->launcher_->launch(route);
     };
+    // Each sheet's picture is named after the key it sets.
     BottomAlertViewController::showAlertWithButtons({tryIt}, route.title, std::string(), self(*this),
-                                                    graphics::Image::empty());
+                                                    AppPictures::named(route.sheetKey, foundation::Device::current().scale));
 }
 
 // ---- Free photos

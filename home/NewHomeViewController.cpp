@@ -60,6 +60,7 @@ void NewHomeViewController::loadView() {
     root->addSubview(lblTitle);
     btnSetting = std::make_shared<ui::Button>(foundation::Rect{size.width - 110, top, 50, 44});
     btnSetting->setTitle("Settings");
+    btnSetting->setTitleFont(graphics::Font::systemFont(12));  // the word fits the button
     btnSetting->setAccessibilityLabel("Settings");
     btnNotification = std::make_shared<ui::Button>(foundation::Rect{size.width - 56, top, 50, 44});
     btnNotification->setTitle("New");
@@ -159,7 +160,7 @@ void NewHomeViewController::viewDidLoad() {
         header->btnSettings->setTitle(button);
         header->btnSettings->setAccessibilityLabel(button);
         header->btnSettings->setTitleFont(graphics::Font("CircularStd-Book", isPad() ? 22 : 14));
-        header->btnSettings->setTitleColor(graphics::Color::white(0.67));
+        header->btnSettings->setTitleColor(graphics::Color::white(HomeHeaderFooterView::kMoreTitleGrey));
         header->seperatorLine->setHidden(section == StoryTemplate);
         headers_.push_back(header);
     }

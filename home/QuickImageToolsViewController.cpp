@@ -205,6 +205,9 @@ std::shared_ptr<ui::CollectionViewCell> QuickImageToolsViewController::cellForIt
     const auto& route = list[size_t(path.item)];
     cell->lblTitle->setText(route.tile);
     cell->lblTitle->setFont(graphics::Font("CircularStd-Bold", isPad() ? 20 : 12));
+    // White on the tool's colour, shadowed so the lighter colours keep it legible.
+    cell->lblTitle->setTextColor(graphics::Color::whiteColor());
+    cell->lblTitle->setTextShadow(graphics::TextShadow{graphics::Color::rgba(0, 0, 0, 0.45), {0, 1}, 3});
     cell->setAccessibilityLabel(route.tile);
     cell->imageVwBg->setImage(AppPictures::named(route.image, foundation::Device::current().scale));
     cell->imageVwBg->setBackgroundColor(route.color);

@@ -42,10 +42,19 @@ const char* const kOptionIcons[kOptionCount] = {"ic1", "ic2", "ic3", "ic4", "ic5
 
 foundation::UserDefaults& defaults() { return foundation::UserDefaults::standard(); }
 
-std::shared_ptr<ui::Button> makeButton(Rect frame, const std::string& title) {
+// A button over the camera's picture: a white sign when it has one (its
+// name then only for finding it), else its name in white.
+std::shared_ptr<ui::Button> makeButton(Rect frame, const std::string& title, const char* sign = nullptr) {
     auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->setTitleColor(graphics::Color::whiteColor());
+    auto picture = sign ? AppPictures::named(sign, foundation::Device::current().scale) : nullptr;
+    if (picture) {
+        button->setImage(picture->withTemplateRendering());
+        button->setTintColor(graphics::Color::whiteColor());
+        button->setAccessibilityLabel(title);
+    } else {
+        button->setTitle(title);
+        button->setTitleColor(graphics::Color::whiteColor());
+    }
     button->setAccessibilityValue(title);
     return button;
 }
@@ -144,9 +153,9 @@ void NewCameraViewController::buildCameraArea(Size size) {
     view()->addSubview(viewMessage);
 
     btnBack = makeButton({8, 24, 44, 44}, "Back");
-    btnSetting = makeButton({size.width / 2 - 22, 24, 44, 44}, "Settings");
-    btnFlash = makeButton({size.width - 104, 24, 44, 44}, "Flash");
-    btnRotate = makeButton({size.width - 52, 24, 44, 44}, "Rotate");
+    btnSetting = makeButton({size.width / 2 - 22, 24, 44, 44}, "Settings", "Adjust");
+    btnFlash = makeButton({size.width - 104, 24, 44, 44}, "Flash", "flash_auto");
+    btnRotate = makeButton({size.width - 52, 24, 44, 44}, "Rotate", "Rotate");
     for (auto& b : {btnBack, btnSetting, btnFlash, btnRotate}) view()->addSubview(b);
     viewOption = std::make_shared<ui::View>(Rect{0, 72, size.width, 50});
     viewOption->setBackgroundColor(graphics::Color::rgba(0, 0, 0, 0.4));
@@ -174,7 +183,7 @@ void NewCameraViewController::buildBottomBar(Size size) {
     lblCurrentTime->setNumberOfLines(2);
     lblCurrentTime->setUserInteractionEnabled(false);
     lblCurrentTime->setHidden(true);
-    btnShowFilter = makeButton({size.width - 74, 50, 50, 50}, "Filters");
+    btnShowFilter = makeButton({size.width - 74, 50, 50, 50}, "Filters", "filter");
     btnStickers = makeButton({size.width - 134, 50, 50, 50}, "Stickers");
     for (auto& v : std::vector<ui::ViewPtr>{btnGallary, viewBtnCaptureBg, btnCapture, lblCurrentTime, btnShowFilter,
                                             btnStickers})

@@ -418,7 +418,7 @@ std::shared_ptr<ui::CollectionViewCell> TavorinMediaPickerController::cellForIte
     if (&view == collectionViewDraft.get()) return draftCell(path);
     auto cell = std::static_pointer_cast<VideoCollectionViewCell>(view.dequeueReusableCell("videoCell", path));
     if (shouldShowSearch && path.item == 0) {
-        cell->imgView->setImage(nullptr);
+        cell->imgView->setImage(AppPictures::named("PickerSearch", foundation::Device::current().scale));
         cell->imgView->setBackgroundColor(kAccent);
         cell->lblTime->setHidden(true);
         cell->viewSelected->setHidden(true);

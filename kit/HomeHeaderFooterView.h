@@ -24,6 +24,9 @@ public:
 class HomeHeaderFooterView : public ui::TableHeaderFooterView {
 public:
     static constexpr const char* kIdentifier = "Header";
+    // The grey of the "See All" titles: quieter than the section's title,
+    // still 4.5:1 on white.
+    static constexpr double kMoreTitleGrey = 0.45;
     explicit HomeHeaderFooterView(foundation::Rect frame = {0, 0, 390, 50});
     const char* className() const override { return "HomeHeaderFooterView"; }
 

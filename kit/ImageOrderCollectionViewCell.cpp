@@ -1,6 +1,8 @@
 #include "kit/ImageOrderCollectionViewCell.h"
 
+#include "app/AppPictures.h"
 #include "kit/CellOutlet.h"
+#include "platform/foundation/Device.h"
 
 namespace velta {
 
@@ -21,6 +23,18 @@ ImageOrderCollectionViewCell::ImageOrderCollectionViewCell(foundation::Rect fram
     btnDelete->setBackgroundColor(graphics::Color::rgba(0.9, 0.2, 0.25, 1));
     btnDelete->setAccessibilityLabel("Delete");
     contentView()->setNeedsLayout();
+}
+
+void ImageOrderCollectionViewCell::showAddTile() {
+    imgView->setBorderWidth(1);
+    imgView->setBorderColor(graphics::Color::white(0.8));
+    imgView->setCornerRadius(20);
+    imgView->setClipsToBounds(true);
+    imgView->setContentMode(ui::ContentMode::Center);
+    imgView->setTintColor(graphics::Color::whiteColor());
+    auto plus = AppPictures::named("addvideo", foundation::Device::current().scale);
+    imgView->setImage(plus ? plus->withTemplateRendering() : nullptr);
+    btnDelete->setHidden(true);
 }
 
 void ImageOrderCollectionViewCell::bindDelete(const std::shared_ptr<ui::CollectionView>& grid,

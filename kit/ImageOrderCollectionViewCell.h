@@ -24,6 +24,9 @@ public:
     // A tap on the badge calls `remove` with the tile's item in `grid` at
     // that moment: a drag moves the photos before the tiles are renewed.
     void bindDelete(const std::shared_ptr<ui::CollectionView>& grid, std::function<void(int item)> remove);
+    // Makes this the add tile: a white plus in a rounded outline, readable
+    // on the screens' dark background, and no badge.
+    void showAddTile();
 
     // Outlets.
     std::shared_ptr<ui::ImageView> imgBg;

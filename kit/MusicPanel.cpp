@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AppPictures.h"
 #include "kit/AdjustPanelRows.h"
 #include "kit/PickedMusic.h"
 #include "platform/foundation/Container.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -122,22 +124,24 @@ void MusicPanel::buildButtons(double width) {
         ui::ButtonPtr* button;
         ui::LabelPtr* caption;
         const char* title;
+        const char* picture;
     };
-    std::vector<Slot> slots = {{&btnSongList, &lblTracks, "Tracks"},
-                               {&btnMusic, &lblLibrary, "Library"},
-                               {&btnVolumeMusic, &lblvolume, "Volume"},
-                               {&btnDeleteMusic, &lblDelete, "Delete"}};
-    if (options_.recordButton) slots.insert(slots.begin() + 2, Slot{&btnRecord, &lblRecord, "Record"});
+    std::vector<Slot> slots = {{&btnSongList, &lblTracks, "Tracks", "iTunes"},
+                               {&btnMusic, &lblLibrary, "Library", "Music"},
+                               {&btnVolumeMusic, &lblvolume, "Volume", "MusicVolume"},
+                               {&btnDeleteMusic, &lblDelete, "Delete", "delete"}};
+    if (options_.recordButton) slots.insert(slots.begin() + 2, Slot{&btnRecord, &lblRecord, "Record", "Record"});
     for (size_t i = 0; i < slots.size(); ++i) {
         double x = gap + double(i) * (kButtonSide + gap);
         // The caption first: a search by title finds the button, added after it.
         *slots[i].caption =
             panelLabel(*musicStackVw, {x - 8, kButtonSide + 4, kButtonSide + 16, 16}, 12, graphics::TextAlignment::Center);
         (*slots[i].caption)->setText(slots[i].title);
+        // The button shows its picture in white; the caption under it names it.
         auto button = std::make_shared<ui::Button>(Rect{x, 0, kButtonSide, kButtonSide});
-        button->setTitle(slots[i].title);
-        button->setTitleFont(graphics::Font("CircularStd-Book", 11));
-        button->setTitleColor(Color::whiteColor());
+        auto picture = AppPictures::named(slots[i].picture, foundation::Device::current().scale);
+        button->setImage(picture ? picture->withTemplateRendering() : nullptr);
+        button->setTintColor(Color::whiteColor());
         button->setAccessibilityLabel(slots[i].title);
         musicStackVw->addSubview(button);
         *slots[i].button = button;
@@ -172,7 +176,7 @@ void MusicPanel::viewMusicSetup() {
         button->setTitleFont(graphics::Font("CircularStd-Book", 17));
     for (const auto& button : {btnDeleteMusic, btnVolumeMusic, btnMusic, btnSongList, btnRecord}) {
         if (!button) continue;
-        button->setBorderColor(Color::white(0.2));
+        button->setBorderColor(Color::white(0.45));
         button->setBorderWidth(2);
         button->setCornerRadius(29);
         button->setClipsToBounds(true);

@@ -179,6 +179,8 @@ std::shared_ptr<ui::CollectionViewCell> WatermarkPicker::watermarkCell(ui::Colle
     cell->imageVw->setContentMode(ui::ContentMode::ScaleAspectFit);
     if (WatermarkPictures::isCustomRow(row)) {
         cell->lblTitle->setText("Long press to edit");
+        cell->lblTitle->setAdjustsFontSizeToFitWidth(true);  // the hint fits the tile's width
+        cell->lblTitle->setMinimumScaleFactor(0.5);
         auto shown = WatermarkPictures::storedCustomWatermark(row);
         if (!shown) shown = generateWatermarkFromText(WatermarkPictures::customText(row, "Your Name"));
         cell->imageVw->setImage(shown ? shown->withTemplateRendering() : nullptr);

@@ -36,6 +36,7 @@ VELTA_REGISTER_SCREEN("Comman", "ShareViewController", ShareViewController);
 namespace {
 
 const graphics::Color kAccent = graphics::Color::rgba(221 / 255.0, 29 / 255.0, 91 / 255.0, 1);
+constexpr double kEditWidth = 64;  // the Edit button under the picture
 
 // A button with its title (or, for a picture-only button, a short name) as
 // its accessibility label, calling `action` on the screen when tapped.
@@ -162,14 +163,21 @@ void ShareViewController::buildPreview(ui::View& root) {
         [weak] {
             if (auto self = weak.lock()) self->playVideoClick();
         });
-    btnEdit = makeButton(*viewPreviewContainer, "Edit", "Edit",
-                         [](foundation::Size s) { return foundation::Rect{s.width - 64, s.height - 36, 56, 28}; },
-                         [weak] {
-                             if (auto self = weak.lock()) self->editCicked();
-                         });
-    btnEdit->setTitleColor(graphics::Color::whiteColor());
-    btnEdit->setBackgroundColor(graphics::Color::rgba(0, 0, 0, 0.45));
-    btnEdit->setCornerRadius(14);
+    // Edit sits under the picture's right corner, clear of the picture.
+    btnEdit = makeButton(
+        root, "Edit", "Edit",
+        [weak](foundation::Size s) {
+            double share = 0.3;
+            if (auto self = weak.lock()) share = self->state_->previewMultiplier;
+            return foundation::Rect{s.width - 20 - kEditWidth, 91 + std::round(s.height * share), kEditWidth, 26};
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->editCicked();
+        });
+    btnEdit->setTitleColor(kAccent);
+    btnEdit->setBorderColor(kAccent);
+    btnEdit->setBorderWidth(1);
+    btnEdit->setCornerRadius(13);
     // Grid and Schedule sit in the header beside Home, clear of the picture.
     btnGrid = makeButton(root, "Grid", "",
                          [](foundation::Size s) { return foundation::Rect{s.width - 108, 44, 28, 28}; }, [weak] {
@@ -186,7 +194,7 @@ void ShareViewController::buildPreview(ui::View& root) {
         [weak](foundation::Size s) {
             double share = 0.3;
             if (auto self = weak.lock()) share = self->state_->previewMultiplier;
-            return foundation::Rect{20, 92 + std::round(s.height * share), s.width - 40, 22};
+            return foundation::Rect{20, 92 + std::round(s.height * share), s.width - 52 - kEditWidth, 22};
         },
         graphics::Font("CircularStd-Book", 16));
     lblSaved->setText(kSavedNotice);
@@ -196,16 +204,17 @@ void ShareViewController::buildPreview(ui::View& root) {
 
 void ShareViewController::buildProgress(ui::View& root) {
     viewProgress = std::make_shared<ui::View>();
+    // The ring and the percentage under it stay above the caption's box.
     viewProgress->setFrameRule(
-        [](foundation::Size s) { return foundation::Rect{20, s.height * 0.3 + 120, s.width - 40, 200}; });
+        [](foundation::Size s) { return foundation::Rect{20, s.height * 0.3 + 120, s.width - 40, 150}; });
     viewProgress->setCornerRadius(8);
     root.addSubview(viewProgress);
     progressRing = std::make_shared<ui::CircularProgressView>();
-    progressRing->setFrameRule([](foundation::Size s) { return foundation::Rect{(s.width - 120) / 2, 0, 120, 120}; });
+    progressRing->setFrameRule([](foundation::Size s) { return foundation::Rect{(s.width - 100) / 2, 0, 100, 100}; });
     viewProgress->addSubview(progressRing);
     lblProgress = makeLabel(
-        *viewProgress, [](foundation::Size s) { return foundation::Rect{0, 130, s.width, 50}; },
-        graphics::Font("Helvetica-Light", 42));
+        *viewProgress, [](foundation::Size s) { return foundation::Rect{0, 104, s.width, 42}; },
+        graphics::Font("Helvetica-Light", 34));
     viewInstruction = std::make_shared<ui::View>();
     viewInstruction->setFrameRule(
         [](foundation::Size s) { return foundation::Rect{20, s.height - 110, s.width - 40, 60}; });
@@ -281,8 +290,13 @@ void ShareViewController::buildCaption(ui::View& root) {
         [weak] {
             if (auto self = weak.lock()) self->HastManagerTag();
         });
+    // White titles on the changing gradient, shadowed so the lighter pairs
+    // do not wash them out.
     for (const auto& button : {btnCopy, btnHashManager}) {
         button->setTitleColor(graphics::Color::whiteColor());
+        graphics::TextAttributes attributes(button->titleFont(), graphics::Color::whiteColor());
+        attributes.shadow = graphics::TextShadow{graphics::Color::rgba(0, 0, 0, 0.5), {0, 1}, 3};
+        button->setAttributedTitle(graphics::AttributedString(button->currentTitle(), attributes));
         button->setClipsToBounds(true);
     }
 }

@@ -191,7 +191,7 @@ std::shared_ptr<ui::TableViewCell> ContentmanagementViewController::cellForRow(u
 
     cell->lblTitle->setText(foundation::capitalized(builtIn ? name + "(Default)" : name));
     cell->lblTitle->setFont(graphics::Font("CircularStd-Book", 17));
-    cell->lblTitle->setTextColor(builtIn ? graphics::Color::white(0.6) : graphics::Color::black());
+    cell->lblTitle->setTextColor(builtIn ? graphics::Color::white(0.45) : graphics::Color::black());
     cell->lblSubtitle->setHidden(true);
     cell->imgView->setCornerRadius(5);
     cell->imgView->setClipsToBounds(true);

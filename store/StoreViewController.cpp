@@ -37,7 +37,7 @@ namespace {
 constexpr double kStoreBarHeight = 44;
 constexpr double kInset = 15, kBannerSpacing = 15, kPackSpacing = 10;
 const graphics::Color kStoreDarkGrey = graphics::Color::white(0.33);
-const graphics::Color kLightGrey = graphics::Color::white(0.67);
+constexpr double kTileTitleHeight = 24;
 
 graphics::ImagePtr picture(const char* name) { return AppPictures::named(name, foundation::Device::current().scale); }
 
@@ -201,7 +201,7 @@ std::shared_ptr<ui::View> StoreViewController::viewForHeader(ui::TableView& tabl
     header->lblTitle->setTextColor(kStoreDarkGrey);
     header->btnSettings->setTitle(more);
     header->btnSettings->setTitleFont(graphics::Font("CircularStd-Book", isPad() ? 22 : 14));
-    header->btnSettings->setTitleColor(kLightGrey);
+    header->btnSettings->setTitleColor(graphics::Color::white(HomeHeaderFooterView::kMoreTitleGrey));
     header->btnSettings->setBackgroundColor(graphics::Color::clear());
     header->btnSettings->setAccessibilityLabel(more + " " + name);
     header->setBackgroundColor(graphics::Color::whiteColor());
@@ -309,6 +309,18 @@ void StoreViewController::fillTile(BannerCollectionViewCell& cell, const StoreIt
     }
     cell.lblTitle->setText(title);
     cell.lblTitle->setTextColor(banner ? graphics::Color::whiteColor() : kStoreDarkGrey);
+    // A banner's title lies on its photo, shadowed to read on any; a pack's
+    // title sits on a line of its own under the pack's picture.
+    cell.lblTitle->setTextShadow(banner ? std::optional<graphics::TextShadow>(
+                                              graphics::TextShadow{graphics::Color::rgba(0, 0, 0, 0.6), {0, 1}, 3})
+                                        : std::nullopt);
+    const bool below = !banner && !title.empty();
+    cell.imageVwBg->setFrameRule([below](foundation::Size s) {
+        return foundation::Rect{0, 0, s.width, below ? s.height - kTileTitleHeight : s.height};
+    });
+    cell.lblTitle->setFrameRule([](foundation::Size s) {
+        return foundation::Rect{8, s.height - kTileTitleHeight, s.width - 16, kTileTitleHeight};
+    });
     cell.setAccessibilityLabel(title);
 }
 

@@ -34,8 +34,24 @@ std::string WalkRunner::run(const std::vector<Step>& steps) {
     for (auto& step : steps) {
         std::string reason = runStep(step);
         if (!reason.empty()) return std::to_string(step.line) + ": " + reason;
+        checkReachedScreen(false);
     }
+    checkReachedScreen(true);
     return {};
+}
+
+// A screen is looked at once, when a step ends with it on top and at rest
+// (a push or a sheet still sliding in shows views in part); the last one
+// also when the walk ends, after its animations have had time to finish.
+void WalkRunner::checkReachedScreen(bool atEnd) {
+    if (!checkReached_) return;
+    auto top = topScreen(*driver_.window());
+    if (!top || top == lastChecked_.lock()) return;
+    for (double waited = 0; atEnd && waited < 1 && driver_.window()->hasEndingAnimations(); waited += 0.1) pass(0.1);
+    if (driver_.window()->hasEndingAnimations()) return;
+    lastChecked_ = top;
+    for (const auto& fault : topScreenFaults())
+        if (reported_.insert(fault).second && report_) std::fprintf(report_, "layout: %s\n", fault.c_str());
 }
 
 std::string WalkRunner::runStep(const Step& step) {
@@ -264,13 +280,19 @@ std::string WalkRunner::expectPasteboard(const std::string& text) {
     return "expect-pasteboard: the pasteboard holds " + (held ? "\"" + *held + "\"" : std::string("no text"));
 }
 
-std::string WalkRunner::checkLayout() {
+std::vector<std::string> WalkRunner::topScreenFaults() {
     auto top = topScreen(*driver_.window());
-    if (!top) return "check-layout: no screen is showing";
+    if (!top) return {};
     driver_.window()->layoutIfNeeded();
     auto faults = layoutFaults(*driver_.window(), *top->view());
+    for (auto& fault : faults) fault = topScreenName(*driver_.window()) + ": " + fault;
+    return faults;
+}
+
+std::string WalkRunner::checkLayout() {
+    if (!topScreen(*driver_.window())) return "check-layout: no screen is showing";
     std::string report;
-    for (const auto& fault : faults) report += "\n  " + topScreenName(*driver_.window()) + ": " + fault;
+    for (const auto& fault : topScreenFaults()) report += "\n  " + fault;
     return report.empty() ? report : "check-layout:" + report;
 }
 

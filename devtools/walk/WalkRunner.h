@@ -5,6 +5,9 @@
 // time pass in slices of 0.1 s, giving background work a moment of real
 // time in each so its answers reach the main loop.
 
+#include <cstdio>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,13 @@ public:
     // Runs the steps in order, stopping at the first that fails. Returns
     // empty on success, else "LINE: reason".
     std::string run(const std::vector<Step>& steps);
+
+    // With `on`, every screen the walk brings on top is checked as
+    // check-layout checks it, once it has come to rest (no animation that
+    // ends by itself still running at the end of a step, or at the end of
+    // the walk); each fault found is written once to `report` as
+    // "layout: SCREEN: FAULT". The walk goes on whatever is found.
+    void checkEveryScreenReached(bool on, std::FILE* report) { checkReached_ = on, report_ = report; }
 
     // "Storyboard/Identifier" of the screen on top (inside navigation
     // controllers), or its class name when no factory made it.
@@ -54,11 +64,18 @@ private:
     std::string push(const std::string& name);
     std::string expectPasteboard(const std::string& text);
     std::string checkLayout();
+    // The faults of the screen on top, one a line, each "SCREEN: FAULT".
+    std::vector<std::string> topScreenFaults();
+    void checkReachedScreen(bool atEnd);
     std::string checkEveryScreenLayout();
     void pass(double seconds);
 
     ui::TestDriver& driver_;
     ui::Host* host_ = nullptr;
+    bool checkReached_ = false;
+    std::FILE* report_ = nullptr;
+    std::weak_ptr<ui::ViewController> lastChecked_;
+    std::set<std::string> reported_;
 };
 
 }  // namespace walk

@@ -3,7 +3,7 @@
 //
 //   velta-walk --container DIR [--open Storyboard/Identifier]
 //              [--grant-photo-access] [--window [--virtual-clock]]
-//              [--clock-ahead SECONDS] SCRIPT
+//              [--clock-ahead SECONDS] [--check-every-screen] SCRIPT
 //
 // The app starts as velta starts it; with --open the named screen replaces
 // the one start-up routes to. Headless, time is virtual: `wait 7` takes a
@@ -16,6 +16,9 @@
 // the window walk keeps the virtual clock (the window refreshes every
 // sixtieth of a virtual second) and the window closes when the script
 // ends: the same walk headless and in the window can be compared.
+// --check-every-screen checks the layout of every screen the walk brings on
+// top, as the check-layout step does, and writes each fault found to the
+// standard error as "layout: SCREEN: FAULT"; the walk goes on.
 // Exit status: 0 when every step succeeded, 1 when a step failed (its line
 // is printed), 2 for bad usage, a bad script or an unknown --open screen.
 
@@ -52,13 +55,13 @@ struct Options {
     std::filesystem::path container, script;
     std::string open;
     std::filesystem::path inputs;
-    bool grantPhotoAccess = false, window = false, virtualClock = false;
+    bool grantPhotoAccess = false, window = false, virtualClock = false, checkEveryScreen = false;
     double clockAhead = 0;
 };
 
 constexpr const char* kUsage =
     "usage: velta-walk --container DIR [--open Storyboard/Identifier [--inputs FILE.json]] [--grant-photo-access]\n"
-    "                  [--window [--virtual-clock]] [--clock-ahead SECONDS] SCRIPT\n";
+    "                  [--window [--virtual-clock]] [--clock-ahead SECONDS] [--check-every-screen] SCRIPT\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "velta-walk: %s\n%s", problem.c_str(), kUsage);
@@ -82,6 +85,7 @@ int parseOptions(int argc, char** argv, Options& o) {
         else if (a == "--grant-photo-access") o.grantPhotoAccess = true;
         else if (a == "--window") o.window = true;
         else if (a == "--virtual-clock") o.virtualClock = true;
+        else if (a == "--check-every-screen") o.checkEveryScreen = true;
         else if (a.rfind("--", 0) == 0) return usage("unknown or incomplete option " + a);
         else if (o.script.empty()) o.script = a;
         else return usage("one script only");
@@ -205,6 +209,7 @@ int main(int argc, char** argv) {
     driver.settle();
 
     walk::WalkRunner runner(driver, o.window ? &host : nullptr);
+    runner.checkEveryScreenReached(o.checkEveryScreen, stderr);
     std::string failure;
     auto play = [&] {
         failure = runner.run(script.steps);

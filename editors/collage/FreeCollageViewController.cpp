@@ -161,8 +161,10 @@ void FreeCollageViewController::buildTitleBar(ui::View& root) {
     btnShuffle = makeTitleButton("Shuffle", {width - 84, top + kTitleBarHeight, 76, 30});
     for (const auto& button : {btnGridSpace, btnShuffle}) button->setTitleFont(graphics::Font("CircularStd-Book", 14));
     btnWatermark = makeTitleButton("Watermark", {width - 104, top + 6, 32, 32});
-    if (auto mark = AppPictures::named("Watermark12", foundation::Device::current().scale))
+    if (auto mark = AppPictures::named("Watermark12", foundation::Device::current().scale)) {
         btnWatermark->setImage(mark->withTemplateRendering());
+        btnWatermark->setTitle("");  // the picture alone: its name would not fit beside it
+    }
     btnWatermark->setTintColor(Color::whiteColor());
     lblTitle = std::make_shared<ui::Label>(Rect{width / 2 - 60, top, 120, kTitleBarHeight});
     lblTitle->setTextAlignment(graphics::TextAlignment::Center);

@@ -132,16 +132,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageOrderViewController::cellForItem(ui
                                                                              ui::IndexPath path) {
     if (path.item == 0) {
         auto cell = std::static_pointer_cast<ImageOrderCollectionViewCell>(view.dequeueReusableCell("cellAdd", path));
-        cell->imgView->setBorderColor(Color::white(0.75));
-        cell->imgView->setBorderWidth(1);
-        cell->imgView->setCornerRadius(20);
-        cell->imgView->setClipsToBounds(true);
-        cell->imgView->setContentMode(ui::ContentMode::Center);
-        cell->imgView->setTintColor(Color::black());
-        auto plus = AppPictures::named("addvideo", foundation::Device::current().scale);
-        cell->imgView->setImage(plus ? plus->withTemplateRendering() : nullptr);
+        cell->showAddTile();
         cell->imgView->setAccessibilityLabel("Add");
-        cell->btnDelete->setHidden(true);
         return cell;
     }
     auto cell = std::static_pointer_cast<ImageOrderCollectionViewCell>(view.dequeueReusableCell("cell", path));

@@ -92,7 +92,7 @@ struct AdjustItem {
 };
 
 const std::vector<AdjustItem> kClipItems = {
-    {"Change", "addImage"}, {"Crop", "Crop"}, {"Trim", "Trim"}, {"Volume", "MusicVolume"}, {"Filter", "filter"}};
+    {"Change", "addImage"}, {"Crop", "Crop"}, {"Trim", "TrimClip"}, {"Volume", "MusicVolume"}, {"Filter", "filter"}};
 const std::vector<AdjustItem> kPhotoItems = {{"Change", "addImage"}, {"Rotate", "Rotate"}, {"Crop", "Crop"},
                                              {"H-Flip", "HFilp"},    {"V-Flip", "VFilp"},   {"Filter", "filter"}};
 

@@ -83,7 +83,7 @@ void VideoCollageViewController::setPlayButtonSelected(bool selected) {
     if (!btnPlayPause) return;
     btnPlayPause->setSelected(selected);
     auto icon = AppPictures::named(selected ? "pause" : "play", foundation::Device::current().scale);
-    btnPlayPause->setImage(icon ? icon->withTemplateRendering() : nullptr);
+    btnPlayPause->setImage(icon);
     btnPlayPause->setAccessibilityLabel(selected ? "Pause" : "Play");
 }
 

@@ -189,6 +189,8 @@ std::shared_ptr<ui::CollectionViewCell> SongCategoryViewController::cellForItem(
     cell->lblCount->setFont(graphics::Font("CircularStd-Book", 18));
     cell->lblCount->setFrameRule([](Size s) { return Rect{kTileInset, s.height - 38, s.width - 2 * kTileInset, kTileLabelHeight}; });
     cell->lblCount->setHidden(false);
+    SongTableScreen::readOverPicture(*cell->lblTime);
+    SongTableScreen::readOverPicture(*cell->lblCount);
     cell->contentView()->addSubview(cell->lblCount);  // the picker keeps it in its hidden selection overlay
     cell->imgView->setContentMode(ui::ContentMode::ScaleAspectFill);
     const std::string& name = (*arrayCategoryName)[row];

@@ -94,6 +94,8 @@ void SongTableScreen::viewDidLoad() {
     lblTitle->setFont(graphics::Font("CircularStd-Bold", 32));
     lblTitle->setText(strTitle);
     lblCount->setFont(graphics::Font("CircularStd-Book", 18));
+    readOverPicture(*lblTitle);
+    readOverPicture(*lblCount);
     refreshCount();
     imgTop->setBackgroundColor(color);
     imgTop->setCornerRadius(10);
@@ -108,6 +110,11 @@ void SongTableScreen::viewDidLoad() {
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setBool(seenFlagKey(), true);
     defaults.synchronize();
+}
+
+void SongTableScreen::readOverPicture(ui::Label& label) {
+    label.setTextColor(graphics::Color::whiteColor());
+    label.setTextShadow(graphics::TextShadow{graphics::Color::rgba(0, 0, 0, 0.6), {0, 1}, 4});
 }
 
 void SongTableScreen::refreshCount() { lblCount->setText(std::to_string(songList().size()) + " Songs"); }

@@ -37,6 +37,8 @@ class SongTableScreen : public ui::ViewController, public ui::TableViewDataSourc
 public:
     // Shown when a download did not complete (the row offers it again).
     static constexpr const char* kDownloadFailed = "Download failed.";
+    // A white title over a category's picture, shadowed to read on any.
+    static void readOverPicture(ui::Label& label);
 
     std::weak_ptr<SongPickerDelegate> delegate;
     std::string strTitle;

@@ -76,11 +76,11 @@ std::vector<ViewControllerPtr> PageViewController::viewControllers() const {
     return {current_};
 }
 
+// The page joins the children when it is laid out (arrange follows).
 void PageViewController::makeCurrent(const ViewControllerPtr& page) {
     if (page == current_) return;
     ViewControllerPtr old = current_;
     bool shown = appearance() == Appearance::Appeared;
-    if (page->parent() != this) addChild(page);
     if (shown) {
         if (old) old->beginAppearanceTransition(false, true);
         page->beginAppearanceTransition(true, true);
@@ -102,8 +102,13 @@ void PageViewController::layoutPages(std::vector<ViewControllerPtr> pages, size_
     }
     for (size_t i = 0; i < pages.size(); ++i) {
         auto& page = pages[i];
-        if (page->parent() != this) addChild(page);
         const auto& v = page->view();
+        if (page->parent() != this) {
+            // Taken in as a child in the scroll view, and told it has moved in.
+            const auto mask = v->autoresizingMask();
+            embed(page, scroll_.get());
+            v->setAutoresizingMask(mask);
+        }
         v->setFrame({double(i) * size.width, 0, size.width, size.height});
         if (v->superview() != scroll_.get()) scroll_->addSubview(v);
     }

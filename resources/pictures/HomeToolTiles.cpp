@@ -3,6 +3,8 @@
 // - the more-tools screen's tiles ("nhCamera" ... "nhAdd Music"): a coloured
 //   card, a lighter band across it, and the sign centred (the tile's title
 //   sits under the picture);
+// - the more-tools one-time sheets ("HomeInstruction9Cut" ...): the tool's
+//   card, wider, named after the key the sheet sets;
 // - the entries of the tools sheet ("9Cut" ... "VideoSpeed") and of the
 //   second home ("Ridud Uvudar", "Video Editor", "SubCollage", "SubSelfie"
 //   ... "SubTools"): the tile behind brings its own colour, so the sign
@@ -28,6 +30,7 @@ using foundation::Size;
 using Sign = void (*)(Context&);
 
 constexpr Size kTileSize{120, 120};
+constexpr Size kSheetSize{280, 160};
 constexpr double kSignLine = 1.7;
 
 void white(Context& c, Size side, double lineWidth) {
@@ -227,8 +230,9 @@ void tools(Context& c) {
 
 // ---- Pictures
 
-PictureSpec tile(const char* name, uint32_t colour, Sign sign) {
-    return {name, kTileSize, [colour, sign](Context& c, Size s, int) {
+// A tool's card: a more-tools tile, or wider, its one-time sheet's picture.
+PictureSpec toolCard(const char* name, Size size, uint32_t colour, Sign sign) {
+    return {name, size, [colour, sign](Context& c, Size s, int) {
                 card(c, s, colour);
                 sign(c);
             }};
@@ -241,17 +245,45 @@ PictureSpec entry(const char* name, Sign sign, double lineWidth = kSignLine) {
             }};
 }
 
+// The more-tools tiles, with the key of each tool's one-time sheet.
+struct Tool {
+    const char* tile;
+    const char* sheetKey;  // empty for a tool without a sheet
+    uint32_t colour;
+    Sign sign;
+};
+
+const Tool kTools[] = {
+    {"nhCamera", "", 0x5b5fc7, camera},
+    {"nhEdit Crop", "", 0x2f80ed, squareFit},
+    {"nhFreestyle", "", 0xf2994a, freestyle},
+    {"nhBgErase", "", 0x27ae60, bgRemove},
+    {"nhSlideShow", "", 0xeb5757, slideShow},
+    {"nhGridsTool", "HomeInstruction9Cut", 0x9b51e0, grids},
+    {"nhRetouch", "HomeInstructionBeauty", 0xd6589c, retouch},
+    {"nhMirror", "HomeInstructionMirror", 0x219ebc, mirror},
+    {"nhCutout", "HomeInstructionCutout", 0xf2c94c, cutout},
+    {"nhMultiEdit", "HomeInstructionMultiEdit", 0x56ccf2, multiEdit},
+    {"nhScheduler", "HomeInstructionPostScheduler", 0x6fcf97, scheduler},
+    {"nhPattern", "HomeInstructionBackPattern", 0xbb6bd9, pattern},
+    {"nhTrim", "HomeInstructionTrim", 0xdd1d5b, trim},
+    {"nhCrop", "HomeInstructionCrop", 0xc2185b, crop},
+    {"nhSpeed", "HomeInstructionSpeed", 0xad1457, speed},
+    {"nhAdd Music", "HomeInstructionAddMusic", 0x880e4f, addMusic},
+};
+
 std::vector<PictureSpec> homeToolTiles() {
-    return {
-        tile("nhCamera", 0x5b5fc7, camera),       tile("nhEdit Crop", 0x2f80ed, squareFit),
-        tile("nhFreestyle", 0xf2994a, freestyle), tile("nhBgErase", 0x27ae60, bgRemove),
-        tile("nhSlideShow", 0xeb5757, slideShow), tile("nhGridsTool", 0x9b51e0, grids),
-        tile("nhRetouch", 0xd6589c, retouch),     tile("nhMirror", 0x219ebc, mirror),
-        tile("nhCutout", 0xf2c94c, cutout),       tile("nhMultiEdit", 0x56ccf2, multiEdit),
-        tile("nhScheduler", 0x6fcf97, scheduler), tile("nhPattern", 0xbb6bd9, pattern),
-        tile("nhTrim", 0xdd1d5b, trim),           tile("nhCrop", 0xc2185b, crop),
-        tile("nhSpeed", 0xad1457, speed),         tile("nhAdd Music", 0x880e4f, addMusic),
-    };
+    std::vector<PictureSpec> specs;
+    for (const auto& tool : kTools) specs.push_back(toolCard(tool.tile, kTileSize, tool.colour, tool.sign));
+    return specs;
+}
+
+// The more-tools screen's one-time sheets, named by the key each sets.
+std::vector<PictureSpec> instructionSheets() {
+    std::vector<PictureSpec> specs;
+    for (const auto& tool : kTools)
+        if (*tool.sheetKey) specs.push_back(toolCard(tool.sheetKey, kSheetSize, tool.colour, tool.sign));
+    return specs;
 }
 
 std::vector<PictureSpec> homeEntries() {
@@ -271,6 +303,7 @@ std::vector<PictureSpec> homeEntries() {
 
 const PictureGroup registeredHomeToolTiles(hometiles::homeToolTiles);
 const PictureGroup registeredHomeEntries(hometiles::homeEntries);
+const PictureGroup registeredInstructionSheets(hometiles::instructionSheets);
 
 }  // namespace
 

@@ -117,6 +117,45 @@ void sparkleIcon(Context& c, Size s, int) {
     fill(c, {{12, 3}, {14, 10}, {21, 12}, {14, 14}, {12, 21}, {10, 14}, {3, 12}, {10, 10}});
 }
 
+// A filter category's tile: a card of `colour` with a band of `band`
+// across it, and the context set for a sign in white over it, so the tile
+// reads on the strip's white cells and on the black of the chosen one.
+void categoryCard(Context& c, Size s, uint32_t colour, uint32_t band) {
+    c.setFillColor(hex(colour));
+    c.fillRect({0, 0, s.width, s.height});
+    c.setFillColor(hex(band, 0.55));
+    c.fillPath(polyline({{0, s.height}, {s.width, s.height * 0.35}, {s.width, s.height}}, true));
+    beginWhiteIcon(c, s, 1.7);
+}
+
+// The effects: a sparkle on violet.
+void effectCard(Context& c, Size s, int) {
+    categoryCard(c, s, 0x7c4dff, 0xff4081);
+    fill(c, {{12, 4}, {13.8, 10.2}, {20, 12}, {13.8, 13.8}, {12, 20}, {10.2, 13.8}, {4, 12}, {10.2, 10.2}});
+}
+
+// The artistic filters: a palette on amber.
+void artisticCard(Context& c, Size s, int) {
+    categoryCard(c, s, 0xf57c00, 0xffca28);
+    graphics::Path palette;
+    palette.addArc({12, 12}, 8, 0.5, 2 * M_PI - 0.2, true);
+    palette.lineTo({15, 13});
+    palette.close();
+    c.strokePath(palette);
+    disc(c, {9, 9}, 1.3);
+    disc(c, {13, 7.5}, 1.3);
+    disc(c, {8, 13.5}, 1.3);
+}
+
+// The store: a bag on slate.
+void storeCard(Context& c, Size s, int) {
+    categoryCard(c, s, 0x455a64, 0x90a4ae);
+    stroke(c, {{5, 9}, {19, 9}, {20, 20}, {4, 20}}, true);
+    graphics::Path handle;
+    handle.addArc({12, 9}, 3.5, M_PI, 2 * M_PI, true);
+    c.strokePath(handle);
+}
+
 void sun(Context& c, Size s, int) {
     beginIcon(c, s, 1.8);
     ring(c, {12, 12}, 4);
@@ -172,7 +211,8 @@ std::vector<PictureSpec> photoEditorIcons() {
         {"Rotate", kEditorIconSize, rotate},          {"Frame", kEditorIconSize, frameIcon},
         {"NewMeme", kEditorIconSize, meme},           {"Meme", kEditorIconSize, quickText},
         {"Watermark", kEditorIconSize, watermarkIcon},    {"editBlend", kEditorIconSize, blend},
-        {"editBeauty", kEditorIconSize, sparkleIcon},     {"EffectFilter", kEditorIconSize, sparkleIcon},
+        {"editBeauty", kEditorIconSize, sparkleIcon},     {"EffectFilter", kEditorIconSize, effectCard},
+        {"Artistic", kEditorIconSize, artisticCard},     {"StoreThumb", kEditorIconSize, storeCard},
         {"editBrightness", kEditorIconSize, sun},
         {"editContrast", kEditorIconSize, halfDisc},  {"editSharpen", kEditorIconSize, triangle},
         {"editHighlights", kEditorIconSize, sparkleIcon}, {"editShadow", kEditorIconSize, halfDisc},

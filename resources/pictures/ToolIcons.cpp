@@ -1,7 +1,8 @@
 // Icons of the editors' tool strips and of the controls around them:
 // canvas, background, adjust, layout, stickers, text, music, filter, cut,
 // speed, manage, none, add, close, chevrons, badges, play and pause, restart,
-// saved, selector.
+// saved, selector, a clip's volume and trim, recording, and the media
+// picker's search tile.
 
 #include <cmath>
 
@@ -139,15 +140,71 @@ void newBadge(Context& c, Size s, int) {
     disc(c, {12, 12}, 8);
 }
 
-void play(Context& c, Size s, int) {
+// Play and pause sit over pictures and movies of any colour: a white sign
+// on a dark disc with a light rim reads on all of them.
+void overPicture(Context& c, Size s) {
     beginIcon(c, s);
-    fill(c, {{8, 5}, {19, 12}, {8, 19}});
+    c.setFillColor(graphics::Color::rgba(0, 0, 0, 0.55));
+    disc(c, {12, 12}, 11.5);
+    c.setStrokeColor(graphics::Color::white(1, 0.85));
+    c.setLineWidth(1.2);
+    ring(c, {12, 12}, 10.9);
+    c.setFillColor(graphics::Color::whiteColor());
+}
+
+void play(Context& c, Size s, int) {
+    overPicture(c, s);
+    fill(c, {{9.5, 7}, {17.5, 12}, {9.5, 17}});
 }
 
 void pause(Context& c, Size s, int) {
-    beginIcon(c, s);
-    roundedBox(c, {6.5, 5, 4, 14}, 1, true);
-    roundedBox(c, {13.5, 5, 4, 14}, 1, true);
+    overPicture(c, s);
+    roundedBox(c, {8, 7, 3, 10}, 0.8, true);
+    roundedBox(c, {13, 7, 3, 10}, 0.8, true);
+}
+
+// A speaker with two waves: a clip's own volume.
+void speaker(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    fill(c, {{3, 9}, {7, 9}, {12, 4.5}, {12, 19.5}, {7, 15}, {3, 15}});
+    graphics::Path waves;
+    waves.addArc({12, 12}, 4, -0.9, 0.9, true);
+    c.strokePath(waves);
+    graphics::Path outer;
+    outer.addArc({12, 12}, 8, -0.9, 0.9, true);
+    c.strokePath(outer);
+}
+
+// A strip between two brackets: the part of a clip kept.
+void trimBrackets(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    stroke(c, {{7, 4}, {4, 4}, {4, 20}, {7, 20}});
+    stroke(c, {{17, 4}, {20, 4}, {20, 20}, {17, 20}});
+    roundedBox(c, {8, 8, 8, 8}, 1.5, true);
+}
+
+// A microphone on its stand: a voice recording.
+void microphone(Context& c, Size s, int) {
+    beginIcon(c, s, 1.8);
+    roundedBox(c, {9, 3, 6, 11}, 3, true);
+    graphics::Path cup;
+    cup.addArc({12, 11}, 6, 0, M_PI, true);
+    c.strokePath(cup);
+    stroke(c, {{12, 17}, {12, 21}});
+    stroke(c, {{8.5, 21}, {15.5, 21}});
+}
+
+// The media picker's search tile: a magnifier over a photo, white on the
+// app's crimson.
+void searchTile(Context& c, Size s, int) {
+    c.setFillColor(hex(0xdd1d5b));
+    c.fillRect({0, 0, s.width, s.height});
+    beginWhiteIcon(c, s, 1.4);
+    roundedBox(c, {4, 5, 12, 10}, 1.5, false);
+    fill(c, {{5, 14}, {8.5, 10}, {11, 12.5}, {12.5, 11}, {15, 14}});
+    c.setLineWidth(2);
+    ring(c, {15.5, 15}, 3.6);
+    stroke(c, {{18, 17.6}, {21, 20.6}});
 }
 
 void playInRing(Context& c, Size s, int) {
@@ -250,7 +307,10 @@ std::vector<PictureSpec> toolIcons() {
         {"ShareImageSaved", kToolSize, check},  {"ImageSelector", {30, 30}, selector},
         {"iTunes", kToolSize, songs},           {"Watermark12", kToolSize, watermark},
         {"ColorPicker", kToolSize, colourWheel}, {"ColorBackground", kToolSize, colourBands},
-        {"StoreThumb", kToolSize, bagIcon},     {"BlurBackground", kToolSize, softRings},
+        {"BlurBackground", kToolSize, softRings},
+        {"MusicVolume", kToolSize, speaker},    {"TrimClip", kToolSize, trimBrackets},
+        {"Record", kToolSize, microphone},      {"PickerSearch", {120, 120}, searchTile},
+        {"tabStore1", kToolSize, bagIcon},
     };
 }
 

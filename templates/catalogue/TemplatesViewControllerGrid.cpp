@@ -91,7 +91,7 @@ std::shared_ptr<ui::View> TemplatesViewController::viewForHeader(ui::TableView& 
     header->lblTitle->setTextColor(kDarkGrey);
     header->btnSettings->setTitle("See All");
     header->btnSettings->setTitleFont(graphics::Font("CircularStd-Book", isPad() ? 22 : 14));
-    header->btnSettings->setTitleColor(kGridLightGrey);
+    header->btnSettings->setTitleColor(graphics::Color::white(HomeHeaderFooterView::kMoreTitleGrey));
     header->btnSettings->setBackgroundColor(graphics::Color::clear());
     header->btnSettings->setAccessibilityValue("SeeAll" + std::to_string(section));
     header->setBackgroundColor(graphics::Color::whiteColor());

@@ -31,4 +31,9 @@ TEST(AppPictures, BundlePicturesByNameAndNothingForUnknownNames) {
     graphics::ImagePtr page = AppPictures::named("welcome_0", {100, 50}, 1);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->pixelWidth(), 100);
+    // Any other name asked for at a size is the bundle's picture (the
+    // camera's strip asks so for "None" and the store's sign).
+    graphics::ImagePtr bundled = AppPictures::named("tabStore1", {50, 50}, 2);
+    ASSERT_TRUE(bundled);
+    EXPECT_EQ(bundled->size(), (foundation::Size{40, 40}));
 }

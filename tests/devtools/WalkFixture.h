@@ -60,7 +60,7 @@ protected:
             fs::create_directories(container);
             std::ofstream(container / "Settings.json") << settings;
         }
-        std::vector<std::string> argv = {VELTA_WALK_EXECUTABLE, "--container", container.string()};
+        std::vector<std::string> argv = {VELTA_WALK_EXECUTABLE, "--container", container.string(), "--check-every-screen"};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.push_back(script.string());
         std::vector<std::string> env = {"HOME=" + (dir_ / "home").string(), "XDG_CONFIG_HOME=" + (dir_ / "config").string()};
@@ -88,10 +88,22 @@ protected:
         run.peakKilobytes = usage.ru_maxrss;
         std::ifstream in(errorsFile());
         run.errors.assign(std::istreambuf_iterator<char>(in), {});
+        expectNoLayoutFaults(run.errors);
         return run;
     }
     // Where a run's standard error goes.
     fs::path errorsFile() const { return dir_ / "errors.txt"; }
+    // Every screen a walk reaches is checked as check-layout checks it: a
+    // fault found on the way fails the test that walked there.
+    static void expectNoLayoutFaults(const std::string& errors) {
+        std::string faults;
+        for (size_t at = 0; (at = errors.find("layout: ", at)) != std::string::npos;) {
+            const size_t end = errors.find('\n', at);
+            if (at == 0 || errors[at - 1] == '\n') faults += "\n  " + errors.substr(at + 8, end - at - 8);
+            at = end == std::string::npos ? errors.size() : end;
+        }
+        EXPECT_TRUE(faults.empty()) << "the walk reached screens with layout faults:" << faults;
+    }
     static std::vector<char*> pointers(std::vector<std::string>& strings) {
         std::vector<char*> p;
         for (auto& s : strings) p.push_back(s.data());

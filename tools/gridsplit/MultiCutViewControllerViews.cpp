@@ -272,18 +272,10 @@ std::shared_ptr<ui::CollectionViewCell> MultiCutViewController::photoCell(ui::Co
     if (!cell) return nullptr;
     cell->btnDelete->removeAllTargets();
     if (add) {
-        cell->imgView->setBorderWidth(1);
-        cell->imgView->setBorderColor(Color::white(0.83));
-        cell->imgView->setCornerRadius(20);
-        cell->imgView->setClipsToBounds(true);
-        cell->imgView->setContentMode(ui::ContentMode::Center);
-        cell->imgView->setTintColor(Color::black());
-        auto plus = AppPictures::named("addvideo", foundation::Device::current().scale);
-        cell->imgView->setImage(plus ? plus->withTemplateRendering() : nullptr);
+        cell->showAddTile();
         cell->imgBg->setImage(nullptr);
         cell->imgBg->setBackgroundColor(Color::clear());
         cell->imgBg->setBackgroundPattern(nullptr);
-        cell->btnDelete->setHidden(true);
         cell->setAccessibilityLabel("Add Photos");
         return cell;
     }

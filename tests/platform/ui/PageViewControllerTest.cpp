@@ -16,6 +16,13 @@ public:
     explicit Page(int n) : number(n) {}
     int number;
     int appeared = 0;
+    ui::ViewController* movedTo = nullptr;  // the last didMoveToParent's parent
+    int moves = 0;
+
+    void didMoveToParent(ui::ViewController* parent) override {
+        movedTo = parent;
+        ++moves;
+    }
 
 protected:
     void viewDidAppear(bool) override { ++appeared; }
@@ -98,6 +105,23 @@ TEST_F(PageViewControllerTest, SwipesTurnPagesAndTellTheDelegate) {
     driver->advance(2);
     EXPECT_EQ(shown(), 2);
     EXPECT_EQ(pages->journal, std::vector<std::string>{"finished from 2 not completed"});
+}
+
+// A page taken in (shown or beside the shown one) is told once it has moved
+// into the pager, and told again with no parent when it leaves: pages that
+// paint on arrival rely on it.
+TEST_F(PageViewControllerTest, PagesAreToldWhenTheyMoveInAndOut) {
+    EXPECT_EQ(pages->list[1]->movedTo, pager.get());
+    EXPECT_EQ(pages->list[1]->moves, 1);
+    driver->swipe({350, 400}, {150, 400});
+    driver->advance(2);
+    driver->swipe({350, 400}, {150, 400});
+    driver->advance(2);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(pages->list[3]->movedTo, pager.get());
+    EXPECT_EQ(pages->list[4]->movedTo, pager.get());
+    EXPECT_EQ(pages->list[1]->movedTo, nullptr);  // two pages away: gone
+    EXPECT_EQ(pages->list[5]->moves, 0);
 }
 
 TEST_F(PageViewControllerTest, NoPageBeforeTheFirst) {
