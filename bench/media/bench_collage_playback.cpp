@@ -1,8 +1,8 @@
 // Nine players of one 1080p clip playing at once, as a nine-cell video
 // collage plays them, on the real clock (run by hand):
-//   bench_collage_playback [seconds]          (3 by default)
+//   bench_collage_playback [seconds [full|cell]]   (3 s, both runs by default)
 //
-// Two runs in one process, each playing the same span:
+// Two runs in one process (or the one named), each playing the same span:
 //   full size  - no view says how large it draws the picture: every frame
 //                is decoded, converted and kept at 1920 x 1080;
 //   cell size  - each item hears of a 130-point cell at three pixels a
@@ -10,7 +10,9 @@
 //                own threads as they are converted.
 // Printed per run: wall time, processor time of all threads
 // (all_threads_ms), processor time of the main thread (main_thread_ms,
-// which must stay small: it only hands frames on) and the frames shown.
+// which must stay small: it only hands frames on), the frames shown, the
+// frames a second each player showed (30 when none is dropped) and the
+// processor time per frame shown; and the machine's load before and after.
 // Judge by the processor times and the ratio of the two runs.
 
 #include <sys/resource.h>
@@ -78,6 +80,14 @@ Result play(const std::string& clip, bool cellSized, double seconds) {
     return r;
 }
 
+void printLoad() {
+    if (FILE* p = popen("uptime", "r")) {
+        char line[256];
+        if (std::fgets(line, sizeof line, p)) std::printf("uptime:%s", line);
+        pclose(p);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,11 +105,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    const std::string only = argc > 2 ? argv[2] : "";
+    printLoad();
     std::printf("nine players, %.1f s of a 1080p clip each\n", seconds);
     for (bool cellSized : {false, true}) {
+        if ((only == "full" && cellSized) || (only == "cell" && !cellSized)) continue;
         Result r = play(clip.string(), cellSized, seconds);
-        std::printf("%-10s wall_ms %.0f all_threads_ms %.0f main_thread_ms %.0f frames %d\n",
-                    cellSized ? "cell size" : "full size", r.wall * 1e3, r.allMs, r.mainMs, r.frames);
+        std::printf("%-10s wall_ms %.0f all_threads_ms %.0f main_thread_ms %.0f frames %d: %.1f fps per player, "
+                    "%.1f processor ms per frame shown\n",
+                    cellSized ? "cell size" : "full size", r.wall * 1e3, r.allMs, r.mainMs, r.frames,
+                    r.frames / 9.0 / r.wall, r.frames ? r.allMs / r.frames : 0.0);
     }
+    printLoad();
     return 0;
 }
