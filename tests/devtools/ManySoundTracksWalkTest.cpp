@@ -4,6 +4,7 @@
 // follows the movie's length and not its streams.
 
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/media/Asset.h"
 #include "tests/devtools/WalkFixture.h"
@@ -20,6 +21,10 @@ TEST_F(ManySoundTracksWalkTest, AMovieWithThreeHundredSoundTracksIsPickedInBound
     std::string error;
     ASSERT_TRUE(testsupport::writeManySoundTrackMovie(movie, 300, 1.0, &error)) << error;
 
+    // AddressSanitizer keeps up to 256 MB of freed memory aside to catch late
+    // uses; that is the sanitiser's memory, not the app's, so keep it small.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment_.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=16");
     const auto started = std::chrono::steady_clock::now();
     auto run = walk({}, walktest::kStartUp + "tap \"Edit Video\"\nwait 2\npick " + movie.string() +
                             "\nwait-for Video/VideoLayoutSelectionViewController\nwait 1\n");

@@ -204,9 +204,10 @@ const Case kCases[] = {
     {"VideoEditorPaused", noArgs, false, videoEditorWithBlur},
     // Played through both clips to the end, where the editor pauses on the
     // first clip again: each clip change builds the preview and its
-    // blurred copy anew.
+    // blurred copy anew. A busy machine may hold the playback up for want
+    // of frames, so the walk waits for the button to offer Play again.
     {"VideoEditorAcrossClipChanges", noArgs, false,
-     [](const Files& f) { return videoEditorWithBlur(f) + "tap \"Background Done\"\nwait 1\ntap \"Play\"\nwait 7\n"; }},
+     [](const Files& f) { return videoEditorWithBlur(f) + "tap \"Background Done\"\nwait 1\ntap \"Play\"\nwait 2\nwait-for-title \"Play\"\nwait 1\n"; }},
     // The picker slides away over home: nothing of its bar stays.
     {"PickerAfterItCloses", noArgs, false,
      [](const Files&) { return kStartUp + "tap \"Edit Video\"\nwait 2\ntap \"Back\"\nwait 2\n"; }},
