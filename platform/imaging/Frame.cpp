@@ -38,6 +38,7 @@ void PointOp::processRowClamped(float* rgba, int count, int y, int width, int he
 }
 
 void PointOp::processArea(const float* const*, float*, int, int, int) const {}
+void PointOp::processPlanesClamped(float* const*, int) const {}
 
 void processRest(const PointOp& op, float* rgba, int from, int count, int y, int width, int height) {
     if (from >= count) return;
@@ -73,6 +74,40 @@ bool ChannelLevels::mapOpaque(const uint32_t* src, uint32_t* dst, int count) con
     }
     return true;
 }
+
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+[[gnu::target("avx2")]] void toPlanes(const float* rgba, float* const* planes, int count) {
+    for (int i = 0; i + 8 <= count; i += 8) storePlanes8(loadPixels8(rgba + 4 * i), planes, i);
+}
+
+[[gnu::target("avx2")]] void fromPlanes(float* const* planes, float* rgba, int count) {
+    for (int i = 0; i + 8 <= count; i += 8) storePixels8(loadPlanes8(planes, i), rgba + 4 * i);
+}
+#endif
+
+// The kernels `ops`, clamping, over row y of width w: as planes where
+// every kernel has a planar form.
+void kernelsOnRow(const Kernels& ops, float* rgba, int y, int w, int h) {
+    int done = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2() && w >= 8 && !ops.empty() &&
+        std::all_of(ops.begin(), ops.end(), [](const auto& op) { return op->hasPlanes(); })) {
+        done = w / 8 * 8;
+        thread_local std::vector<float> store;
+        store.resize(static_cast<size_t>(done) * 4);
+        float* const planes[4] = {store.data(), store.data() + done, store.data() + 2 * done, store.data() + 3 * done};
+        toPlanes(rgba, planes, done);
+        for (const auto& op : ops) op->processPlanesClamped(planes, done);
+        fromPlanes(planes, rgba, done);
+        if (done == w) return;
+    }
+#endif
+    for (const auto& op : ops) op->processRowClamped(rgba + 4 * done, w - done, y, w, h);
+}
+
+}  // namespace
 
 RowReader::RowReader(const graphics::Image& image, std::vector<std::shared_ptr<const PointOp>> ops)
     : image_(&image), ops_(std::move(ops)), levels_(ChannelLevels::of(ops_)) {}
@@ -140,10 +175,8 @@ void RowReader::read(int y, float* rgba) const {
     const int w = image_->pixelWidth(), h = image_->pixelHeight();
     if (levels_ && levels_->readOpaque(image_->row(y), rgba, w)) return;
     unpackRow(image_->row(y), rgba, w);
-    for (const auto& op : ops_) {
-        // Each stage's result is a picture: values stay in 0..1.
-        op->processRowClamped(rgba, w, y, w, h);
-    }
+    // Each stage's result is a picture: values stay in 0..1.
+    kernelsOnRow(ops_, rgba, y, w, h);
 }
 
 bool Frame::hasAreaKernel() const {
@@ -195,7 +228,7 @@ void areaPass(const graphics::Image& image, Kernels before, const PointOp& area,
                       [&](const float* const* rows, float* o, int y) {
                           area.processArea(rows, o, y, w, h);
                           roundToLevels(o, w);
-                          for (const auto& op : after) op->processRowClamped(o, w, y, w, h);
+                          kernelsOnRow(after, o, y, w, h);
                       });
 }
 

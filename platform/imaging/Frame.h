@@ -40,6 +40,13 @@ public:
     // not called for them.
     virtual int radius() const { return 0; }
     virtual void processArea(const float* const* rows, float* out, int y, int width, int height) const;
+    // Kernels with a planar form (hasPlanes): processRowClamped on `count`
+    // pixels, a multiple of 8, held as planes of red, green, blue and
+    // alpha in any pixel order, giving the same values. Called only where
+    // the processor runs the AVX2 paths; such kernels do not look at where
+    // a pixel is. A run of them reorders the pixels once, not once a kernel.
+    virtual bool hasPlanes() const { return false; }
+    virtual void processPlanesClamped(float* const* planes, int count) const;
 };
 
 // For kernels that did pixels 0..from-1 of a row in one go, processed and

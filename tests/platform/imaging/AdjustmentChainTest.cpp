@@ -13,6 +13,7 @@
 #include "platform/imaging/HighlightShadowFilter.h"
 #include "platform/imaging/PictureSource.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 #include "platform/imaging/SaturationFilter.h"
 #include "platform/imaging/SepiaFilter.h"
 #include "platform/imaging/SharpenFilter.h"
@@ -85,6 +86,19 @@ TEST(AdjustmentKernels, WholeRowsGiveTheBitsOfOnePixelAtATime) {
         kernel->processRowClamped(clamped.data(), n, 0, n, 1);
         clampRow(single.data(), 4 * n);
         EXPECT_EQ(std::memcmp(clamped.data(), single.data(), clamped.size() * sizeof(float)), 0);
+
+        // As planes, where the kernel has a planar form and the processor
+        // runs it: the values of the row path.
+        if (!kernel->hasPlanes() || !hasAvx2()) continue;
+        const int whole8 = n / 8 * 8;
+        std::vector<float> row = variedRow(n), planes(static_cast<size_t>(whole8) * 4);
+        float* const p[4] = {planes.data(), planes.data() + whole8, planes.data() + 2 * whole8, planes.data() + 3 * whole8};
+        for (int i = 0; i < whole8; ++i)
+            for (int c = 0; c < 4; ++c) p[c][i] = row[static_cast<size_t>(i) * 4 + c];
+        kernel->processPlanesClamped(p, whole8);
+        for (int i = 0; i < whole8; ++i)
+            for (int c = 0; c < 4; ++c) row[static_cast<size_t>(i) * 4 + c] = p[c][i];
+        EXPECT_EQ(std::memcmp(row.data(), clamped.data(), static_cast<size_t>(whole8) * 4 * sizeof(float)), 0);
     }
 }
 
