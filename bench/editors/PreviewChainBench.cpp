@@ -12,7 +12,7 @@
 //     thread and of the main thread. The same chain is also fed by a movie
 //     source reading the file as fast as it decodes, for the headroom.
 //     Reference in the same run: ffmpeg -i clip -vf eq=...,scale=1170:-2
-//     -f null - (target: our processor time within 1.5 times its).
+//     -f null - (target: our processor time within 1.2 times its).
 // (ii) The seek strip: 60 thumbnails of a 60 s 1080p clip, one a second,
 //     at most 150 x 150 pixels (50 points at three pixels a point), asked
 //     cell by cell through the asset image generator as the strip asks
@@ -203,7 +203,7 @@ void preview(const std::string& clip10) {
     const Figures eq = runCommand({"ffmpeg", "-nostdin", "-v", "error", "-i", clip10, "-vf",
                                    "eq=brightness=0.08:contrast=1.15:saturation=1.2,scale=1170:-2", "-f", "null", "-"});
     print("ffmpeg eq + scale", eq, "-");
-    std::printf("  processor time: player item %.2fx, file %.2fx ffmpeg's (target <= 1.5)\n", played.cpuMs / eq.cpuMs,
+    std::printf("  processor time: player item %.2fx, file %.2fx ffmpeg's (target <= 1.2)\n", played.cpuMs / eq.cpuMs,
                 file.cpuMs / eq.cpuMs);
 }
 

@@ -59,7 +59,13 @@ bool Filter::roundReadyWith(int index) const {
 
 bool Filter::gather(std::vector<graphics::ImagePtr>& pictures) {
     for (size_t i = 0; i < inputs_.size(); ++i) {
-        const Frame& f = inputs_[i];
+        Frame f = inputs_[i];
+        if (i == 0 && readsInputRows() && f.hasAreaKernel()) {
+            // The neighbourhood pass written; the kernels after it are read.
+            if (scratch_[i] == f.image || scratch_[i] == buffer_) scratch_[i] = nullptr;
+            f = f.withAreaWritten(scratch_[i]);
+            scratch_[i] = f.image;
+        }
         graphics::ImagePtr p = f.image;
         if (!f.pending.empty() && i == 0 && readsInputRows()) {
             // Read through inputRows(): the kernels run as rows are read.
@@ -125,6 +131,8 @@ void Filter::receiveFrame(const Frame& frame, int index) {
     next.time = inputs_.front().time;
     next.rotation = inputs_.front().rotation;
     auto op = inputCount() == 1 ? pointOp() : nullptr;
+    // One neighbourhood kernel a pass: a second one reads a written picture.
+    if (op && op->radius() > 0 && inputs_.front().hasAreaKernel()) op = nullptr;
     if (inputCount() == 1 && isNeutral()) {
         next = inputs_.front();
     } else if (op) {

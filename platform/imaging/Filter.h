@@ -8,9 +8,10 @@
 // first input's size unless the filter says otherwise; the output has
 // the first input's size.
 //
-// Subclasses either work per pixel (pointOp: the kernel is handed on to the
-// next stage and fused with its neighbours) or over the whole picture
-// (render). At its neutral settings a one-input filter passes its input on
+// Subclasses either work per pixel or on a small neighbourhood of each
+// pixel (pointOp: the kernel is handed on to the next stage and fused with
+// its neighbours, one neighbourhood kernel a pass) or over the whole
+// picture (render). At its neutral settings a one-input filter passes its input on
 // untouched. Output pictures are reused from run to run while no one else
 // holds them, so re-running a chain after a parameter change allocates
 // nothing. A picture handed out by imageFromCurrentFramebuffer is the
@@ -40,7 +41,9 @@ protected:
     virtual bool isNeutral() const { return false; }
     // Whether input `index` (> 0) is stretched to the first input's size.
     virtual bool stretchesInput(int) const { return true; }
-    // Per-pixel filters return their kernel (usually themselves).
+    // Per-pixel and neighbourhood filters return their kernel (usually
+    // themselves); render is then called only when the kernel cannot be
+    // handed on.
     virtual std::shared_ptr<const PointOp> pointOp() const { return nullptr; }
     // Whole-picture filters: inputs are materialised, all of the first
     // input's size. Write into `reuse` (never one of the inputs) through

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 
+#include "platform/imaging/Kernels.h"
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 #include "platform/media/WorkProbe.h"
 
 namespace imaging {
+
+using Kernels = std::vector<std::shared_ptr<const PointOp>>;
 
 int quarterTurns(InputRotation rotation) {
     switch (rotation) {
@@ -32,6 +36,9 @@ InputRotation combinedRotation(InputRotation first, InputRotation second) {
 void PointOp::processRowClamped(float* rgba, int count, int y, int width, int height) const {
     processRest(*this, rgba, 0, count, y, width, height);
 }
+
+void PointOp::processArea(const float* const*, float*, int, int, int) const {}
+void PointOp::processPlanesClamped(float* const*, int) const {}
 
 void processRest(const PointOp& op, float* rgba, int from, int count, int y, int width, int height) {
     if (from >= count) return;
@@ -68,6 +75,40 @@ bool ChannelLevels::mapOpaque(const uint32_t* src, uint32_t* dst, int count) con
     return true;
 }
 
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+[[gnu::target("avx2")]] void toPlanes(const float* rgba, float* const* planes, int count) {
+    for (int i = 0; i + 8 <= count; i += 8) storePlanes8(loadPixels8(rgba + 4 * i), planes, i);
+}
+
+[[gnu::target("avx2")]] void fromPlanes(float* const* planes, float* rgba, int count) {
+    for (int i = 0; i + 8 <= count; i += 8) storePixels8(loadPlanes8(planes, i), rgba + 4 * i);
+}
+#endif
+
+// The kernels `ops`, clamping, over row y of width w: as planes where
+// every kernel has a planar form.
+void kernelsOnRow(const Kernels& ops, float* rgba, int y, int w, int h) {
+    int done = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2() && w >= 8 && !ops.empty() &&
+        std::all_of(ops.begin(), ops.end(), [](const auto& op) { return op->hasPlanes(); })) {
+        done = w / 8 * 8;
+        thread_local std::vector<float> store;
+        store.resize(static_cast<size_t>(done) * 4);
+        float* const planes[4] = {store.data(), store.data() + done, store.data() + 2 * done, store.data() + 3 * done};
+        toPlanes(rgba, planes, done);
+        for (const auto& op : ops) op->processPlanesClamped(planes, done);
+        fromPlanes(planes, rgba, done);
+        if (done == w) return;
+    }
+#endif
+    for (const auto& op : ops) op->processRowClamped(rgba + 4 * done, w - done, y, w, h);
+}
+
+}  // namespace
+
 RowReader::RowReader(const graphics::Image& image, std::vector<std::shared_ptr<const PointOp>> ops)
     : image_(&image), ops_(std::move(ops)), levels_(ChannelLevels::of(ops_)) {}
 
@@ -84,8 +125,41 @@ void RowReader::readWords(int y, uint32_t* words, std::vector<float>& scratch) c
     packRow(scratch.data(), words, w);
 }
 
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+// Eight pixels a step, the values of the scalar loop in ChannelLevels::
+// readOpaque; how many pixels it did, or -1 on meeting a pixel that is
+// not opaque.
+[[gnu::target("avx2")]] int readOpaqueAvx2(const float* table, const uint32_t* src, float* dst, int count) {
+    // The lanes of a Pixels8 hold pixels 0 2 4 6 1 3 5 7.
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7), level = _mm256_set1_epi32(0xff);
+    const __m256 alpha = _mm256_set1_ps(table[3]);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(words, 24), level)) != -1) return -1;
+        words = _mm256_permutevar8x32_epi32(words, order);
+        // Pixel level v of a channel sits at table[4 v + channel].
+        const __m256i r = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(words, 16), level), 2);
+        const __m256i g = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(words, 8), level), 2);
+        const __m256i b = _mm256_slli_epi32(_mm256_and_si256(words, level), 2);
+        const Pixels8 q{_mm256_i32gather_ps(table, r, 4), _mm256_i32gather_ps(table + 1, g, 4),
+                        _mm256_i32gather_ps(table + 2, b, 4), alpha};
+        storePixels8(q, dst + 4 * x);
+    }
+    return x;
+}
+#endif
+
+}  // namespace
+
 bool ChannelLevels::readOpaque(const uint32_t* src, float* dst, int count) const {
-    for (int x = 0; x < count; ++x) {
+    int x = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2() && (x = readOpaqueAvx2(rgba, src, dst, count)) < 0) return false;
+#endif
+    for (; x < count; ++x) {
         const uint32_t p = src[x];
         if (p < 0xff000000u) return false;
         float* q = dst + 4 * x;
@@ -101,10 +175,25 @@ void RowReader::read(int y, float* rgba) const {
     const int w = image_->pixelWidth(), h = image_->pixelHeight();
     if (levels_ && levels_->readOpaque(image_->row(y), rgba, w)) return;
     unpackRow(image_->row(y), rgba, w);
-    for (const auto& op : ops_) {
-        // Each stage's result is a picture: values stay in 0..1.
-        op->processRowClamped(rgba, w, y, w, h);
-    }
+    // Each stage's result is a picture: values stay in 0..1.
+    kernelsOnRow(ops_, rgba, y, w, h);
+}
+
+bool Frame::hasAreaKernel() const {
+    return std::any_of(pending.begin(), pending.end(), [](const auto& weak) {
+        auto op = weak.lock();
+        return op && op->radius() > 0;
+    });
+}
+
+Frame Frame::withAreaWritten(const graphics::ImagePtr& reuse) const {
+    Kernels ops;
+    if (!lockKernels(ops)) return Frame{};
+    const auto last = std::find_if(ops.rbegin(), ops.rend(), [](const auto& op) { return op->radius() > 0; });
+    if (last == ops.rend()) return *this;
+    const auto cut = pending.begin() + (ops.rend() - last);
+    Frame rest{Frame{image, {pending.begin(), cut}, time, rotation}.materialize(reuse), {cut, pending.end()}, time, rotation};
+    return rest.image ? rest : Frame{};
 }
 
 bool Frame::lockKernels(std::vector<std::shared_ptr<const PointOp>>& ops) const {
@@ -117,21 +206,57 @@ bool Frame::lockKernels(std::vector<std::shared_ptr<const PointOp>>& ops) const 
     return true;
 }
 
+namespace {
+
+// `ops` (per-pixel kernels only) over `image` into `out`, one pass.
+void pointPass(const graphics::Image& image, Kernels ops, graphics::Image& out) {
+    RowReader reader(image, std::move(ops));
+    parallelRows(image.pixelHeight(), [&](int y0, int y1) {
+        std::vector<float> scratch;
+        for (int y = y0; y < y1; ++y) reader.readWords(y, out.row(y), scratch);
+    });
+    out.markDirty();
+}
+
+// The per-pixel kernels before `area` applied as rows are read, the
+// neighbourhood kernel, its result rounded as its own picture would be,
+// then the per-pixel kernels after it: one pass.
+void areaPass(const graphics::Image& image, Kernels before, const PointOp& area, const Kernels& after,
+              graphics::Image& out) {
+    const int w = image.pixelWidth(), h = image.pixelHeight();
+    neighbourhoodRows(RowReader(image, std::move(before)), out, area.radius(),
+                      [&](const float* const* rows, float* o, int y) {
+                          area.processArea(rows, o, y, w, h);
+                          roundToLevels(o, w);
+                          kernelsOnRow(after, o, y, w, h);
+                      });
+}
+
+}  // namespace
+
 graphics::ImagePtr Frame::materialize(const graphics::ImagePtr& reuse) const {
     if (!image || pending.empty()) return image;
-    std::vector<std::shared_ptr<const PointOp>> ops;
+    Kernels ops;
     if (!lockKernels(ops)) return nullptr;
+    const auto isArea = [](const auto& op) { return op->radius() > 0; };
+    const auto area = std::find_if(ops.begin(), ops.end(), isArea);
+    const auto second = area == ops.end() ? ops.end() : std::find_if(area + 1, ops.end(), isArea);
+    if (second != ops.end()) {
+        // Two neighbourhood kernels: the picture the first leaves, then the
+        // rest read from it.
+        const auto cut = pending.begin() + (area + 1 - ops.begin());
+        Frame rest{Frame{image, {pending.begin(), cut}, time, rotation}.materialize(), {cut, pending.end()}, time, rotation};
+        return rest.image ? rest.materialize(reuse) : nullptr;
+    }
     media::WorkProbe::note(media::PictureWork::Filter);
     graphics::ImagePtr out = reuse == image ? nullptr : outputLike(*image, reuse);
     if (!out) out = outputLike(*image, nullptr);
     if (!out) return nullptr;
     cairo_surface_flush(image->surface());
-    RowReader reader(*image, std::move(ops));
-    parallelRows(image->pixelHeight(), [&](int y0, int y1) {
-        std::vector<float> scratch;
-        for (int y = y0; y < y1; ++y) reader.readWords(y, out->row(y), scratch);
-    });
-    out->markDirty();
+    if (area == ops.end())
+        pointPass(*image, std::move(ops), *out);
+    else
+        areaPass(*image, {ops.begin(), area}, **area, {area + 1, ops.end()}, *out);
     return out;
 }
 

@@ -3,7 +3,10 @@
 // still to be applied to it. Consecutive per-pixel filters hand their work
 // on instead of writing a picture each, so a run of them costs one pass.
 // Values are clamped to 0..1 after each kernel, as a written picture would
-// be; only the 8-bit rounding between stages is skipped.
+// be; only the 8-bit rounding between stages is skipped, except after a
+// neighbourhood kernel (sharpen), whose result is rounded to the levels its
+// written picture would hold, so the kernels after it see what they saw
+// when it was a pass of its own.
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +16,8 @@
 
 namespace imaging {
 
-// A per-pixel kernel on straight (unpremultiplied) RGBA floats in 0..1.
+// A per-pixel kernel on straight (unpremultiplied) RGBA floats in 0..1,
+// or one that reads a small neighbourhood of each pixel (radius() > 0).
 class PointOp {
 public:
     virtual ~PointOp() = default;
@@ -28,6 +32,21 @@ public:
     // not look at where the pixel is. Its effect on opaque pixels is then
     // three level tables, which RowReader uses instead of the float pass.
     virtual bool isChannelwise() const { return false; }
+    // Neighbourhood kernels: how far they look (0 for per-pixel kernels,
+    // which are never asked for processArea), and row y of the result into
+    // `out` (it starts as a copy of the row) from rows[k], the row y -
+    // radius + k with edges clamped, each padded by `radius` clamped pixels
+    // on both sides: rows[k][4 * (x + radius)] is pixel x. processRow is
+    // not called for them.
+    virtual int radius() const { return 0; }
+    virtual void processArea(const float* const* rows, float* out, int y, int width, int height) const;
+    // Kernels with a planar form (hasPlanes): processRowClamped on `count`
+    // pixels, a multiple of 8, held as planes of red, green, blue and
+    // alpha in any pixel order, giving the same values. Called only where
+    // the processor runs the AVX2 paths; such kernels do not look at where
+    // a pixel is. A run of them reorders the pixels once, not once a kernel.
+    virtual bool hasPlanes() const { return false; }
+    virtual void processPlanesClamped(float* const* planes, int count) const;
 };
 
 // For kernels that did pixels 0..from-1 of a row in one go, processed and
@@ -103,6 +122,16 @@ struct Frame {
     // The pending kernels, held for a pass; false when a stage whose kernel
     // is pending no longer exists.
     bool lockKernels(std::vector<std::shared_ptr<const PointOp>>& ops) const;
+    // The picture the last pending neighbourhood kernel leaves (with the
+    // kernels before it), written into `reuse` as materialize does, and the
+    // per-pixel kernels after it still pending. Without a neighbourhood
+    // kernel this is the frame itself; an empty frame when a stage whose
+    // kernel is pending no longer exists.
+    Frame withAreaWritten(const graphics::ImagePtr& reuse = nullptr) const;
+    // Whether a neighbourhood kernel is among the pending ones (a frame
+    // carries at most one: a second neighbourhood stage reads a written
+    // picture).
+    bool hasAreaKernel() const;
 };
 
 }  // namespace imaging

@@ -14,36 +14,46 @@ namespace {
 // many pixels it did.
 // Steps whose both ends (k and k + 1) lie outside `lifted` have d = 0 and
 // are skipped whole.
-[[gnu::target("avx2")]] int liftRowAvx2(const float* t, std::pair<int, int> lifted, float* p, int count, bool clamp) {
+// Lifts eight pixels; false when every one of them lies outside `lifted`
+// and is left as it is.
+[[gnu::target("avx2")]] inline bool lift8(Pixels8& q, const float* t, __m256i below, __m256i above) {
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.f), steps = _mm256_set1_ps(4096.f);
-    const __m256i last = _mm256_set1_epi32(4095);
+    const __m256 l = _mm256_min_ps(_mm256_max_ps(weighted8(q, kLumaR, kLumaG, kLumaB), zero), one);
+    const __m256 f = _mm256_mul_ps(l, steps);
+    const __m256i k = _mm256_min_epi32(_mm256_cvttps_epi32(f), _mm256_set1_epi32(4095));
+    const __m256i flat = _mm256_or_si256(_mm256_cmpgt_epi32(below, k), _mm256_cmpgt_epi32(k, above));
+    if (_mm256_movemask_epi8(flat) == -1) return false;
+    const __m256 lo = _mm256_i32gather_ps(t, k, 4), hi = _mm256_i32gather_ps(t + 1, k, 4);
+    const __m256 d = mix8(lo, hi, _mm256_sub_ps(f, _mm256_cvtepi32_ps(k)));
+    const __m256 m = _mm256_div_ps(_mm256_add_ps(l, d), l);
+    const __m256 lit = _mm256_cmp_ps(l, zero, _CMP_GT_OQ), keep = _mm256_cmp_ps(d, zero, _CMP_EQ_OQ);
+    for (__m256* c : {&q.r, &q.g, &q.b}) {
+        const __m256 moved = _mm256_blendv_ps(_mm256_add_ps(*c, d), _mm256_mul_ps(*c, m), lit);
+        *c = _mm256_blendv_ps(moved, *c, keep);
+    }
+    return true;
+}
+
+[[gnu::target("avx2")]] int liftRowAvx2(const float* t, std::pair<int, int> lifted, float* p, int count, bool clamp) {
     const __m256i below = _mm256_set1_epi32(lifted.first - 1), above = _mm256_set1_epi32(lifted.second);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         Pixels8 q = loadPixels8(p + 4 * i);
-        const __m256 l = _mm256_min_ps(_mm256_max_ps(weighted8(q, kLumaR, kLumaG, kLumaB), zero), one);
-        const __m256 f = _mm256_mul_ps(l, steps);
-        const __m256i k = _mm256_min_epi32(_mm256_cvttps_epi32(f), last);
-        const __m256i flat = _mm256_or_si256(_mm256_cmpgt_epi32(below, k), _mm256_cmpgt_epi32(k, above));
-        if (_mm256_movemask_epi8(flat) == -1) {
-            if (clamp) {
-                clampPixels8(q);
-                storePixels8(q, p + 4 * i);
-            }
-            continue;
-        }
-        const __m256 lo = _mm256_i32gather_ps(t, k, 4), hi = _mm256_i32gather_ps(t + 1, k, 4);
-        const __m256 d = mix8(lo, hi, _mm256_sub_ps(f, _mm256_cvtepi32_ps(k)));
-        const __m256 m = _mm256_div_ps(_mm256_add_ps(l, d), l);
-        const __m256 lit = _mm256_cmp_ps(l, zero, _CMP_GT_OQ), keep = _mm256_cmp_ps(d, zero, _CMP_EQ_OQ);
-        for (__m256* c : {&q.r, &q.g, &q.b}) {
-            const __m256 moved = _mm256_blendv_ps(_mm256_add_ps(*c, d), _mm256_mul_ps(*c, m), lit);
-            *c = _mm256_blendv_ps(moved, *c, keep);
-        }
+        if (!lift8(q, t, below, above) && !clamp) continue;
         if (clamp) clampPixels8(q);
         storePixels8(q, p + 4 * i);
     }
     return i;
+}
+
+[[gnu::target("avx2")]] void liftPlanesAvx2(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
+    const __m256i below = _mm256_set1_epi32(lifted.first - 1), above = _mm256_set1_epi32(lifted.second);
+    for (int i = 0; i + 8 <= count; i += 8) {
+        Pixels8 q = loadPlanes8(planes, i);
+        lift8(q, t, below, above);
+        clampPixels8(q);
+        storePlanes8(q, planes, i);
+    }
 }
 #endif
 
@@ -102,6 +112,13 @@ void HighlightShadowFilter::processRow(float* p, int count, int, int, int) const
             q[2] += d;
         }
     }
+}
+
+void HighlightShadowFilter::processPlanesClamped([[maybe_unused]] float* const* planes,
+                                                 [[maybe_unused]] int count) const {
+#if defined(VELTA_IMAGING_AVX2)
+    liftPlanesAvx2(lift_.data(), lifted_, planes, count);
+#endif
 }
 
 void HighlightShadowFilter::processRowClamped(float* p, int count, int y, int width, int height) const {

@@ -24,6 +24,8 @@ public:
     double highlights() const { return highlights_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
     void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
+    bool hasPlanes() const override { return true; }
+    void processPlanesClamped(float* const* planes, int count) const override;
 
 protected:
     bool isNeutral() const override { return shadows_ == 0 && highlights_ == 1; }

@@ -33,7 +33,35 @@ inline uint32_t packPixel(const float* src) {
     return static_cast<uint32_t>((ai << 24) | (r << 16) | (g << 8) | b);
 }
 
+// packPixel then unpackPixel, without the words between.
+inline void roundPixel(float* q) {
+    const float af = static_cast<float>(static_cast<int32_t>(clamp01(q[3]) * 255.f + 0.5f));
+    const float k = af != 0.f ? 1.f / af : 0.f;
+    for (int c = 0; c < 3; ++c) q[c] = static_cast<float>(static_cast<int32_t>(clamp01(q[c]) * af + 0.5f)) * k;
+    q[3] = af * (1.f / 255.f);
+}
+
 #if defined(VELTA_PIXELS_AVX2)
+// Two pixels a step, lane for lane the operations of roundPixel.
+[[gnu::target("avx2")]] int roundRowAvx2(float* p, int count) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.f), half = _mm256_set1_ps(0.5f);
+    const __m256 full = _mm256_set1_ps(255.f), inv255 = _mm256_set1_ps(1.f / 255.f);
+    const __m256 alphaLane = _mm256_castsi256_ps(_mm256_set_epi32(-1, 0, 0, 0, -1, 0, 0, 0));
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(p + 4 * i), zero), one);
+        const __m256 a = _mm256_shuffle_ps(v, v, 0xff);
+        const __m256 af = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(a, full), half)));
+        const __m256 levels = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(v, af), half)));
+        // 1 / 255 for two opaque pixels (what the division gives), without dividing.
+        const bool opaque = _mm256_movemask_ps(_mm256_cmp_ps(af, full, _CMP_EQ_OQ)) == 0xff;
+        const __m256 k = opaque ? inv255 : _mm256_and_ps(_mm256_div_ps(one, af), _mm256_cmp_ps(af, zero, _CMP_NEQ_UQ));
+        const __m256 colour = _mm256_mul_ps(levels, k), alpha = _mm256_mul_ps(af, inv255);
+        _mm256_storeu_ps(p + 4 * i, _mm256_blendv_ps(colour, alpha, alphaLane));
+    }
+    return i;
+}
+
 // Where the processor has AVX2, eight pixels a step, two to a register
 // (one per 128-bit half): lane for lane the operations of the four-pixel
 // paths below, so the results are the same.
@@ -163,6 +191,14 @@ void packRow(const float* src, uint32_t* dst, int count) {
     }
 #endif
     for (; i < count; ++i) dst[i] = packPixel(src + 4 * i);
+}
+
+void roundToLevels(float* rgba, int count) {
+    int i = 0;
+#if defined(VELTA_PIXELS_AVX2)
+    if (hasAvx2()) i = roundRowAvx2(rgba, count);
+#endif
+    for (; i < count; ++i) roundPixel(rgba + 4 * i);
 }
 
 void clampRow(float* values, int count) {

@@ -17,6 +17,9 @@ inline constexpr float kLumaR = 0.2125f, kLumaG = 0.7154f, kLumaB = 0.0721f;
 
 void unpackRow(const uint32_t* src, float* dst, int count);
 void packRow(const float* src, uint32_t* dst, int count);
+// Rounds `count` pixels in place to what packing and unpacking them gives
+// (the values a written picture holds), without the packing.
+void roundToLevels(float* rgba, int count);
 // Clamps `count` floats to 0..1 in place.
 void clampRow(float* values, int count);
 

@@ -42,6 +42,19 @@ struct Pixels8 {
     _mm256_storeu_ps(rgba + 24, p.a);
 }
 
+// Pixels i..i + 7 of planes of red, green, blue and alpha, and back.
+[[gnu::target("avx2")]] inline Pixels8 loadPlanes8(float* const* planes, int i) {
+    return {_mm256_loadu_ps(planes[0] + i), _mm256_loadu_ps(planes[1] + i), _mm256_loadu_ps(planes[2] + i),
+            _mm256_loadu_ps(planes[3] + i)};
+}
+
+[[gnu::target("avx2")]] inline void storePlanes8(const Pixels8& p, float* const* planes, int i) {
+    _mm256_storeu_ps(planes[0] + i, p.r);
+    _mm256_storeu_ps(planes[1] + i, p.g);
+    _mm256_storeu_ps(planes[2] + i, p.b);
+    _mm256_storeu_ps(planes[3] + i, p.a);
+}
+
 // Each value clamped to 0..1 as clampRow does it (a NaN becomes 0).
 [[gnu::target("avx2")]] inline __m256 clamp01x8(__m256 v) {
     return _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.f));

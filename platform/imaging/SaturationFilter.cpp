@@ -11,19 +11,33 @@ namespace {
 #if defined(VELTA_IMAGING_AVX2)
 // Eight pixels a step, each lane as the scalar loop; returns how many
 // pixels it did.
+[[gnu::target("avx2")]] inline void saturate8(Pixels8& q, __m256 sv) {
+    const __m256 l = weighted8(q, kLumaR, kLumaG, kLumaB);
+    q.r = mix8(l, q.r, sv);
+    q.g = mix8(l, q.g, sv);
+    q.b = mix8(l, q.b, sv);
+}
+
 [[gnu::target("avx2")]] int saturateRowAvx2(float* p, int count, float s, bool clamp) {
     const __m256 sv = _mm256_set1_ps(s);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         Pixels8 q = loadPixels8(p + 4 * i);
-        const __m256 l = weighted8(q, kLumaR, kLumaG, kLumaB);
-        q.r = mix8(l, q.r, sv);
-        q.g = mix8(l, q.g, sv);
-        q.b = mix8(l, q.b, sv);
+        saturate8(q, sv);
         if (clamp) clampPixels8(q);
         storePixels8(q, p + 4 * i);
     }
     return i;
+}
+
+[[gnu::target("avx2")]] void saturatePlanesAvx2(float* const* planes, int count, float s) {
+    const __m256 sv = _mm256_set1_ps(s);
+    for (int i = 0; i + 8 <= count; i += 8) {
+        Pixels8 q = loadPlanes8(planes, i);
+        saturate8(q, sv);
+        clampPixels8(q);
+        storePlanes8(q, planes, i);
+    }
 }
 #endif
 
@@ -44,6 +58,12 @@ void SaturationFilter::processRow(float* p, int count, int, int, int) const {
         q[1] = mix(l, q[1], s);
         q[2] = mix(l, q[2], s);
     }
+}
+
+void SaturationFilter::processPlanesClamped([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
+#if defined(VELTA_IMAGING_AVX2)
+    saturatePlanesAvx2(planes, count, static_cast<float>(saturation_));
+#endif
 }
 
 void SaturationFilter::processRowClamped(float* p, int count, int y, int width, int height) const {

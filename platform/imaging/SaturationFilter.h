@@ -14,6 +14,8 @@ public:
     double saturation() const { return saturation_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
     void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
+    bool hasPlanes() const override { return true; }
+    void processPlanesClamped(float* const* planes, int count) const override;
 
 protected:
     bool isNeutral() const override { return saturation_ == 1; }

@@ -35,23 +35,26 @@ namespace {
 
 void SharpenFilter::setSharpness(double value) { sharpness_ = std::clamp(value, -4.0, 4.0); }
 
+void SharpenFilter::processArea(const float* const* rows, float* o, int, int w, int) const {
+    const float s = static_cast<float>(sharpness_), centre = 1.f + 4.f * s;
+    const float *t = rows[0] + 4, *m = rows[1] + 4, *b = rows[2] + 4;
+    int x = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) x = sharpenRowAvx2(t, m, b, o, w, s, centre);
+#endif
+    for (; x < w; ++x)
+        for (int c = 0; c < 3; ++c) {
+            int i = 4 * x + c;
+            o[i] = m[i] * centre - s * (m[i - 4] + m[i + 4] + t[i] + b[i]);
+        }
+}
+
 graphics::ImagePtr SharpenFilter::render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) {
     auto out = outputLike(*inputs[0], reuse);
     if (!out) return nullptr;
-    const float s = static_cast<float>(sharpness_), centre = 1.f + 4.f * s;
-    const int w = inputs[0]->pixelWidth();
-    neighbourhoodRows(inputRows(inputs[0]), *out, 1, [&](const float* const* rows, float* o, int) {
-        const float *t = rows[0] + 4, *m = rows[1] + 4, *b = rows[2] + 4;
-        int x = 0;
-#if defined(VELTA_IMAGING_AVX2)
-        if (hasAvx2()) x = sharpenRowAvx2(t, m, b, o, w, s, centre);
-#endif
-        for (; x < w; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int i = 4 * x + c;
-                o[i] = m[i] * centre - s * (m[i - 4] + m[i + 4] + t[i] + b[i]);
-            }
-    });
+    const int w = inputs[0]->pixelWidth(), h = inputs[0]->pixelHeight();
+    neighbourhoodRows(inputRows(inputs[0]), *out, 1,
+                      [&](const float* const* rows, float* o, int y) { processArea(rows, o, y, w, h); });
     return out;
 }
 

@@ -8,7 +8,10 @@
 
 namespace imaging {
 
-class SharpenFilter : public Filter {
+// The kernel is handed on and fused with the per-pixel kernels before and
+// after it; a frame that already carries a neighbourhood kernel is
+// rendered here, reading its rows through the kernels pending on it.
+class SharpenFilter : public PointFilter {
 public:
     explicit SharpenFilter(double sharpness = 0) { setSharpness(sharpness); }
     void setSharpness(double value);
@@ -18,6 +21,10 @@ protected:
     bool isNeutral() const override { return sharpness_ == 0; }
     bool readsInputRows() const override { return true; }
     graphics::ImagePtr render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) override;
+    int radius() const override { return 1; }
+    void processArea(const float* const* rows, float* out, int y, int width, int height) const override;
+    // Never called: the kernel reads a neighbourhood (processArea).
+    void processRow(float*, int, int, int, int) const override {}
 
 private:
     double sharpness_ = 0;

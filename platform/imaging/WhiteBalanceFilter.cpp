@@ -25,18 +25,23 @@ float warmWeightOf(double temperature) {
 #if defined(VELTA_IMAGING_AVX2)
 // The tint through YIQ, eight pixels a step, each lane as the scalar loop;
 // returns how many pixels it did.
+[[gnu::target("avx2")]] inline void tint8(Pixels8& q, __m256 shift) {
+    const __m256 qlo = _mm256_set1_ps(-0.5226f), qhi = _mm256_set1_ps(0.5226f);
+    const __m256 Y = weighted8(q, 0.299f, 0.587f, 0.114f);
+    const __m256 I = _mm256_sub_ps(_mm256_sub_ps(scaled8(0.596f, q.r), scaled8(0.274f, q.g)), scaled8(0.322f, q.b));
+    __m256 Q = _mm256_add_ps(_mm256_sub_ps(scaled8(0.211f, q.r), scaled8(0.523f, q.g)), scaled8(0.312f, q.b));
+    Q = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(Q, shift), qlo), qhi);
+    q.r = _mm256_add_ps(_mm256_add_ps(Y, scaled8(0.956f, I)), scaled8(0.621f, Q));
+    q.g = _mm256_sub_ps(_mm256_sub_ps(Y, scaled8(0.272f, I)), scaled8(0.647f, Q));
+    q.b = _mm256_add_ps(_mm256_sub_ps(Y, scaled8(1.106f, I)), scaled8(1.703f, Q));
+}
+
 [[gnu::target("avx2")]] int tintRowAvx2(float* p, int count, float dq, bool clamp) {
-    const __m256 shift = _mm256_set1_ps(dq), qlo = _mm256_set1_ps(-0.5226f), qhi = _mm256_set1_ps(0.5226f);
+    const __m256 shift = _mm256_set1_ps(dq);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         Pixels8 q = loadPixels8(p + 4 * i);
-        const __m256 Y = weighted8(q, 0.299f, 0.587f, 0.114f);
-        const __m256 I = _mm256_sub_ps(_mm256_sub_ps(scaled8(0.596f, q.r), scaled8(0.274f, q.g)), scaled8(0.322f, q.b));
-        __m256 Q = _mm256_add_ps(_mm256_sub_ps(scaled8(0.211f, q.r), scaled8(0.523f, q.g)), scaled8(0.312f, q.b));
-        Q = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(Q, shift), qlo), qhi);
-        q.r = _mm256_add_ps(_mm256_add_ps(Y, scaled8(0.956f, I)), scaled8(0.621f, Q));
-        q.g = _mm256_sub_ps(_mm256_sub_ps(Y, scaled8(0.272f, I)), scaled8(0.647f, Q));
-        q.b = _mm256_add_ps(_mm256_sub_ps(Y, scaled8(1.106f, I)), scaled8(1.703f, Q));
+        tint8(q, shift);
         if (clamp) clampPixels8(q);
         storePixels8(q, p + 4 * i);
     }
@@ -60,6 +65,32 @@ float warmWeightOf(double temperature) {
         _mm256_storeu_ps(p + 4 * i, clamp ? clamp01x8(moved) : moved);
     }
     return i;
+}
+
+// One channel's warmth with the operations of warmRowAvx2.
+[[gnu::target("avx2")]] inline __m256 warm8(__m256 v, float warm, __m256 kv) {
+    const __m256 one = _mm256_set1_ps(1.f), two = _mm256_set1_ps(2.f), half = _mm256_set1_ps(0.5f);
+    const __m256 w = _mm256_set1_ps(warm), oneMinusW = _mm256_sub_ps(one, w);
+    const __m256 low = _mm256_mul_ps(_mm256_mul_ps(two, v), w);
+    const __m256 high = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(two, _mm256_sub_ps(one, v)), oneMinusW));
+    const __m256 o = _mm256_blendv_ps(high, low, _mm256_cmp_ps(v, half, _CMP_LT_OQ));
+    return _mm256_add_ps(v, _mm256_mul_ps(_mm256_sub_ps(o, v), kv));
+}
+
+// The tint, then the warmth, as processRow does them, then clamping.
+[[gnu::target("avx2")]] void balancePlanesAvx2(float* const* planes, int count, bool tint, float dq, float k) {
+    const __m256 shift = _mm256_set1_ps(dq), kv = _mm256_set1_ps(k);
+    for (int i = 0; i + 8 <= count; i += 8) {
+        Pixels8 q = loadPlanes8(planes, i);
+        if (tint) tint8(q, shift);
+        if (k != 0) {
+            q.r = warm8(q.r, kWarmBlend[0], kv);
+            q.g = warm8(q.g, kWarmBlend[1], kv);
+            q.b = warm8(q.b, kWarmBlend[2], kv);
+        }
+        clampPixels8(q);
+        storePlanes8(q, planes, i);
+    }
 }
 #endif
 
@@ -121,6 +152,12 @@ void WhiteBalanceFilter::processRow(float* p, int count, int, int, int) const {
             q[c] = mix(v, o, weight[c]);
         }
     }
+}
+
+void WhiteBalanceFilter::processPlanesClamped([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
+#if defined(VELTA_IMAGING_AVX2)
+    balancePlanesAvx2(planes, count, tint_ != 0, tintShiftOf(tint_), warmWeightOf(temperature_));
+#endif
 }
 
 // One of tint and warmth in one go with the clamping; both, or neither,

@@ -13,6 +13,7 @@
 #include "platform/imaging/HighlightShadowFilter.h"
 #include "platform/imaging/PictureSource.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 #include "platform/imaging/SaturationFilter.h"
 #include "platform/imaging/SepiaFilter.h"
 #include "platform/imaging/SharpenFilter.h"
@@ -85,6 +86,34 @@ TEST(AdjustmentKernels, WholeRowsGiveTheBitsOfOnePixelAtATime) {
         kernel->processRowClamped(clamped.data(), n, 0, n, 1);
         clampRow(single.data(), 4 * n);
         EXPECT_EQ(std::memcmp(clamped.data(), single.data(), clamped.size() * sizeof(float)), 0);
+
+        // As planes, where the kernel has a planar form and the processor
+        // runs it: the values of the row path.
+        if (!kernel->hasPlanes() || !hasAvx2()) continue;
+        const int whole8 = n / 8 * 8;
+        std::vector<float> row = variedRow(n), planes(static_cast<size_t>(whole8) * 4);
+        float* const p[4] = {planes.data(), planes.data() + whole8, planes.data() + 2 * whole8, planes.data() + 3 * whole8};
+        for (int i = 0; i < whole8; ++i)
+            for (int c = 0; c < 4; ++c) p[c][i] = row[static_cast<size_t>(i) * 4 + c];
+        kernel->processPlanesClamped(p, whole8);
+        for (int i = 0; i < whole8; ++i)
+            for (int c = 0; c < 4; ++c) row[static_cast<size_t>(i) * 4 + c] = p[c][i];
+        EXPECT_EQ(std::memcmp(row.data(), clamped.data(), static_cast<size_t>(whole8) * 4 * sizeof(float)), 0);
+    }
+}
+
+TEST(AdjustmentKernels, RoundingToLevelsGivesWhatPackingAndUnpackingGive) {
+    // Odd alphas, transparent and out-of-range pixels; the width leaves a
+    // tail after the vector steps.
+    for (int n : {1, 8 * 9 + 5}) {
+        SCOPED_TRACE(std::to_string(n) + " pixels");
+        std::vector<float> rounded = variedRow(n), packed = variedRow(n);
+        for (int i = 0; i < n; i += 3) rounded[static_cast<size_t>(i) * 4 + 3] = packed[static_cast<size_t>(i) * 4 + 3] = 0.37f;
+        std::vector<uint32_t> words(static_cast<size_t>(n));
+        packRow(packed.data(), words.data(), n);
+        unpackRow(words.data(), packed.data(), n);
+        roundToLevels(rounded.data(), n);
+        EXPECT_EQ(std::memcmp(rounded.data(), packed.data(), packed.size() * sizeof(float)), 0);
     }
 }
 
@@ -180,6 +209,71 @@ TEST(AdjustmentChain, ChainedGivesThePixelsOfTheFiltersOneByOne) {
         ASSERT_TRUE(chained && separate);
         EXPECT_LE(worstDifference(*chained, *separate), 4);
         EXPECT_GT(worstDifference(*chained, *picture), 10) << "the adjustments were applied";
+    }
+}
+
+// The chain as it ran when every neighbourhood stage (sharpen) wrote a
+// picture of its own: the chain cut after each such stage, each piece run
+// on the picture the one before wrote.
+graphics::ImagePtr cutAtNeighbourhoods(graphics::ImagePtr picture, const std::vector<std::shared_ptr<Filter>>& filters) {
+    std::vector<std::shared_ptr<Filter>> piece;
+    for (const auto& f : filters) {
+        piece.push_back(f);
+        const auto* sharpen = dynamic_cast<SharpenFilter*>(f.get());
+        if (!sharpen || sharpen->sharpness() == 0) continue;
+        picture = throughChain(picture, piece);
+        piece.clear();
+    }
+    return piece.empty() ? picture : throughChain(picture, piece);
+}
+
+TEST(AdjustmentChain, SharpenInOnePassGivesThePixelsOfItsOwnPass) {
+    // The kernels before a sharpen are read through it and those after it
+    // run on its rows, rounded to the levels its own picture held: the
+    // same pixels as when it wrote that picture. A second sharpen, and a
+    // blend, read a written picture.
+    struct ChainCase {
+        std::string name;
+        std::function<std::vector<std::shared_ptr<Filter>>()> make;
+    };
+    std::vector<ChainCase> cases;
+    for (const auto& a : settings()) cases.push_back({a.name, [a] { return tenFilters(a); }});
+    const std::vector<ChainCase> more = {
+        {"sharpen first", [] {
+             return std::vector<std::shared_ptr<Filter>>{std::make_shared<SharpenFilter>(1.2),
+                                                         std::make_shared<SaturationFilter>(1.7),
+                                                         std::make_shared<ExposureFilter>(0.6)};
+         }},
+        {"sharpen last", [] {
+             return std::vector<std::shared_ptr<Filter>>{std::make_shared<ContrastFilter>(1.5),
+                                                         std::make_shared<SepiaFilter>(0.5),
+                                                         std::make_shared<SharpenFilter>(-0.6)};
+         }},
+        {"two sharpens", [] {
+             return std::vector<std::shared_ptr<Filter>>{
+                 std::make_shared<BrightnessFilter>(0.1), std::make_shared<SharpenFilter>(0.7),
+                 std::make_shared<HighlightShadowFilter>(0.6, 0.3), std::make_shared<SharpenFilter>(0.5),
+                 std::make_shared<WhiteBalanceFilter>(3000, 40)};
+         }},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    // Opaque rows take the level tables; the varied picture's rows each
+    // have a transparent pixel, and some are half transparent.
+    const std::pair<std::string, graphics::ImagePtr> pictures[] = {
+        {"opaque", pictureOf(53, 21, [](int x, int y) {
+             const double grain = ((static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u) >> 8) % 41 / 400.0;
+             return graphics::Color::rgba(0.1 + 0.8 * x / 53 + grain, 0.9 - 0.7 * y / 21, 0.3 + grain * 4, 1);
+         })},
+        {"varied", variedPicture(53, 21)},
+    };
+    for (const auto& [kind, picture] : pictures) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name + ", " + kind);
+            auto chained = throughChain(picture, c.make());
+            auto cut = cutAtNeighbourhoods(picture, c.make());
+            ASSERT_TRUE(chained && cut);
+            EXPECT_TRUE(samePixels(*chained, *cut)) << "worst difference " << worstDifference(*chained, *cut);
+        }
     }
 }
 
