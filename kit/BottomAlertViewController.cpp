@@ -64,13 +64,14 @@ void BottomAlertViewController::showAlertWithButtons(const std::vector<BottomAct
 void BottomAlertViewController::showAlertWithButtons(const std::vector<BottomActionPtr>& actions,
                                                      const std::optional<std::string>& title,
                                                      const std::optional<std::string>& subTitle,
-                                                     const std::shared_ptr<ui::ViewController>&,
+                                                     const std::shared_ptr<ui::ViewController>& controller,
                                                      graphics::ImagePtr image) {
     auto sheet = make();
     if (!sheet) return;
     sheet->setUp(actions, title, subTitle);
     sheet->image = std::move(image);
-    presentFromTop(AppDelegate::shared()->tabBarController, sheet, false);
+    const auto& home = AppDelegate::shared()->tabBarController;
+    presentFromTop(home ? home : controller, sheet, false);
 }
 
 // ---- Life cycle

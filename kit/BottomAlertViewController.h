@@ -52,7 +52,8 @@ public:
                                      const std::optional<std::string>& subTitle,
                                      const std::shared_ptr<ui::ViewController>& controller);
     // The same with a picture, shown over the home screen the app delegate
-    // keeps (the top-most screen above it); `controller` is not used.
+    // keeps (the top-most screen above it); over `controller` only when
+    // there is no home screen (a screen opened on its own).
     static void showAlertWithButtons(const std::vector<BottomActionPtr>& actions,
                                      const std::optional<std::string>& title,
                                      const std::optional<std::string>& subTitle,

@@ -11,6 +11,7 @@
 #include "input/VisionView.h"
 #include "kit/EditorPackDownload.h"
 #include "kit/AdjustPanelRows.h"
+#include "kit/BottomAlertViewController.h"
 #include "kit/GridView.h"
 #include "kit/DownloadRing.h"
 #include "kit/EditItemsCollectionViewCell.h"
@@ -273,9 +274,7 @@ void ImageEditorViewController::buildTitleBar(ui::View& root) {
     };
     bind(btnBack, &ImageEditorViewController::backClick);
     bind(btnSave, &ImageEditorViewController::saveClick);
-    btnHelp->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
-        foundation::logLine("photo editor: the help pages are not available yet");
-    });
+    bind(btnHelp, &ImageEditorViewController::helpClick);
     // Compare: the working copy while pressed, the edited picture again on release.
     std::weak_ptr<ImageEditorViewController> weak = self();
     btnOriginal->addTarget(ui::TouchDown, [weak](ui::Control&, ui::ControlEvent) {
@@ -671,6 +670,25 @@ void ImageEditorViewController::removeBackground() {
         vision->getImageAfterCropingWithTopCropImage(picture);
         vision->applyFilter(finish);
     });
+}
+
+// ---- Help
+
+namespace {
+
+constexpr const char* kHelpTitle = "Editing your photo";
+constexpr const char* kHelpText =
+    "Slide the strip at the bottom to find a tool and tap it: its choices open above the strip and show on "
+    "the photo at once. Hold Compare, at the top, to see the photo as it was. Manage, at the end of the "
+    "strip, puts the tools in the order you like. Save when you are done.";
+
+}  // namespace
+
+void ImageEditorViewController::helpClick() {
+    auto gotIt = std::make_shared<BottomAction>();
+    gotIt->strTitle = "Got it";
+    BottomAlertViewController::showAlertWithButtons({gotIt}, std::string(kHelpTitle), std::string(kHelpText), self(),
+                                                    AppPictures::named("ImageEditorHelp", foundation::Device::current().scale));
 }
 
 // ---- Back prompt

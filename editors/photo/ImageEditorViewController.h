@@ -253,6 +253,8 @@ public:
     void hideAllOption() override;
     void changeTitleTo(const std::string& title);
     void backClick();
+    // The help button: the instruction sheet on using the tool strip.
+    void helpClick();
     void manageFrontViewsOfMainView();
     void showProgreeViewForDownloading();
     void hideProgressView();

@@ -283,9 +283,12 @@ void VideoEditorViewController::endBlurChain() {
 void VideoEditorViewController::setUpBlurPlayerLayer(const std::shared_ptr<VideoObject>& clip, double intensity) {
     if (!isBlurBackgroundSelected) return;
     viewMain->setBackgroundColor(Color::whiteColor());
+    // The new copy shows the old one's picture until its own first frame.
+    const auto outgoing = blurPlayerLayer;
     endBlurChain();
     if (!clip || !videoPlayer || !videoPlayer->currentItem()) return;
     blurPlayerLayer = std::make_shared<ui::LiveVideoView>(Rect{{0, 0}, viewMain->bounds().size});
+    if (outgoing) blurPlayerLayer->holdPictureOf(*outgoing);
     blurPlayerLayer->setVideoGravity(media::VideoGravity::ResizeAspectFill);
     blurPlayerLayer->setAccessibilityLabel("Blurred background");
     blurPlayerLayer->setUserInteractionEnabled(false);

@@ -86,15 +86,19 @@ void VideoEditorViewController::setupVideoPlayer() {
 }
 
 void VideoEditorViewController::setupVideoPlayerLayer(const std::shared_ptr<VideoObject>& clip) {
-    if (videoPlayerLayer) {
-        videoPlayerLayer->setPlayer(nullptr);
-        videoPlayerLayer->removeFromSuperview();
-    }
+    // The new view shows the old one's picture until the clip's first
+    // frame is composed: the canvas never shows blank between two clips.
+    const auto outgoing = videoPlayerLayer;
     auto rect = clip->rectVideo;
     if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) || !std::isfinite(rect.width()) ||
         !std::isfinite(rect.height()) || rect.width() <= 0 || rect.height() <= 0)
         clip->rectVideo = rect = {0, 0, 0, 0};
     videoPlayerLayer = std::make_shared<ui::LiveVideoView>(rect);
+    if (outgoing) {
+        videoPlayerLayer->holdPictureOf(*outgoing);
+        outgoing->setPlayer(nullptr);
+        outgoing->removeFromSuperview();
+    }
     videoPlayerLayer->setVideoGravity(media::VideoGravity::ResizeAspectFill);
     videoPlayerLayer->setAccessibilityLabel("Clip");
     placeClipView(clip);

@@ -50,6 +50,9 @@ LiveVideoView::~LiveVideoView() {
 
 void LiveVideoView::setPlayer(media::PlayerPtr player) {
     if (player == layer_->player) return;
+    // Another player's first frame takes a moment: the last picture stays
+    // until then. Without a player the view shows nothing.
+    held_ = player ? shownPicture() : ChainFrame{};
     layer_->player = std::move(player);
     shownFrame_.reset();
     updateDemand();
@@ -90,9 +93,17 @@ graphics::ImagePtr LiveVideoView::currentImage() const {
     return chained.image ? chained.image : layer_->currentImage();
 }
 
-imaging::InputRotation LiveVideoView::shownRotation() const {
+LiveVideoView::ChainFrame LiveVideoView::shownPicture() const {
     auto chained = chainFrame();
-    return chained.image ? imaging::combinedRotation(chained.rotation, inputRotation_) : imaging::InputRotation::None;
+    if (chained.image) return {chained.image, imaging::combinedRotation(chained.rotation, inputRotation_)};
+    if (auto frame = layer_->currentImage()) return {frame, imaging::InputRotation::None};
+    return held_;
+}
+
+void LiveVideoView::holdPictureOf(const LiveVideoView& outgoing) {
+    if (&outgoing == this) return;
+    held_ = outgoing.shownPicture();
+    setNeedsDisplay();
 }
 
 namespace {
@@ -109,9 +120,9 @@ Size turnedSize(const graphics::Image& image, imaging::InputRotation rotation) {
 
 Rect LiveVideoView::videoRect() const {
     layer_->bounds = bounds();
-    auto image = currentImage();
-    if (!image) return {};
-    return media::PlayerLayer::videoRect(turnedSize(*image, shownRotation()), bounds(), layer_->videoGravity);
+    auto shown = shownPicture();
+    if (!shown.image) return {};
+    return media::PlayerLayer::videoRect(turnedSize(*shown.image, shown.rotation), bounds(), layer_->videoGravity);
 }
 
 Size LiveVideoView::pixelsPerPoint() const {
@@ -134,9 +145,10 @@ std::pair<int, int> LiveVideoView::pictureRequest() const {
     const Size density = pixelsPerPoint();
     // The drawn picture's size in points: the whole bounds until a frame
     // tells the proportions.
-    const Size drawn = currentImage() ? videoRect().size : bounds().size;
+    const auto shown = shownPicture();
+    const Size drawn = shown.image ? videoRect().size : bounds().size;
     // The picture's own width runs along the view's height when turned.
-    const bool turned = quarterTurned(shownRotation());
+    const bool turned = quarterTurned(shown.rotation);
     const double w = turned ? drawn.height * density.height : drawn.width * density.width;
     const double h = turned ? drawn.width * density.width : drawn.height * density.height;
     return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
@@ -179,10 +191,10 @@ void LiveVideoView::dropDemand() {
 }
 
 void LiveVideoView::draw(graphics::Context& context, const Rect&) {
-    auto image = currentImage();
+    if (currentImage()) held_ = {};  // its own picture is there
+    const auto [image, rotation] = shownPicture();
     shownFrame_ = image;
     if (!image) return;
-    const auto rotation = shownRotation();
     const Rect r = videoRect();
     context.save();
     context.clipToRect(bounds());
@@ -217,7 +229,7 @@ void LiveVideoView::didMoveToWindow() {
 
 void LiveVideoView::tick() {
     updateDemand();
-    if (currentImage() != shownFrame_.lock()) setNeedsDisplay();
+    if (shownPicture().image != shownFrame_.lock()) setNeedsDisplay();
     if (onTick) onTick();
 }
 

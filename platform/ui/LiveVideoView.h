@@ -16,6 +16,10 @@
 // clock: while in a window it checks, about sixty times a second on the
 // run loop's clock, its size on screen and the frame on show, and redraws
 // whenever another frame is there. Out of a window it asks for nothing.
+//
+// Between two pictures the view never goes blank: given another player,
+// or put in place of another view (holdPictureOf), it keeps drawing the
+// picture on show until its own next one is there.
 
 #include <functional>
 #include <memory>
@@ -63,10 +67,18 @@ public:
     // nearest pixel): what the view asks its item for. Zero out of a window.
     std::pair<int, int> pictureRequest() const;
 
-    // The picture on show (null without one) and where it goes in the bounds.
+    // The view's own picture (null without one): the chain's latest frame,
+    // else the player's.
     graphics::ImagePtr currentImage() const;
     bool isReadyForDisplay() const { return currentImage() != nullptr; }
+    // The picture drawn: the view's own, else the one held from before it
+    // had one (null when neither). videoRect() is where it goes in the bounds.
+    graphics::ImagePtr drawnImage() const { return shownPicture().image; }
     foundation::Rect videoRect() const;
+    // Draws what `outgoing` draws now, turned as it is, until this view
+    // has a picture of its own: the view taking another's place (the next
+    // clip's) shows no blank between the two.
+    void holdPictureOf(const LiveVideoView& outgoing);
 
     // Runs on every check of the clock while in a window (after a redraw
     // was asked for when the frame changed); controls showing playback
@@ -96,11 +108,13 @@ private:
     void dropDemand();
     media::PlayerItemPtr shownItem() const;
     ChainFrame chainFrame() const;
-    imaging::InputRotation shownRotation() const;
+    // The picture drawn and its turn: the view's own, else the held one.
+    ChainFrame shownPicture() const;
 
     std::shared_ptr<media::PlayerLayer> layer_ = media::PlayerLayer::create();
     std::shared_ptr<foundation::Timer> timer_;
     std::weak_ptr<const graphics::Image> shownFrame_;  // the frame drawn last
+    ChainFrame held_;  // drawn until the view has a picture of its own
     std::shared_ptr<Feed> feed_;
     media::PlayerItemPtr feedingItem_;
     imaging::InputRotation inputRotation_ = imaging::InputRotation::None;

@@ -4,7 +4,8 @@
 //   card, a lighter band across it, and the sign centred (the tile's title
 //   sits under the picture);
 // - the more-tools one-time sheets ("HomeInstruction9Cut" ...): the tool's
-//   card, wider, named after the key the sheet sets;
+//   card, wider, named after the key the sheet sets; the photo editor's
+//   help sheet ("ImageEditorHelp") is drawn the same way;
 // - the entries of the tools sheet ("9Cut" ... "VideoSpeed") and of the
 //   second home ("Ridud Uvudar", "Video Editor", "SubCollage", "SubSelfie"
 //   ... "SubTools"): the tile behind brings its own colour, so the sign
@@ -199,6 +200,16 @@ void editPhoto(Context& c) {
     stroke(c, {{14, 21}, {21, 14}, {23, 16}, {16, 23}, {13.5, 23.5}}, true);
 }
 
+// The photo over the editor's tool strip: three tools, the middle one chosen.
+void photoEditorHelp(Context& c) {
+    roundedBox(c, {3, 1.5, 18, 13}, 2, false);
+    stroke(c, {{3.5, 12.5}, {8.5, 7.5}, {12, 11}, {14, 9}, {20.5, 13.5}});
+    disc(c, {15.5, 5.5}, 1.4);
+    ring(c, {5, 20}, 2.4);
+    disc(c, {12, 20}, 2.8);
+    ring(c, {19, 20}, 2.4);
+}
+
 void editVideo(Context& c) {
     filmStrip(c);
     fill(c, {{10, 9}, {15.5, 12}, {10, 15}});
@@ -278,11 +289,13 @@ std::vector<PictureSpec> homeToolTiles() {
     return specs;
 }
 
-// The more-tools screen's one-time sheets, named by the key each sets.
+// The more-tools screen's one-time sheets, named by the key each sets, and
+// the photo editor's help sheet.
 std::vector<PictureSpec> instructionSheets() {
     std::vector<PictureSpec> specs;
     for (const auto& tool : kTools)
         if (*tool.sheetKey) specs.push_back(toolCard(tool.sheetKey, kSheetSize, tool.colour, tool.sign));
+    specs.push_back(toolCard("ImageEditorHelp", kSheetSize, 0x2f80ed, photoEditorHelp));
     return specs;
 }
 

@@ -68,5 +68,34 @@ TEST_F(PhotoEditorWalkTest, AFilterItsIntensityAndBrightnessChangeTheCanvas) {
     EXPECT_EQ(drafts, 1);
 }
 
+// The help button slides up the instruction sheet: its title, text and
+// button, with the sheet's picture drawn (the card's blue covers a good
+// part of the screen); "Got it" closes it. The walk checks its layout.
+TEST_F(PhotoEditorWalkTest, HelpShowsTheInstructionSheetOnTheToolStrip) {
+    auto shot = dir_ / "help.png";
+    auto run = walk({"--grant-photo-access", "--open", "Image/ImageEditorViewController"},
+                    "wait-for Image/ImageEditorViewController\nwait 1\n"
+                    "tap \"Help\"\nwait 1\n"
+                    "expect \"Editing your photo\" \"Got it\"\n"
+                    "check-layout\n"
+                    "screenshot " + shot.string() + "\n"
+                    "tap \"Got it\"\nwait 1\n"
+                    "expect-absent \"Editing your photo\"\n"
+                    "wait-for Image/ImageEditorViewController\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto picture = graphics::ImageCodec::decodeFile(shot);
+    ASSERT_TRUE(picture) << picture.error;
+    const auto& image = *picture.image;
+    const graphics::Color card = graphics::Color::rgba(0x2f / 255.0, 0x80 / 255.0, 0xed / 255.0);
+    long blue = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            const auto c = image.colorAt(x, y);
+            blue += std::fabs(c.r - card.r) + std::fabs(c.g - card.g) + std::fabs(c.b - card.b) < 0.06;
+        }
+    // The sheet's picture is at least 200 x 100 points of a 390 x 844 screen.
+    EXPECT_GT(double(blue) / (image.pixelWidth() * image.pixelHeight()), 0.04) << "the sheet's picture is missing";
+}
+
 }  // namespace
 }  // namespace walktest

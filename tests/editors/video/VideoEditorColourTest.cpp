@@ -607,6 +607,61 @@ TEST_F(VideoEditorColourTest, TheBlurredBackgroundFillsTheMoviesBands) {
     EXPECT_LT(distance(chaintest::colorAt(*frame, 0.96, 0.5), green), 0.08) << "the right band";
 }
 
+// A red clip played into a blue one over the blurred copy: the canvas
+// shows a clip's colour at every frame across the change, both where the
+// clip is and in the bands beside it, never the white canvas left between
+// the views of one clip and the first frames of the next.
+TEST_F(VideoEditorColourTest, TheCanvasShowsAPictureAtEveryFrameAcrossAClipChange) {
+    const Color red = Color::rgba(0.8, 0.15, 0.1, 1), blue = Color::rgba(0.1, 0.2, 0.8, 1);
+    auto editor = std::dynamic_pointer_cast<VideoEditorViewController>(
+        ui::ScreenFactory::instantiate("Video", "VideoEditorViewController"));
+    ASSERT_TRUE(editor);
+    editor->setArrayVideo({movie("red", 1, 90, 160, {red}), movie("blue", 1, 90, 160, {blue})}, 1);
+    nav_->pushViewController(editor, true);
+    driver_->advance(1);
+    tool(*editor, "Background");
+    editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 0});
+    driver_->advance(0.5);
+    ASSERT_TRUE(editor->isBlurBackgroundSelected);
+    editor->doneBackgroundClick();
+    driver_->advance(1);
+    waitForPlayer(editor->videoPlayer);
+    ASSERT_TRUE(loop().runUntil([&] {
+        driver_->advance(0.02);
+        return editor->blurPlayerLayer && editor->blurPlayerLayer->currentImage() && editor->videoPlayerLayer->currentImage();
+    }, 20)) << "the first clip shows";
+    const auto canvas = editor->viewMain->convertRectTo(editor->viewMain->bounds(), nullptr);
+    struct Spot { const char* name; double fx, fy; };
+    const Spot spots[] = {{"the clip", 0.5, 0.5}, {"the band beside it", 0.06, 0.5}};
+    // Each spot shows the red or the blue clip; answers which, or "" for neither.
+    auto shown = [&](const graphics::Image& shot, const Spot& spot) -> std::string {
+        const double x = canvas.minX() + canvas.width() * spot.fx, y = canvas.minY() + canvas.height() * spot.fy;
+        const Color c = chaintest::colorAt(shot, x / shot.pixelWidth(), y / shot.pixelHeight());
+        return distance(c, red) < 0.15 ? "red" : distance(c, blue) < 0.15 ? "blue" : "";
+    };
+    editor->playVideoWithSpeed();
+    // Frame by frame through the change and the next clip's first frames.
+    int framesAfterChange = 0;
+    for (int frame = 0; frame < 150 && framesAfterChange < 20; ++frame) {
+        driver_->advance(1.0 / 60);
+        if (editor->currentPlayingIndex == 1) ++framesAfterChange;
+        auto shot = driver_->screenshot();
+        ASSERT_TRUE(shot);
+        for (const auto& spot : spots)
+            ASSERT_NE(shown(*shot, spot), "") << spot.name << " shows no clip at frame " << frame
+                                              << (editor->currentPlayingIndex == 1 ? ", after the change" : "");
+    }
+    ASSERT_EQ(editor->currentPlayingIndex, 1u) << "the second clip plays";
+    // Paused on it (a slow machine's decoder may lag behind the clock).
+    editor->pauseVideo();
+    waitForPlayer(editor->videoPlayer);
+    ASSERT_TRUE(loop().runUntil([&] {
+        driver_->advance(1.0 / 60);
+        auto shot = driver_->screenshot();
+        return shot && shown(*shot, spots[0]) == "blue" && shown(*shot, spots[1]) == "blue";
+    }, 20)) << "the second clip's picture replaces the first's";
+}
+
 // The "STORE" entries push the shared store list at their kind's section;
 // the panel's choices stay as they were.
 TEST_F(VideoEditorColourTest, TheStoreEntriesOpenTheStoreAtTheirSection) {

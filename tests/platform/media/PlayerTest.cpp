@@ -295,7 +295,9 @@ TEST_F(PlayerTest, ThePictureKeepsToTheClockWhileTheMainThreadIsBusy) {
     });
     // The real clock minus the item's, read between two readings of the
     // real clock (a busy machine may stop the thread between them): it lies
-    // in [lo, hi] at the first frame and must stay there.
+    // in [lo, hi] at the first frame and must stay there. The item's clock
+    // stops at the end, so a frame shown so late that the end has passed
+    // (a loaded machine) tells nothing about it and is not measured.
     double lo = 0, hi = 0, worst = 0;
     int frames = 0;
     item->addFrameTap([&](const graphics::ImagePtr&, const Time& t) {
@@ -303,6 +305,7 @@ TEST_F(PlayerTest, ThePictureKeepsToTheClockWhileTheMainThreadIsBusy) {
         const double before = now();
         const double media = item->currentTime().seconds();
         const double after = now();
+        if (media >= item->endTime().seconds()) return;
         if (frames++ == 0) {
             lo = before - media;
             hi = after - media;

@@ -324,4 +324,46 @@ TEST_F(LiveVideoViewTest, ReplacingTheViewAndSourceOnAClipChangeLeavesNothingRun
     source->endProcessing();
 }
 
+// Given another player, or put in place of another view, the view keeps
+// the picture on show until the next player's first frame is there: the
+// screen never shows it blank in between. Without a player it shows nothing.
+TEST_F(LiveVideoViewTest, ThePictureOnShowStaysUntilTheNextOneIsThere) {
+    const auto movie = testsupport::writeCountingMovie(tempDir_, "count.mov", 30, 160, 90);
+    const Rect frame{20, 100, 160, 90};
+    struct Case {
+        const char* name;
+        bool newView;
+    };
+    for (const Case& c : {Case{"another player", false}, Case{"a view in place of another", true}}) {
+        SCOPED_TRACE(c.name);
+        auto first = readyPlayer(movie);
+        ASSERT_TRUE(seek(*first, media::Time(12, 30)));
+        auto view = placed(first, frame);
+        ASSERT_TRUE(tickUntil([&] { return view->currentImage() != nullptr; }));
+        ASSERT_EQ(frameShownIn(*ui->screenshot(), *view, 1), 12);
+        // The next player's item is still loading.
+        auto next = media::Player::create(media::PlayerItem::createWithPath(movie));
+        if (c.newView) {
+            auto incoming = std::make_shared<ui::LiveVideoView>(frame);
+            incoming->holdPictureOf(*view);
+            view->setPlayer(nullptr);
+            view->removeFromSuperview();
+            incoming->setPlayer(next);
+            root()->addSubview(incoming);
+            view = incoming;
+        } else {
+            view->setPlayer(next);
+        }
+        ASSERT_EQ(next->currentItem()->status(), media::PlayerItemStatus::Unknown);
+        EXPECT_FALSE(view->isReadyForDisplay()) << "the view has no picture of its own yet";
+        EXPECT_EQ(frameShownIn(*ui->screenshot(), *view, 1), 12) << "the last picture stays";
+        ASSERT_TRUE(tickUntil([&] { return view->isReadyForDisplay(); }));
+        EXPECT_EQ(frameShownIn(*ui->screenshot(), *view, 1), 0) << "the next player's first frame replaces it";
+        view->setPlayer(nullptr);
+        EXPECT_EQ(view->drawnImage(), nullptr);
+        EXPECT_EQ(frameShownIn(*ui->screenshot(), *view, 1), -1) << "without a player the view is empty";
+        view->removeFromSuperview();
+    }
+}
+
 }  // namespace
