@@ -388,8 +388,7 @@ void ShareViewController::routeMode() {
         } else {
             // Nothing would ever finish: the screen says so and offers no result.
             foundation::logf("Share screen: no export for the tool \"%s\"", toolType.c_str());
-            ui::Toast::show("Fail");
-            stopExport();
+            videoExportingFailWithError(std::string("Fail"));
         }
     } else if (isImage) {
         foundation::dispatchMain([weak] {
@@ -477,6 +476,7 @@ void ShareViewController::showDoneLayout() {
 
 bool ShareViewController::isExporting() const { return !isResultReady() && !state_->stopped; }
 bool ShareViewController::isStopped() const { return state_->stopped; }
+bool ShareViewController::isFailed() const { return state_->failed; }
 
 void ShareViewController::animateToProgress(double progress) {
     double steps = std::max(1, totalMethods);
@@ -489,7 +489,7 @@ void ShareViewController::animateToProgress(double progress) {
 
 void ShareViewController::videoExportingCompleteWithURL(const Path& url) {
     finalVideoURL = url;
-    state_->stopped = false;
+    clearStop();
     btnPlay->setImage(AppPictures::named("exportplay", foundation::Device::current().scale));
     btnPlay->setHidden(false);
     showDoneLayout();
@@ -499,11 +499,6 @@ void ShareViewController::videoExportingCompleteWithURL(const Path& url) {
     foundation::dispatchMain([weak] {
         if (auto self = weak.lock()) self->resultReady();
     });
-}
-
-void ShareViewController::videoExportingFailWithError(const std::optional<std::string>& failureReason) {
-    if (failureReason) ui::Toast::show(*failureReason);
-    stopExport();
 }
 
 void ShareViewController::resultReady() {
@@ -543,7 +538,7 @@ void ShareViewController::confirmStop(bool toRoot) {
 }
 
 void ShareViewController::backClick() {
-    if (finalVideoURL || isImage) {
+    if (finalVideoURL || isImage || isFailed()) {
         if (auto* nav = navigation()) nav->popViewController(true);
         return;
     }
@@ -555,7 +550,7 @@ void ShareViewController::homeClicked() {
         dismissKeyboard();
         return;
     }
-    if (!finalVideoURL && !isImage) {
+    if (!finalVideoURL && !isImage && !isFailed()) {
         confirmStop(true);
         return;
     }

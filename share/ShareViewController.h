@@ -20,7 +20,9 @@
 // stopExport(). Completions of a step that was stopped or replaced by a
 // restart are dropped (exportCompletion). Any export that cannot go on
 // ends in exportHalted(reason): the reason is shown and the screen goes to
-// its stopped state with the restart button.
+// its failed state: stopped, with the restart button, the instruction
+// replaced by kExportFailed and the reason, and Back and Home leaving at
+// once (nothing runs that could be lost).
 
 #include <cmath>
 #include <filesystem>
@@ -85,6 +87,7 @@ public:
     static constexpr const char* kCaptionPlaceholder = ShareCaption::kPlaceholder;
     static constexpr const char* kInstruction =
         "Video Exporting in Progress. Please do not lock screen or Switch to other apps.";
+    static constexpr const char* kExportFailed = "The video could not be exported.";
     static constexpr const char* kSaveFailed = "Could not save to the album. Please try again.";
     static constexpr const char* kHandoffFailed = "Could not prepare the picture for WhatsApp.";
     static constexpr const char* kSavedNotice = "Saved to your album";
@@ -195,6 +198,8 @@ public:
     uint64_t exportGeneration() const;
     // The running step is done: its share of the bar is counted once.
     void completeExportStep();
+    // An export (re)starts or a result arrives: no longer stopped or failed.
+    void clearStop();
 
     // ---- The clip-list export's passes, each on the clip at
     // indexForProcesingVideo (mergeAllVideoTogether over all clips).
@@ -245,6 +250,8 @@ public:
     bool isExporting() const;
     bool isResultReady() const { return isImage || finalVideoURL.has_value(); }
     bool isStopped() const;
+    // Stopped by a failure (see exportHalted), not by the user or the app.
+    bool isFailed() const;
     // The Save row's title ("Save", "Saving.", "Saving..", "Saved").
     std::string saveRowTitle() const;
     std::string captionText() const;

@@ -113,7 +113,7 @@ void ShareViewController::startExport() {
         arrayVideoURLs.push_back(clip ? std::static_pointer_cast<foundation::Archivable>(clip->copy()) : item);
     }
     ++state_->exportGeneration;
-    state_->stopped = false;
+    clearStop();
     finalVideoURL.reset();
     showProgressLayout();
     progressRing->setValue(0);

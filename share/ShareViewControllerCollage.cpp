@@ -64,7 +64,7 @@ graphics::ImagePtr ShareViewController::collageLookupPicture(const CollageObject
 
 void ShareViewController::startExpoertingVideoCollage() {
     ++state_->exportGeneration;
-    state_->stopped = false;
+    clearStop();
     lastProgress = 0;
     totalMethods = 1;
     indexForProcesingVideo = 0;

@@ -14,13 +14,26 @@
 #include "platform/media/Asset.h"
 #include "platform/media/ExportSession.h"
 #include "platform/foundation/Container.h"
+#include "platform/ui/Toast.h"
 
 namespace velta {
 
 namespace {
 constexpr double kProgressPollInterval = 0.1;
 constexpr double kProgressBeforeCompletion = 0.999;
+// The instruction's three lines hold the failure and a reason this long.
+constexpr size_t kMaxShownReason = 90;
+
+std::string failureText(const std::string& reason) {
+    std::string shown = reason;
+    if (shown.size() > kMaxShownReason) {
+        size_t cut = shown.rfind(' ', kMaxShownReason);
+        shown = shown.substr(0, cut == std::string::npos ? 0 : cut) + "...";
+    }
+    return shown.empty() || shown == "..." ? ShareViewController::kExportFailed
+                                            : std::string(ShareViewController::kExportFailed) + "\n" + shown;
 }
+}  // namespace
 
 uint64_t ShareViewController::exportGeneration() const { return state_->exportGeneration; }
 
@@ -63,9 +76,22 @@ void ShareViewController::completeExportStep() {
     if (counted) animateToProgress(1);
 }
 
+void ShareViewController::clearStop() {
+    state_->stopped = false;
+    state_->failed = false;
+    lblInstruction->setText(kInstruction);
+}
+
 void ShareViewController::exportHalted(const std::string& reason) {
     foundation::logf("Export stopped: %s", reason.c_str());
     videoExportingFailWithError(reason);
+}
+
+void ShareViewController::videoExportingFailWithError(const std::optional<std::string>& failureReason) {
+    if (failureReason) ui::Toast::show(*failureReason);
+    stopExport();
+    state_->failed = true;
+    lblInstruction->setText(failureText(failureReason.value_or("")));
 }
 
 void ShareViewController::pauseFilterView() {

@@ -37,6 +37,7 @@ struct ShareViewController::State {
     std::optional<sys::Handoff> handoff;
     foundation::ObserverToken pauseObserver, resumeObserver, backgroundObserver;
     bool stopped = false;
+    bool failed = false;
     bool wasOnStack = false;
     bool captionEditing = false;
     double previewMultiplier = 0.3;

@@ -94,7 +94,7 @@ void ShareViewController::speedVideo(const Path& url) {
 void ShareViewController::runSingleTool(const char* tool, const Path& source, const ToolPlanner& planner,
                                         const std::function<std::optional<Path>()>& chooseOutput) {
     ++state_->exportGeneration;
-    state_->stopped = false;
+    clearStop();
     lastProgress = 0;
     totalMethods = 1;
     finalVideoURL.reset();

@@ -8,6 +8,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PathComponent.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/net/Url.h"
 
 namespace velta::songs {
@@ -90,6 +91,10 @@ std::optional<std::filesystem::path> songFile(const StickerClass& song) {
 std::optional<std::filesystem::path> previewFile(const StickerClass& song) {
     if (!song.strId || !isDigits(*song.strId)) return std::nullopt;
     return foundation::safeChildPath(trendingFolder(), *song.strId + ".m4a");
+}
+
+std::string categoryPictureAddress(const std::string& musicURL, std::string_view category) {
+    return musicURL + foundation::percentEncodeQueryValue(category) + ".png";
 }
 
 bool isDigits(std::string_view text) {

@@ -5,7 +5,8 @@
 // Catalogue answer ("getVideoMusicList"): {"Url": base of the files,
 // "Category": [{"name", "songs": [{"id", "name", "fileName"}]}]}. A song's
 // file is "Url" + "fileName" (no separator added) and is kept as
-// Documents/MUSIC/<fileName>; a category's picture is "Url" + name + ".png".
+// Documents/MUSIC/<fileName>; a category's picture is "Url" + name + ".png",
+// the name escaped as one path part.
 // An answer counts as a catalogue only when it is a JSON object whose "Url"
 // is an http(s) address and whose "Category" is a list; anything else
 // changes nothing (and never replaces the cached one). A song whose
@@ -52,6 +53,10 @@ std::filesystem::path trendingFolder();
 std::optional<std::filesystem::path> songFile(const StickerClass& song);
 // Documents/MUSIC/TRENDING/<strId>.m4a; nothing when the id is not all digits.
 std::optional<std::filesystem::path> previewFile(const StickerClass& song);
+
+// "Url" + the category name + ".png", the name percent-escaped to stay one
+// path part ("/", "?", "#", spaces and dots never reach the address bare).
+std::string categoryPictureAddress(const std::string& musicURL, std::string_view category);
 
 bool isDigits(std::string_view text);
 bool isWebAddress(const std::string& text);

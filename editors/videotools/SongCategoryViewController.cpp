@@ -203,7 +203,7 @@ std::shared_ptr<ui::CollectionViewCell> SongCategoryViewController::cellForItem(
     }
     auto songs = dictSongs.find(name);
     cell->lblCount->setText(std::to_string(songs == dictSongs.end() ? 0 : songs->second->size()) + " Songs");
-    cell->imgView->setImageWithURL(musicURL + name + ".png", nullptr);
+    cell->imgView->setImageWithURL(songs::categoryPictureAddress(musicURL, name), nullptr);
     return cell;
 }
 
@@ -231,7 +231,7 @@ void SongCategoryViewController::didSelectItem(ui::CollectionView&, ui::IndexPat
     list->delegate = delegate;
     list->arraySongList = songs->second;
     list->strTitle = name;
-    list->imageURL = musicURL + name + ".png";
+    list->imageURL = songs::categoryPictureAddress(musicURL, name);
     nav->pushViewController(list, true);
 }
 

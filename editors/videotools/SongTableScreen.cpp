@@ -158,7 +158,9 @@ void SongTableScreen::startDownloadWithObject(const std::shared_ptr<StickerClass
         [weak, song] {
             if (auto s = weak.lock()) s->refreshRow(song);
         },
-        [] { ui::Toast::show(kDownloadFailed); });
+        [](songs::SongDownloadFailure failure) {
+            ui::Toast::show(failure == songs::SongDownloadFailure::NotSound ? kNotSound : kDownloadFailed);
+        });
 }
 
 void SongTableScreen::playPreview(const StickerClass& song) {
@@ -170,6 +172,7 @@ void SongTableScreen::playPreview(const StickerClass& song) {
     player = media::AudioPlayer::createWithContentsOfPath(file->string(), &error);
     if (!player) {
         foundation::logLine("Songs: the preview cannot play: " + error);
+        ui::Toast::show(kNotSound);
         return;
     }
     player->setCurrentTime(0);

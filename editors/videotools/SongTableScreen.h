@@ -37,6 +37,9 @@ class SongTableScreen : public ui::ViewController, public ui::TableViewDataSourc
 public:
     // Shown when a download did not complete (the row offers it again).
     static constexpr const char* kDownloadFailed = "Download failed.";
+    // Shown when a downloaded song holds no sound (it is not kept) or a
+    // song's file cannot be played.
+    static constexpr const char* kNotSound = "This song could not be read.";
     // A white title over a category's picture, shadowed to read on any.
     static void readOverPicture(ui::Label& label);
 

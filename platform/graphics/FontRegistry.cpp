@@ -24,6 +24,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/FontFileCheck.h"
 #include "platform/graphics/FontSubstitutes.h"
 
 namespace graphics {
@@ -152,6 +153,13 @@ FontRegistration FontRegistry::registerFile(const fs::path& file) {
     if (!readFile(file, data)) {
         result.status = FontRegistration::Status::Unreadable;
         result.error = "Cannot read font file " + file.string();
+        return result;
+    }
+    // The font libraries read only what passed the structure check.
+    if (std::string fault = fontFileFault(data); !fault.empty()) {
+        foundation::logf("Font file %s refused: %s", file.c_str(), fault.c_str());
+        result.status = FontRegistration::Status::NotAFont;
+        result.error = "The font file " + file.string() + " is damaged: " + fault;
         return result;
     }
     result.postScriptNames = faceNames(data);

@@ -55,6 +55,8 @@ public:
     // Registers every face of a font file (TrueType, OpenType, collections,
     // and resource-fork dfont files where FreeType reads them) for this process.
     // A file whose faces are already registered fails with AlreadyRegistered.
+    // A file that fails the structure check of FontFileCheck.h never reaches
+    // FreeType or fontconfig: it fails with NotAFont, and a log line names it.
     FontRegistration registerFile(const std::filesystem::path& file);
 
     // Exact presence by PostScript name (substitute names included).

@@ -1,13 +1,15 @@
 // The share screen's modes: the progress of a running export, a finished
-// movie handed in, exports that cannot run (the stopped state with their
-// reason), leaving during an export, and the share counter.
+// movie handed in, exports that cannot run (the failed state with their
+// reason and a way back), leaving during an export, and the share counter.
 
 #include <fstream>
 
 #include "kit/BottomAlertViewController.h"
 #include "model/VideoObject.h"
 #include "platform/foundation/NotificationNames.h"
+#include "platform/graphics/ImageCodec.h"
 #include "share/ImageDisplayViewController.h"
+#include "tests/share/ExportMovies.h"
 #include "tests/share/ShareScreenTest.h"
 
 namespace velta::sharetest {
@@ -110,6 +112,8 @@ TEST_F(ShareModesTest, ExportsThatCannotRunEndStoppedWithTheirReason) {
         EXPECT_FALSE(screen->finalVideoURL);
         EXPECT_FALSE(screen->btnPlay->isHidden()) << "the restart button";
         EXPECT_EQ(ui::Toast::text(), c.reason);
+        EXPECT_TRUE(screen->isFailed());
+        EXPECT_EQ(screen->lblInstruction->text(), std::string(ShareViewController::kExportFailed) + "\n" + c.reason);
         EXPECT_NE(screen->saveRowTitle(), "Saved");
         // Save does nothing without a result.
         screen->saveCicked();
@@ -117,6 +121,54 @@ TEST_F(ShareModesTest, ExportsThatCannotRunEndStoppedWithTheirReason) {
         EXPECT_TRUE(albumFiles().empty());
         nav_->popViewController(false);
         settle(2.5);
+    }
+}
+
+// Music that is no sound (a picture saved as a song) fails the export: the
+// screen stays in a failed state that says so in place of the progress
+// instruction, and Back leaves at once, without asking to stop an export
+// that no longer runs.
+TEST_F(ShareModesTest, AnExportWithUnreadableMusicEndsFailedWithAWayBack) {
+    const fs::path movie = tempDir_ / "clip.mov";
+    QuadrantMovie quadrants;
+    quadrants.seconds = 1;
+    ASSERT_TRUE(writeQuadrantMovie(movie, quadrants));
+    const fs::path music = tempDir_ / "notaudio.m4a";
+    auto jpeg = graphics::ImageCodec::encodeJPEG(*picture(), 0.8);
+    ASSERT_TRUE(jpeg) << jpeg.error;
+    std::ofstream(music, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.bytes.data()),
+                                                  static_cast<std::streamsize>(jpeg.bytes.size()));
+    const fs::path videos = foundation::Container::current().documents() / "VIDEOS";
+    fs::create_directories(videos);
+    fs::copy_file(movie, videos / "final_slideshow.mp4");
+    const struct {
+        const char* name;
+        std::function<void(ShareViewController&)> configure;
+    } cases[] = {
+        {"Add Music",
+         [&](ShareViewController& s) { s.isTool = true, s.toolType = "Add Music", s.videoUrl = movie, s.audioURL = music; }},
+        {"Slideshow", [&](ShareViewController& s) { s.isSlideshow = true, s.audioURL = music; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = push(c.configure);
+        ASSERT_TRUE(screen);
+        settle(1);
+        EXPECT_TRUE(screen->isFailed());
+        EXPECT_TRUE(screen->isStopped());
+        EXPECT_FALSE(screen->finalVideoURL);
+        EXPECT_EQ(ui::Toast::text(), "Fail to load music.");
+        settle(3);  // the toast is gone; the screen still says what happened
+        EXPECT_FALSE(ui::Toast::isVisible());
+        EXPECT_FALSE(screen->viewInstruction->isHidden());
+        EXPECT_EQ(screen->lblInstruction->text(),
+                  std::string(ShareViewController::kExportFailed) + "\nFail to load music.");
+
+        driver_->tap(driver_->findByTitle("Back"));
+        driver_->advance(1);
+        EXPECT_EQ(nav_->topViewController(), home_) << "Back leaves without a question";
+        EXPECT_EQ(driver_->findByTitle("Are you sure you want to stop exporting?"), nullptr);
+        settle(0.5);
     }
 }
 

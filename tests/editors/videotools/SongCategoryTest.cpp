@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "editors/videotools/SongListViewController.h"
 #include "input/VideoCollectionViewCell.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/system/MusicLibrary.h"
 #include "platform/ui/MediaPickerController.h"
@@ -102,6 +103,52 @@ TEST_F(SongCategoryTest, AnAnswerThatIsNoCatalogueKeepsTheCache) {
         nav_->popToRootViewController(false);
         settle();
     }
+}
+
+// Category names come from outside: each goes into its picture's address
+// as one path part, so "/", "?", "#", spaces and ".." can neither climb
+// out of the pictures' folder nor cut the address short.
+TEST_F(SongCategoryTest, ACategoryNameStaysOnePathPartOfItsPictureAddress) {
+    testsupport::TestHttpServer server;
+    useBackEnd(server.url(""), server.url("/get/feed/"));
+    const std::string base = server.url("/files/pictures/");
+    const std::vector<std::string> names = {"Up/../../Down", "What? #1", ".."};
+    Json categories = Json::array();
+    for (const auto& name : names) {
+        categories.push_back(Json{{"name", name},
+                                  {"songs", Json::array({Json{{"id", "1"}, {"name", "One"}, {"fileName", "One.m4a"}}})}});
+    }
+    const std::string answer = Json{{"Url", base}, {"Category", categories}}.dump();
+    server.onPost("/velta/api/getVideoMusicList", [&](const testsupport::TestHttpServer::Request&) {
+        return testsupport::TestHttpServer::Answer{200, "application/json", answer};
+    });
+    auto screen = openCategories();
+    ASSERT_TRUE(screen && screen->arrayCategoryName);
+    ASSERT_EQ(screen->arrayCategoryName->size(), names.size() + 1);
+    ASSERT_TRUE(waitFor([&] {
+        size_t pictures = 0;
+        for (const auto& r : server.requests()) pictures += r.path.rfind("/files/pictures/", 0) == 0;
+        return pictures >= names.size();
+    }));
+
+    auto requested = [&](const std::string& path) {
+        auto all = server.requests();
+        return std::any_of(all.begin(), all.end(), [&](const auto& r) { return r.path == path && r.query.empty(); });
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        std::string address = songs::categoryPictureAddress(base, name);
+        ASSERT_EQ(address.rfind(base, 0), 0u);
+        std::string part = address.substr(base.size());
+        EXPECT_EQ(part.find_first_of("/?# "), std::string::npos) << part;
+        EXPECT_EQ(foundation::percentDecode(part), name + ".png");
+        EXPECT_TRUE(requested("/files/pictures/" + name + ".png")) << "the server is asked for the name whole";
+    }
+
+    tapLabelled("What? #1");
+    auto list = top<SongListViewController>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->imageURL, base + "What%3F%20%231.png");
 }
 
 TEST_F(SongCategoryTest, WithoutConnectionOrCacheNoTileShows) {

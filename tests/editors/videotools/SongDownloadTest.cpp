@@ -3,6 +3,7 @@
 // must leave nothing behind.
 
 #include <fstream>
+#include <iterator>
 
 #include "app/AppDelegate.h"
 #include "editors/videotools/SongDownload.h"
@@ -10,12 +11,15 @@
 #include "editors/videotools/SongListViewController.h"
 #include "editors/videotools/TrendingSongViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Toast.h"
 #include "tests/editors/videotools/SongScreensFixture.h"
 #include "tests/support/BackendProcess.h"
+#include "tests/support/SoundFiles.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace velta::songtest {
@@ -37,6 +41,27 @@ std::vector<std::string> filesUnder(const fs::path& root) {
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
         if (it->is_regular_file()) out.push_back(fs::relative(it->path(), root).string());
     return out;
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes of a short tone in an .m4a file.
+std::string toneBytes() {
+    testsupport::TempDir dir;
+    std::string error;
+    EXPECT_TRUE(testsupport::writeToneFile(dir / "tone.m4a", 1, "", &error)) << error;
+    return readBytes(dir / "tone.m4a");
+}
+
+// A top-songs feed entry as the feed writes it.
+Json topSongEntry(const std::string& id, const std::string& name, const std::string& preview) {
+    return Json{{"id", {{"attributes", {{"im:id", id}}}}},
+                {"im:name", {{"label", name}}},
+                {"link", Json::array({Json{{"attributes", {{"href", "https://store.invalid/"}}}},
+                                      Json{{"attributes", {{"href", preview}}}}})}};
 }
 
 class SongDownloadTest : public SongScreensTest {
@@ -199,18 +224,12 @@ TEST_F(SongDownloadTest, TheTopSongsFeedIsReadAndAPreviewDownloaded) {
 TEST_F(SongDownloadTest, HostileFeedEntriesNeverReachAFile) {
     testsupport::TestHttpServer server;
     useBackEnd(server.url(""), server.url("/get/feed/"));
-    server.setFile("preview.m4a", std::string(2048, 'a'));
-    auto entry = [&](const std::string& id, const std::string& name, const std::string& preview) {
-        return Json{{"id", {{"attributes", {{"im:id", id}}}}},
-                    {"im:name", {{"label", name}}},
-                    {"link", Json::array({Json{{"attributes", {{"href", "https://store.invalid/"}}}},
-                                          Json{{"attributes", {{"href", preview}}}}})}};
-    };
+    server.setFile("preview.m4a", toneBytes());
     std::string body =
         Json{{"feed",
-              {{"entry", Json::array({entry("../../evil", "Climber", server.url("/files/preview.m4a")),
-                                      entry("2002", "Local File", "file:///etc/hostname"),
-                                      entry("2003", "Good", server.url("/files/preview.m4a"))})}}}}
+              {{"entry", Json::array({topSongEntry("../../evil", "Climber", server.url("/files/preview.m4a")),
+                                      topSongEntry("2002", "Local File", "file:///etc/hostname"),
+                                      topSongEntry("2003", "Good", server.url("/files/preview.m4a"))})}}}}
             .dump();
     server.onGet("/get/feed/us/rss/topsongs/limit=100/json", [&](const testsupport::TestHttpServer::Request&) {
         return testsupport::TestHttpServer::Answer{200, "application/json", body};
@@ -241,6 +260,85 @@ TEST_F(SongDownloadTest, HostileFeedEntriesNeverReachAFile) {
     ASSERT_TRUE(waitFor([] { return !ui::ProgressHUD::isVisible(); }));
     ASSERT_TRUE(AppDelegate::shared()->arrayTrendingMusic);
     EXPECT_EQ(AppDelegate::shared()->arrayTrendingMusic->size(), 2u);
+}
+
+// A download that arrives whole but is no sound (a picture served as a
+// song) is deleted, not marked downloaded, and the screen says so; the
+// song can be fetched again. Both kinds of song list share the download.
+TEST_F(SongDownloadTest, ASongThatIsNotSoundIsDeletedAndSaid) {
+    testsupport::TestHttpServer server;
+    useBackEnd(server.url(""), server.url("/get/feed/"));
+    auto jpeg = graphics::ImageCodec::encodeJPEG(*graphics::Image::create(64, 64), 0.8);
+    ASSERT_TRUE(jpeg) << jpeg.error;
+    server.setFile("notaudio.m4a", std::string(jpeg.bytes.begin(), jpeg.bytes.end()));
+    server.setFile("empty.m4a", "");
+    std::string feed =
+        Json{{"feed", {{"entry", Json::array({topSongEntry("3003", "Picture Song", server.url("/files/notaudio.m4a"))})}}}}
+            .dump();
+    server.onGet("/get/feed/us/rss/topsongs/limit=100/json", [&](const testsupport::TestHttpServer::Request&) {
+        return testsupport::TestHttpServer::Answer{200, "application/json", feed};
+    });
+
+    // Each case pushes its screen and answers the song it downloads.
+    auto catalogueSong = [&](const std::string& file) {
+        return [&, file]() -> std::shared_ptr<StickerClass> {
+            auto song = std::make_shared<StickerClass>();
+            song->strDisplayName = song->strDescription = "Picture Song";
+            song->strName = file;
+            song->strUrl = server.url("/files/" + file);
+            auto list = std::dynamic_pointer_cast<SongListViewController>(
+                ui::ScreenFactory::instantiate("Video", "SongListViewController"));
+            if (!list) return nullptr;
+            list->strTitle = "Picture Song";
+            list->arraySongList->push_back(song);
+            list->delegate = host_;
+            nav_->pushViewController(list, false);
+            settle();
+            return song;
+        };
+    };
+    auto topSong = [&]() -> std::shared_ptr<StickerClass> {
+        AppDelegate::shared()->arrayTrendingMusic.reset();
+        auto screen = std::dynamic_pointer_cast<TrendingSongViewController>(
+            ui::ScreenFactory::instantiate("Video", "TrendingSongViewController"));
+        if (!screen) return nullptr;
+        screen->strTitle = "Trending";
+        screen->delegate = host_;
+        nav_->pushViewController(screen, false);
+        if (!waitFor([] { return AppDelegate::shared()->arrayTrendingMusic.has_value(); })) return nullptr;
+        auto& songs = *AppDelegate::shared()->arrayTrendingMusic;
+        if (songs.size() != 1) return nullptr;
+        screen->startDownloadWithObject(songs.front(), {0, 0});
+        return songs.front();
+    };
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<StickerClass>()> open;
+        bool tapToStart;
+    } cases[] = {
+        {"a catalogue song that is a picture", catalogueSong("notaudio.m4a"), true},
+        {"a catalogue song that is empty", catalogueSong("empty.m4a"), true},
+        {"a top song that is a picture", topSong, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto song = c.open();
+        ASSERT_TRUE(song);
+        if (c.tapToStart) tapLabelled("Picture Song");
+        ASSERT_TRUE(waitFor([&] { return idle(); }));
+        EXPECT_EQ(song->progress, 0.0f) << "the song is not marked downloaded";
+        EXPECT_TRUE(ui::Toast::isVisible());
+        EXPECT_EQ(ui::Toast::text(), SongTableScreen::kNotSound);
+        EXPECT_TRUE(filesUnder(documents()).empty()) << "nothing is kept in Documents/MUSIC";
+        auto cell = row("Picture Song");
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->btnGet->title(), SongListTableViewCell::kDownloadTitle);
+        EXPECT_EQ(server.requests().back().path.find("/files/"), 0u) << "the body was fetched";
+        EXPECT_TRUE(host_->picks.empty());
+        ui::Toast::dismiss();
+        nav_->popToRootViewController(false);
+        settle(2.5);
+    }
 }
 
 }  // namespace

@@ -189,6 +189,70 @@ TEST(FontRegistryTest, BadFilesFailClearly) {
     }
 }
 
+// Font files made to trip the font libraries: each is refused before
+// FreeType or fontconfig reads it (under the address checker the first
+// two crash fontconfig), with a log line naming it, and a sound font
+// still registers after them.
+TEST(FontRegistryTest, HostileFontFilesAreRefusedBeforeTheFontLibrariesReadThem) {
+    const std::string dejaVu = readAll(kDejaVu);
+    const size_t nameRecord = tableRecord(dejaVu, "name");
+    ASSERT_NE(nameRecord, std::string::npos);
+    // No full name, and style names that start with a tab: fontconfig makes
+    // the full name up and trims it by copying it onto itself.
+    const std::string tabbedStyle = withNameRecords(dejaVu, [](NameRecord& r, char* storage) {
+        if (r.nameId == 4) r.nameId = 200;
+        if (r.nameId == 2 || r.nameId == 17) storage[r.offset + (r.platform == 1 ? 0 : 1)] = '\t';
+    });
+    std::string nameTablePastTheEnd = dejaVu;
+    putBe32At(nameTablePastTheEnd, nameRecord + 12, uint32_t(dejaVu.size()));
+    std::string tablePastTheEnd = dejaVu;
+    putBe32At(tablePastTheEnd, tableRecord(dejaVu, "glyf") + 8, uint32_t(dejaVu.size() - 8));
+    const std::string namePastItsTable =
+        withNameRecords(dejaVu, [](NameRecord& r, char*) { r.offset = r.nameId == 1 ? 0xFFF0 : r.offset; });
+    const std::string nameLongerThanItsTable =
+        withNameRecords(dejaVu, [](NameRecord& r, char*) { r.length = r.nameId == 13 ? 0xFFFF : r.length; });
+    std::string tooManyTables = dejaVu;
+    tooManyTables[4] = char(0xFF);
+    const std::string sound = renamedFont(kDejaVu, "DejaVuSans", "VeltaTestH");
+
+    testsupport::TempDir dir;
+    struct Case {
+        const char* fileName;
+        std::string data;
+    } cases[] = {
+        {"Saved.ttf", readAll(fs::path(VELTA_SOURCE_DIR) / "tests/fuzz/corpus/font_file/regression-overlap-name-starts-with-tab")},
+        {"TabbedStyle.ttf", tabbedStyle},
+        {"CutDirectory.ttf", dejaVu.substr(0, 12 + 16 * 5)},
+        {"TooManyTables.ttf", tooManyTables},
+        {"TablePastTheEnd.ttf", tablePastTheEnd},
+        {"NameTablePastTheEnd.ttf", nameTablePastTheEnd},
+        {"NamePastItsTable.ttf", namePastItsTable},
+        {"NameLongerThanItsTable.ttf", nameLongerThanItsTable},
+        {"HostileSecondFace.ttc", collectionOf({sound, tabbedStyle})},
+        {"HostileResource.dfont", dfontOf(namePastItsTable)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        ASSERT_GT(c.data.size(), 12u);
+        fs::path file = dir / c.fileName;
+        writeAll(file, c.data);
+        LogCapture log;
+        FontRegistration r = FontRegistry::shared().registerFile(file);
+        EXPECT_EQ(r.status, FontRegistration::Status::NotAFont);
+        EXPECT_NE(r.error.find(c.fileName), std::string::npos) << r.error;
+        EXPECT_TRUE(r.postScriptNames.empty());
+        EXPECT_EQ(log.countContaining(file.string()), 1u) << log.text();
+    }
+    EXPECT_FALSE(FontRegistry::shared().contains("VeltaTestH")) << "the collection's sound face is not registered";
+
+    fs::path file = dir / "Sound.ttf";
+    writeAll(file, sound);
+    FontRegistration r = FontRegistry::shared().registerFile(file);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.postScriptNames, std::vector<std::string>{"VeltaTestH"});
+    EXPECT_EQ(loadedPostScriptName(Font("VeltaTestH", 20)), "VeltaTestH");
+}
+
 TEST(FontRegistryTest, UnknownNameFallsBackToTheSystemFaceAndLogsOnce) {
     LogCapture log;
     Font unknown("NoSuchFont-FallbackOnce", 24);

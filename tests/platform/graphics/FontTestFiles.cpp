@@ -46,7 +46,42 @@ void putBe32(std::string& d, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) d[at + i] = char((v >> (24 - 8 * i)) & 0xff);
 }
 
+uint16_t be16(const std::string& d, size_t at) { return uint16_t((uint8_t(d[at]) << 8) | uint8_t(d[at + 1])); }
+void putBe16(std::string& d, size_t at, uint16_t v) {
+    d[at] = char(v >> 8);
+    d[at + 1] = char(v & 0xff);
+}
+
 }  // namespace
+
+uint32_t be32At(const std::string& data, size_t at) { return be32(data, at); }
+void putBe32At(std::string& data, size_t at, uint32_t value) { putBe32(data, at, value); }
+
+size_t tableRecord(const std::string& font, const char* tag) {
+    unsigned tables = be16(font, 4);
+    for (unsigned t = 0; t < tables; ++t) {
+        size_t record = 12 + 16 * t;
+        if (font.compare(record, 4, tag) == 0) return record;
+    }
+    return std::string::npos;
+}
+
+std::string withNameRecords(std::string font, const std::function<void(NameRecord&, char* storage)>& edit) {
+    size_t table = be32(font, tableRecord(font, "name") + 8);
+    unsigned count = be16(font, table + 2);
+    char* storage = font.data() + table + be16(font, table + 4);
+    for (unsigned i = 0; i < count; ++i) {
+        size_t at = table + 6 + 12 * i;
+        NameRecord r{be16(font, at), be16(font, at + 2), be16(font, at + 4),
+                     be16(font, at + 6), be16(font, at + 8), be16(font, at + 10)};
+        edit(r, storage);
+        for (uint16_t v : {r.platform, r.encoding, r.language, r.nameId, r.length, r.offset}) {
+            putBe16(font, at, v);
+            at += 2;
+        }
+    }
+    return font;
+}
 
 std::string collectionOf(const std::vector<std::string>& fonts) {
     std::string out = "ttcf";
