@@ -1,9 +1,8 @@
 // The video editor's hand-over read from JSON (what tools hand the share
 // screen): any text gives a hand-over or a reason. What is read keeps every
 // number within the range the export works in. Picture paths in the seeds
-// name the small pictures written into the working folder at start.
-
-#include <unistd.h>
+// name the small pictures written at start into kPictureFolder (a fixed
+// place, so that saved inputs find them; the working folder is libFuzzer's).
 
 #include <cmath>
 
@@ -20,12 +19,16 @@ using velta::NumberRange;
 
 bool within(double value, NumberRange range) { return value >= range.low && value <= range.high; }
 
-// lookup.png and mark.png in the scratch folder, which becomes the working folder.
+constexpr const char* kPictureFolder = "/tmp/velta-fuzz-handover";
+
+// lookup.png and mark.png in kPictureFolder.
 void writePictures() {
-    const auto& folder = fuzzsupport::scratchFolder();
+    const std::filesystem::path folder = kPictureFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
     auto picture = graphics::Image::filled(4, 4, graphics::Color::rgba(0.2, 0.4, 0.6, 1));
     if (!graphics::ImageCodec::writePNG(*picture, folder / "lookup.png") ||
-        !graphics::ImageCodec::writePNG(*picture, folder / "mark.png") || ::chdir(folder.c_str()) != 0)
+        !graphics::ImageCodec::writePNG(*picture, folder / "mark.png"))
         fuzzsupport::violated("cannot set up the pictures");
 }
 

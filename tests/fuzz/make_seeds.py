@@ -280,15 +280,15 @@ put("song_answer", "top-songs", json.dumps({"feed": {"title": {"label": "Top Son
     {"id": {"attributes": {}}}, []]}}))
 
 # ---- The video editor's hand-over (share/export/VideoEditorHandoverJson.cpp):
-# lookup.png and mark.png are written by the target into its working folder.
+# lookup.png and mark.png are written by the target into /tmp/velta-fuzz-handover.
 put("handover_json", "every-key", json.dumps({
     "clips": [{"file": "clip-one.mp4", "start": 0.5, "end": 2, "cut": True, "speed": 1.5, "zoom": 1.2,
                "bounds": [0, 0, 320, 180], "center": [160, 90], "uprightSize": [1280, 720]},
               {"file": "clip-two.mov"}],
     "transitions": [3], "transitionDuration": 0.5,
     "music": {"file": "song.m4a", "offset": 1, "volume": 0.8}, "videoVolume": 0.4,
-    "canvasColor": "#336699", "lookup": "lookup.png", "intensity": 0.7, "blurRadius": 12,
-    "watermark": {"file": "mark.png", "frame": [250, 300, 60, 20]},
+    "canvasColor": "#336699", "lookup": "/tmp/velta-fuzz-handover/lookup.png", "intensity": 0.7, "blurRadius": 12,
+    "watermark": {"file": "/tmp/velta-fuzz-handover/mark.png", "frame": [250, 300, 60, 20]},
     "stickers": [{"color": "#FF0000", "frame": [10, 10, 40, 40]}, {"frame": [0, 0, 5, 5]}],
     "canvas": [320, 320], "render": [1080, 1080]}))
 put("handover_json", "one-clip", json.dumps({"clips": [{"file": "clip.mp4", "start": 0, "end": 1}]}))
