@@ -11,6 +11,7 @@
 # limits, slow by design; CTest runs them); new inputs that reach more code
 # collect in build/fuzz/corpus/<target>/. Targets that read JSON may grow an
 # input to 1 MiB, enough for answers nested hundreds of thousands deep.
+# An input runs at most 60 s, a movie at most 30 s (and grows to 64 KiB).
 # An input that crashes a target is kept in build/fuzz/crashes/<target>/ and
 # the script ends with status 1; "all" runs every target first and then
 # names the ones that crashed. VELTA_JOBS sets the compile jobs.
@@ -19,7 +20,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build/fuzz"
 targets=()
 for d in "$root"/tests/fuzz/corpus/*/; do targets+=("$(basename "$d")"); done
-json_targets=" backend_answer store_answer template_answer service_answer settings_file "
+json_targets=" backend_answer store_answer template_answer service_answer settings_file song_answer handover_json "
+# Movies: decoding stops early in the target, so an input that takes many
+# seconds is a fault. Under the sanitizers a large table FFmpeg makes is
+# slow (a 5 KB movie whose header asks for 117 MB, refused by FFmpeg right
+# after, took 7 s on a busy machine, where ffprobe refuses it as fast as it
+# opens a good movie), hence 30 s rather than a few.
+movie_targets=" movie_file "
 
 usage() { echo "usage: $0 TARGET|all SECONDS   (targets: ${targets[*]})" >&2; exit 2; }
 [ $# -ge 1 ] || usage
@@ -65,10 +72,11 @@ run() {
   mkdir -p "$dir/seeds/$name"
   find "$root/tests/fuzz/corpus/$name" -maxdepth 1 -type f ! -name 'regression-expanding-*' \
     -exec cp {} "$dir/seeds/$name/" \;
-  local options=()
+  local options=(-timeout=60)
   [[ "$json_targets" == *" $name "* ]] && options+=(-max_len=1048576)
+  [[ "$movie_targets" == *" $name "* ]] && options+=(-timeout=30 -max_len=65536)
   echo "== $name for ${seconds}s"
-  "$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 -print_final_stats=1 "${options[@]}" \
+  "$program" -max_total_time="$seconds" -rss_limit_mb=2560 -print_final_stats=1 "${options[@]}" \
     -artifact_prefix="$dir/crashes/$name/" "$dir/corpus/$name" "$dir/seeds/$name"
 }
 

@@ -74,7 +74,9 @@ put("keyed_archive", "regression-expanding-plain-values-in-nested-arrays", neste
 put("keyed_archive", "regression-expanding-shared-long-string", shared_long_string())
 put("keyed_archive", "regression-expanding-shared-arrays", nested_arrays(10, 10, []))
 
-# ---- The draft list.
+# ---- The draft list. Drafts as the app writes them, one of every type, are
+# written by the program fuzz_draft_seeds of the fuzz build (DraftSeeds.cpp):
+# draft_list/every-type and each draft's own record in draft_contents/.
 def draft(name_uid, date_uid, kind):
     return {"$class": UID(2), "draftName": UID(name_uid), "draftDate": UID(date_uid), "draftType": kind,
             "draftImage": UID(0)}
@@ -253,3 +255,65 @@ put("settings_file", "loopback", json.dumps({"backEnd": "http://127.0.0.1:8080/"
 put("settings_file", "plain-http", json.dumps({"backEnd": "HTTP://velta.invalid", "freePhotoServiceURL": "ftp://x",
                                                "appUpdateLookupURL": None}))
 put("settings_file", "not-an-object", "[1, 2]")
+
+# ---- Song answers: the catalogue ("getVideoMusicList") and the top-songs
+# feed, in the shapes the test back end serves (devtools/backend).
+songs_base = "http://127.0.0.1:8080/velta/content/songs/"
+put("song_answer", "catalogue", json.dumps({"Url": songs_base, "Category": [
+    {"name": "Happy", "songs": [{"id": "1", "name": "Sunny Day", "fileName": "sunny-day.mp3"},
+                                {"id": 2, "name": "Hop", "fileName": "hop.m4a"}]},
+    {"name": "Calm", "songs": [{"id": "3", "name": "Away", "fileName": "../away.mp3"}, {"name": "no file"}, 7]},
+    {"name": "Empty", "songs": []}, "x"]}))
+
+
+def feed_entry(song_id, name, base="http://127.0.0.1:8080/velta/content/topsongs/"):
+    return {"id": {"label": base + song_id, "attributes": {"im:id": song_id}},
+            "im:name": {"label": name}, "im:artist": {"label": "Band"},
+            "im:image": [{"label": base + song_id + ".png", "attributes": {"height": "55"}}],
+            "link": [{"attributes": {"rel": "alternate", "type": "text/html",
+                                     "href": "https://velta.invalid/song/" + song_id}},
+                     {"attributes": {"rel": "enclosure", "type": "audio/x-m4a", "href": base + song_id + ".m4a"}}]}
+
+
+put("song_answer", "top-songs", json.dumps({"feed": {"title": {"label": "Top Songs"}, "entry": [
+    feed_entry("1440857781", "First"), feed_entry("12", "Second"), feed_entry("../3", "Bad id"),
+    {"id": {"attributes": {}}}, []]}}))
+
+# ---- The video editor's hand-over (share/export/VideoEditorHandoverJson.cpp):
+# lookup.png and mark.png are written by the target into /tmp/velta-fuzz-handover.
+put("handover_json", "every-key", json.dumps({
+    "clips": [{"file": "clip-one.mp4", "start": 0.5, "end": 2, "cut": True, "speed": 1.5, "zoom": 1.2,
+               "bounds": [0, 0, 320, 180], "center": [160, 90], "uprightSize": [1280, 720]},
+              {"file": "clip-two.mov"}],
+    "transitions": [3], "transitionDuration": 0.5,
+    "music": {"file": "song.m4a", "offset": 1, "volume": 0.8}, "videoVolume": 0.4,
+    "canvasColor": "#336699", "lookup": "/tmp/velta-fuzz-handover/lookup.png", "intensity": 0.7, "blurRadius": 12,
+    "watermark": {"file": "/tmp/velta-fuzz-handover/mark.png", "frame": [250, 300, 60, 20]},
+    "stickers": [{"color": "#FF0000", "frame": [10, 10, 40, 40]}, {"frame": [0, 0, 5, 5]}],
+    "canvas": [320, 320], "render": [1080, 1080]}))
+put("handover_json", "one-clip", json.dumps({"clips": [{"file": "clip.mp4", "start": 0, "end": 1}]}))
+put("handover_json", "refused", json.dumps({"clips": [{"file": "a.mp4", "speed": 1e300}], "transitions": [-1]}))
+
+# ---- Movies and sound files, made by ffmpeg: an H.264 movie with AAC sound
+# (as a phone records it), a turned one with two sound tracks, a sound file.
+put("movie_file", "h264-aac.mp4", ffmpeg([
+    "-f", "lavfi", "-i", "testsrc=s=32x24:r=10", "-f", "lavfi", "-i", "sine=f=440:r=8000",
+    "-t", "0.4", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "3",
+    "-c:a", "aac", "-b:a", "16k", "-ac", "1", "-shortest"], ".mp4"))
+def turned(movie):
+    """The movie with a quarter turn in its display matrix (set when copying)."""
+    with tempfile.TemporaryDirectory() as d:
+        source = os.path.join(d, "in.mov")
+        with open(source, "wb") as f:
+            f.write(movie)
+        return ffmpeg(["-i", source, "-map", "0", "-c", "copy", "-metadata:s:v:0", "rotate=90"], ".mov")
+
+
+put("movie_file", "turned-two-sounds.mov", turned(ffmpeg([
+    "-f", "lavfi", "-i", "testsrc=s=24x16:r=5", "-f", "lavfi", "-i", "sine=f=300:r=8000",
+    "-f", "lavfi", "-i", "sine=f=600:r=11025", "-map", "0", "-map", "1", "-map", "2", "-t", "0.4",
+    "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+    "-c:a", "aac", "-b:a", "16k", "-ac", "1", "-metadata", "title=Turned", "-shortest"], ".mov")))
+put("movie_file", "sound.m4a", ffmpeg([
+    "-f", "lavfi", "-i", "sine=f=500:r=8000", "-t", "0.3", "-c:a", "aac", "-b:a", "16k", "-ac", "2"], ".m4a"))
+put("movie_file", "sound.wav", ffmpeg(["-f", "lavfi", "-i", "sine=f=500:r=8000", "-t", "0.1", "-ac", "1"], ".wav"))
