@@ -67,6 +67,8 @@ class ExportSession;
 
 namespace velta {
 
+struct BuiltComposition;
+struct ClipLook;
 class CollageObject;
 class EditFeatures;
 class ExportStep;
@@ -299,6 +301,13 @@ private:
     void passAfterFilter();
     bool usesFilterPass() const;
     bool usesBlurPass() const;
+    ClipLook clipLook() const;
+    // The clip-list export in one pass where it can be (decoded once, each
+    // step done on the pictures in memory, encoded once).
+    bool rendersInOnePass() const;
+    void renderInOnePass();
+    // The merged movie with its overlay, written as FinalVideo.mov.
+    void exportMergedMovie(const BuiltComposition& built);
     std::shared_ptr<VideoObject> processingClip();
     std::optional<Path> passSource(const VideoObject& clip) const;
     void runClipExport(const std::shared_ptr<media::ExportSession>& session, Pass same, Pass next);

@@ -12,30 +12,20 @@
 #include <cmath>
 
 #include "app/AppPictures.h"
-#include "kit/LookupIntensityFilter.h"
 #include "model/VideoObject.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/imaging/BrightnessFilter.h"
-#include "platform/imaging/ContrastFilter.h"
-#include "platform/imaging/ExposureFilter.h"
-#include "platform/imaging/GaussianBlurFilter.h"
-#include "platform/imaging/HighlightShadowFilter.h"
 #include "platform/imaging/MovieSource.h"
 #include "platform/imaging/MovieWriterTarget.h"
-#include "platform/imaging/ResizeFilter.h"
-#include "platform/imaging/SaturationFilter.h"
-#include "platform/imaging/SepiaFilter.h"
-#include "platform/imaging/SharpenFilter.h"
-#include "platform/imaging/WhiteBalanceFilter.h"
 #include "platform/media/Asset.h"
 #include "platform/media/ExportSession.h"
 #include "share/ShareViewController.h"
 #include "share/ShareViewControllerState.h"
 #include "share/export/ClipCompositions.h"
+#include "share/export/ClipFrameSteps.h"
 #include "share/export/ExportFileNames.h"
 #include "share/export/ExportQuality.h"
 #include "share/export/ExportStep.h"
@@ -50,9 +40,6 @@ namespace {
 
 constexpr const char* kFailToLoad = "Fail to load video.";
 constexpr const char* kNoVideoTrack = "The clip has no video track.";
-constexpr double kBlurSpacing = 3.0;          // the backdrop blur's texel spacing
-constexpr double kBlurPixelsPerShrink = 4.0;  // spread kept per step of shrinking
-constexpr int kMaxBlurShrink = 4;
 
 fs::path folder(const char* name) {
     auto dir = foundation::Container::current().documents() / name;
@@ -119,6 +106,11 @@ void ShareViewController::startExport() {
     progressRing->setValue(0);
     indexForProcesingVideo = 0;
     const int n = static_cast<int>(arrayVideoURLs.size());
+    if (rendersInOnePass()) {
+        totalMethods = 1 + (audioURL ? 1 : 0);
+        foundation::logf("TotalMethods : %d", totalMethods);
+        return renderInOnePass();
+    }
     totalMethods = n + (usesFilterPass() ? n : 0) + (usesBlurPass() ? n : 0) + n + 1 + (audioURL ? 1 : 0);
     foundation::logf("TotalMethods : %d", totalMethods);
     trimmingVideo();
@@ -126,6 +118,23 @@ void ShareViewController::startExport() {
 
 bool ShareViewController::usesFilterPass() const { return lutImageForFilter != nullptr || isAdjustChanged; }
 bool ShareViewController::usesBlurPass() const { return !std::isnan(backgroundBlurRadius); }
+
+ClipLook ShareViewController::clipLook() const {
+    ClipLook look;
+    look.brightness = valueBrightness;
+    look.contrast = valueContrast;
+    look.sharpen = valueSharpen;
+    look.highlights = valueHighlights;
+    look.shadow = valueShadow;
+    look.saturation = valueSaturation;
+    look.exposure = valueExposure;
+    look.sepia = valueSepia;
+    look.warmth = valueWarmth;
+    look.tint = valueTint;
+    look.lookup = lutImageForFilter;
+    look.intensity = filterIntensity;
+    return look;
+}
 
 void ShareViewController::passAfterTrim() {
     if (usesFilterPass()) applyFilterToVideo();
@@ -296,27 +305,9 @@ void ShareViewController::applyFilterToVideo() {
     foundation::logf("applyFilterToVideo");
     auto clip = processingClip();
     if (!clip) return;
-    // The whole adjustment chain runs, at neutral values too.
-    std::vector<std::shared_ptr<imaging::Filter>> chain = {
-        std::make_shared<imaging::BrightnessFilter>(valueBrightness),
-        std::make_shared<imaging::ContrastFilter>(valueContrast),
-        std::make_shared<imaging::SharpenFilter>(valueSharpen),
-        std::make_shared<imaging::HighlightShadowFilter>(0, valueHighlights),
-        std::make_shared<imaging::HighlightShadowFilter>(valueShadow, 1),
-        std::make_shared<imaging::SaturationFilter>(valueSaturation),
-        std::make_shared<imaging::ExposureFilter>(valueExposure),
-        std::make_shared<imaging::SepiaFilter>(valueSepia),
-        std::make_shared<imaging::WhiteBalanceFilter>(valueWarmth, 0),
-        std::make_shared<imaging::WhiteBalanceFilter>(5000, valueTint),
-    };
-    for (size_t i = 0; i + 1 < chain.size(); ++i) chain[i]->addTarget(chain[i + 1]);
-    std::shared_ptr<imaging::Output> last = chain.back();
-    if (auto lookup = LookupIntensityFilter::initWithImage(lutImageForFilter, filterIntensity)) {
-        chain.back()->addTarget(lookup);
-        last = lookup;
-    }
+    FilterChain chain = clipLook().chain();
     auto output = indexedFile("FilteredVideo", indexForProcesingVideo, ".m4v");
-    runFilterMovie(*clip->originalURL, output, chain.front(), last, [clip, output](ShareViewController& self) {
+    runFilterMovie(*clip->originalURL, output, chain.first, chain.last, [clip, output](ShareViewController& self) {
         clip->filteredURL = output;
         self.clipPassDone(&ShareViewController::applyFilterToVideo, &ShareViewController::passAfterFilter);
     });
@@ -328,23 +319,14 @@ void ShareViewController::applyBlurToVideo() {
     if (!clip) return;
     auto source = passSource(*clip);
     if (!source) return exportHalted(kFailToLoad);
-    // A wide blur is done on a smaller copy: the result is the same soft
-    // picture (the overlap scales the copy to fill the frame anyway) for a
-    // fraction of the work. The spread shrinks with the picture.
-    const double radius = std::max(0.0, backgroundBlurRadius);
-    const int shrink = std::clamp(static_cast<int>(radius * kBlurSpacing / kBlurPixelsPerShrink), 1, kMaxBlurShrink);
-    auto blur = std::make_shared<imaging::GaussianBlurFilter>(radius / shrink, kBlurSpacing);
-    std::shared_ptr<imaging::Filter> first = blur;
-    if (shrink > 1) {
-        auto movie = media::Asset::open(source->string());
-        auto natural = movie ? movie->naturalSize() : foundation::Size{};
-        auto resize = std::make_shared<imaging::ResizeFilter>(static_cast<int>(natural.width) / shrink,
-                                                              static_cast<int>(natural.height) / shrink);
-        resize->addTarget(blur);
-        first = resize;
-    }
+    // A wide blur is done on a smaller copy (BackdropBlur).
+    const int shrink = BackdropBlur::shrinkFor(backgroundBlurRadius);
+    auto movie = media::Asset::open(source->string());
+    auto natural = movie ? movie->naturalSize() : foundation::Size{};
+    FilterChain blur = BackdropBlur::chain(backgroundBlurRadius, static_cast<int>(natural.width),
+                                           static_cast<int>(natural.height));
     auto output = indexedFile("BluredVideo", indexForProcesingVideo, ".m4v");
-    runFilterMovie(*source, output, first, blur, [clip, output](ShareViewController& self) {
+    runFilterMovie(*source, output, blur.first, blur.last, [clip, output](ShareViewController& self) {
         clip->blurURL = output;
         self.clipPassDone(&ShareViewController::applyBlurToVideo, &ShareViewController::overlapVideoOnBlurBackground);
     }, shrink);
@@ -414,6 +396,10 @@ void ShareViewController::mergeAllVideoTogether() {
     }
     auto built = ClipCompositions::merge(movies, arrayVideoTransitions, transitionDuration, finalVideoResoultion);
     if (!built) return exportHalted(built.error);
+    exportMergedMovie(built);
+}
+
+void ShareViewController::exportMergedMovie(const BuiltComposition& built) {
     VideoOverlay overlay{arrayStickers, textFieldMeme, watermarkImage, watermarkFrame, videoDisplaySize,
                          foundation::Container::current().documents() / "STICKER"};
     VideoLayers::applyVideoEffectsToFinalComposition(*built.videoComposition, finalVideoResoultion, overlay);
@@ -431,6 +417,59 @@ void ShareViewController::mergeAllVideoTogether() {
         if (self.audioURL) self.addCustomAudioToVideoWithURL(out);
         else self.videoExportingCompleteWithURL(out);
     }));
+}
+
+// ---- One pass
+
+// Every clip over its blurred copy, without cut clips or the clip effect
+// (whose zoom and fade are laid on each clip's own movie): the steps then
+// run on each picture as it is decoded, inside the merge's composition, and
+// the movie is encoded once. Other exports go step by step.
+bool ShareViewController::rendersInOnePass() const {
+    if (!usesBlurPass()) return false;
+    if (arrayVideoURLs.size() > 1 && foundation::UserDefaults::standard().boolForKey("VideoTransitionEffect")) return false;
+    return std::all_of(arrayVideoURLs.begin(), arrayVideoURLs.end(), [](const auto& item) {
+        auto clip = std::dynamic_pointer_cast<VideoObject>(item);
+        return clip && clip->originalURL && !clip->isCut;
+    });
+}
+
+void ShareViewController::renderInOnePass() {
+    foundation::logf("renderInOnePass");
+    std::shared_ptr<PooledFilterChain> look;
+    if (usesFilterPass()) look = std::make_shared<PooledFilterChain>([l = clipLook()] { return l.chain(); });
+    const foundation::Size R = finalVideoResoultion;
+    std::vector<ClipCompositions::MergePiece> pieces;
+    for (const auto& item : arrayVideoURLs) {
+        auto clip = std::dynamic_pointer_cast<VideoObject>(item);
+        auto asset = clip && clip->originalURL ? media::Asset::open(clip->originalURL->string()) : nullptr;
+        if (!asset) return exportHalted(kFailToLoad);
+        auto videos = asset->tracksWithMediaType(media::MediaType::Video);
+        if (videos.empty()) return exportHalted(kNoVideoTrack);
+        const auto& v = videos.front();
+        ClipGeometry geometry{R, videoDisplaySize,
+                              ClipCompositions::parseSize(clip->originalVideoSize).value_or(asset->presentationSize())};
+        auto over = std::make_shared<ClipOverBlurStep>(
+            backgroundBlurRadius, v->naturalSize, R, ClipCompositions::clipOverBlurTransform(*v, *clip, geometry),
+            ClipCompositions::fillTransform(VideoOrientation::uprightTransform(*v), VideoOrientation::uprightSize(*v), R));
+        ClipCompositions::MergePiece piece;
+        piece.video = v;
+        piece.range = ClipCompositions::keptRange(*clip, *v);
+        piece.speed = clip->speed;
+        piece.step = [look, over](const graphics::ImagePtr& decoded, const media::Time&) {
+            auto picture = look ? look->apply(decoded) : decoded;
+            return picture ? over->apply(picture) : nullptr;
+        };
+        auto sounds = asset->tracksWithMediaType(media::MediaType::Audio);
+        if (!sounds.empty()) {
+            piece.sound = sounds.front();
+            piece.soundRange = piece.range.intersection(piece.sound->timeRange());
+        }
+        pieces.push_back(std::move(piece));
+    }
+    auto built = ClipCompositions::mergePieces(pieces, arrayVideoTransitions, transitionDuration, R);
+    if (!built) return exportHalted(built.error);
+    exportMergedMovie(built);
 }
 
 }  // namespace velta

@@ -15,8 +15,8 @@
 //
 // Reports wall time, peak memory (largest resident set of the child
 // process) and the PSNR of the two movies against each other, whole and
-// over the background band alone. Targets: within 1.2 times ffmpeg's time
-// (goal: faster), PSNR at least 38 dB. With --memory, also the
+// over the background band alone. Targets: at most 0.6 times ffmpeg's
+// time, PSNR at least 40 dB. With --memory, also the
 // peak memory of our run at 60 s clips against 10 s (target: within 10 %).
 
 #include <fcntl.h>
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     std::printf("clip-list export, 3 x %d s 1080p, lookup + blurred background + 2 cross-fades -> 1080x1920\n", seconds);
     std::printf("  ours    %7.2f s   peak %7.1f MB\n", ours.seconds, ours.peakKB / 1024.0);
     std::printf("  ffmpeg  %7.2f s   peak %7.1f MB\n", ref.seconds, ref.peakKB / 1024.0);
-    std::printf("  time ratio %.2f (target <= 1.2)   PSNR %.2f dB, background %.2f dB (target >= 38)\n",
+    std::printf("  time ratio %.2f (target <= 0.6)   PSNR %.2f dB, background %.2f dB (target >= 40)\n",
                 ours.seconds / ref.seconds, db, background);
     if (memory) {
         auto longClips = clipsOf(work, 60);

@@ -109,7 +109,7 @@ void ComposeStage::drawLoop() {
     FrameConverter converter(width_, height_);
     while (auto work = work_.pop()) {
         auto picture = compositor_->draw(work->sources);
-        if (!picture) return fail("Out of memory for a frame");
+        if (!picture) return fail("A frame could not be drawn");
         auto frame = converter.fromPicture(*picture);
         if (!frame) return fail("Cannot convert a frame for the encoder");
         deliver(work->index, Frame{work->time, std::move(frame), true});

@@ -82,7 +82,7 @@ const VideoCompositionLayerInstruction* FrameCompositor::plainLayerAt(const Time
         if (shown) return nullptr;  // two pictures to blend
         shown = li.get();
     }
-    if (!shown || shown->opacityAt(t) < 1) return nullptr;
+    if (!shown || shown->opacityAt(t) < 1 || shown->pictureStep) return nullptr;
     if (auto crop = shown->cropRectangleAt(t)) {
         if (crop->minX() > 0 || crop->minY() > 0 || crop->maxX() < width_ || crop->maxY() < height_) return nullptr;
     }
@@ -207,30 +207,27 @@ bool FrameCompositor::gather(const Time& t, Sources* sources, std::string* error
     return true;
 }
 
-graphics::ImagePtr FrameCompositor::draw(const Sources& sources) const {
-    const Time& t = sources.time;
-    auto out = pictures_.take(width_, height_);
-    if (!out) return nullptr;
-    cairo_t* cr = cairo_create(out->surface());
-    double scale = composition_->renderScale > 0 ? composition_->renderScale : 1;
+void FrameCompositor::drawLayers(graphics::Image& into, graphics::Color background, double scale,
+                                 const std::vector<Placement>& layers) {
+    cairo_t* cr = cairo_create(into.surface());
     cairo_scale(cr, scale, scale);
-    graphics::Color bg = sources.instruction ? sources.instruction->backgroundColor : graphics::Color::black();
-    cairo_set_source_rgba(cr, bg.r, bg.g, bg.b, bg.a);
+    cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);  // replaces what a reused picture held
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (const auto& [li, frame] : sources.layers) {
-        foundation::AffineTransform m = li->transformAt(t);
+    for (const auto& layer : layers) {
+        const foundation::AffineTransform& m = layer.transform;
+        const graphics::Image& frame = *layer.picture;
         cairo_save(cr);
         cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
         cairo_transform(cr, &cm);
-        cairo_rectangle(cr, 0, 0, frame->pixelWidth(), frame->pixelHeight());
+        cairo_rectangle(cr, 0, 0, frame.pixelWidth(), frame.pixelHeight());
         cairo_clip(cr);
-        if (auto crop = li->cropRectangleAt(t)) {
-            cairo_rectangle(cr, crop->minX(), crop->minY(), crop->width(), crop->height());
+        if (layer.crop) {
+            cairo_rectangle(cr, layer.crop->minX(), layer.crop->minY(), layer.crop->width(), layer.crop->height());
             cairo_clip(cr);
         }
-        cairo_set_source_surface(cr, frame->surface(), 0, 0);
+        cairo_set_source_surface(cr, frame.surface(), 0, 0);
         // The picture's edge pixels reach to its edge: sampling past them
         // would blend in transparency, a dark seam where a layer is scaled up.
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
@@ -239,11 +236,28 @@ graphics::ImagePtr FrameCompositor::draw(const Sources& sources) const {
         // that, it would skip pixels.
         double shrink = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * scale;
         cairo_pattern_set_filter(cairo_get_source(cr), shrink >= 0.5 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
-        cairo_paint_with_alpha(cr, std::min(li->opacityAt(t), 1.0));
+        cairo_paint_with_alpha(cr, std::min(layer.opacity, 1.0));
         cairo_restore(cr);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(out->surface());
+    cairo_surface_flush(into.surface());
+}
+
+graphics::ImagePtr FrameCompositor::draw(const Sources& sources) const {
+    const Time& t = sources.time;
+    auto out = pictures_.take(width_, height_);
+    if (!out) return nullptr;
+    std::vector<graphics::ImagePtr> stepped;  // keeps the pictures the steps made alive while drawing
+    std::vector<Placement> placed;
+    for (const auto& [li, decoded] : sources.layers) {
+        graphics::ImagePtr frame = li->pictureStep ? li->pictureStep(decoded, t) : decoded;
+        if (!frame) return nullptr;
+        placed.push_back({frame.get(), li->transformAt(t), li->opacityAt(t), li->cropRectangleAt(t)});
+        stepped.push_back(std::move(frame));
+    }
+    double scale = composition_->renderScale > 0 ? composition_->renderScale : 1;
+    drawLayers(*out, sources.instruction ? sources.instruction->backgroundColor : graphics::Color::black(), scale,
+               placed);
     if (composition_->animationTool) {
         auto burnt = pictures_.take(width_, height_);
         if (!burnt) return nullptr;

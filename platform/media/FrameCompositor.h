@@ -5,6 +5,7 @@
 // Keeps one decoder per track and no frames beyond the current ones.
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,7 +61,8 @@ public:
     // frameAt() in two steps, so that drawing can run on other threads:
     // gather() decodes (one call at a time, times in order for speed);
     // draw() only reads the sources and the composition, so calls may run
-    // at once on any threads. draw() gives nullptr when out of memory.
+    // at once on any threads. draw() gives nullptr when out of memory or
+    // when a layer's picture step makes no picture.
     bool gather(const Time& t, Sources* sources, std::string* error = nullptr);
     graphics::ImagePtr draw(const Sources& sources) const;
     // When the frame at t is one source frame shown as it is (a single
@@ -72,6 +74,20 @@ public:
     // planes shared. Otherwise nullptr, with `error` set only when a source
     // cannot be read.
     std::shared_ptr<AVFrame> decodedFrameAt(const Time& t, std::string* error = nullptr);
+
+    // One picture placed in a frame: drawn through `transform` (from its
+    // pixels into the frame's, before the frame's scale), clipped to its
+    // own rectangle and to `crop` (in its pixels) when set.
+    struct Placement {
+        const graphics::Image* picture = nullptr;
+        foundation::AffineTransform transform;
+        double opacity = 1;
+        std::optional<foundation::Rect> crop;
+    };
+    // Fills `into` with `background` and draws `layers` over it, bottom
+    // first, as the composed frames are drawn.
+    static void drawLayers(graphics::Image& into, graphics::Color background, double scale,
+                           const std::vector<Placement>& layers);
 
 private:
     struct Source {

@@ -2,11 +2,15 @@
 // How one track's pictures are placed in the composed frame over time:
 // transform (from the track's natural pixels into the render frame),
 // opacity and crop rectangle (in natural pixels), each set at instants or
-// ramped over ranges.
+// ramped over ranges. A picture step, when set, turns each of the track's
+// decoded pictures into the one that is placed (a filter, or a whole frame
+// built from it), so work on the pictures needs no file of its own.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "platform/graphics/Image.h"
 #include "platform/media/RampedValue.h"
 
 namespace media {
@@ -20,6 +24,13 @@ public:
     }
 
     int trackID = 0;
+
+    // Makes the picture placed at composition time `t` from the track's
+    // decoded one (which it must not change); nullptr when it cannot. The
+    // drawing threads of an export call it at once, for frames out of
+    // order, so it must be safe to call from several threads.
+    using PictureStep = std::function<graphics::ImagePtr(const graphics::ImagePtr& decoded, const Time& t)>;
+    PictureStep pictureStep;
 
     void setTransform(const foundation::AffineTransform& t, const Time& at) { transform_.setValue(t, at); }
     void setTransformRamp(const foundation::AffineTransform& from, const foundation::AffineTransform& to, const TimeRange& r) {

@@ -58,15 +58,6 @@ bool addSound(media::Composition& composition, const std::shared_ptr<media::Asse
     return true;
 }
 
-// The part of the file the clip plays: its kept range where the record
-// gives one inside the track, else the whole track.
-TimeRange keptRange(const VideoObject& clip, const media::AssetTrack& video) {
-    TimeRange whole = video.timeRange();
-    if (clip.isCut || !clip.videoStartTime.isNumeric() || !clip.videoEndTime.isNumeric()) return whole;
-    TimeRange kept = TimeRange::fromTimeToTime(clip.videoStartTime, clip.videoEndTime).intersection(whole);
-    return kept.isEmpty() ? whole : kept;
-}
-
 // `range` of `source` at 0 on a new track of `composition`, played at `speed`.
 bool addPicture(media::Composition& composition, const media::AssetTrack& source, const TimeRange& range, double speed,
                 std::shared_ptr<media::CompositionTrack>* made, std::string* error) {
@@ -127,13 +118,42 @@ BuiltComposition ClipCompositions::cutClip(const media::AssetPtr& source, const 
     return b;
 }
 
+AffineTransform ClipCompositions::clipOverBlurTransform(const media::AssetTrack& v, const VideoObject& clip,
+                                                        const ClipGeometry& g) {
+    const Size R = g.renderSize, O = g.uprightSize;
+    const double k = g.canvasSize.width > 0 ? R.width / g.canvasSize.width : 1;
+    const double zoom = clip.zoomLevel > 0 ? clip.zoomLevel : 1;
+    const double s = zoom * std::min(R.width / O.width, R.height / O.height);
+    const double bw = k * clip.videoBounds.width(), bh = k * clip.videoBounds.height();
+    const double angle = std::atan2(clip.transform.b, clip.transform.a);
+    return VideoOrientation::uprightTransform(v)
+        .concat(AffineTransform::scale(s, s))
+        .concat(AffineTransform::translation(-bw / 2, -bh / 2))
+        .concat(AffineTransform::rotation(angle))
+        .concat(AffineTransform::translation(bw / 2, bh / 2))
+        .concat(AffineTransform::translation(k * clip.videoCenter.x - bw / 2, k * clip.videoCenter.y - bh / 2));
+}
+
+AffineTransform ClipCompositions::fillTransform(const AffineTransform& upright, Size U, Size R) {
+    const double m = std::max(R.width / U.width, R.height / U.height);
+    return upright.concat(AffineTransform::scale(m, m))
+        .concat(AffineTransform::translation(-(U.width * m - R.width) / 2, -(U.height * m - R.height) / 2));
+}
+
+TimeRange ClipCompositions::keptRange(const VideoObject& clip, const media::AssetTrack& video) {
+    TimeRange whole = video.timeRange();
+    if (clip.isCut || !clip.videoStartTime.isNumeric() || !clip.videoEndTime.isNumeric()) return whole;
+    TimeRange kept = TimeRange::fromTimeToTime(clip.videoStartTime, clip.videoEndTime).intersection(whole);
+    return kept.isEmpty() ? whole : kept;
+}
+
 BuiltComposition ClipCompositions::overClipBlur(const media::AssetPtr& source, const media::AssetPtr& blurred,
                                                 const VideoObject& clip, const ClipGeometry& g) {
     auto v = firstTrack(*source, MediaType::Video);
     auto bg = firstTrack(*blurred, MediaType::Video);
     if (!v || !bg) return failure("The clip has no video track.");
     const double sp = effectiveSpeed(clip.speed);
-    const TimeRange kept = keptRange(clip, *v);
+    const TimeRange kept = ClipCompositions::keptRange(clip, *v);
     const Time length = scaled(kept.duration, sp);
     auto composition = media::Composition::create();
     std::string error;
@@ -145,32 +165,16 @@ BuiltComposition ClipCompositions::overClipBlur(const media::AssetPtr& source, c
     if (behind.isEmpty()) behind = bg->timeRange();
     if (!addPicture(*composition, *bg, behind, sp, &back, &error)) return failure(error);
 
-    const Size R = g.renderSize, O = g.uprightSize;
-    const double k = g.canvasSize.width > 0 ? R.width / g.canvasSize.width : 1;
-    const double zoom = clip.zoomLevel > 0 ? clip.zoomLevel : 1;
-    const double s = zoom * std::min(R.width / O.width, R.height / O.height);
-    const double bw = k * clip.videoBounds.width(), bh = k * clip.videoBounds.height();
-    const double angle = std::atan2(clip.transform.b, clip.transform.a);
-    AffineTransform fg = VideoOrientation::uprightTransform(*v)
-                             .concat(AffineTransform::scale(s, s))
-                             .concat(AffineTransform::translation(-bw / 2, -bh / 2))
-                             .concat(AffineTransform::rotation(angle))
-                             .concat(AffineTransform::translation(bw / 2, bh / 2))
-                             .concat(AffineTransform::translation(k * clip.videoCenter.x - bw / 2,
-                                                                  k * clip.videoCenter.y - bh / 2));
-    Size U = VideoOrientation::uprightSize(*bg);
-    const double m = std::max(R.width / U.width, R.height / U.height);
-    AffineTransform bt = VideoOrientation::uprightTransform(*bg)
-                             .concat(AffineTransform::scale(m, m))
-                             .concat(AffineTransform::translation(-(U.width * m - R.width) / 2,
-                                                                  -(U.height * m - R.height) / 2));
+    const AffineTransform fg = clipOverBlurTransform(*v, clip, g);
+    const AffineTransform bt = fillTransform(VideoOrientation::uprightTransform(*bg), VideoOrientation::uprightSize(*bg),
+                                             g.renderSize);
     auto frontLayer = media::VideoCompositionLayerInstruction::create(front->trackID);
     frontLayer->setTransform(fg, Time::zero());
     auto backLayer = media::VideoCompositionLayerInstruction::create(back->trackID);
     backLayer->setTransform(bt, Time::zero());
     BuiltComposition b;
     b.composition = composition;
-    b.videoComposition = oneInstruction(TimeRange(Time::zero(), length), R, {frontLayer, backLayer});
+    b.videoComposition = oneInstruction(TimeRange(Time::zero(), length), g.renderSize, {frontLayer, backLayer});
     b.duration = length;
     return b;
 }
@@ -180,7 +184,7 @@ BuiltComposition ClipCompositions::withoutBlur(const media::AssetPtr& source, co
     auto v = firstTrack(*source, MediaType::Video);
     if (!v) return failure("The clip has no video track.");
     const double sp = effectiveSpeed(clip.speed);
-    const TimeRange kept = keptRange(clip, *v);
+    const TimeRange kept = ClipCompositions::keptRange(clip, *v);
     const Time length = scaled(kept.duration, sp);
     auto composition = media::Composition::create();
     std::string error;
@@ -202,49 +206,86 @@ BuiltComposition ClipCompositions::withoutBlur(const media::AssetPtr& source, co
 BuiltComposition ClipCompositions::merge(const std::vector<media::AssetPtr>& clips, const std::vector<int>& transitions,
                                          double transitionSeconds, Size renderSize) {
     if (clips.empty()) return failure("There is no clip to export.");
-    auto composition = media::Composition::create();
-    std::vector<media::LayerInstructionPtr> layers;
-    std::vector<Time> lengths;
-    std::vector<std::shared_ptr<media::AssetTrack>> videos;
+    std::vector<MergePiece> pieces;
     for (const auto& clip : clips) {
         auto v = clip ? firstTrack(*clip, MediaType::Video) : nullptr;
         if (!v) return failure("The clip has no video track.");
-        videos.push_back(v);
-        lengths.push_back(v->timeRange().duration);
+        MergePiece piece;
+        piece.video = v;
+        piece.range = TimeRange(Time::zero(), v->timeRange().duration);
+        piece.rest = VideoOrientation::uprightTransform(*v);
+        piece.sound = firstTrack(*clip, MediaType::Audio);
+        if (piece.sound) piece.soundRange = TimeRange(Time::zero(), Time::min(piece.range.duration, piece.sound->timeRange().duration));
+        pieces.push_back(std::move(piece));
+    }
+    return mergePieces(pieces, transitions, transitionSeconds, renderSize);
+}
+
+namespace {
+
+// The piece's sound (or silence) over [at, at + length) of `track`.
+bool addPieceSound(media::CompositionTrack& track, const ClipCompositions::MergePiece& piece, const Time& at,
+                   const Time& length, std::string* error) {
+    Time heard = Time::zero();
+    if (piece.sound && !piece.soundRange.isEmpty()) {
+        if (!track.insertTimeRange(piece.soundRange, *piece.sound, at, error)) return false;
+        heard = piece.soundRange.duration;
+        if (ClipCompositions::effectiveSpeed(piece.speed) != 1) {
+            heard = ClipCompositions::scaled(heard, piece.speed);
+            track.scaleTimeRange(TimeRange(at, piece.soundRange.duration), heard);
+        }
+        if (heard > length) {
+            track.removeTimeRange(TimeRange(at + length, heard - length));
+            heard = length;
+        }
+    }
+    if (heard < length) track.insertEmptyTimeRange(TimeRange(at + heard, length - heard));
+    return true;
+}
+
+}  // namespace
+
+BuiltComposition ClipCompositions::mergePieces(const std::vector<MergePiece>& pieces,
+                                               const std::vector<int>& transitions, double transitionSeconds,
+                                               Size renderSize) {
+    if (pieces.empty()) return failure("There is no clip to export.");
+    auto composition = media::Composition::create();
+    std::vector<media::LayerInstructionPtr> layers;
+    std::vector<Time> lengths;
+    for (const auto& piece : pieces) {
+        if (!piece.video) return failure("The clip has no video track.");
+        lengths.push_back(scaled(piece.range.duration, piece.speed));
     }
     // The overlap at gap i, in 1/600 s (truncated).
     auto overlapAt = [&](size_t gap) {
-        if (clips.size() < 2 || VideoTransition::typeAtGap(transitions, gap) == VideoTransition::kNone) return Time::zero();
+        if (pieces.size() < 2 || VideoTransition::typeAtGap(transitions, gap) == VideoTransition::kNone) return Time::zero();
         double t = VideoTransition::clampedDuration(transitionSeconds, lengths[gap].seconds(), lengths[gap + 1].seconds());
         return Time(static_cast<int64_t>(std::trunc(t * kTimescale)), kTimescale);
     };
     Time cursor = Time::zero();
     std::string error;
-    for (size_t i = 0; i < clips.size(); ++i) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const MergePiece& piece = pieces[i];
         const Time d = lengths[i];
         auto videoTrack = composition->addMutableTrack(MediaType::Video);
-        if (!videoTrack->insertTimeRange(TimeRange(Time::zero(), d), *videos[i], cursor, &error)) return failure(error);
+        if (!videoTrack->insertTimeRange(piece.range, *piece.video, cursor, &error)) return failure(error);
+        if (d != piece.range.duration) videoTrack->scaleTimeRange(TimeRange(cursor, piece.range.duration), d);
         auto soundTrack = composition->addMutableTrack(MediaType::Audio);
-        auto sound = firstTrack(*clips[i], MediaType::Audio);
-        Time heard = sound ? Time::min(d, sound->timeRange().duration) : Time::zero();
-        if (sound && heard > Time::zero() &&
-            !soundTrack->insertTimeRange(TimeRange(Time::zero(), heard), *sound, cursor, &error))
-            return failure(error);
-        if (heard < d) soundTrack->insertEmptyTimeRange(TimeRange(cursor + heard, d - heard));
+        if (!addPieceSound(*soundTrack, piece, cursor, d, &error)) return failure(error);
 
         auto layer = media::VideoCompositionLayerInstruction::create(videoTrack->trackID);
-        const AffineTransform rest = VideoOrientation::uprightTransform(*videos[i]);
-        layer->setTransform(rest, cursor);
+        layer->pictureStep = piece.step;
+        layer->setTransform(piece.rest, cursor);
         layer->setOpacity(1, cursor);
         layer->setOpacity(0, cursor + d);
         const Time start = cursor;
-        const Time outgoing = i + 1 < clips.size() ? overlapAt(i) : Time::zero();
+        const Time outgoing = i + 1 < pieces.size() ? overlapAt(i) : Time::zero();
         const Time incoming = i > 0 ? overlapAt(i - 1) : Time::zero();
         if (outgoing > Time::zero())
-            VideoLayers::addAnimation(VideoTransition::typeAtGap(transitions, i), rest, *layer,
+            VideoLayers::addAnimation(VideoTransition::typeAtGap(transitions, i), piece.rest, *layer,
                                       TimeRange(start + d - outgoing, outgoing), true, start, renderSize);
         if (incoming > Time::zero())
-            VideoLayers::addAnimation(VideoTransition::typeAtGap(transitions, i - 1), rest, *layer,
+            VideoLayers::addAnimation(VideoTransition::typeAtGap(transitions, i - 1), piece.rest, *layer,
                                       TimeRange(start, incoming), false, start, renderSize);
         cursor = cursor + d - outgoing;
         layers.push_back(layer);

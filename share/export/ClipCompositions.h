@@ -30,6 +30,7 @@
 #include "platform/media/AudioMix.h"
 #include "platform/media/Composition.h"
 #include "platform/media/VideoComposition.h"
+#include "platform/media/VideoCompositionLayerInstruction.h"
 
 namespace velta {
 
@@ -66,6 +67,35 @@ struct ClipCompositions {
     // `clips` are the per-clip movies in play order.
     static BuiltComposition merge(const std::vector<media::AssetPtr>& clips, const std::vector<int>& transitions,
                                   double transitionSeconds, foundation::Size renderSize);
+
+    // One clip of a merge: `range` of a video track played at `speed`,
+    // placed by `rest`, each picture made by `step` when set; its sound is
+    // `soundRange` of `sound` at the same speed, padded with silence (or
+    // cut) to the picture's length.
+    struct MergePiece {
+        std::shared_ptr<media::AssetTrack> video;
+        media::TimeRange range;
+        double speed = 1;
+        foundation::AffineTransform rest;
+        media::VideoCompositionLayerInstruction::PictureStep step;
+        std::shared_ptr<media::AssetTrack> sound;
+        media::TimeRange soundRange;
+    };
+    // The merge of any pieces (see above); merge() is this over whole movies.
+    static BuiltComposition mergePieces(const std::vector<MergePiece>& pieces, const std::vector<int>& transitions,
+                                        double transitionSeconds, foundation::Size renderSize);
+
+    // The part of a file a clip plays: its kept range where the record
+    // gives one inside the track (and it is not a cut), else the whole track.
+    static media::TimeRange keptRange(const VideoObject& clip, const media::AssetTrack& video);
+    // Where the clip goes over its blurred copy: from the track's stored
+    // pixels into the render frame (the placement above).
+    static foundation::AffineTransform clipOverBlurTransform(const media::AssetTrack& video, const VideoObject& clip,
+                                                             const ClipGeometry& geometry);
+    // A picture stored turned by `upright` (upright size U) scaled to fill
+    // R, centred, its overflow cropped.
+    static foundation::AffineTransform fillTransform(const foundation::AffineTransform& upright, foundation::Size U,
+                                                     foundation::Size R);
 
     enum class MusicGeometry { Chain, Tool, Slideshow };
     struct Music {

@@ -2,7 +2,12 @@
 // the video editor's hand-over writes Documents/VIDEOS/FinalVideo.mov, an
 // H.264 + AAC movie checked with the ffmpeg tools.
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "kit/StickerView.h"
 #include "model/VideoObject.h"
@@ -56,6 +61,11 @@ protected:
 
     void waitForEnd(ShareViewController& screen) {
         loop().runUntil([&] { return screen.finalVideoURL.has_value() || screen.isStopped(); }, 240);
+    }
+
+    // What the bar's label shows, in per cent (0 while it shows nothing).
+    static double percentShown(const ShareViewController& screen) {
+        return std::atof(screen.lblProgress->text().c_str());
     }
 
     static void expectPlayableMovie(const fs::path& file, int width, int height, double seconds) {
@@ -216,6 +226,150 @@ TEST_F(VideoExportChainTest, SpeedBlurredBackgroundAndSilenceForClipsWithoutSoun
     EXPECT_TRUE(chaintest::near(chaintest::colorAt(*frame, 0.5, 0.55), kBlue));
     EXPECT_TRUE(chaintest::near(chaintest::colorAt(*frame, 0.5, 0.95), kBlue, 0.35)) << "the blurred copy";
     EXPECT_GT(chaintest::audioPeak(movie, 0.1, 2.2), 0.2) << "the music over the silent clips";
+}
+
+// The same project exported in one pass and step by step: a clip marked as
+// cut with nothing cut out sends the export down the step-by-step road
+// without changing a picture. Trim, lookup, turned source, blurred
+// background, cross-fade, sticker and watermark come out the same.
+TEST_F(VideoExportChainTest, OnePassMatchesTheStepByStepExport) {
+    const foundation::Size canvas{36, 64};
+    auto first = clip("first.mov", {.width = 36, .height = 48, .seconds = 2, .toneHz = 440, .marker = kWhite});
+    auto turned = clip("turned.mov", {.width = 36, .height = 48, .seconds = 3, .orientation = 1, .marker = kYellow});
+    auto project = [&](bool stepByStep) {
+        VideoEditorHandover h;
+        auto a = record(first, canvas, {36, 48});
+        auto b = record(turned, canvas, {36, 48});
+        b->videoStartTime = media::Time(30, 60);  // 0.5 s to 2.5 s
+        b->videoEndTime = media::Time(150, 60);
+        if (stepByStep) {
+            a->isCut = true;
+            a->videoStartTime = media::Time::zero();
+            a->videoEndTime = media::Time::zero();
+        }
+        h.clips = {a, b};
+        for (auto& c : h.clips) {
+            c->videoBounds = {0, 0, 36, 48};
+            c->videoCenter = {18, 30};
+        }
+        h.transitions = {1};
+        h.transitionDuration = 1;
+        h.lutImageForFilter = chaintest::swapRedGreenLookup();
+        h.filterIntensity = 1;
+        h.backgroundBlurRadius = 6;
+        h.videoDisplaySize = canvas;
+        h.finalVideoResoultion = {72, 128};
+        h.watermarkImage = graphics::Image::filled(8, 8, kWhite);
+        h.watermarkFrame = {28, 56, 8, 8};
+        auto sticker = std::make_shared<ui::View>(foundation::Rect{0, 0, 8, 8});
+        sticker->setBackgroundColor(kYellow);
+        sticker->setCenter({4, 60});
+        h.arrayStickers = {sticker};
+        return h;
+    };
+    auto exported = [&](bool stepByStep, const std::string& name) {
+        auto screen = exportProject(project(stepByStep));
+        if (!screen || !screen->finalVideoURL) {
+            ADD_FAILURE() << name << ": " << ui::Toast::text();
+            return fs::path();
+        }
+        // Steps: trim, filter, blur and overlap per clip, then the merge.
+        EXPECT_EQ(screen->totalMethods, stepByStep ? 9 : 1) << name;
+        auto kept = tempDir_ / name;
+        fs::copy_file(*screen->finalVideoURL, kept, fs::copy_options::overwrite_existing);
+        return kept;
+    };
+    auto steps = exported(true, "steps.mov");
+    auto onePass = exported(false, "onepass.mov");
+    ASSERT_FALSE(steps.empty() || onePass.empty());
+    expectPlayableMovie(onePass, 72, 128, 3);
+    EXPECT_NEAR(chaintest::probeDuration(onePass), chaintest::probeDuration(steps), 1.5 * kFrame);
+
+    // The first clip alone, half-way through the cross-fade, the trimmed turned clip alone.
+    for (double t : {0.3, 1.5, 2.6}) {
+        SCOPED_TRACE(t);
+        auto a = chaintest::frameAt(steps, t), b = chaintest::frameAt(onePass, t);
+        ASSERT_TRUE(a && b);
+        double worst = 0, sum = 0;
+        const int grid = 32;
+        for (int y = 0; y < grid; ++y)
+            for (int x = 0; x < grid; ++x) {
+                auto ca = chaintest::colorAt(*a, (x + 0.5) / grid, (y + 0.5) / grid);
+                auto cb = chaintest::colorAt(*b, (x + 0.5) / grid, (y + 0.5) / grid);
+                double d = std::max({std::fabs(ca.r - cb.r), std::fabs(ca.g - cb.g), std::fabs(ca.b - cb.b)});
+                worst = std::max(worst, d);
+                sum += d;
+            }
+        EXPECT_LT(sum / (grid * grid), 0.03);
+        EXPECT_LT(worst, 0.3);
+    }
+    auto frame = chaintest::frameAt(onePass, 0.3);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(chaintest::near(chaintest::colorAt(*frame, 0.5, 0.3), kGreen)) << "red through the lookup";
+    EXPECT_TRUE(chaintest::near(chaintest::colorAt(*frame, 0.97, 0.97), kWhite)) << "the watermark";
+    EXPECT_GT(chaintest::audioPeak(onePass, 0.2, 0.5), 0.2) << "the first clip's sound";
+}
+
+class OnePassRunTest : public VideoExportChainTest {
+protected:
+    // One long clip over its blurred copy: an export taken in one pass.
+    std::shared_ptr<ShareViewController> startLongExport(int width, int height, double seconds) {
+        const foundation::Size canvas{static_cast<double>(width), static_cast<double>(2 * height)};
+        VideoEditorHandover h;
+        auto source = clip("long.mov", {.width = width, .height = height, .seconds = seconds, .toneHz = 300});
+        h.clips = {record(source, canvas, {static_cast<double>(width), static_cast<double>(height)})};
+        h.backgroundBlurRadius = 2;
+        h.videoDisplaySize = canvas;
+        h.finalVideoResoultion = canvas;
+        auto screen = push([&](ShareViewController& s) { h.applyTo(s); });
+        if (!screen) return nullptr;
+        driver_->advance(0.3);
+        EXPECT_EQ(screen->totalMethods, 1) << "one pass";
+        return screen;
+    }
+
+    // Lets the screen's clock run in steps of the bar's poll (0.1 s) until
+    // `done`, for at most `seconds` of real time.
+    bool advanceUntil(const std::function<bool()>& done, double seconds) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            driver_->advance(0.1);
+        }
+        return true;
+    }
+};
+
+TEST_F(OnePassRunTest, StoppingThePassLeavesNoMovie) {
+    auto screen = startLongExport(32, 32, 20);
+    ASSERT_TRUE(screen);
+    advanceUntil([&] { return percentShown(*screen) > 0 || screen->finalVideoURL || screen->isStopped(); }, 120);
+    ASSERT_FALSE(screen->finalVideoURL) << "the pass ended before it was stopped";
+    screen->stopExport();
+    EXPECT_TRUE(screen->isStopped());
+    const auto videos = foundation::Container::current().documents() / "VIDEOS";
+    auto nothingLeft = [&] { return !fs::exists(videos) || fs::is_empty(videos); };
+    // The encoder's thread drops its temporary file as it ends.
+    advanceUntil(nothingLeft, 60);
+    EXPECT_TRUE(nothingLeft()) << "no movie and no temporary file";
+    EXPECT_FALSE(screen->finalVideoURL);
+}
+
+TEST_F(OnePassRunTest, TheBarRisesSteadilyThroughThePass) {
+    auto screen = startLongExport(320, 240, 10);
+    ASSERT_TRUE(screen);
+    std::vector<double> shown;
+    advanceUntil([&] {
+        if (!screen->finalVideoURL) shown.push_back(percentShown(*screen));
+        return screen->finalVideoURL || screen->isStopped();
+    }, 240);
+    ASSERT_TRUE(screen->finalVideoURL) << ui::Toast::text();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the bar never goes back";
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](double p) { return p > 0 && p < 100; }))
+        << "the bar moves during the pass";
+    EXPECT_NEAR(screen->progressRing->value(), 100, 1e-9);
+    expectPlayableMovie(*screen->finalVideoURL, 320, 480, 10);
 }
 
 }  // namespace

@@ -7,15 +7,21 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/Random.h"
+#include "platform/graphics/Context.h"
 #include "platform/media/LayerRenderer.h"
 #include "share/ShareViewController.h"
+#include "share/export/ClipCompositions.h"
+#include "share/export/ClipFrameSteps.h"
 #include "share/export/ExportFileNames.h"
 #include "share/export/VideoEditorHandover.h"
 #include "share/export/VideoOrientation.h"
 #include "share/export/VideoLayers.h"
 #include "share/export/VideoTransition.h"
+#include "tests/share/ChainMovies.h"
 #include "tests/support/TempDir.h"
 
 namespace velta {
@@ -218,6 +224,70 @@ TEST(VideoLayersTest, TheWatermarkIsFittedIntoItsPlaceAtTheMoviesScale) {
         EXPECT_NEAR(c.r, p.expected.r, 0.05) << p.what;
         EXPECT_NEAR(c.g, p.expected.g, 0.05) << p.what;
         EXPECT_NEAR(c.b, p.expected.b, 0.05) << p.what;
+    }
+}
+
+// The look and the blurred background as steps on single pictures: the
+// look swaps red and green through the lookup (a neutral look hands the
+// picture on as it is); the clip lands where its transform puts it, over
+// its copy blurred across the whole frame; threads calling at once get
+// what one caller gets.
+TEST(ClipFrameStepsTest, LookAndClipOverItsBlurredCopy) {
+    auto halves = graphics::Image::create(40, 20);
+    {
+        graphics::Context c(halves);
+        c.setFillColor(graphics::Color::rgba(1, 0, 0));
+        c.fillRect({0, 0, 20, 20});
+        c.setFillColor(graphics::Color::rgba(0, 0, 1));
+        c.fillRect({20, 0, 20, 20});
+    }
+    ClipLook swap;
+    swap.lookup = chaintest::swapRedGreenLookup();
+    PooledFilterChain look([swap] { return swap.chain(); });
+    auto looked = look.apply(halves);
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(chaintest::near(chaintest::colorAt(*looked, 0.25, 0.5), graphics::Color::rgba(0, 1, 0)));
+    EXPECT_TRUE(chaintest::near(chaintest::colorAt(*looked, 0.75, 0.5), graphics::Color::rgba(0, 0, 1)));
+    PooledFilterChain neutral([] { return ClipLook{}.chain(); });
+    auto same = neutral.apply(halves);
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(chaintest::near(chaintest::colorAt(*same, 0.25, 0.5), graphics::Color::rgba(1, 0, 0), 0.02));
+
+    // The clip fills the frame's width from y = 30 to 50 of 80.
+    const Size render{40, 80};
+    const AffineTransform front = AffineTransform::translation(0, 30);
+    ClipOverBlurStep step(6, {40, 20}, render, front, ClipCompositions::fillTransform({}, {40, 20}, render));
+    auto frame = step.apply(halves);
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->pixelWidth(), 40);
+    ASSERT_EQ(frame->pixelHeight(), 80);
+    struct Probe { double x, y; graphics::Color expected; double tolerance; const char* what; };
+    const Probe probes[] = {
+        {0.25, 0.5, graphics::Color::rgba(1, 0, 0), 0.05, "the clip's red half"},
+        {0.75, 0.5, graphics::Color::rgba(0, 0, 1), 0.05, "the clip's blue half"},
+        {0.5, 0.1, graphics::Color::rgba(0.5, 0, 0.5), 0.25, "above it, the copy blurred across the middle"},
+    };
+    for (const auto& p : probes) {
+        auto c = chaintest::colorAt(*frame, p.x, p.y);
+        EXPECT_TRUE(chaintest::near(c, p.expected, p.tolerance)) << p.what << ": " << c.r << " " << c.g << " " << c.b;
+    }
+    auto left = chaintest::colorAt(*frame, 0.02, 0.1), right = chaintest::colorAt(*frame, 0.98, 0.1);
+    EXPECT_GT(left.r, left.b) << "the blurred copy keeps red to the left";
+    EXPECT_GT(right.b, right.r) << "and blue to the right";
+
+    std::vector<graphics::ImagePtr> made(4);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < made.size(); ++i)
+        threads.emplace_back([&, i] { made[i] = step.apply(halves); });
+    for (auto& t : threads) t.join();
+    auto pixels = [](const graphics::Image& picture) {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < picture.pixelHeight(); ++y) out.insert(out.end(), picture.row(y), picture.row(y) + picture.pixelWidth());
+        return out;
+    };
+    for (const auto& m : made) {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(pixels(*m), pixels(*frame));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -396,4 +397,49 @@ TEST(ExportPipelineTest, AScaledUpLayerKeepsItsColourToTheEdges) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
         EXPECT_NEAR(picture->colorAt(x, y).r, centre, 0.02);
     }
+}
+
+// A layer's picture step makes the picture that is placed, on whichever
+// drawing thread draws the frame, even where the layer alone would be
+// handed on undrawn; a step that makes nothing stops the stage with an
+// error instead of a frame.
+TEST(ExportPipelineTest, APictureStepMakesThePlacedPicture) {
+    testsupport::TempDir dir;
+    auto clip = Asset::open(writeCellMovie(dir, "count.mov", 30));
+    ASSERT_TRUE(clip);
+    auto withStep = [&](VideoCompositionLayerInstruction::PictureStep step) {
+        auto vc = VideoComposition::withPropertiesOfAsset(*clip);  // one plain layer at the clip's size
+        for (auto& instruction : vc->instructions)
+            for (auto& layer : instruction->layerInstructions) layer->pictureStep = step;
+        return vc;
+    };
+    // A grey picture of half the size: the top-left quarter over black.
+    auto grey = graphics::Image::filled(64, 48, graphics::Color::rgba(0.5, 0.5, 0.5));
+    std::atomic<int> calls{0};
+    auto step = [&](const graphics::ImagePtr& decoded, const Time&) {
+        ++calls;
+        return decoded && decoded->pixelWidth() == 128 ? grey : nullptr;
+    };
+    ComposeStage stage(std::make_unique<FrameCompositor>(clip, withStep(step)), secs(0, 1), Time(1, 30), 128, 96, 4, 3);
+    stage.start();
+    int k = 0;
+    while (auto f = stage.next()) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(f->drawn);
+        auto luma = lumaOf(*f->frame);
+        EXPECT_NEAR(luma[static_cast<size_t>(20 * 128 + 20)], 126, 6) << "the step's grey";
+        EXPECT_NEAR(luma[static_cast<size_t>(80 * 128 + 100)], 16, 6) << "black beside it";
+        ++k;
+    }
+    EXPECT_EQ(stage.error(), "");
+    EXPECT_EQ(k, 30);
+    EXPECT_EQ(calls.load(), 30);
+
+    ComposeStage failing(std::make_unique<FrameCompositor>(clip, withStep([](const graphics::ImagePtr&, const Time&) {
+                             return graphics::ImagePtr();
+                         })),
+                         secs(0, 1), Time(1, 30), 128, 96, 4, 2);
+    failing.start();
+    EXPECT_FALSE(failing.next());
+    EXPECT_NE(failing.error(), "");
 }
