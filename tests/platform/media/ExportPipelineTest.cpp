@@ -213,10 +213,11 @@ TEST(ExportPipelineTest, ACropByWholeEvenPixelsIsAWindowOfTheDecodedFrame) {
                     const bool inside = c.x + x < decoded->width && c.y + y < decoded->height;
                     expected.push_back(inside ? decoded->data[0][(c.y + y) * decoded->linesize[0] + c.x + x] : 0);
                 }
-            if (c.window)
+            if (c.window) {
                 EXPECT_EQ(lumaOf(*f->frame), expected);
-            else if (c.x + c.w <= decoded->width)
+            } else if (c.x + c.w <= decoded->width) {
                 EXPECT_LT(meanDifference(lumaOf(*f->frame), expected), 1.5);
+            }
             ++k;
         }
         EXPECT_EQ(stage.error(), "");
