@@ -222,8 +222,12 @@ void WalkRunner::settleBackground() {
 
 // What the window shows: what was marked for drawing reaches it at its
 // next refresh, so a pending frame is let through first (a second at most,
-// on the loop's clock); nothing is drawn for the screenshot itself.
+// on the loop's clock); nothing is drawn for the screenshot itself. Views
+// that watch for a new picture (a video view's frame that came back from
+// its decoder while the work settled) mark themselves at their next look,
+// so one refresh passes before that.
 graphics::ImagePtr WalkRunner::presentedFrame() {
+    driver_.advance(ui::Host::kFrameInterval);
     if (host_->hasFrameToPresent()) {
         const uint64_t before = host_->framesPresented();
         for (double waited = 0; waited < 1 && host_->framesPresented() == before; waited += ui::Host::kFrameInterval)
