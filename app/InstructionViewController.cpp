@@ -22,15 +22,29 @@ std::shared_ptr<ui::Label> hintLabel() {
 
 }  // namespace
 
-bool InstructionViewController::presentIfNeeded(const std::string& storyboard, const std::string& identifier,
-                                                ui::ViewController& owner) {
+namespace {
+
+bool presentHint(const std::string& storyboard, const std::string& identifier, ui::ViewController& owner,
+                 bool onlyWhenDue) {
     auto hint = std::dynamic_pointer_cast<InstructionViewController>(
         ui::ScreenFactory::instantiate(storyboard, identifier));
-    if (!hint || !hint->isDue()) return false;
+    if (!hint || (onlyWhenDue && !hint->isDue())) return false;
     hint->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
     hint->setModalTransitionStyle(ui::ModalTransitionStyle::CrossDissolve);
     owner.present(hint, true);
     return true;
+}
+
+}  // namespace
+
+bool InstructionViewController::presentIfNeeded(const std::string& storyboard, const std::string& identifier,
+                                                ui::ViewController& owner) {
+    return presentHint(storyboard, identifier, owner, true);
+}
+
+bool InstructionViewController::presentAgain(const std::string& storyboard, const std::string& identifier,
+                                             ui::ViewController& owner) {
+    return presentHint(storyboard, identifier, owner, false);
 }
 
 bool InstructionViewController::isDue() const {

@@ -35,6 +35,8 @@ public:
     // while its flag is NO. True when it was presented.
     static bool presentIfNeeded(const std::string& storyboard, const std::string& identifier,
                                 ui::ViewController& owner);
+    // The same hint shown on request (a help button), whatever its flag.
+    static bool presentAgain(const std::string& storyboard, const std::string& identifier, ui::ViewController& owner);
 
     const InstructionHint& hint() const { return hint_; }
     // Whether the hint still has to be shown (its flag is NO or absent).

@@ -182,9 +182,7 @@ void FreeCollageViewController::buildTitleBar(ui::View& root) {
     bind(btnWatermark, &FreeCollageViewController::watermarkClick);
     bind(btnGridSpace, &FreeCollageViewController::changeSpacing);
     bind(btnShuffle, &FreeCollageViewController::shuffleClick);
-    btnHelp->addTarget(ui::TouchUpInside, [](ui::Control&, ui::ControlEvent) {
-        sayNotBuiltYet("Free collage", "the collage help pages");
-    });
+    bind(btnHelp, &FreeCollageViewController::helpClick);
 }
 
 void FreeCollageViewController::buildCanvas(ui::View& root) {
@@ -369,6 +367,12 @@ void FreeCollageViewController::viewDidAppear(bool) {
 }
 
 void FreeCollageViewController::viewDidLayoutSubviews() { panels_.layout(); }
+
+// Help brings the first-use hint back, seen or not.
+void FreeCollageViewController::helpClick() {
+    InstructionViewController::presentAgain(FreeCollageInstructionViewController::kStoryboard,
+                                            FreeCollageInstructionViewController::kIdentifier, *this);
+}
 
 // ---- Photos
 

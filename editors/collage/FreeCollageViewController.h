@@ -300,6 +300,7 @@ public:
     std::vector<std::string> cellSizeSetWithNo(unsigned ratioRow, const std::vector<std::string>& frames);
     void changeSpacing();
     void shuffleClick();
+    void helpClick();
     void handleImageMove(ui::GestureRecognizer& gesture);
     // A floating copy of a cell's scroll view: the same picture at the same zoom and offset.
     std::shared_ptr<ui::ScrollView> copyOfScrollView(const ui::ScrollView& scroll);

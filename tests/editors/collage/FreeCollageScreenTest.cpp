@@ -457,7 +457,7 @@ TEST_F(FreeCollageTest, PicturesThatNeverArriveAreLeftOutAndCounted) {
     EXPECT_EQ(driver_->topViewController(), nav_);  // and gone again
 }
 
-TEST_F(FreeCollageTest, TheFirstUseHintShowsUntilItWasDismissedOnce) {
+TEST_F(FreeCollageTest, TheFirstUseHintShowsUntilItWasDismissedOnceAndHelpBringsItBack) {
     foundation::UserDefaults::standard().setBool("InstructionLayout", false);
     auto editor = openEditor(photos(1));
     ASSERT_TRUE(editor);
@@ -474,6 +474,13 @@ TEST_F(FreeCollageTest, TheFirstUseHintShowsUntilItWasDismissedOnce) {
     auto again = openEditor(photos(1));
     ASSERT_TRUE(again);
     EXPECT_EQ(driver_->topViewController(), nav_);
+    // Help brings it back on request.
+    driver_->tap(again->btnHelp);
+    driver_->advance(1);
+    auto shown = driver_->topViewController();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->className(), std::string("FreeCollageInstructionViewController"));
+    EXPECT_FALSE(driver_->findAll([](const ui::View& v) { return v.title() == "Let me try !"; }).empty());
 }
 
 TEST_F(FreeCollageTest, ACutOutArrivesAsAStickerAndEachEraserAnswersWhereItWasOpened) {

@@ -77,6 +77,22 @@ protected:
         }
         ADD_FAILURE() << "no tool " << title;
     }
+    // The editor on `clips` at 9:16 with the blurred copy of the clip chosen
+    // as its background.
+    std::shared_ptr<VideoEditorViewController> openOverBlur(const std::vector<std::filesystem::path>& clips) {
+        auto editor = std::dynamic_pointer_cast<VideoEditorViewController>(
+            ui::ScreenFactory::instantiate("Video", "VideoEditorViewController"));
+        EXPECT_TRUE(editor);
+        if (!editor) return nullptr;
+        editor->setArrayVideo(clips, 1);
+        nav_->pushViewController(editor, true);
+        driver_->advance(1);
+        tool(*editor, "Background");
+        editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 0});
+        driver_->advance(0.5);
+        EXPECT_TRUE(editor->isBlurBackgroundSelected);
+        return editor;
+    }
     // Shows pack `name` in the filter panel and taps its filter `row`.
     void chooseFilter(VideoEditorViewController& editor, const std::string& name, size_t row) {
         auto pack = PackCategoryStrip::position(editor.arrayFilterCategory, name);
@@ -570,16 +586,8 @@ TEST_F(VideoEditorColourTest, TheBlurredBackgroundFillsTheMoviesBands) {
                                       [] { return std::make_shared<ShareViewController>(); });
     foundation::UserDefaults::standard().setBool("AutoSave", false);
     const Color green = Color::rgba(0.2, 0.65, 0.35, 1);
-    auto editor = std::dynamic_pointer_cast<VideoEditorViewController>(
-        ui::ScreenFactory::instantiate("Video", "VideoEditorViewController"));
-    ASSERT_TRUE(editor);
-    editor->setArrayVideo({movie("portrait", 1, 90, 160, {green})}, 1);
-    nav_->pushViewController(editor, true);
-    driver_->advance(1);
-    tool(*editor, "Background");
-    editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 0});
-    driver_->advance(0.5);
-    ASSERT_TRUE(editor->isBlurBackgroundSelected);
+    auto editor = openOverBlur({movie("portrait", 1, 90, 160, {green})});
+    ASSERT_TRUE(editor && editor->isBlurBackgroundSelected);
     // The live copy shows the clip's colour behind it, from the frames
     // composed for the clip's own view: it asks the item for no
     // canvas-filling size of its own.
@@ -613,16 +621,8 @@ TEST_F(VideoEditorColourTest, TheBlurredBackgroundFillsTheMoviesBands) {
 // the views of one clip and the first frames of the next.
 TEST_F(VideoEditorColourTest, TheCanvasShowsAPictureAtEveryFrameAcrossAClipChange) {
     const Color red = Color::rgba(0.8, 0.15, 0.1, 1), blue = Color::rgba(0.1, 0.2, 0.8, 1);
-    auto editor = std::dynamic_pointer_cast<VideoEditorViewController>(
-        ui::ScreenFactory::instantiate("Video", "VideoEditorViewController"));
-    ASSERT_TRUE(editor);
-    editor->setArrayVideo({movie("red", 1, 90, 160, {red}), movie("blue", 1, 90, 160, {blue})}, 1);
-    nav_->pushViewController(editor, true);
-    driver_->advance(1);
-    tool(*editor, "Background");
-    editor->didSelectItem(*editor->collectionVwBackgroundCategory, {0, 0});
-    driver_->advance(0.5);
-    ASSERT_TRUE(editor->isBlurBackgroundSelected);
+    auto editor = openOverBlur({movie("red", 1, 90, 160, {red}), movie("blue", 1, 90, 160, {blue})});
+    ASSERT_TRUE(editor && editor->isBlurBackgroundSelected);
     editor->doneBackgroundClick();
     driver_->advance(1);
     waitForPlayer(editor->videoPlayer);
