@@ -79,14 +79,6 @@ std::shared_ptr<VideoEditorViewController> VideoEditorViewController::self() {
     return std::static_pointer_cast<VideoEditorViewController>(shared_from_this());
 }
 
-template <typename F>
-void VideoEditorViewController::later(double seconds, F&& step) {
-    std::weak_ptr<VideoEditorViewController> weak = self();
-    foundation::RunLoop::main().after(seconds, [weak, step = std::forward<F>(step)]() mutable {
-        if (auto me = weak.lock()) step(*me);
-    });
-}
-
 void VideoEditorViewController::onTap(const ui::ButtonPtr& button, void (VideoEditorViewController::*action)()) {
     std::weak_ptr<VideoEditorViewController> weak = self();
     button->addTarget(ui::TouchUpInside, [weak, action](ui::Control&, ui::ControlEvent) {

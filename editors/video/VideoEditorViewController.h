@@ -59,6 +59,7 @@
 #include "model/EditFeatures.h"
 #include "model/VideoObject.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
 #include "platform/media/AudioRecorder.h"
 #include "platform/media/Player.h"
@@ -560,5 +561,14 @@ private:
     void fillShareScreen(class ShareViewController& share, const graphics::ImagePtr& thumb);
     bool fillDraft(const std::filesystem::path& folder, Draft& record);
 };
+
+// Runs `step` on the editor after `seconds`, unless the editor is gone.
+template <typename F>
+void VideoEditorViewController::later(double seconds, F&& step) {
+    std::weak_ptr<VideoEditorViewController> weak = self();
+    foundation::RunLoop::main().after(seconds, [weak, step = std::forward<F>(step)]() mutable {
+        if (auto me = weak.lock()) step(*me);
+    });
+}
 
 }  // namespace velta

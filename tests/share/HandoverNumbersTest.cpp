@@ -62,8 +62,9 @@ TEST(HandoverNumbersTest, ASingleToolHandOverRefusesNumbersOutOfRange) {
         std::string error;
         bool applied = velta::applySingleToolInputs(*share, Json::parse(c.json), &error);
         EXPECT_EQ(applied, c.refusedKey == nullptr) << c.json << ": " << error;
-        if (c.refusedKey)
+        if (c.refusedKey) {
             EXPECT_NE(error.find(std::string("\"") + c.refusedKey + "\""), std::string::npos) << c.json << ": " << error;
+        }
     }
 }
 

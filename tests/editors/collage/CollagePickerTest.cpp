@@ -455,7 +455,7 @@ TEST_F(CollagePickerTest, ListsTheCollageDraftsAndReopensThemInTheirEditor) {
         EXPECT_EQ(made_[0].first, c.editor);
         ASSERT_TRUE(made_[0].second->draft);
         EXPECT_EQ(made_[0].second->draft->draftName, c.draft);
-        if (!c.processing) EXPECT_EQ(made_[0].second->isFreeCollage, false);  // the draft's own mode
+        if (!c.processing) { EXPECT_EQ(made_[0].second->isFreeCollage, false); }  // the draft's own mode
         EXPECT_EQ(ui::ProgressHUD::isVisible(), c.processing);
         EXPECT_EQ(nav_->presentedViewController(), nullptr);  // the sheet went
         EXPECT_EQ(nav_->topViewController(), made_[0].second);

@@ -219,7 +219,7 @@ TEST_F(VideoEditorMusicTest, TheNewBadgeShowsForAnUpdatedAppUntilTheTopSongsWere
         auto editor = open();
         ASSERT_TRUE(editor);
         EXPECT_EQ(!editor->music->lblSubTile->isHidden(), c.badge) << c.versions << c.seen;
-        if (c.badge) EXPECT_EQ(editor->music->lblSubTile->text(), "NEW");
+        if (c.badge) { EXPECT_EQ(editor->music->lblSubTile->text(), "NEW"); }
         nav_->popToRootViewController(false);
         driver_->advance(1);
     }

@@ -77,7 +77,7 @@ TEST(TimeTest, MakeWithSecondsKeepsEveryDoubleInRange) {
         Time t = Time::makeWithSeconds(c.seconds, c.timescale);
         EXPECT_EQ(t.isValid(), c.valid) << c.seconds;
         EXPECT_EQ(t.isPositiveInfinity(), c.infinite) << c.seconds;
-        if (t.isNumeric()) EXPECT_EQ(t.value, c.value) << c.seconds;
+        if (t.isNumeric()) { EXPECT_EQ(t.value, c.value) << c.seconds; }
     }
 }
 

@@ -65,14 +65,14 @@ TEST(GridTilesTest, EveryLayoutsTilesCoverTheSnapshotInReadingOrderWithoutGaps) 
                 const int c = int(i % 3), rr = int(i / 3);
                 EXPECT_GT(r.width, 0);
                 EXPECT_GT(r.height, 0);
-                if (c == 0) EXPECT_EQ(r.x, 0);
-                if (c == 2) EXPECT_EQ(r.x + r.width, width);
+                if (c == 0) { EXPECT_EQ(r.x, 0); }
+                if (c == 2) { EXPECT_EQ(r.x + r.width, width); }
                 if (c > 0) {
                     const auto& left = rects[i - 1];
                     EXPECT_GE(left.x + left.width, r.x) << "a column lost before tile " << i;
                     EXPECT_LE(left.x + left.width - r.x, 1) << "more than one column shared";
                 }
-                if (rr == 0) EXPECT_EQ(r.y, 0);
+                if (rr == 0) { EXPECT_EQ(r.y, 0); }
                 if (rr > 0) {
                     const auto& above = rects[i - 3];
                     EXPECT_GE(above.y + above.height, r.y) << "a row lost before tile " << i;
@@ -82,8 +82,9 @@ TEST(GridTilesTest, EveryLayoutsTilesCoverTheSnapshotInReadingOrderWithoutGaps) 
             EXPECT_GE(rects.back().y + rects.back().height, height - 1) << "the rows reach the bottom";
         }
         // The covered tiles lie within the layout's rows.
-        if (layout.arrayFilledIndex)
+        if (layout.arrayFilledIndex) {
             for (const auto& p : *layout.arrayFilledIndex) EXPECT_LT(p.item, rows * 3);
+        }
     }
 }
 

@@ -161,9 +161,12 @@ TEST_F(ImageCutShareScreenTest, CreditLinksOpenTheHashtagAndTheEncodedAccount) {
         EXPECT_FALSE(screen->shouldInteractWithURL(*screen->tv, c.link, {})) << "the text view follows no link";
         settle(0.2);
         auto urls = openedURLs();
-        if (c.opened.empty()) EXPECT_TRUE(urls.empty());
-        else EXPECT_EQ(urls, std::vector<std::string>{c.opened});
-        if (!c.toast.empty()) EXPECT_EQ(ui::Toast::text(), c.toast);
+        if (c.opened.empty()) {
+            EXPECT_TRUE(urls.empty());
+        } else {
+            EXPECT_EQ(urls, std::vector<std::string>{c.opened});
+        }
+        if (!c.toast.empty()) { EXPECT_EQ(ui::Toast::text(), c.toast); }
     }
 }
 
