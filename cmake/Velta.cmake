@@ -79,6 +79,17 @@ function(velta_warnings target)
   endif()
 endfunction()
 
+# The sanitised build compiles the app at -O0 (scripts/build.sh): with both
+# sanitisers an -O1 batch takes over twice as long to compile, and most of
+# the app (screens, layout, records, the run loop) runs for a moment in a
+# test. The code that works on every pixel or sample keeps -O1, since the
+# tests decode, draw and encode whole movies through it.
+function(velta_pixel_code target)
+  if(VELTA_SANITIZE AND TARGET ${target})
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 # The tests' own sources get less optimisation than the code under test,
 # which keeps its build's flags. In the sanitised build: no optimisation
 # (GCC with AddressSanitizer at -O1 takes minutes on large table-driven test

@@ -19,7 +19,7 @@ compilers=()
 if command -v clang++ >/dev/null 2>&1; then compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++); fi
 case "$kind" in
   app)  dir="$root/build/app";  flags=(-DCMAKE_BUILD_TYPE=Release -DVELTA_TESTS=OFF) ;;
-  test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" -DVELTA_SANITIZE=ON -DVELTA_TESTS=ON) ;;
+  test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" -DVELTA_SANITIZE=ON -DVELTA_TESTS=ON) ;;
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release -DVELTA_TESTS=ON) ;;
   bench) dir="$root/build/bench"; flags=(-DCMAKE_BUILD_TYPE=Release -DVELTA_TESTS=OFF -DVELTA_BENCH=ON) ;;
   *) echo "usage: $0 app|test|release|bench" >&2; exit 2 ;;

@@ -118,7 +118,7 @@ void ShareViewController::applyFilterToVideoCollage() {
 void ShareViewController::combileAllVideo() {
     foundation::logf("combileAllVideo");
     const std::string failure = "The collage could not be exported.";
-    VideoCollageInput input;
+    VideoCollageExportInput input;
     input.cells = collageCells(*this);
     input.viewMain = viewMain;
     input.canvas = videoDisplaySize;

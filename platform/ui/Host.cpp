@@ -265,8 +265,10 @@ void Host::keepPresented(int pixelWidth, int pixelHeight) {
         return;
     }
     // The screen has no transparency: a window's pixels are opaque.
-    for (int y = 0; y < pixelHeight; ++y)
-        for (uint32_t* px = frame->row(y); px != frame->row(y) + pixelWidth; ++px) *px |= 0xff000000u;
+    for (int y = 0; y < pixelHeight; ++y) {
+        uint32_t* px = frame->row(y);
+        for (uint32_t* end = px + pixelWidth; px != end; ++px) *px |= 0xff000000u;
+    }
     frame->markDirty();
     presented_ = std::move(frame);
 }

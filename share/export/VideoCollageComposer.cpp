@@ -18,17 +18,17 @@ using foundation::Rect;
 using media::Time;
 using media::TimeRange;
 
-double scaleFactor(const VideoCollageInput& input) {
+double scaleFactor(const VideoCollageExportInput& input) {
     return input.canvas.width > 0 ? input.render.width / input.canvas.width : 1;
 }
 
-double backgroundScale(const VideoCollageInput& input) {
+double backgroundScale(const VideoCollageExportInput& input) {
     if (input.canvas.width < input.canvas.height && input.canvas.height > 0)
         return input.render.height / input.canvas.height;
     return scaleFactor(input);
 }
 
-ui::ViewPtr cellView(const VideoCollageInput& input, size_t index) {
+ui::ViewPtr cellView(const VideoCollageExportInput& input, size_t index) {
     if (!input.viewMain) return nullptr;
     for (const auto& child : input.viewMain->subviews())
         if (child->tag() == kCellTagBase + static_cast<int>(index)) return child;
@@ -53,7 +53,7 @@ TimeRange keptRange(const CollageObject& cell, const media::AssetTrack& video) {
 
 }  // namespace
 
-std::optional<VideoCollagePlan> combine(const VideoCollageInput& input, std::string* error) {
+std::optional<VideoCollagePlan> combine(const VideoCollageExportInput& input, std::string* error) {
     const double k = scaleFactor(input);
     VideoCollagePlan plan;
     plan.composition = media::Composition::create();
@@ -134,7 +134,7 @@ graphics::ImagePtr photoOf(const ui::View& cell) {
 
 }  // namespace
 
-void applyAnimation(media::VideoComposition& composition, const VideoCollageInput& input,
+void applyAnimation(media::VideoComposition& composition, const VideoCollageExportInput& input,
                     const std::vector<media::LayerPtr>& overlays) {
     const double k = scaleFactor(input), bgScale = backgroundScale(input);
     const auto render = composition.renderSize;

@@ -27,7 +27,7 @@
 
 namespace velta {
 
-struct VideoCollageInput {
+struct VideoCollageExportInput {
     std::vector<std::shared_ptr<CollageObject>> cells;  // layout order; cell i is viewMain's tag 1000 + i
     ui::ViewPtr viewMain;
     foundation::Size canvas;  // points
@@ -48,19 +48,19 @@ namespace VideoCollageComposer {
 
 constexpr int kCellTagBase = 1000;
 
-double scaleFactor(const VideoCollageInput& input);
-double backgroundScale(const VideoCollageInput& input);
+double scaleFactor(const VideoCollageExportInput& input);
+double backgroundScale(const VideoCollageExportInput& input);
 // The canvas view of cell i (nullptr when missing).
-ui::ViewPtr cellView(const VideoCollageInput& input, size_t index);
+ui::ViewPtr cellView(const VideoCollageExportInput& input, size_t index);
 // The file a clip cell plays: its filtered copy when there is one.
 std::optional<std::filesystem::path> clipFile(const CollageObject& cell);
 
 // The composition of the clip cells (`combileAllVideo`); nothing with a
 // reason when no clip can be read or a cell's view is missing.
-std::optional<VideoCollagePlan> combine(const VideoCollageInput& input, std::string* error);
+std::optional<VideoCollagePlan> combine(const VideoCollageExportInput& input, std::string* error);
 // The cells' layer tree on the composition (`applyAnimationToVideoComposition`);
 // `overlays` go on top, in order.
-void applyAnimation(media::VideoComposition& composition, const VideoCollageInput& input,
+void applyAnimation(media::VideoComposition& composition, const VideoCollageExportInput& input,
                     const std::vector<media::LayerPtr>& overlays);
 
 }  // namespace VideoCollageComposer
