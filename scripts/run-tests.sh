@@ -64,7 +64,10 @@ trap 'kill -- "-$build_pid" 2>/dev/null || true; kill "${xvfb_pid:-}" 2>/dev/nul
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-stage "sanitised tests" ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs" --timeout 600 "$@"
+# One test more than there are cores: the walks wait on their child
+# programs and the display, and once the optimised build is done nothing
+# else would take that time.
+stage "sanitised tests" ctest --test-dir "$root/build/test" --output-on-failure --parallel "$((jobs + 1))" --timeout 600 "$@"
 
 waited=$SECONDS
 if ! wait "$build_pid"; then
