@@ -32,7 +32,7 @@ InputPtr openInput(const std::string& path, std::string* error) {
     return ctx;
 }
 
-CodecPtr openDecoder(const AVStream* stream, std::string* error) {
+CodecPtr openDecoder(const AVStream* stream, std::string* error, int threads) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
         if (error) *error = std::string("No decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
@@ -41,7 +41,7 @@ CodecPtr openDecoder(const AVStream* stream, std::string* error) {
     CodecPtr ctx(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(ctx.get(), stream->codecpar);
     ctx->pkt_timebase = stream->time_base;
-    ctx->thread_count = 0;
+    ctx->thread_count = threads;
     int rc = avcodec_open2(ctx.get(), codec, nullptr);
     if (rc < 0) {
         if (error) *error = "Cannot open decoder: " + errorText(rc);

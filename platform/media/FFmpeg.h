@@ -44,8 +44,9 @@ void quietLogging();
 // Opens a media file for reading (quiet logging, stream info probed).
 InputPtr openInput(const std::string& path, std::string* error);
 
-// A decoder opened for one stream of an input.
-CodecPtr openDecoder(const AVStream* stream, std::string* error);
+// A decoder opened for one stream of an input, decoding on `threads`
+// threads (0: as many as FFmpeg finds useful for the cores it may use).
+CodecPtr openDecoder(const AVStream* stream, std::string* error, int threads = 0);
 
 // Conversions between stream ticks and media times.
 Time timeFromTicks(int64_t ticks, AVRational timeBase);

@@ -56,7 +56,7 @@ public:
     // covers `boxWidth` x `boxHeight` (never grown; each side at least 1).
     static void coveringSize(int width, int height, int boxWidth, int boxHeight, int* outWidth, int* outHeight);
     // For playback on screen: frames shown at half their size or less are
-    // decoded without the deblocking filter (see VideoFrameReader).
+    // made in the readers' quick mode (see VideoFrameReader).
     void setPreviewDecoding(bool on) { previewDecoding_ = on; }
     // frameAt() in two steps, so that drawing can run on other threads:
     // gather() decodes (one call at a time, times in order for speed);

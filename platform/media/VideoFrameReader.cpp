@@ -27,8 +27,22 @@ struct VideoFrameReader::State {
     PictureRecycler pictures{6};
     int64_t picturePts = AV_NOPTS_VALUE;
     bool previewDecoding = false;
-    bool skipsDeblocking = false;
+    bool quick = false;      // decoding for a small view (see setPreviewDecoding)
+    // In the quick mode, frames that end by this time are not shown.
+    int64_t unseenBefore = AV_NOPTS_VALUE;
+    int decoderThreads = 0;  // what the open decoder was opened with
 };
+
+namespace {
+
+// Threads of a decoder in the quick mode. Small views come in numbers (a
+// collage's nine cells): each decoder on one thread keeps every core busy
+// with the others' work, where frame threads would multiply the decoders'
+// memory and their threads' switches for nothing. One thread decodes a
+// 1080p frame several times faster than a frame lasts.
+constexpr int kQuickDecoderThreads = 1;
+
+}  // namespace
 
 VideoFrameReader::VideoFrameReader(std::unique_ptr<State> s) : s_(std::move(s)) {}
 VideoFrameReader::~VideoFrameReader() = default;
@@ -54,19 +68,29 @@ std::unique_ptr<VideoFrameReader> VideoFrameReader::open(const std::string& path
 
 void VideoFrameReader::setPreviewDecoding(bool on) {
     s_->previewDecoding = on;
-    if (!on) filterBlockEdges(true);
+    if (!on) decodeQuickly(false);
 }
 
-void VideoFrameReader::filterBlockEdges(bool on) {
+void VideoFrameReader::decodeQuickly(bool on) {
     State& s = *s_;
-    if (s.skipsDeblocking == !on) return;
-    s.skipsDeblocking = !on;
-    s.codec->skip_loop_filter = on ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    if (on && s.haveCurrent) {
+    if (s.quick == on) return;
+    s.quick = on;
+    applyDecodingMode();
+    if (!on && s.haveCurrent) {
         // Frames decoded so far lack the filter: decode again from the key frame.
         s.haveCurrent = false;
         s.picturePts = AV_NOPTS_VALUE;
     }
+}
+
+// The quick mode skips the in-loop deblocking filter on every frame and
+// allows the decoder's shortcuts that bend the standard (FFmpeg's "fast"
+// flag, which some decoders take).
+void VideoFrameReader::applyDecodingMode() {
+    AVCodecContext& codec = *s_->codec;
+    codec.skip_loop_filter = s_->quick ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
+    if (s_->quick) codec.flags2 |= AV_CODEC_FLAG2_FAST;
+    else codec.flags2 &= ~AV_CODEC_FLAG2_FAST;
 }
 
 int VideoFrameReader::width() const { return s_->stream->codecpar->width; }
@@ -77,7 +101,17 @@ Time VideoFrameReader::lastFrameTime() const {
 }
 
 bool VideoFrameReader::seek(int64_t ticks) {
-    avcodec_flush_buffers(s_->codec.get());
+    // Restarting at a key frame, the decoder may as well be opened anew
+    // with the threads its mode wants; kept as it is when that fails.
+    const int threads = s_->quick ? kQuickDecoderThreads : 0;
+    ff::CodecPtr reopened = threads != s_->decoderThreads ? ff::openDecoder(s_->stream, nullptr, threads) : nullptr;
+    if (reopened) {
+        s_->codec = std::move(reopened);
+        s_->decoderThreads = threads;
+        applyDecodingMode();
+    } else {
+        avcodec_flush_buffers(s_->codec.get());
+    }
     s_->haveCurrent = s_->haveNext = s_->eof = s_->flushed = false;
     return av_seek_frame(s_->input.get(), s_->streamIndex, ticks, AVSEEK_FLAG_BACKWARD) >= 0 ||
            av_seek_frame(s_->input.get(), s_->streamIndex, ticks, AVSEEK_FLAG_ANY) >= 0;
@@ -88,6 +122,7 @@ bool VideoFrameReader::decodeNext(AVFrame* into) {
         int rc = avcodec_receive_frame(s_->codec.get(), into);
         if (rc >= 0) {
             WorkProbe::note(PictureWork::Decode);
+            if (s_->quick) WorkProbe::note(PictureWork::QuickDecode);
             return true;
         }
         if (rc == AVERROR_EOF || s_->flushed) { s_->eof = true; return false; }
@@ -98,8 +133,15 @@ bool VideoFrameReader::decodeNext(AVFrame* into) {
             s_->flushed = true;
             continue;
         }
-        if (s_->packet->stream_index == s_->streamIndex)
+        if (s_->packet->stream_index == s_->streamIndex) {
+            // A frame no other frame refers to and that is over before
+            // the one asked for is not decoded at all.
+            const AVPacket& p = *s_->packet;
+            const bool unseen = s_->unseenBefore != AV_NOPTS_VALUE && p.pts != AV_NOPTS_VALUE && p.duration > 0 &&
+                                p.pts + p.duration <= s_->unseenBefore;
+            s_->codec->skip_frame = unseen ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             avcodec_send_packet(s_->codec.get(), s_->packet.get());
+        }
         av_packet_unref(s_->packet.get());
     }
 }
@@ -113,6 +155,7 @@ bool VideoFrameReader::position(const Time& t) {
     State& s = *s_;
     int64_t want = ff::ticksFromTime(t, s.stream->time_base);
     if (want == AV_NOPTS_VALUE) return false;
+    s.unseenBefore = s.quick ? want : AV_NOPTS_VALUE;
     int64_t farAhead = av_rescale_q(2, AVRational{1, 1}, s.stream->time_base);
     if (!s.haveCurrent || want < s.currentPts || want > s.currentPts + farAhead) {
         // Jumping back or far ahead: restart at the key frame before `want`.
@@ -136,7 +179,7 @@ bool VideoFrameReader::position(const Time& t) {
 }
 
 std::shared_ptr<AVFrame> VideoFrameReader::decodedFrameAt(const Time& t) {
-    if (s_->previewDecoding) filterBlockEdges(true);  // drawn at full size
+    if (s_->previewDecoding) decodeQuickly(false);  // drawn at full size
     if (!position(t)) return nullptr;
     AVFrame* copy = av_frame_clone(s_->current.get());
     if (!copy) return nullptr;
@@ -169,7 +212,7 @@ const AVFrame* VideoFrameReader::shrink(const AVFrame& f, int w, int h) {
 graphics::ImagePtr VideoFrameReader::frameAt(const Time& t, int width, int height) {
     State& s = *s_;
     if (s.previewDecoding)
-        filterBlockEdges(!(width > 0 && height > 0 && 2 * width <= this->width() && 2 * height <= this->height()));
+        decodeQuickly(width > 0 && height > 0 && 2 * width <= this->width() && 2 * height <= this->height());
     if (!position(t)) return nullptr;
     const AVFrame* f = s.current.get();
     const int w = width > 0 ? width : f->width, h = height > 0 ? height : f->height;

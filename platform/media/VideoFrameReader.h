@@ -35,11 +35,15 @@ public:
     // never written again while it lives. nullptr as for frameAt().
     std::shared_ptr<AVFrame> decodedFrameAt(const Time& t);
     // For playback on screen: a frame asked for at half its size or less
-    // in both directions is decoded without the deblocking filter (a fifth
-    // of the decoding), whose smoothing of block edges the shrinking
-    // averages away. Asked for larger again, the reader restarts at the
-    // key frame before it, so full-size frames are never built on
-    // unfiltered ones. Off by default (exports keep every frame exact).
+    // in both directions is decoded in the quick mode. That skips the
+    // deblocking filter (a tenth of the decoding), whose smoothing of
+    // block edges the shrinking averages away; skips the frames no other
+    // frame refers to that end before the frame asked for (a player
+    // behind the clock catches up sooner); and, from the next key frame
+    // the reader restarts at, decodes on one thread. Asked for larger
+    // again, the reader restarts at the key frame before it, so full-size
+    // frames are never built on unfiltered ones. Off by default (exports
+    // keep every frame exact).
     void setPreviewDecoding(bool on);
     // The start of the frame frameAt() returned last.
     Time lastFrameTime() const;
@@ -51,7 +55,8 @@ private:
     bool position(const Time& t);
     bool decodeNext(AVFrame* into);
     const AVFrame* shrink(const AVFrame& frame, int width, int height);
-    void filterBlockEdges(bool on);
+    void decodeQuickly(bool on);
+    void applyDecodingMode();
     std::unique_ptr<State> s_;
 };
 

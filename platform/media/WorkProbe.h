@@ -11,7 +11,9 @@
 
 namespace media {
 
-enum class PictureWork { Decode, Scale, Convert, Filter };
+// Every decoded frame is a Decode; one decoded in the quick mode for a
+// small view (see VideoFrameReader::setPreviewDecoding) is a QuickDecode too.
+enum class PictureWork { Decode, QuickDecode, Scale, Convert, Filter };
 
 class WorkProbe {
 public:

@@ -80,6 +80,72 @@ TEST_F(PlayerFrameSizeTest, FramesCoverTheLargestViewAndAreMadeOffTheMainThread)
     EXPECT_GT(work.offMain(PictureWork::Scale), 0);
 }
 
+// A view at half the movie's size or less lets the player decode quickly
+// (see VideoFrameReader::setPreviewDecoding); no view, or a larger one,
+// keeps every frame exact. Either way frames come at the size asked and
+// show the frame due.
+TEST_F(PlayerFrameSizeTest, OnlyViewsAtHalfSizeOrLessDecodeQuickly) {
+    auto movie = writeCountingMovie(tempDir_, "wide.mov", 30, 640, 360);
+    struct Case {
+        const char* what;
+        Size view, frame;
+        bool quick;
+    };
+    const Case cases[] = {
+        {"no view", {0, 0}, {640, 360}, false},
+        {"a view a little over half the size", {330, 186}, {331, 186}, false},
+        {"a view of half the size", {320, 180}, {320, 180}, true},
+        {"a collage cell", {130, 73}, {130, 73}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::PictureWorkRecorder work;
+        auto item = PlayerItem::createWithPath(movie);
+        if (c.view.first > 0) item->addDisplaySize(c.view.first, c.view.second);
+        auto player = Player::create(item);
+        ASSERT_TRUE(loop().runUntil([&] { return item->status() != PlayerItemStatus::Unknown; }));
+        player->play();
+        advance(0.2);
+        EXPECT_EQ(sizeOf(*item), c.frame);
+        EXPECT_EQ(countingFrameOf(*item->currentFrame()), 6);
+        EXPECT_GT(work.offMain(PictureWork::Decode), 0);
+        EXPECT_EQ(work.offMain(PictureWork::QuickDecode) > 0, c.quick);
+    }
+}
+
+// Playing, a view that grows past half the movie's size brings exact
+// decoding back, and shrinking again quick decoding.
+TEST_F(PlayerFrameSizeTest, DecodingFollowsTheViewWhilePlaying) {
+    auto movie = writeCountingMovie(tempDir_, "wide.mov", 32, 640, 360);
+    auto item = PlayerItem::createWithPath(movie);
+    const int view = item->addDisplaySize(160, 90);
+    auto player = Player::create(item);
+    ASSERT_TRUE(loop().runUntil([&] { return item->status() != PlayerItemStatus::Unknown; }));
+    player->play();
+    struct Step {
+        const char* what;
+        Size view;
+        bool quick;
+        int frameAfter;  // the frame on show at the end of the step
+    };
+    const Step steps[] = {
+        {"small", {160, 90}, true, 9},
+        {"large", {640, 360}, false, 18},
+        {"small again", {160, 90}, true, 27},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        item->setDisplaySize(view, step.view.first, step.view.second);
+        advance(0.2);  // past the frames composed ahead at the size before
+        testsupport::PictureWorkRecorder work;
+        advance(0.1);
+        EXPECT_EQ(sizeOf(*item), step.view);
+        EXPECT_EQ(countingFrameOf(*item->currentFrame()), step.frameAfter);
+        EXPECT_GT(work.offMain(PictureWork::Decode), 0);
+        EXPECT_EQ(work.offMain(PictureWork::QuickDecode) > 0, step.quick);
+    }
+}
+
 // A portrait recording stored sideways (64 x 48 turned a quarter clockwise)
 // plays upright, as a player shows it, at the size the views ask for.
 TEST_F(PlayerFrameSizeTest, AMovieStoredTurnedPlaysUpright) {

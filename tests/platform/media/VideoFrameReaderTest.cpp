@@ -6,6 +6,7 @@
 
 #include "platform/media/VideoFrameReader.h"
 #include "tests/platform/media/MediaFixtures.h"
+#include "tests/support/PictureWorkRecorder.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -13,6 +14,7 @@ extern "C" {
 
 using namespace media;
 using namespace mediatest;
+using testsupport::countingFrameOf;
 
 namespace {
 
@@ -76,6 +78,62 @@ TEST(VideoFrameReaderTest, PreviewDecodingShrinksCloselyAndGoesBackToExactFrames
         ASSERT_EQ(std::memcmp(decoded->data[0] + y * decoded->linesize[0], exactDecoded->data[0] + y * exactDecoded->linesize[0],
                               static_cast<size_t>(decoded->width)), 0)
             << "luma row " << y;
+}
+
+// A jump ahead in the quick mode does not decode the frames it passes that
+// no other frame refers to, and lands on the frame due all the same; then
+// frame after frame follows. Frames drawn larger, or by a reader that
+// never decodes quickly, are all decoded.
+TEST(VideoFrameReaderTest, QuickDecodingJumpsOverUnseenFramesToTheFrameDue) {
+    testsupport::TempDir dir;
+    // A counting movie (frame i: red 8 i, green 255 - 8 i) whose B-frames
+    // no frame refers to.
+    MovieSpec spec;
+    spec.width = 128;
+    spec.height = 96;
+    spec.video = "color";
+    spec.extra = "-vf 'format=rgb24,geq=r=8*N:g=255-8*N:b=0' -bf 3 -x264-params b-adapt=0:b-pyramid=none";
+    auto path = makeMovie(dir, "counting.mov", spec);
+    ASSERT_EQ(probeStream(path, "v:0", "has_b_frames"), "1") << "the movie needs frames nothing refers to";
+    struct Case {
+        const char* what;
+        bool preview;
+        int width, height;
+        bool quick;
+    };
+    const Case cases[] = {
+        {"a preview at half size", true, 64, 48, true},
+        {"a preview at a little over half size", true, 66, 50, false},
+        {"a reader for export at half size", false, 64, 48, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto reader = VideoFrameReader::open(path, 0);
+        ASSERT_TRUE(reader);
+        reader->setPreviewDecoding(c.preview);
+        ASSERT_TRUE(reader->frameAt(Time(0, 30), c.width, c.height));
+        testsupport::PictureWorkRecorder work;
+        auto frame = reader->frameAt(Time(20, 30), c.width, c.height);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(countingFrameOf(*frame), 20);
+        EXPECT_EQ(frame->pixelWidth(), c.width);
+        EXPECT_EQ(frame->pixelHeight(), c.height);
+        // Frames 2 to 21 (the one after the frame due tells where it ends).
+        const int decoded = work.offMain(PictureWork::Decode) + work.onMain(PictureWork::Decode);
+        const int quick = work.offMain(PictureWork::QuickDecode) + work.onMain(PictureWork::QuickDecode);
+        if (c.quick) {
+            EXPECT_LT(decoded, 20);
+            EXPECT_EQ(quick, decoded);
+        } else {
+            EXPECT_EQ(decoded, 20);
+            EXPECT_EQ(quick, 0);
+        }
+        for (int k = 21; k < 30; ++k) {
+            frame = reader->frameAt(Time(k, 30), c.width, c.height);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(countingFrameOf(*frame), k);
+        }
+    }
 }
 
 }  // namespace
