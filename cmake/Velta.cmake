@@ -9,8 +9,11 @@ endif()
 # Unity build: each target's sources are compiled in batches, one compiler
 # run a batch, so the platform's, the standard library's and GoogleTest's
 # headers are parsed once a batch instead of once a file. Names in a file's
-# anonymous namespace must therefore be unique within its folder.
-set(VELTA_UNITY_BATCH 32 CACHE STRING "Sources per unity batch (0: a target's sources in one batch)")
+# anonymous namespace must therefore be unique within its folder. Batches
+# of 64 build the sanitised tests in 0.94 of the processor time batches of
+# 32 take (one batch a folder: 0.92), with enough batches left to keep two
+# cores busy.
+set(VELTA_UNITY_BATCH 64 CACHE STRING "Sources per unity batch (0: a target's sources in one batch)")
 if(VELTA_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VELTA_UNITY_BATCH})
