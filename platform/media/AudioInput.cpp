@@ -9,14 +9,11 @@
 #include <thread>
 #include <vector>
 
-extern "C" {
-#include <libavdevice/avdevice.h>
-}
-
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/media/Asset.h"
 #include "platform/media/FFmpeg.h"
+#include "platform/media/OptionalLibraries.h"
 
 namespace media {
 
@@ -115,8 +112,7 @@ std::string configuredSource() {
 
 std::unique_ptr<AudioInput> openDevice(AudioFormat format) {
     ff::quietLogging();
-    static std::once_flag once;
-    std::call_once(once, [] { avdevice_register_all(); });
+    if (!ff::registerDevices()) return nullptr;
     for (const char* name : {"pulse", "alsa"}) {
         // Without sound cards ALSA has nothing to open (and says so loudly).
         if (std::string(name) == "alsa" && !std::filesystem::exists("/dev/snd")) continue;

@@ -4,13 +4,10 @@
 #include <mutex>
 #include <thread>
 
-extern "C" {
-#include <libavdevice/avdevice.h>
-}
-
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/media/FFmpeg.h"
+#include "platform/media/OptionalLibraries.h"
 #include "platform/media/Player.h"
 
 namespace media {
@@ -111,8 +108,8 @@ private:
     }
     static void capture(const std::string& node, std::shared_ptr<Shared> shared) {
         ff::quietLogging();
-        static std::once_flag once;
-        std::call_once(once, [] { avdevice_register_all(); });
+        std::string missing;
+        if (!ff::registerDevices(&missing)) return fail(shared, "Cannot open the camera " + node + ": " + missing);
         const AVInputFormat* driver = av_find_input_format("video4linux2");
         AVFormatContext* raw = nullptr;
         if (!driver || avformat_open_input(&raw, node.c_str(), driver, nullptr) < 0)

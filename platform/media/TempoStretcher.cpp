@@ -6,22 +6,18 @@
 #include <vector>
 
 #include "platform/media/FFmpeg.h"
-
-extern "C" {
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-}
+#include "platform/media/OptionalLibraries.h"
 
 namespace media {
 
 // Frees the filter graph the stretcher state owns (named outside the file's
 // anonymous namespace, as the state that holds it is).
-struct TempoGraphFree { void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); } };
+// A graph exists only once the filter library is loaded.
+struct TempoGraphFree { void operator()(AVFilterGraph* g) const { ff::filterLibrary()->graphFree(&g); } };
 
 namespace {
 
-struct InOutFree { void operator()(AVFilterInOut* io) const { avfilter_inout_free(&io); } };
+struct InOutFree { void operator()(AVFilterInOut* io) const { ff::filterLibrary()->inOutFree(&io); } };
 
 // The stretch as a chain of atempo steps, each within the range the
 // filter handles best (0.5 to 2).
@@ -68,10 +64,13 @@ std::unique_ptr<TempoStretcher> TempoStretcher::create(AudioFormat format, doubl
     };
     if (!(tempo > 0) || format.sampleRate <= 0 || format.channels <= 0) return fail("Invalid tempo or sound format");
     ff::quietLogging();
+    std::string missing;
+    const ff::FilterLibrary* filters = ff::filterLibrary(&missing);
+    if (!filters) return fail("Cannot set up the sound's time stretch: " + missing);
     auto s = std::make_unique<State>();
     s->format = format;
     s->tempo = tempo;
-    s->graph.reset(avfilter_graph_alloc());
+    s->graph.reset(filters->graphAlloc());
     if (!s->graph) return fail("Out of memory");
     s->graph->nb_threads = 1;
 
@@ -83,17 +82,17 @@ std::unique_ptr<TempoStretcher> TempoStretcher::create(AudioFormat format, doubl
     char args[256];
     std::snprintf(args, sizeof args, "time_base=1/%d:sample_rate=%d:sample_fmt=flt:channel_layout=%s",
                   format.sampleRate, format.sampleRate, layoutName);
-    int rc = avfilter_graph_create_filter(&s->source, avfilter_get_by_name("abuffer"), "in", args, nullptr,
-                                          s->graph.get());
+    int rc = filters->createFilter(&s->source, filters->filterByName("abuffer"), "in", args, nullptr,
+                                   s->graph.get());
     if (rc >= 0)
-        rc = avfilter_graph_create_filter(&s->sink, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr,
-                                          s->graph.get());
+        rc = filters->createFilter(&s->sink, filters->filterByName("abuffersink"), "out", nullptr, nullptr,
+                                   s->graph.get());
     if (rc < 0) return fail("Cannot set up the sound's time stretch: " + ff::errorText(rc));
 
     std::snprintf(args, sizeof args, ",aformat=sample_fmts=flt:sample_rates=%d:channel_layouts=%s", format.sampleRate,
                   layoutName);
     std::string description = tempoChain(tempo) + args;
-    std::unique_ptr<AVFilterInOut, InOutFree> outputs(avfilter_inout_alloc()), inputs(avfilter_inout_alloc());
+    std::unique_ptr<AVFilterInOut, InOutFree> outputs(filters->inOutAlloc()), inputs(filters->inOutAlloc());
     if (!outputs || !inputs) return fail("Out of memory");
     outputs->name = av_strdup("in");
     outputs->filter_ctx = s->source;
@@ -101,10 +100,10 @@ std::unique_ptr<TempoStretcher> TempoStretcher::create(AudioFormat format, doubl
     inputs->filter_ctx = s->sink;
     AVFilterInOut* in = inputs.release();
     AVFilterInOut* out = outputs.release();
-    rc = avfilter_graph_parse_ptr(s->graph.get(), description.c_str(), &in, &out, nullptr);
-    avfilter_inout_free(&in);
-    avfilter_inout_free(&out);
-    if (rc >= 0) rc = avfilter_graph_config(s->graph.get(), nullptr);
+    rc = filters->parse(s->graph.get(), description.c_str(), &in, &out, nullptr);
+    filters->inOutFree(&in);
+    filters->inOutFree(&out);
+    if (rc >= 0) rc = filters->configure(s->graph.get(), nullptr);
     if (rc < 0) return fail("Cannot set up the sound's time stretch: " + ff::errorText(rc));
     s->input.resize(static_cast<size_t>(kFeedFrames) * format.channels);
     return std::unique_ptr<TempoStretcher>(new TempoStretcher(std::move(s)));
@@ -126,11 +125,11 @@ bool TempoStretcher::feed(const Pull& pull) {
         if (av_frame_get_buffer(f, 0) < 0) return false;
         std::memcpy(f->data[0], s.input.data(), static_cast<size_t>(got) * s.format.channels * sizeof(float));
         s.fed += got;
-        if (av_buffersrc_add_frame(s.source, f) < 0) return false;
+        if (ff::filterLibrary()->addFrame(s.source, f) < 0) return false;
     }
     if (got < kFeedFrames) {
         s.inputEnded = true;
-        if (av_buffersrc_add_frame(s.source, nullptr) < 0) return false;
+        if (ff::filterLibrary()->addFrame(s.source, nullptr) < 0) return false;
     }
     return true;
 }
@@ -150,7 +149,7 @@ int TempoStretcher::read(const Pull& pull, float* out, int frames) {
         if (s.outputEnded) break;
         AVFrame* f = s.frame.get();
         av_frame_unref(f);
-        int rc = av_buffersink_get_frame(s.sink, f);
+        int rc = ff::filterLibrary()->getFrame(s.sink, f);
         if (rc >= 0) {
             const auto* samples = reinterpret_cast<const float*>(f->data[0]);
             s.pending.assign(samples, samples + static_cast<size_t>(f->nb_samples) * ch);
