@@ -87,13 +87,54 @@ namespace {
 }
 #endif
 
+bool allPlanar(const Kernels& ops) {
+    return !ops.empty() && std::all_of(ops.begin(), ops.end(), [](const auto& op) { return op->hasPlanes(); });
+}
+
+#if defined(VELTA_IMAGING_AVX2)
+// The first `count` pixels (a multiple of 8) of a row rounded to levels,
+// through planar kernels, packed: roundToLevels, kernelsOnRow and packRow
+// in one go, with their values.
+[[gnu::target("avx2")]] void roundKernelsPackAvx2(const Kernels& ops, const float* rgba, uint32_t* words, int count) {
+    thread_local std::vector<float> store;
+    store.resize(static_cast<size_t>(count) * 4);
+    float* const planes[4] = {store.data(), store.data() + count, store.data() + 2 * count, store.data() + 3 * count};
+    for (int i = 0; i + 8 <= count; i += 8) {
+        Pixels8 p = loadPixels8(rgba + 4 * i);
+        roundPixels8(p);
+        storePlanes8(p, planes, i);
+    }
+    for (const auto& op : ops) op->processPlanesClamped(planes, count);
+    // The lanes of a Pixels8 hold pixels 0 2 4 6 1 3 5 7: back in order.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (int i = 0; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + i),
+                            _mm256_permutevar8x32_epi32(packPixels8(loadPlanes8(planes, i)), order));
+}
+#endif
+
+// Row y of width w, of an area kernel's result: rounded to levels, the
+// kernels `ops` with clamping, packed into `words`.
+void roundKernelsPack(const Kernels& ops, float* rgba, uint32_t* words, int y, int w, int h) {
+    int done = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2() && w >= 8 && allPlanar(ops)) {
+        done = w / 8 * 8;
+        roundKernelsPackAvx2(ops, rgba, words, done);
+        if (done == w) return;
+    }
+#endif
+    roundToLevels(rgba + 4 * done, w - done);
+    for (const auto& op : ops) op->processRowClamped(rgba + 4 * done, w - done, y, w, h);
+    packRow(rgba + 4 * done, words + done, w - done);
+}
+
 // The kernels `ops`, clamping, over row y of width w: as planes where
 // every kernel has a planar form.
 void kernelsOnRow(const Kernels& ops, float* rgba, int y, int w, int h) {
     int done = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2() && w >= 8 && !ops.empty() &&
-        std::all_of(ops.begin(), ops.end(), [](const auto& op) { return op->hasPlanes(); })) {
+    if (hasAvx2() && w >= 8 && allPlanar(ops)) {
         done = w / 8 * 8;
         thread_local std::vector<float> store;
         store.resize(static_cast<size_t>(done) * 4);
@@ -224,11 +265,10 @@ void pointPass(const graphics::Image& image, Kernels ops, graphics::Image& out) 
 void areaPass(const graphics::Image& image, Kernels before, const PointOp& area, const Kernels& after,
               graphics::Image& out) {
     const int w = image.pixelWidth(), h = image.pixelHeight();
-    neighbourhoodRows(RowReader(image, std::move(before)), out, area.radius(),
-                      [&](const float* const* rows, float* o, int y) {
+    neighbourhoodRowsToWords(RowReader(image, std::move(before)), out, area.radius(),
+                      [&](const float* const* rows, float* o, uint32_t* words, int y) {
                           area.processArea(rows, o, y, w, h);
-                          roundToLevels(o, w);
-                          kernelsOnRow(after, o, y, w, h);
+                          roundKernelsPack(after, o, words, y, w, h);
                       });
 }
 

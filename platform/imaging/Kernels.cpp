@@ -62,6 +62,14 @@ void neighbourhoodRows(const graphics::Image& input, graphics::Image& output, in
 }
 
 void neighbourhoodRows(const RowReader& input, graphics::Image& output, int radius, const RowKernel& kernel) {
+    const int w = input.image().pixelWidth();
+    neighbourhoodRowsToWords(input, output, radius, [&](const float* const* rows, float* out, uint32_t* words, int y) {
+        kernel(rows, out, y);
+        packRow(out, words, w);
+    });
+}
+
+void neighbourhoodRowsToWords(const RowReader& input, graphics::Image& output, int radius, const WordRowKernel& kernel) {
     const int w = input.image().pixelWidth(), h = input.image().pixelHeight();
     const int padded = w + 2 * radius;
     cairo_surface_flush(input.image().surface());
@@ -90,8 +98,7 @@ void neighbourhoodRows(const RowReader& input, graphics::Image& output, int radi
         for (int y = y0; y < y1; ++y) {
             for (int k = 0; k < span; ++k) rows[static_cast<size_t>(k)] = load(y - radius + k);
             std::memcpy(out.data(), rows[static_cast<size_t>(radius)] + 4 * radius, out.size() * sizeof(float));
-            kernel(rows.data(), out.data(), y);
-            packRow(out.data(), output.row(y), w);
+            kernel(rows.data(), out.data(), output.row(y), y);
         }
     });
     output.markDirty();

@@ -29,6 +29,10 @@ using RowKernel = std::function<void(const float* const* rows, float* out, int y
 void neighbourhoodRows(const graphics::Image& input, graphics::Image& output, int radius, const RowKernel& kernel);
 // The same over rows read through `input` (kernels pending on it applied).
 void neighbourhoodRows(const RowReader& input, graphics::Image& output, int radius, const RowKernel& kernel);
+// The same, the kernel writing row y of `output` (`words`) itself from
+// its result in `out`.
+using WordRowKernel = std::function<void(const float* const* rows, float* out, uint32_t* words, int y)>;
+void neighbourhoodRowsToWords(const RowReader& input, graphics::Image& output, int radius, const WordRowKernel& kernel);
 
 // Gaussian blur of premultiplied pixels with standard deviation sigma
 // (pixels), edges clamped; bands run across threads. sigma <= 0 copies.

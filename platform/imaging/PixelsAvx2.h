@@ -81,6 +81,33 @@ struct Pixels8 {
                          _mm256_mul_ps(_mm256_set1_ps(kb), p.b));
 }
 
+// A channel of eight pixels times `scale` (their 8-bit alphas, or 255),
+// rounded to whole levels as packing rounds it.
+[[gnu::target("avx2")]] inline __m256i levels8(__m256 v, __m256 scale) {
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(clamp01x8(v), scale), _mm256_set1_ps(0.5f)));
+}
+
+// Eight pixels rounded to levels as roundToLevels rounds them (packed to
+// words and read back), lane for lane its operations.
+[[gnu::target("avx2")]] inline void roundPixels8(Pixels8& p) {
+    const __m256 af = _mm256_cvtepi32_ps(levels8(p.a, _mm256_set1_ps(255.f)));
+    const __m256 k = _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.f), af),
+                                   _mm256_cmp_ps(af, _mm256_setzero_ps(), _CMP_NEQ_UQ));
+    p.r = _mm256_mul_ps(_mm256_cvtepi32_ps(levels8(p.r, af)), k);
+    p.g = _mm256_mul_ps(_mm256_cvtepi32_ps(levels8(p.g, af)), k);
+    p.b = _mm256_mul_ps(_mm256_cvtepi32_ps(levels8(p.b, af)), k);
+    p.a = _mm256_mul_ps(af, _mm256_set1_ps(1.f / 255.f));
+}
+
+// Eight pixels packed to premultiplied words as packRow packs them, in
+// the pixels' lane order.
+[[gnu::target("avx2")]] inline __m256i packPixels8(const Pixels8& p) {
+    const __m256i alpha = levels8(p.a, _mm256_set1_ps(255.f));
+    const __m256 af = _mm256_cvtepi32_ps(alpha);
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(alpha, 24), _mm256_slli_epi32(levels8(p.r, af), 16)),
+                           _mm256_or_si256(_mm256_slli_epi32(levels8(p.g, af), 8), levels8(p.b, af)));
+}
+
 }  // namespace imaging
 #endif
 

@@ -24,47 +24,58 @@ constexpr Matrix kFull{0, 4096, 5743, -1410, -2925, 7258};
 
 inline uint32_t clampChannel(int v) { return static_cast<uint32_t>(std::clamp(v >> (kShift + 4), 0, 255)); }
 
-// Chroma for every pixel of a row, sixteen times its value and centred on
-// 0: `c0`/`c1` are the two chroma rows around it, weighted 3:1 (c0
-// nearer); across, each chroma sample sits between two pixels and is
-// weighted 3:1 against its neighbour the same way.
-// `mix` holds chromaWidth + 2 values: the row's vertical mixes with its
-// edge columns repeated on both sides.
-void chromaRow(const uint8_t* c0, const uint8_t* c1, int width, int* mix, int* out) {
-    const int chromaWidth = (width + 1) / 2;
-    for (int i = 0; i < chromaWidth; ++i) mix[i + 1] = 3 * c0[i] + c1[i];
-    mix[0] = mix[1];
-    mix[chromaWidth + 1] = mix[chromaWidth];
-    for (int i = 0; i < width / 2; ++i) {
-        out[2 * i] = 3 * mix[i + 1] + mix[i] - 2048;
-        out[2 * i + 1] = 3 * mix[i + 1] + mix[i + 2] - 2048;
+// Chroma across one chroma row at every pixel of a picture row: each
+// chroma sample sits between two pixels and is weighted 3:1 against its
+// neighbour on the pixel's side (edge samples repeated). Two of these rows,
+// weighted 3:1 the same way (the nearer row three times), give a pixel's
+// chroma sixteen times over; doing the rows across first lets four picture
+// rows share each one.
+void chromaAcross(const uint8_t* c, int width, int* out) {
+    const int chromaWidth = (width + 1) / 2, last = chromaWidth - 1;
+    auto at = [&](int i) { return static_cast<int>(c[std::clamp(i, 0, last)]); };
+    if (width >= 2) {
+        out[0] = 4 * at(0);
+        out[1] = 3 * at(0) + at(1);
     }
-    if (width % 2) out[width - 1] = 3 * mix[chromaWidth] + mix[chromaWidth - 1] - 2048;
+    const int pairs = width / 2;
+    for (int i = 1; i < pairs - 1; ++i) {
+        out[2 * i] = 3 * c[i] + c[i - 1];
+        out[2 * i + 1] = 3 * c[i] + c[i + 1];
+    }
+    for (int i = std::max(pairs - 1, 1); i < pairs; ++i) {
+        out[2 * i] = 3 * at(i) + at(i - 1);
+        out[2 * i + 1] = 3 * at(i) + at(i + 1);
+    }
+    if (width % 2) out[width - 1] = 3 * at(last) + at(last - 1);
 }
 
 // Straight loops over plain arrays, so the compiler turns them into vector
 // code; built twice, for any x86-64 and for AVX2 (32-bit multiplies in one
-// instruction), chosen at run time.
+// instruction), chosen at run time. A pixel's chroma, sixteen times its
+// value and centred on 0, is 3 near + far - 2048 of the rows across.
 #define VELTA_CONVERT_ROW_BODY                                                                              \
     const int yScale = m.yScale * 16, yOffset = m.yOffset, half = 1 << (kShift + 3);                        \
     const int crToR = m.crToR, cbToG = m.cbToG, crToG = m.crToG, cbToB = m.cbToB;                           \
     for (int x = 0; x < width; ++x) {                                                                       \
+        const int u = 3 * uNear[x] + uFar[x] - 2048, v = 3 * vNear[x] + vFar[x] - 2048;                     \
         const int yy = (luma[x] - yOffset) * yScale + half;                                                 \
-        const uint32_t r = clampChannel(yy + crToR * v[x]);                                                 \
-        const uint32_t g = clampChannel(yy + cbToG * u[x] + crToG * v[x]);                                  \
-        const uint32_t b = clampChannel(yy + cbToB * u[x]);                                                 \
+        const uint32_t r = clampChannel(yy + crToR * v);                                                    \
+        const uint32_t g = clampChannel(yy + cbToG * u + crToG * v);                                        \
+        const uint32_t b = clampChannel(yy + cbToB * u);                                                    \
         out[x] = 0xff000000u | r << 16 | g << 8 | b;                                                        \
     }
 
-using RowFn = void (*)(const Matrix&, const uint8_t*, const int*, const int*, int, uint32_t*);
+using RowFn = void (*)(const Matrix&, const uint8_t*, const int*, const int*, const int*, const int*, int, uint32_t*);
 
-void convertRow(const Matrix& m, const uint8_t* luma, const int* u, const int* v, int width, uint32_t* out) {
+void convertRow(const Matrix& m, const uint8_t* luma, const int* uNear, const int* uFar, const int* vNear,
+                const int* vFar, int width, uint32_t* out) {
     VELTA_CONVERT_ROW_BODY
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-__attribute__((target("avx2"))) void convertRowAvx2(const Matrix& m, const uint8_t* luma, const int* u, const int* v,
-                                                    int width, uint32_t* out) {
+__attribute__((target("avx2"))) void convertRowAvx2(const Matrix& m, const uint8_t* luma, const int* uNear,
+                                                    const int* uFar, const int* vNear, const int* vFar, int width,
+                                                    uint32_t* out) {
     VELTA_CONVERT_ROW_BODY
 }
 #endif
@@ -79,6 +90,33 @@ RowFn rowConverter() {
 #endif
 }
 
+// The rows across of the chroma rows a band of picture rows reads, each
+// made once: picture rows 2j - 1 .. 2j + 2 all read chroma row j.
+class ChromaRows {
+public:
+    ChromaRows(const AVFrame& frame, int width) : frame_(frame), width_(width) {
+        for (auto& slot : slots_) slot.assign(2 * static_cast<size_t>(width), 0);
+    }
+    // Chroma row j (clamped to the picture): U across, then V across.
+    const int* row(int j) {
+        j = std::clamp(j, 0, (frame_.height + 1) / 2 - 1);
+        const size_t slot = static_cast<size_t>(j % 3);
+        int* across = slots_[slot].data();
+        if (held_[slot] != j) {
+            chromaAcross(frame_.data[1] + static_cast<ptrdiff_t>(j) * frame_.linesize[1], width_, across);
+            chromaAcross(frame_.data[2] + static_cast<ptrdiff_t>(j) * frame_.linesize[2], width_, across + width_);
+            held_[slot] = j;
+        }
+        return across;
+    }
+
+private:
+    const AVFrame& frame_;
+    int width_;
+    std::vector<int> slots_[3];
+    int held_[3] = {-1, -1, -1};
+};
+
 }  // namespace
 
 bool convertsYuvFormat(int pixelFormat) {
@@ -89,20 +127,16 @@ void yuvToPicture(const AVFrame& frame, graphics::Image& picture) {
     const Matrix& m = frame.format == AV_PIX_FMT_YUVJ420P || frame.color_range == AVCOL_RANGE_JPEG ? kFull : kLimited;
     const int width = std::min(frame.width, picture.pixelWidth());
     const int height = std::min(frame.height, picture.pixelHeight());
-    const int chromaHeight = (frame.height + 1) / 2;
-    auto chroma = [&](int plane, int j) {
-        return frame.data[plane] + static_cast<ptrdiff_t>(std::clamp(j, 0, chromaHeight - 1)) * frame.linesize[plane];
-    };
     const RowFn convert = rowConverter();
     graphics::parallelBands(height, width, [&](int y0, int y1) {
-        std::vector<int> u(static_cast<size_t>(width)), v(static_cast<size_t>(width)), mix(static_cast<size_t>(width) / 2 + 3);
+        ChromaRows chroma(frame, width);
         for (int y = y0; y < y1; ++y) {
             // Chroma rows sit between luma rows 2j and 2j + 1.
             const int near = y / 2, far = y % 2 == 0 ? near - 1 : near + 1;
-            chromaRow(chroma(1, near), chroma(1, far), width, mix.data(), u.data());
-            chromaRow(chroma(2, near), chroma(2, far), width, mix.data(), v.data());
-            convert(m, frame.data[0] + static_cast<ptrdiff_t>(y) * frame.linesize[0], u.data(), v.data(), width,
-                       picture.row(y));
+            const int* nearRow = chroma.row(near);
+            const int* farRow = chroma.row(far);
+            convert(m, frame.data[0] + static_cast<ptrdiff_t>(y) * frame.linesize[0], nearRow, farRow,
+                    nearRow + width, farRow + width, width, picture.row(y));
         }
     });
     picture.markDirty();

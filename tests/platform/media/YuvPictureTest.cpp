@@ -130,4 +130,85 @@ TEST(YuvPictureTest, RoundTripThroughTheWriterKeepsColours) {
     }
 }
 
+// A frame of `w` x `h` whose luma and chroma samples all differ (hashed).
+std::shared_ptr<AVFrame> hashedFrame(int w, int h, uint32_t seed) {
+    AVFrame* f = av_frame_alloc();
+    f->format = AV_PIX_FMT_YUV420P;
+    f->width = w;
+    f->height = h;
+    EXPECT_EQ(av_frame_get_buffer(f, 0), 0);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int pw = plane ? (w + 1) / 2 : w, ph = plane ? (h + 1) / 2 : h;
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) {
+                const uint32_t v = (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
+                                    static_cast<uint32_t>(plane + 1) * 83492791u ^ seed) % 200;
+                f->data[plane][y * f->linesize[plane] + x] = static_cast<uint8_t>(28 + v);
+            }
+    }
+    return std::shared_ptr<AVFrame>(f, [](AVFrame* p) { av_frame_free(&p); });
+}
+
+// `frame` turned upside down and left to right, its chroma with it.
+std::shared_ptr<AVFrame> turnedFrame(const AVFrame& frame) {
+    AVFrame* f = av_frame_alloc();
+    f->format = frame.format;
+    f->width = frame.width;
+    f->height = frame.height;
+    EXPECT_EQ(av_frame_get_buffer(f, 0), 0);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int pw = plane ? (frame.width + 1) / 2 : frame.width, ph = plane ? (frame.height + 1) / 2 : frame.height;
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x)
+                f->data[plane][y * f->linesize[plane] + x] =
+                    frame.data[plane][(ph - 1 - y) * frame.linesize[plane] + (pw - 1 - x)];
+    }
+    return std::shared_ptr<AVFrame>(f, [](AVFrame* p) { av_frame_free(&p); });
+}
+
+// Chroma is weighted 3:1 towards the pixel's side across and towards the
+// nearer row down, edges repeated: on frames of even sides that reads the
+// same turned half round, so the picture of the turned frame is the
+// picture turned, pixel for pixel, edges and first and last pairs included.
+TEST(YuvPictureTest, ChromaIsInterpolatedTheSameFromEitherEdge) {
+    const std::pair<int, int> sizes[] = {{2, 2}, {4, 2}, {2, 6}, {6, 4}, {34, 10}, {130, 18}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        auto frame = hashedFrame(w, h, 7);
+        auto turned = turnedFrame(*frame);
+        auto picture = graphics::Image::create(w, h), turnedPicture = graphics::Image::create(w, h);
+        yuvToPicture(*frame, *picture);
+        yuvToPicture(*turned, *turnedPicture);
+        int mismatches = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) mismatches += picture->row(y)[x] != turnedPicture->row(h - 1 - y)[w - 1 - x];
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+// An odd last column has no pair: its chroma leans on the sample to its
+// left, as the first of a pair does. A frame one pixel wider has the same
+// chroma samples, so its first columns are the odd frame's picture.
+TEST(YuvPictureTest, AnOddLastColumnReadsItsSampleAndTheOneBefore) {
+    for (int w : {1, 3, 5, 33}) {
+        SCOPED_TRACE(w);
+        const int h = 4;
+        auto frame = hashedFrame(w, h, 11);
+        auto wider = hashedFrame(w + 1, h, 11);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int pw = plane ? (w + 1) / 2 : w, ph = plane ? (h + 1) / 2 : h;
+            for (int y = 0; y < ph; ++y) {
+                for (int x = 0; x < pw; ++x)
+                    wider->data[plane][y * wider->linesize[plane] + x] = frame->data[plane][y * frame->linesize[plane] + x];
+                if (plane == 0) wider->data[0][y * wider->linesize[0] + w] = frame->data[0][y * frame->linesize[0] + w - 1];
+            }
+        }
+        auto picture = graphics::Image::create(w, h), widerPicture = graphics::Image::create(w + 1, h);
+        yuvToPicture(*frame, *picture);
+        yuvToPicture(*wider, *widerPicture);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) EXPECT_EQ(picture->row(y)[x], widerPicture->row(y)[x]) << x << "," << y;
+    }
+}
+
 }  // namespace
