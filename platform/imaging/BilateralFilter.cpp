@@ -10,6 +10,7 @@
 
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 
 namespace imaging {
 namespace {
@@ -115,18 +116,6 @@ void passRowPlain(const Pass& pass, const float* centre, size_t centreStride, co
 #if defined(__GNUC__) && defined(__x86_64__)
 enum class PassOut { Planes, Interleaved, OpaqueWords };
 
-// Eight straight values as packRow's levels for an opaque pixel.
-[[gnu::target("avx2")]] inline __m256i opaqueLevels8(__m256 v) {
-    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
-    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(clamped, _mm256_set1_ps(255.f)), _mm256_set1_ps(0.5f)));
-}
-
-// Eight opaque pixels from their straight channels, as packRow packs them.
-[[gnu::target("avx2")]] inline __m256i opaqueWords8(__m256 r, __m256 g, __m256 b) {
-    const __m256i rg = _mm256_or_si256(_mm256_slli_epi32(opaqueLevels8(r), 16), _mm256_slli_epi32(opaqueLevels8(g), 8));
-    return _mm256_or_si256(_mm256_or_si256(rg, opaqueLevels8(b)), _mm256_set1_epi32(static_cast<int>(0xff000000u)));
-}
-
 template <PassOut Out, bool Opaque>
 [[gnu::target("avx2")]] void passRowAvx2(const Pass& pass, const float* centre, size_t centreStride,
                                          const float* const* taps, size_t tapStride, int w, float* acc, float* total,
@@ -157,7 +146,7 @@ template <PassOut Out, bool Opaque>
         __m256 vr = _mm256_div_ps(ar, sum), vg = _mm256_div_ps(ag, sum), vb = _mm256_div_ps(ab, sum);
         __m256 va = Opaque ? one : _mm256_div_ps(aa, sum);
         if constexpr (Out == PassOut::OpaqueWords) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), opaqueWords8(vr, vg, vb));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), packOpaque8(vr, vg, vb));
         } else if constexpr (Out == PassOut::Interleaved) {
             // Channels to pixels: halves hold pixels 0-3 and 4-7.
             const __m256 t0 = _mm256_unpacklo_ps(vr, vg), t1 = _mm256_unpackhi_ps(vr, vg);

@@ -47,21 +47,12 @@ namespace {
 // (each level times 1 / 255, as unpackRow gives it, then the weighted
 // sum), so the levels are the same. Returns the pixels done: it stops at
 // the first eight that hold a pixel that is not opaque.
-[[gnu::target("avx2")]] inline __m256 opaqueChannel8(__m256i words, int shift) {
-    const __m256i level = _mm256_and_si256(_mm256_srli_epi32(words, shift), _mm256_set1_epi32(0xff));
-    return _mm256_mul_ps(_mm256_cvtepi32_ps(level), _mm256_set1_ps(1.f / 255.f));
-}
-
 [[gnu::target("avx2")]] int opaqueLumaAvx2(const uint32_t* src, uint8_t* dst, int count) {
-    const __m256i level = _mm256_set1_epi32(0xff);
-    const __m256 full = _mm256_set1_ps(255.f), half = _mm256_set1_ps(0.5f);
     int x = 0;
     for (; x + 8 <= count; x += 8) {
-        const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(words, 24), level)) != -1) break;
-        const Pixels8 p{opaqueChannel8(words, 16), opaqueChannel8(words, 8), opaqueChannel8(words, 0), _mm256_setzero_ps()};
-        const __m256 l = clamp01x8(weighted8(p, kLumaR, kLumaG, kLumaB));
-        const __m256i v = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(l, full), half));
+        Pixels8 p;
+        if (!loadOpaque8(src + x, p)) break;
+        const __m256i v = opaqueLevels8(weighted8(p, kLumaR, kLumaG, kLumaB));
         const __m128i words16 = _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(words16, words16));
     }
