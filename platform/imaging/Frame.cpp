@@ -220,13 +220,15 @@ void pointPass(const graphics::Image& image, Kernels ops, graphics::Image& out) 
 
 // The per-pixel kernels before `area` applied as rows are read, the
 // neighbourhood kernel, its result rounded as its own picture would be,
-// then the per-pixel kernels after it: one pass.
+// then the per-pixel kernels after it: one pass. Without kernels after it
+// the row is packed as it is (packing a rounded row gives the same words).
 void areaPass(const graphics::Image& image, Kernels before, const PointOp& area, const Kernels& after,
               graphics::Image& out) {
     const int w = image.pixelWidth(), h = image.pixelHeight();
     neighbourhoodRows(RowReader(image, std::move(before)), out, area.radius(),
                       [&](const float* const* rows, float* o, int y) {
                           area.processArea(rows, o, y, w, h);
+                          if (after.empty()) return;
                           roundToLevels(o, w);
                           kernelsOnRow(after, o, y, w, h);
                       });

@@ -31,13 +31,26 @@ struct FocusShape {
         return smoothstep(r0, r1, std::sqrt(dx * dx + dy * dy));
     }
     // The pixels [x0, x1) of a row the blur does not reach (t = 0): one
-    // run, as t only grows away from the centre column; x0 = x1 when the
-    // blur reaches the whole row.
+    // run, as t only grows away from the centre column (each step of
+    // weight() keeps the order of distances); x0 = x1 when the blur
+    // reaches the whole row. The run's ends are found from the circle's
+    // equation and then settled with weight() itself, so they are the
+    // pixels a scan of the row would find.
     std::pair<int, int> clearSpan(float dy) const {
-        int x0 = 0, x1 = w;
-        while (x0 < w && weight(x0, dy) != 0.f) ++x0;
-        if (x0 == w) return {w, w};
-        while (x1 > x0 && weight(x1 - 1, dy) != 0.f) --x1;
+        const int mid = std::clamp(static_cast<int>(std::floor(cx * w - 0.5f)), 0, w - 1);
+        int inside = -1;  // a pixel of the run
+        for (int x = std::max(0, mid - 1); x <= std::min(w - 1, mid + 2) && inside < 0; ++x)
+            if (weight(x, dy) == 0.f) inside = x;
+        if (inside < 0) return {w, w};
+        const double reach = r0 * r0 > dy * dy ? std::sqrt(double(r0) * r0 - double(dy) * dy) * w : 0.0;
+        const double centre = double(cx) * w - 0.5;
+        int x0 = std::clamp(static_cast<int>(std::ceil(centre - reach)), 0, inside);
+        int x1 = std::clamp(static_cast<int>(std::floor(centre + reach)) + 1, inside + 1, w);
+        // x0: the first pixel with t = 0; x1: one past the last.
+        while (x0 < inside && weight(x0, dy) != 0.f) ++x0;
+        while (x0 > 0 && weight(x0 - 1, dy) == 0.f) --x0;
+        while (x1 > inside + 1 && weight(x1 - 1, dy) != 0.f) --x1;
+        while (x1 < w && weight(x1, dy) == 0.f) ++x1;
         return {x0, x1};
     }
 };
