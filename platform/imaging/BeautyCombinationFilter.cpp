@@ -44,7 +44,8 @@ public:
     [[gnu::target("avx2")]] __m256 operator()(__m256 v) const {
         const __m256 at = _mm256_mul_ps(clamp01x8(v), _mm256_set1_ps(static_cast<float>(kSteps)));
         const __m256i i = _mm256_min_epi32(_mm256_cvttps_epi32(at), _mm256_set1_epi32(kSteps - 1));
-        const __m256 lo = _mm256_i32gather_ps(values_, i, 4), hi = _mm256_i32gather_ps(values_ + 1, i, 4);
+        __m256 lo, hi;
+        gatherPairs8(values_, i, lo, hi);
         return mix8(lo, hi, _mm256_sub_ps(at, _mm256_cvtepi32_ps(i)));
     }
 #endif

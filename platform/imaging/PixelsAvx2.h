@@ -81,6 +81,26 @@ struct Pixels8 {
                          _mm256_mul_ps(_mm256_set1_ps(kb), p.b));
 }
 
+// table[i] and table[i + 1] for each of eight indices into 32-bit
+// entries, each pair read by one 64-bit element of a gather: half the
+// elements of two 32-bit gathers. table[i + 1] must be readable.
+[[gnu::target("avx2")]] inline void gatherPairs8(const void* table, __m256i i, __m256i& lo, __m256i& hi) {
+    const auto* base = static_cast<const long long*>(table);
+    // Lanes 0-3 and 4-7 as (table[i], table[i + 1]) pairs.
+    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(i), 4));
+    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(i, 1), 4));
+    // Halves hold lanes 0 1 4 5 and 2 3 6 7: put them in order.
+    lo = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xd8);
+    hi = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xdd)), 0xd8);
+}
+
+[[gnu::target("avx2")]] inline void gatherPairs8(const float* table, __m256i i, __m256& lo, __m256& hi) {
+    __m256i l, h;
+    gatherPairs8(static_cast<const void*>(table), i, l, h);
+    lo = _mm256_castsi256_ps(l);
+    hi = _mm256_castsi256_ps(h);
+}
+
 // Channel `shift` of eight words as unpackRow gives it for opaque pixels:
 // the level times 1 / 255.
 [[gnu::target("avx2")]] inline __m256 opaqueChannel8(__m256i words, int shift) {
