@@ -266,6 +266,21 @@ TEST(SpatialFilters, SelectiveBlurMatchesAWholePictureReference) {
     }
 }
 
+TEST(SpatialFilters, SelectiveBlurAtTheSelfieFocusStepsStaysWithinALevelOfTheFloatBlur) {
+    // The selfie camera's focus steps (sigma 5, edge 0.09375) on a
+    // camera-like frame: the fixed-point blur gives the whole-picture
+    // float blur's levels within one.
+    const auto frame = cameraFrame(320, 180);
+    for (double radius : {0.53125, 0.46875, 0.375}) {
+        SCOPED_TRACE(radius);
+        auto f = std::make_shared<SelectiveBlurFilter>();
+        f->setExcludeCircleRadius(radius);
+        auto got = run(f, frame);
+        ASSERT_TRUE(got);
+        EXPECT_LE(worstDifference(*got, *selectiveBlurReference(*frame, 5, radius, 0.09375, {0.5, 0.5}, 1)), 1);
+    }
+}
+
 TEST(SpatialFilters, SelectiveBlurKeepsTheCircleSharp) {
     auto picture = noisyStep(100, 100);
     auto f = std::make_shared<SelectiveBlurFilter>();
