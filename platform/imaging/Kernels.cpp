@@ -104,12 +104,18 @@ void neighbourhoodRows(const RowReader& input, graphics::Image& output, int radi
     cairo_surface_flush(input.image().surface());
     parallelRows(h, [&](int y0, int y1) {
         const int span = 2 * radius + 1;
-        // A ring of unpacked rows: the row for picture row yy sits in slot yy mod span.
-        std::vector<std::vector<float>> ring(static_cast<size_t>(span), std::vector<float>(static_cast<size_t>(padded) * 4));
+        // A ring of unpacked rows: the row for picture row yy sits in slot
+        // yy mod span. Kept by the thread from call to call.
+        thread_local std::vector<std::vector<float>> ring;
+        thread_local std::vector<int> held;
+        thread_local std::vector<const float*> rows;
+        thread_local std::vector<float> out;
+        ring.resize(static_cast<size_t>(span));
+        for (auto& slot : ring) slot.resize(static_cast<size_t>(padded) * 4);
         // No slot holds a row yet (-1 is a row: the one above the top edge).
-        std::vector<int> held(static_cast<size_t>(span), std::numeric_limits<int>::min());
-        std::vector<const float*> rows(static_cast<size_t>(span));
-        std::vector<float> out(static_cast<size_t>(w) * 4);
+        held.assign(static_cast<size_t>(span), std::numeric_limits<int>::min());
+        rows.resize(static_cast<size_t>(span));
+        out.resize(static_cast<size_t>(w) * 4);
         auto load = [&](int yy) -> const float* {
             int clamped = std::clamp(yy, 0, h - 1);
             size_t slot = static_cast<size_t>(((yy % span) + span) % span);

@@ -251,7 +251,8 @@ graphics::ImagePtr LookupFilter::render(const std::vector<graphics::ImagePtr>& i
     const float* table = table_.data();
     const uint32_t* levels = levels_.empty() ? nullptr : levels_.data();
     parallelRows(input->pixelHeight(), [&](int y0, int y1) {
-        std::vector<float> row(static_cast<size_t>(w) * 4);
+        thread_local std::vector<float> row;
+        row.resize(static_cast<size_t>(w) * 4);
         for (int y = y0; y < y1; ++y) {
             rows.read(y, row.data());
             lookupRow(table, levels, intensity, row.data(), w);
