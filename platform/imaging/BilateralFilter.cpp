@@ -132,11 +132,14 @@ template <PassOut Out, bool Opaque>
         for (int t = 0; t < kTapCount; ++t) {
             const float* tr = taps[t] + x;
             const __m256 r = _mm256_loadu_ps(tr), gr = _mm256_loadu_ps(tr + tapStride), b = _mm256_loadu_ps(tr + 2 * tapStride);
-            const __m256 dr = _mm256_sub_ps(r, vcr), dg = _mm256_sub_ps(gr, vcg), db = _mm256_sub_ps(b, vcb);
-            const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)), _mm256_mul_ps(db, db));
-            // std::min(v, 1) is v unless 1 < v: the operand order of minps.
-            const __m256 wgt = _mm256_mul_ps(_mm256_set1_ps(pass.gauss[t]),
-                                             _mm256_sub_ps(one, _mm256_min_ps(_mm256_mul_ps(_mm256_sqrt_ps(d2), f), one)));
+            __m256 wgt = _mm256_set1_ps(pass.gauss[t]);
+            if (t != kTaps) {
+                // (The centre tap is the centre pixel: distance 0, its weight the Gaussian's alone.)
+                const __m256 dr = _mm256_sub_ps(r, vcr), dg = _mm256_sub_ps(gr, vcg), db = _mm256_sub_ps(b, vcb);
+                const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)), _mm256_mul_ps(db, db));
+                // std::min(v, 1) is v unless 1 < v: the operand order of minps.
+                wgt = _mm256_mul_ps(wgt, _mm256_sub_ps(one, _mm256_min_ps(_mm256_mul_ps(_mm256_sqrt_ps(d2), f), one)));
+            }
             ar = _mm256_add_ps(ar, _mm256_mul_ps(wgt, r));
             ag = _mm256_add_ps(ag, _mm256_mul_ps(wgt, gr));
             ab = _mm256_add_ps(ab, _mm256_mul_ps(wgt, b));
