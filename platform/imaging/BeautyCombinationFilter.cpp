@@ -44,7 +44,8 @@ public:
     [[gnu::target("avx2")]] __m256 operator()(__m256 v) const {
         const __m256 at = _mm256_mul_ps(clamp01x8(v), _mm256_set1_ps(static_cast<float>(kSteps)));
         const __m256i i = _mm256_min_epi32(_mm256_cvttps_epi32(at), _mm256_set1_epi32(kSteps - 1));
-        const __m256 lo = _mm256_i32gather_ps(values_, i, 4), hi = _mm256_i32gather_ps(values_ + 1, i, 4);
+        __m256 lo, hi;
+        gatherPairs8(values_, i, lo, hi);
         return mix8(lo, hi, _mm256_sub_ps(at, _mm256_cvtepi32_ps(i)));
     }
 #endif
@@ -79,36 +80,61 @@ namespace {
     return _mm256_blendv_ps(ov, _mm256_add_ps(_mm256_mul_ps(d, bv), _mm256_mul_ps(rest, ov)), skin);
 }
 
-// Eight pixels a step with the operations of isSkin and combinePixel, so
-// the results are the same; the edge map's red is read straight from its
-// words as unpackRow would give it. Returns the pixels done.
-[[gnu::target("avx2")]] int combineRowAvx2(const float* b, const uint32_t* edge, float* o, float d, int count) {
+// The edge map's red as unpackRow gives it, eight words a step.
+[[gnu::target("avx2")]] inline __m256 edgeRed8(__m256i words) {
+    const __m256 alphas = _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24));
+    const __m256 k = _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.f), alphas),
+                                   _mm256_cmp_ps(alphas, _mm256_setzero_ps(), _CMP_NEQ_UQ));
+    return _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 16), _mm256_set1_epi32(0xff))), k);
+}
+
+// Eight pixels with the operations of isSkin and combinePixel, so the
+// results are the same: `op` (the original) becomes the result.
+[[gnu::target("avx2")]] inline void combine8(const Pixels8& bp, __m256 cr, Pixels8& op, float d) {
     const LiftTable& lifted = liftTable();
-    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);  // the lanes of Pixels8
     const __m256 vd = _mm256_set1_ps(d), rest = _mm256_set1_ps(1.f - d), spread = _mm256_set1_ps(0.0588f);
     const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 hi = _mm256_max_ps(_mm256_max_ps(op.r, op.g), op.b), lo = _mm256_min_ps(_mm256_min_ps(op.r, op.g), op.b);
+    __m256 skin = _mm256_cmp_ps(cr, _mm256_set1_ps(0.2f), _CMP_LT_OQ);
+    skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.r, _mm256_set1_ps(0.3725f), _CMP_GT_OQ));
+    skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.g, _mm256_set1_ps(0.1568f), _CMP_GT_OQ));
+    skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.b, _mm256_set1_ps(0.0784f), _CMP_GT_OQ));
+    skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.r, op.b, _CMP_GT_OQ));
+    skin = _mm256_and_ps(skin, _mm256_cmp_ps(_mm256_sub_ps(hi, lo), spread, _CMP_GT_OQ));
+    skin = _mm256_and_ps(skin, _mm256_cmp_ps(_mm256_and_ps(_mm256_sub_ps(op.r, op.g), absMask), spread, _CMP_GT_OQ));
+    op.r = lifted(smoothed8(bp.r, op.r, vd, rest, skin));
+    op.g = lifted(smoothed8(bp.g, op.g, vd, rest, skin));
+    op.b = lifted(smoothed8(bp.b, op.b, vd, rest, skin));
+    op.a = smoothed8(bp.a, op.a, vd, rest, skin);
+}
+
+// Eight pixels a step over unpacked rows `b` and `o` (`o` becomes the
+// result); the edge map's red is read straight from its words. Returns
+// the pixels done.
+[[gnu::target("avx2")]] int combineRowAvx2(const float* b, const uint32_t* edge, float* o, float d, int count) {
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);  // the lanes of Pixels8
     int x = 0;
     for (; x + 8 <= count; x += 8) {
         const __m256i words = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(edge + x)), order);
-        const __m256 alphas = _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24));
-        const __m256 k = _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.f), alphas),
-                                       _mm256_cmp_ps(alphas, _mm256_setzero_ps(), _CMP_NEQ_UQ));
-        const __m256 cr = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 16), _mm256_set1_epi32(0xff))), k);
         Pixels8 op = loadPixels8(o + 4 * x);
-        const Pixels8 bp = loadPixels8(b + 4 * x);
-        const __m256 hi = _mm256_max_ps(_mm256_max_ps(op.r, op.g), op.b), lo = _mm256_min_ps(_mm256_min_ps(op.r, op.g), op.b);
-        __m256 skin = _mm256_cmp_ps(cr, _mm256_set1_ps(0.2f), _CMP_LT_OQ);
-        skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.r, _mm256_set1_ps(0.3725f), _CMP_GT_OQ));
-        skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.g, _mm256_set1_ps(0.1568f), _CMP_GT_OQ));
-        skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.b, _mm256_set1_ps(0.0784f), _CMP_GT_OQ));
-        skin = _mm256_and_ps(skin, _mm256_cmp_ps(op.r, op.b, _CMP_GT_OQ));
-        skin = _mm256_and_ps(skin, _mm256_cmp_ps(_mm256_sub_ps(hi, lo), spread, _CMP_GT_OQ));
-        skin = _mm256_and_ps(skin, _mm256_cmp_ps(_mm256_and_ps(_mm256_sub_ps(op.r, op.g), absMask), spread, _CMP_GT_OQ));
-        op.r = lifted(smoothed8(bp.r, op.r, vd, rest, skin));
-        op.g = lifted(smoothed8(bp.g, op.g, vd, rest, skin));
-        op.b = lifted(smoothed8(bp.b, op.b, vd, rest, skin));
-        op.a = smoothed8(bp.a, op.a, vd, rest, skin);
+        combine8(loadPixels8(b + 4 * x), edgeRed8(words), op, d);
         storePixels8(op, o + 4 * x);
+    }
+    return x;
+}
+
+// The same straight from the words of opaque rows into `out`, with the
+// values unpacking and packing give; stops at the first eight pixels of
+// which one is not opaque. Returns the pixels done.
+[[gnu::target("avx2")]] int combineOpaqueRowAvx2(const uint32_t* b, const uint32_t* edge, const uint32_t* o,
+                                                 uint32_t* out, float d, int count) {
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        Pixels8 bp, op;
+        if (!loadOpaque8(b + x, bp) || !loadOpaque8(o + x, op)) break;
+        combine8(bp, edgeRed8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(edge + x))), op, d);
+        // The alpha is 1 or d + (1 - d): within a rounding of 1, it packs to 255.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), packOpaque8(op.r, op.g, op.b));
     }
     return x;
 }
@@ -135,12 +161,21 @@ graphics::ImagePtr BeautyCombinationFilter::render(const std::vector<graphics::I
     const int w = orig->pixelWidth();
     const float d = static_cast<float>(intensity_);
     parallelRows(orig->pixelHeight(), [&](int y0, int y1) {
-        std::vector<float> rb(static_cast<size_t>(w) * 4), rc(rb.size()), ro(rb.size());
+        thread_local std::vector<float> rb, rc, ro;
         for (int y = y0; y < y1; ++y) {
-            unpackRow(inputs[0]->row(y), rb.data(), w);
-            unpackRow(orig->row(y), ro.data(), w);
-            combineRow(rb.data(), inputs[1]->row(y), rc.data(), ro.data(), d, w);
-            packRow(ro.data(), out->row(y), w);
+            int x = 0;
+#if defined(VELTA_IMAGING_AVX2)
+            if (hasAvx2()) x = combineOpaqueRowAvx2(inputs[0]->row(y), inputs[1]->row(y), orig->row(y), out->row(y), d, w);
+#endif
+            if (x == w) continue;
+            const size_t rest = static_cast<size_t>(w - x) * 4;
+            rb.resize(rest);
+            rc.resize(rest);
+            ro.resize(rest);
+            unpackRow(inputs[0]->row(y) + x, rb.data(), w - x);
+            unpackRow(orig->row(y) + x, ro.data(), w - x);
+            combineRow(rb.data(), inputs[1]->row(y) + x, rc.data(), ro.data(), d, w - x);
+            packRow(ro.data(), out->row(y) + x, w - x);
         }
     });
     out->markDirty();

@@ -10,6 +10,7 @@
 
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 
 namespace imaging {
 namespace {
@@ -106,8 +107,16 @@ void passRowPlain(const Pass& pass, const float* centre, size_t centreStride, co
 // operations in the same order as addTapScalar and passRow (no fused
 // multiply-add), so results are identical. Each group of eight pixels
 // runs through all taps with its sums held in registers.
+//
+// Opaque rows (every alpha 1, as a camera frame's) skip the alpha sums:
+// the alpha sum adds the weights times 1 in the order of the weights' own
+// sum, so it equals that sum and the quotient is exactly 1. Their last
+// pass writes the picture's words straight from the sums, as packRow
+// would pack them.
 #if defined(__GNUC__) && defined(__x86_64__)
-template <bool Interleaved>
+enum class PassOut { Planes, Interleaved, OpaqueWords };
+
+template <PassOut Out, bool Opaque>
 [[gnu::target("avx2")]] void passRowAvx2(const Pass& pass, const float* centre, size_t centreStride,
                                          const float* const* taps, size_t tapStride, int w, float* acc, float* total,
                                          float* out) {
@@ -123,19 +132,25 @@ template <bool Interleaved>
         for (int t = 0; t < kTapCount; ++t) {
             const float* tr = taps[t] + x;
             const __m256 r = _mm256_loadu_ps(tr), gr = _mm256_loadu_ps(tr + tapStride), b = _mm256_loadu_ps(tr + 2 * tapStride);
-            const __m256 dr = _mm256_sub_ps(r, vcr), dg = _mm256_sub_ps(gr, vcg), db = _mm256_sub_ps(b, vcb);
-            const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)), _mm256_mul_ps(db, db));
-            // std::min(v, 1) is v unless 1 < v: the operand order of minps.
-            const __m256 wgt = _mm256_mul_ps(_mm256_set1_ps(pass.gauss[t]),
-                                             _mm256_sub_ps(one, _mm256_min_ps(_mm256_mul_ps(_mm256_sqrt_ps(d2), f), one)));
+            __m256 wgt = _mm256_set1_ps(pass.gauss[t]);
+            if (t != kTaps) {
+                // (The centre tap is the centre pixel: distance 0, its weight the Gaussian's alone.)
+                const __m256 dr = _mm256_sub_ps(r, vcr), dg = _mm256_sub_ps(gr, vcg), db = _mm256_sub_ps(b, vcb);
+                const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(dg, dg)), _mm256_mul_ps(db, db));
+                // std::min(v, 1) is v unless 1 < v: the operand order of minps.
+                wgt = _mm256_mul_ps(wgt, _mm256_sub_ps(one, _mm256_min_ps(_mm256_mul_ps(_mm256_sqrt_ps(d2), f), one)));
+            }
             ar = _mm256_add_ps(ar, _mm256_mul_ps(wgt, r));
             ag = _mm256_add_ps(ag, _mm256_mul_ps(wgt, gr));
             ab = _mm256_add_ps(ab, _mm256_mul_ps(wgt, b));
-            aa = _mm256_add_ps(aa, _mm256_mul_ps(wgt, _mm256_loadu_ps(tr + 3 * tapStride)));
+            if constexpr (!Opaque) aa = _mm256_add_ps(aa, _mm256_mul_ps(wgt, _mm256_loadu_ps(tr + 3 * tapStride)));
             sum = _mm256_add_ps(sum, wgt);
         }
-        __m256 vr = _mm256_div_ps(ar, sum), vg = _mm256_div_ps(ag, sum), vb = _mm256_div_ps(ab, sum), va = _mm256_div_ps(aa, sum);
-        if constexpr (Interleaved) {
+        __m256 vr = _mm256_div_ps(ar, sum), vg = _mm256_div_ps(ag, sum), vb = _mm256_div_ps(ab, sum);
+        __m256 va = Opaque ? one : _mm256_div_ps(aa, sum);
+        if constexpr (Out == PassOut::OpaqueWords) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), packOpaque8(vr, vg, vb));
+        } else if constexpr (Out == PassOut::Interleaved) {
             // Channels to pixels: halves hold pixels 0-3 and 4-7.
             const __m256 t0 = _mm256_unpacklo_ps(vr, vg), t1 = _mm256_unpackhi_ps(vr, vg);
             const __m256 t2 = _mm256_unpacklo_ps(vb, va), t3 = _mm256_unpackhi_ps(vb, va);
@@ -154,7 +169,8 @@ template <bool Interleaved>
         }
     }
     if (x == n) return;
-    // The last few pixels as passRow does them.
+    // The last few pixels as passRow does them (an opaque row's alpha
+    // plane holds ones).
     const size_t rest = n - x;
     std::fill(acc, acc + 4 * rest, 0.f);
     std::fill(total, total + rest, 0.f);
@@ -168,21 +184,58 @@ template <bool Interleaved>
     }
     for (size_t i = 0; i < rest; ++i) {
         const float v[4] = {q.ar[i] / total[i], q.ag[i] / total[i], q.ab[i] / total[i], q.aa[i] / total[i]};
-        for (size_t k = 0; k < 4; ++k) {
-            if constexpr (Interleaved) out[4 * (x + i) + k] = v[k];
-            else out[k * n + x + i] = v[k];
+        if constexpr (Out == PassOut::OpaqueWords) {
+            packRow(v, reinterpret_cast<uint32_t*>(out) + x + i, 1);
+        } else {
+            for (size_t k = 0; k < 4; ++k) {
+                if constexpr (Out == PassOut::Interleaved) out[4 * (x + i) + k] = v[k];
+                else out[k * n + x + i] = v[k];
+            }
         }
     }
 }
 
 template <bool Interleaved>
 PassRowFn pickPassRow() {
-    return __builtin_cpu_supports("avx2") ? passRowAvx2<Interleaved> : passRowPlain<Interleaved>;
+    return __builtin_cpu_supports("avx2") ? passRowAvx2<Interleaved ? PassOut::Interleaved : PassOut::Planes, false>
+                                          : passRowPlain<Interleaved>;
+}
+
+// The opaque forms where the processor has them: across (planes) and down
+// (words); null elsewhere.
+PassRowFn pickOpaquePassRow(bool words) {
+    if (!__builtin_cpu_supports("avx2")) return nullptr;
+    return words ? passRowAvx2<PassOut::OpaqueWords, true> : passRowAvx2<PassOut::Planes, true>;
 }
 #else
 template <bool Interleaved>
 PassRowFn pickPassRow() { return passRowPlain<Interleaved>; }
+PassRowFn pickOpaquePassRow(bool) { return nullptr; }
 #endif
+
+// Whether every pixel of a row is opaque.
+bool opaqueRow(const uint32_t* words, int w) {
+    uint32_t all = 0xffffffffu;
+    for (int x = 0; x < w; ++x) all &= words[x];
+    return all >> 24 == 0xff;
+}
+
+// An opaque row as padded planes (`reach` edge pixels repeated on either
+// side), each value what unpackRow gives it: level times 1 / 255.
+void opaqueRowToPlanes(const uint32_t* words, int w, int reach, float* planes, size_t stride) {
+    float* r = planes + reach;
+    float* g = r + stride;
+    float* b = g + stride;
+    float* a = b + stride;
+    const float k = 1.f / 255.f;
+    for (int x = 0; x < w; ++x) {
+        const uint32_t p = words[x];
+        r[x] = static_cast<float>((p >> 16) & 0xff) * k;
+        g[x] = static_cast<float>((p >> 8) & 0xff) * k;
+        b[x] = static_cast<float>(p & 0xff) * k;
+        a[x] = 1.f;
+    }
+}
 
 // Per-thread scratch kept from frame to frame.
 struct Scratch {
@@ -214,6 +267,8 @@ graphics::ImagePtr BilateralFilter::render(const std::vector<graphics::ImagePtr>
     const size_t paddedStride = static_cast<size_t>(w + 2 * reach);
     static const PassRowFn acrossRow = pickPassRow<false>();
     static const PassRowFn downRow = pickPassRow<true>();
+    static const PassRowFn opaqueAcrossRow = pickOpaquePassRow(false);
+    static const PassRowFn opaqueDownRow = pickOpaquePassRow(true);
 
     // Each band of rows runs both passes on its own: the across pass over
     // the band and the rows the down pass reaches beyond it.
@@ -232,22 +287,38 @@ graphics::ImagePtr BilateralFilter::render(const std::vector<graphics::ImagePtr>
         // without a clamp.
         const float* row = s.padded.data() + reach;
         for (int t = 0; t < kTapCount; ++t) taps[t] = row + offset[t];
+        bool opaqueBand = opaqueAcrossRow != nullptr;
         for (int y = r0; y < r1; ++y) {
-            unpackRow(in->row(y), s.unpacked.data(), w);
+            const bool opaque = opaqueAcrossRow && opaqueRow(in->row(y), w);
+            opaqueBand = opaqueBand && opaque;
+            if (opaque) {
+                opaqueRowToPlanes(in->row(y), w, reach, s.padded.data(), paddedStride);
+            } else {
+                unpackRow(in->row(y), s.unpacked.data(), w);
+                for (size_t k = 0; k < 4; ++k) {
+                    float* plane = s.padded.data() + k * paddedStride;
+                    for (int x = 0; x < w; ++x) plane[reach + x] = s.unpacked[4 * static_cast<size_t>(x) + k];
+                }
+            }
             for (size_t k = 0; k < 4; ++k) {
                 float* plane = s.padded.data() + k * paddedStride;
-                for (int x = 0; x < w; ++x) plane[reach + x] = s.unpacked[4 * static_cast<size_t>(x) + k];
                 std::fill(plane, plane + reach, plane[reach]);
                 std::fill(plane + reach + w, plane + 2 * reach + w, plane[reach + w - 1]);
             }
-            acrossRow(pass, row, paddedStride, taps, paddedStride, w, s.acc.data(), s.total.data(),
-                      &s.across[static_cast<size_t>(y - r0) * rowFloats]);
+            (opaque ? opaqueAcrossRow : acrossRow)(pass, row, paddedStride, taps, paddedStride, w, s.acc.data(),
+                                                   s.total.data(), &s.across[static_cast<size_t>(y - r0) * rowFloats]);
         }
         for (int y = y0; y < y1; ++y) {
             for (int t = 0; t < kTapCount; ++t)
                 taps[t] = &s.across[static_cast<size_t>(std::clamp(y + offset[t], 0, h - 1) - r0) * rowFloats];
-            downRow(pass, &s.across[static_cast<size_t>(y - r0) * rowFloats], static_cast<size_t>(w), taps,
-                    static_cast<size_t>(w), w, s.acc.data(), s.total.data(), s.down.data());
+            const float* centre = &s.across[static_cast<size_t>(y - r0) * rowFloats];
+            if (opaqueBand) {
+                opaqueDownRow(pass, centre, static_cast<size_t>(w), taps, static_cast<size_t>(w), w, s.acc.data(),
+                              s.total.data(), reinterpret_cast<float*>(out->row(y)));
+                continue;
+            }
+            downRow(pass, centre, static_cast<size_t>(w), taps, static_cast<size_t>(w), w, s.acc.data(), s.total.data(),
+                    s.down.data());
             packRow(s.down.data(), out->row(y), w);
         }
     }, std::max(32, 4 * reach));

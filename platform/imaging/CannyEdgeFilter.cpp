@@ -10,6 +10,20 @@
 
 namespace imaging {
 
+namespace {
+
+// White (premultiplied: the pixel's alpha in every channel) where `edge`
+// is set, black elsewhere, alpha kept.
+void edgeRow(const uint32_t* __restrict src, const uint8_t* __restrict edge, uint32_t* __restrict out, int w) {
+    for (int x = 0; x < w; ++x) {
+        const uint32_t a = src[x] >> 24;
+        const uint32_t v = a & (0u - static_cast<uint32_t>(edge[x] != 0));
+        out[x] = (a << 24) | (v << 16) | (v << 8) | v;
+    }
+}
+
+}  // namespace
+
 void CannyEdgeFilter::setBlurRadiusInPixels(double value) { blur_ = std::clamp(value, 0.0, 50.0); }
 void CannyEdgeFilter::setTexelSpacing(double value) { spacing_ = std::clamp(value, 0.0, 10.0); }
 void CannyEdgeFilter::setUpperThreshold(double value) { upper_ = std::clamp(value, 0.0, 4.0); }
@@ -19,24 +33,14 @@ graphics::ImagePtr CannyEdgeFilter::render(const std::vector<graphics::ImagePtr>
     const auto& in = inputs[0];
     auto out = outputLike(*in, reuse);
     if (!out) return nullptr;
-    cv::Mat luma = straightLuma(*in);
+    straightLuma(*in, luma_);
     double sigma = blur_ * spacing_;
-    if (sigma > 0) cv::GaussianBlur(luma, luma, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
-    cv::Mat edges;
+    if (sigma > 0) cv::GaussianBlur(luma_, luma_, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
     // Sobel on 0..255 luma: thresholds on the 0..1 scale times 255.
-    cv::Canny(luma, edges, lower_ * 255.0, upper_ * 255.0, 3, true);
+    cv::Canny(luma_, edges_, lower_ * 255.0, upper_ * 255.0, 3, true);
     const int w = in->pixelWidth();
     parallelRows(in->pixelHeight(), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const uint32_t* s = in->row(y);
-            const uint8_t* e = edges.ptr<uint8_t>(y);
-            uint32_t* o = out->row(y);
-            for (int x = 0; x < w; ++x) {
-                uint32_t a = s[x] >> 24;
-                uint32_t v = e[x] ? a : 0;  // white, premultiplied
-                o[x] = (a << 24) | (v << 16) | (v << 8) | v;
-            }
-        }
+        for (int y = y0; y < y1; ++y) edgeRow(in->row(y), edges_.ptr<uint8_t>(y), out->row(y), w);
     });
     out->markDirty();
     return out;

@@ -7,6 +7,8 @@
 // blurRadiusInPixels 0..50 (default 2), texelSpacing 0..10 (default 1),
 // thresholds 0..4 (defaults 0.4 and 0.1). An effect: no neutral value.
 
+#include <opencv2/core.hpp>
+
 #include "platform/imaging/Filter.h"
 
 namespace imaging {
@@ -26,6 +28,7 @@ protected:
 
 private:
     double blur_ = 2, spacing_ = 1, upper_ = 0.4, lower_ = 0.1;
+    cv::Mat luma_, edges_;  // kept from frame to frame
 };
 
 }  // namespace imaging

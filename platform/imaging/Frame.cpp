@@ -261,14 +261,16 @@ void pointPass(const graphics::Image& image, Kernels ops, graphics::Image& out) 
 
 // The per-pixel kernels before `area` applied as rows are read, the
 // neighbourhood kernel, its result rounded as its own picture would be,
-// then the per-pixel kernels after it: one pass.
+// then the per-pixel kernels after it: one pass. Without kernels after it
+// the row is packed as it is (packing a rounded row gives the same words).
 void areaPass(const graphics::Image& image, Kernels before, const PointOp& area, const Kernels& after,
               graphics::Image& out) {
     const int w = image.pixelWidth(), h = image.pixelHeight();
     neighbourhoodRowsToWords(RowReader(image, std::move(before)), out, area.radius(),
                       [&](const float* const* rows, float* o, uint32_t* words, int y) {
                           area.processArea(rows, o, y, w, h);
-                          roundKernelsPack(after, o, words, y, w, h);
+                          if (after.empty()) packRow(o, words, w);
+                          else roundKernelsPack(after, o, words, y, w, h);
                       });
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
+
 namespace imaging {
 
 void HSBFilter::reset() { m_ = {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
@@ -41,6 +44,40 @@ void HSBFilter::adjustBrightness(double b) {
     b = std::clamp(b, 0.0, 4.0);
     if (b == 1) return;
     multiply({b, 0, 0, 0, b, 0, 0, 0, b});
+}
+
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+// Eight pixels a step with the operations of processRow, then clamped as
+// clampRow clamps them. Returns the pixels done.
+[[gnu::target("avx2")]] int matrixRowClampedAvx2(const float* m, float* p, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Pixels8 q = loadPixels8(p + 4 * i);
+        const Pixels8 in = q;
+        q.r = weighted8(in, m[0], m[1], m[2]);
+        q.g = weighted8(in, m[3], m[4], m[5]);
+        q.b = weighted8(in, m[6], m[7], m[8]);
+        clampPixels8(q);
+        storePixels8(q, p + 4 * i);
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
+void HSBFilter::processRowClamped(float* p, int count, int y, int width, int height) const {
+    int done = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) {
+        float m[9];
+        for (int i = 0; i < 9; ++i) m[i] = static_cast<float>(m_[i]);
+        done = matrixRowClampedAvx2(m, p, count);
+    }
+#endif
+    processRest(*this, p, done, count, y, width, height);
 }
 
 void HSBFilter::processRow(float* p, int count, int, int, int) const {

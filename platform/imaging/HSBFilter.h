@@ -22,6 +22,7 @@ public:
     void adjustBrightness(double b);
     const std::array<double, 9>& matrix() const { return m_; }
     void processRow(float* rgba, int count, int y, int width, int height) const override;
+    void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
 
 protected:
     bool isNeutral() const override;

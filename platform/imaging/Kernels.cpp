@@ -11,6 +11,7 @@
 
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 
 namespace imaging {
 
@@ -39,22 +40,58 @@ cv::Mat straightBGR(const graphics::Image& image) {
     return out;
 }
 
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+// Eight opaque pixels a step with the operations of the scalar luma below
+// (each level times 1 / 255, as unpackRow gives it, then the weighted
+// sum), so the levels are the same. Returns the pixels done: it stops at
+// the first eight that hold a pixel that is not opaque.
+[[gnu::target("avx2")]] int opaqueLumaAvx2(const uint32_t* src, uint8_t* dst, int count) {
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        Pixels8 p;
+        if (!loadOpaque8(src + x, p)) break;
+        const __m256i v = opaqueLevels8(weighted8(p, kLumaR, kLumaG, kLumaB));
+        const __m128i words16 = _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(words16, words16));
+    }
+    return x;
+}
+#endif
+
+// One row of straightLuma; `scratch` holds unpacked pixels.
+void lumaRow(const uint32_t* src, uint8_t* o, int w, std::vector<float>& scratch) {
+    int x = 0;
+#if defined(VELTA_IMAGING_AVX2)
+    if (hasAvx2()) x = opaqueLumaAvx2(src, o, w);
+#endif
+    if (x == w) return;
+    scratch.resize(static_cast<size_t>(w - x) * 4);
+    unpackRow(src + x, scratch.data(), w - x);
+    const float* row = scratch.data() - 4 * x;
+    for (; x < w; ++x) {
+        float l = kLumaR * row[4 * x] + kLumaG * row[4 * x + 1] + kLumaB * row[4 * x + 2];
+        o[x] = static_cast<uint8_t>(clamp01(l) * 255.f + 0.5f);
+    }
+}
+
+}  // namespace
+
 cv::Mat straightLuma(const graphics::Image& image) {
+    cv::Mat out;
+    straightLuma(image, out);
+    return out;
+}
+
+void straightLuma(const graphics::Image& image, cv::Mat& out) {
     const int w = image.pixelWidth();
-    cv::Mat out(image.pixelHeight(), w, CV_8UC1);
+    out.create(image.pixelHeight(), w, CV_8UC1);
     cairo_surface_flush(image.surface());
     parallelRows(image.pixelHeight(), [&](int y0, int y1) {
-        std::vector<float> row(static_cast<size_t>(w) * 4);
-        for (int y = y0; y < y1; ++y) {
-            unpackRow(image.row(y), row.data(), w);
-            uint8_t* o = out.ptr<uint8_t>(y);
-            for (int x = 0; x < w; ++x) {
-                float l = kLumaR * row[4 * x] + kLumaG * row[4 * x + 1] + kLumaB * row[4 * x + 2];
-                o[x] = static_cast<uint8_t>(clamp01(l) * 255.f + 0.5f);
-            }
-        }
+        thread_local std::vector<float> scratch;
+        for (int y = y0; y < y1; ++y) lumaRow(image.row(y), out.ptr<uint8_t>(y), w, scratch);
     });
-    return out;
 }
 
 void neighbourhoodRows(const graphics::Image& input, graphics::Image& output, int radius, const RowKernel& kernel) {
@@ -75,12 +112,18 @@ void neighbourhoodRowsToWords(const RowReader& input, graphics::Image& output, i
     cairo_surface_flush(input.image().surface());
     parallelRows(h, [&](int y0, int y1) {
         const int span = 2 * radius + 1;
-        // A ring of unpacked rows: the row for picture row yy sits in slot yy mod span.
-        std::vector<std::vector<float>> ring(static_cast<size_t>(span), std::vector<float>(static_cast<size_t>(padded) * 4));
+        // A ring of unpacked rows: the row for picture row yy sits in slot
+        // yy mod span. Kept by the thread from call to call.
+        thread_local std::vector<std::vector<float>> ring;
+        thread_local std::vector<int> held;
+        thread_local std::vector<const float*> rows;
+        thread_local std::vector<float> out;
+        ring.resize(static_cast<size_t>(span));
+        for (auto& slot : ring) slot.resize(static_cast<size_t>(padded) * 4);
         // No slot holds a row yet (-1 is a row: the one above the top edge).
-        std::vector<int> held(static_cast<size_t>(span), std::numeric_limits<int>::min());
-        std::vector<const float*> rows(static_cast<size_t>(span));
-        std::vector<float> out(static_cast<size_t>(w) * 4);
+        held.assign(static_cast<size_t>(span), std::numeric_limits<int>::min());
+        rows.resize(static_cast<size_t>(span));
+        out.resize(static_cast<size_t>(w) * 4);
         auto load = [&](int yy) -> const float* {
             int clamped = std::clamp(yy, 0, h - 1);
             size_t slot = static_cast<size_t>(((yy % span) + span) % span);

@@ -19,6 +19,8 @@ cv::Mat premultipliedMat(const graphics::Image& image);
 cv::Mat straightBGR(const graphics::Image& image);
 // Straight luma 0..255 (0.2125 r + 0.7154 g + 0.0721 b), a new matrix.
 cv::Mat straightLuma(const graphics::Image& image);
+// The same into `out`, which keeps its memory when it has the size.
+void straightLuma(const graphics::Image& image, cv::Mat& out);
 
 // Calls kernel(rows, out, y) for every output row y, where rows[k] is the
 // unpacked straight RGBA row y - radius + k (2 radius + 1 rows, clamped at

@@ -44,9 +44,10 @@ namespace {
 
 #if defined(VELTA_IMAGING_AVX2)
 // Corner offsets (in entries) of eight pixels inside a tile, with the
-// pixels' fractions: entry (q, g, r) is at (q 64 + g) 64 + r.
+// pixels' fractions: entry (q, g, r) is at (q 64 + g) 64 + r; the corners
+// at r0 + 1 follow those at r0.
 struct Corners8 {
-    __m256i x0, x1, y0, y1;
+    __m256i x0, y0, y1;
     __m256 fr, fg;
 };
 
@@ -56,15 +57,23 @@ struct Corners8 {
     return _mm256_mul_ps(_mm256_cvtepi32_ps(byte), _mm256_set1_ps(1.f / 255.f));
 }
 
-// Tile q sampled bilinearly, as the four-float path does it.
+// Entries e and e + 1 of the table (the corners at r0 and r0 + 1 of a
+// row). The last entry has no entry after it: there both are the last,
+// which is what is used (r0 = 63 only where the fraction is 0).
+[[gnu::target("avx2")]] inline void cornerPair8(const uint32_t* levels, __m256i e, __m256i& at, __m256i& next) {
+    const __m256i last = _mm256_set1_epi32(64 * 64 * 64 - 1);
+    const __m256i isLast = _mm256_cmpeq_epi32(e, last);
+    gatherPairs8(levels, _mm256_sub_epi32(e, _mm256_and_si256(isLast, _mm256_set1_epi32(1))), at, next);
+    at = _mm256_blendv_epi8(at, next, isLast);
+}
+
+// Tile q sampled bilinearly, as the four-float path does it. Where
+// r0 = 63 the fraction is 0 and the entry after r0 does not count.
 [[gnu::target("avx2")]] inline void sampleTile8(const uint32_t* levels, const Corners8& k, __m256i q, __m256 out[3]) {
-    const int* t = reinterpret_cast<const int*>(levels);
     const __m256i base = _mm256_slli_epi32(q, 12);
-    const __m256i row0 = _mm256_add_epi32(base, k.y0), row1 = _mm256_add_epi32(base, k.y1);
-    const __m256i w00 = _mm256_i32gather_epi32(t, _mm256_add_epi32(row0, k.x0), 4);
-    const __m256i w01 = _mm256_i32gather_epi32(t, _mm256_add_epi32(row0, k.x1), 4);
-    const __m256i w10 = _mm256_i32gather_epi32(t, _mm256_add_epi32(row1, k.x0), 4);
-    const __m256i w11 = _mm256_i32gather_epi32(t, _mm256_add_epi32(row1, k.x1), 4);
+    __m256i w00, w01, w10, w11;
+    cornerPair8(levels, _mm256_add_epi32(_mm256_add_epi32(base, k.y0), k.x0), w00, w01);
+    cornerPair8(levels, _mm256_add_epi32(_mm256_add_epi32(base, k.y1), k.x0), w10, w11);
     for (int c = 0; c < 3; ++c)
         out[c] = mix8(mix8(level8(w00, c), level8(w01, c), k.fr), mix8(level8(w10, c), level8(w11, c), k.fr), k.fg);
 }
@@ -81,10 +90,9 @@ struct Corners8 {
         const __m256 r = _mm256_mul_ps(clamp01x8(px.r), steps), g = _mm256_mul_ps(clamp01x8(px.g), steps);
         const __m256 b = _mm256_mul_ps(clamp01x8(px.b), steps);
         const __m256i r0 = _mm256_cvttps_epi32(r), g0 = _mm256_cvttps_epi32(g), b0 = _mm256_cvttps_epi32(b);
-        const __m256i r1 = _mm256_min_epi32(_mm256_add_epi32(r0, next), last);
         const __m256i g1 = _mm256_min_epi32(_mm256_add_epi32(g0, next), last);
         const __m256i b1 = _mm256_min_epi32(_mm256_add_epi32(b0, next), last);
-        const Corners8 k{r0, r1, _mm256_slli_epi32(g0, 6), _mm256_slli_epi32(g1, 6),
+        const Corners8 k{r0, _mm256_slli_epi32(g0, 6), _mm256_slli_epi32(g1, 6),
                          _mm256_sub_ps(r, _mm256_cvtepi32_ps(r0)), _mm256_sub_ps(g, _mm256_cvtepi32_ps(g0))};
         const __m256 fb = _mm256_sub_ps(b, _mm256_cvtepi32_ps(b0)), rest = _mm256_sub_ps(one, fb);
         const __m256 between = _mm256_cmp_ps(fb, _mm256_setzero_ps(), _CMP_NEQ_UQ);
@@ -243,7 +251,8 @@ graphics::ImagePtr LookupFilter::render(const std::vector<graphics::ImagePtr>& i
     const float* table = table_.data();
     const uint32_t* levels = levels_.empty() ? nullptr : levels_.data();
     parallelRows(input->pixelHeight(), [&](int y0, int y1) {
-        std::vector<float> row(static_cast<size_t>(w) * 4);
+        thread_local std::vector<float> row;
+        row.resize(static_cast<size_t>(w) * 4);
         for (int y = y0; y < y1; ++y) {
             rows.read(y, row.data());
             lookupRow(table, levels, intensity, row.data(), w);

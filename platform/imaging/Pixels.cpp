@@ -72,7 +72,9 @@ inline void roundPixel(float* q) {
     for (; i + 8 <= count; i += 8) {
         const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256 alphas = _mm256_cvtepi32_ps(_mm256_srli_epi32(words, 24));
-        const __m256 k = _mm256_and_ps(_mm256_div_ps(one, alphas), _mm256_cmp_ps(alphas, _mm256_setzero_ps(), _CMP_NEQ_UQ));
+        // 1 / a (1 / 255 for eight opaque pixels, what the division gives), 0 where a = 0.
+        const __m256 k = opaque8(words) ? inv255
+                                        : _mm256_and_ps(_mm256_div_ps(one, alphas), _mm256_cmp_ps(alphas, _mm256_setzero_ps(), _CMP_NEQ_UQ));
         for (int p = 0; p < 4; ++p) {
             const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i + 2 * p));
             const __m256 bgra = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(two));

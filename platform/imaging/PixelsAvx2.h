@@ -108,6 +108,60 @@ struct Pixels8 {
                            _mm256_or_si256(_mm256_slli_epi32(levels8(p.g, af), 8), levels8(p.b, af)));
 }
 
+// table[i] and table[i + 1] for each of eight indices into 32-bit
+// entries, each pair read by one 64-bit element of a gather: half the
+// elements of two 32-bit gathers. table[i + 1] must be readable.
+[[gnu::target("avx2")]] inline void gatherPairs8(const void* table, __m256i i, __m256i& lo, __m256i& hi) {
+    const auto* base = static_cast<const long long*>(table);
+    // Lanes 0-3 and 4-7 as (table[i], table[i + 1]) pairs.
+    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(i), 4));
+    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(i, 1), 4));
+    // Halves hold lanes 0 1 4 5 and 2 3 6 7: put them in order.
+    lo = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xd8);
+    hi = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xdd)), 0xd8);
+}
+
+[[gnu::target("avx2")]] inline void gatherPairs8(const float* table, __m256i i, __m256& lo, __m256& hi) {
+    __m256i l, h;
+    gatherPairs8(static_cast<const void*>(table), i, l, h);
+    lo = _mm256_castsi256_ps(l);
+    hi = _mm256_castsi256_ps(h);
+}
+
+// Channel `shift` of eight words as unpackRow gives it for opaque pixels:
+// the level times 1 / 255.
+[[gnu::target("avx2")]] inline __m256 opaqueChannel8(__m256i words, int shift) {
+    const __m256i level = _mm256_and_si256(_mm256_srli_epi32(words, shift), _mm256_set1_epi32(0xff));
+    return _mm256_mul_ps(_mm256_cvtepi32_ps(level), _mm256_set1_ps(1.f / 255.f));
+}
+
+// Whether all eight words are opaque pixels.
+[[gnu::target("avx2")]] inline bool opaque8(__m256i words) {
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(words, 24), _mm256_set1_epi32(0xff))) == -1;
+}
+
+// Eight opaque pixels from their words with the values unpackRow gives
+// them (alpha 1), lane i holding pixel i; false when one is not opaque.
+[[gnu::target("avx2")]] inline bool loadOpaque8(const uint32_t* words, Pixels8& p) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
+    if (!opaque8(w)) return false;
+    p = {opaqueChannel8(w, 16), opaqueChannel8(w, 8), opaqueChannel8(w, 0), _mm256_set1_ps(1.f)};
+    return true;
+}
+
+// Eight straight values as packRow's levels for pixels whose alpha packs
+// to 255.
+[[gnu::target("avx2")]] inline __m256i opaqueLevels8(__m256 v) {
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(clamp01x8(v), _mm256_set1_ps(255.f)), _mm256_set1_ps(0.5f)));
+}
+
+// The words packRow gives eight pixels whose alpha packs to 255 (an alpha
+// of at least 1 - 0.5 / 255), lane i to word i.
+[[gnu::target("avx2")]] inline __m256i packOpaque8(__m256 r, __m256 g, __m256 b) {
+    const __m256i rg = _mm256_or_si256(_mm256_slli_epi32(opaqueLevels8(r), 16), _mm256_slli_epi32(opaqueLevels8(g), 8));
+    return _mm256_or_si256(_mm256_or_si256(rg, opaqueLevels8(b)), _mm256_set1_epi32(static_cast<int>(0xff000000u)));
+}
+
 }  // namespace imaging
 #endif
 

@@ -5,9 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include <opencv2/imgproc.hpp>
+#include <cairo.h>
 
-#include "platform/imaging/Kernels.h"
 #include "platform/imaging/Parallel.h"
 #include "platform/imaging/Pixels.h"
 #include "platform/imaging/PixelsAvx2.h"
@@ -31,13 +30,26 @@ struct FocusShape {
         return smoothstep(r0, r1, std::sqrt(dx * dx + dy * dy));
     }
     // The pixels [x0, x1) of a row the blur does not reach (t = 0): one
-    // run, as t only grows away from the centre column; x0 = x1 when the
-    // blur reaches the whole row.
+    // run, as t only grows away from the centre column (each step of
+    // weight() keeps the order of distances); x0 = x1 when the blur
+    // reaches the whole row. The run's ends are found from the circle's
+    // equation and then settled with weight() itself, so they are the
+    // pixels a scan of the row would find.
     std::pair<int, int> clearSpan(float dy) const {
-        int x0 = 0, x1 = w;
-        while (x0 < w && weight(x0, dy) != 0.f) ++x0;
-        if (x0 == w) return {w, w};
-        while (x1 > x0 && weight(x1 - 1, dy) != 0.f) --x1;
+        const int mid = std::clamp(static_cast<int>(std::floor(cx * w - 0.5f)), 0, w - 1);
+        int inside = -1;  // a pixel of the run
+        for (int x = std::max(0, mid - 1); x <= std::min(w - 1, mid + 2) && inside < 0; ++x)
+            if (weight(x, dy) == 0.f) inside = x;
+        if (inside < 0) return {w, w};
+        const double reach = r0 * r0 > dy * dy ? std::sqrt(double(r0) * r0 - double(dy) * dy) * w : 0.0;
+        const double centre = double(cx) * w - 0.5;
+        int x0 = std::clamp(static_cast<int>(std::ceil(centre - reach)), 0, inside);
+        int x1 = std::clamp(static_cast<int>(std::floor(centre + reach)) + 1, inside + 1, w);
+        // x0: the first pixel with t = 0; x1: one past the last.
+        while (x0 < inside && weight(x0, dy) != 0.f) ++x0;
+        while (x0 > 0 && weight(x0 - 1, dy) == 0.f) --x0;
+        while (x1 > inside + 1 && weight(x1 - 1, dy) != 0.f) --x1;
+        while (x1 < w && weight(x1, dy) == 0.f) ++x1;
         return {x0, x1};
     }
 };
@@ -93,31 +105,17 @@ void mixSpan(const FocusShape& shape, float dy, const uint8_t* s, const uint8_t*
     }
 }
 
-// The Gaussian blur of the band's rows [y0, y1) wherever a row of it
-// needs blurred pixels. ROIs read their neighbours from the whole picture,
-// and the 8-bit blur is exact, so each pixel is what a blur of the whole
-// picture gives.
-void blurWhereShown(const cv::Mat& src, cv::Mat& dst, double sigma, int y0, int y1, int left, int right) {
-    auto blur = [&](int x0, int x1) {
-        if (x1 <= x0) return;
-        cv::Mat s = src(cv::Range(y0, y1), cv::Range(x0, x1)), d = dst(cv::Range(y0, y1), cv::Range(x0, x1));
-        cv::GaussianBlur(s, d, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
-    };
-    if (left >= right) {
-        blur(0, src.cols);
-    } else {
-        blur(0, left);
-        blur(right, src.cols);
-    }
-}
-
 }  // namespace
 
 graphics::ImagePtr SelectiveBlurFilter::render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) {
     const auto& in = inputs[0];
     auto out = outputLike(*in, reuse);
-    blurred_ = outputLike(*in, blurred_);
-    if (!out || !blurred_) return nullptr;
+    if (!out) return nullptr;
+    if (!gaussian_ || gaussianSigma_ != blur_) {
+        gaussian_ = std::make_unique<FixedGaussian>(blur_);
+        gaussianSigma_ = blur_;
+    }
+    const FixedGaussian& gaussian = *gaussian_;
     const int w = in->pixelWidth(), h = in->pixelHeight();
     FocusShape shape;
     shape.k = static_cast<float>(aspect_);
@@ -127,37 +125,37 @@ graphics::ImagePtr SelectiveBlurFilter::render(const std::vector<graphics::Image
     shape.r0 = static_cast<float>(radius_ - edge_);
     shape.w = w;
     shape.h = h;
-    const cv::Mat src = premultipliedMat(*in);
-    cv::Mat dst(h, w, CV_8UC4, blurred_->data(), static_cast<size_t>(blurred_->stride()));
-    // Each band blurs only the columns its rows show blurred: the sharp
-    // circle is neither blurred nor mixed.
+    cairo_surface_flush(in->surface());
+    // Each row blurs only the pixels it shows blurred: the sharp circle is
+    // neither blurred nor mixed.
     parallelRows(h, [&](int y0, int y1) {
-        std::vector<std::pair<int, int>> spans(static_cast<size_t>(y1 - y0));
-        int left = 0, right = w;
+        thread_local FixedGaussian::Scratch scratch;
+        thread_local std::vector<uint8_t> blurred;
+        blurred.resize(4 * static_cast<size_t>(w));
+        uint8_t* b = blurred.data();
+        auto blur = [&](int y, int x0, int x1) { gaussian.blurRow(*in, y, x0, x1, b + 4 * static_cast<size_t>(x0), scratch); };
         for (int y = y0; y < y1; ++y) {
-            auto span = shape.clearSpan(shape.dyOf(y));
-            spans[static_cast<size_t>(y - y0)] = span;
-            left = std::max(left, span.first);
-            right = std::min(right, span.second);
-        }
-        blurWhereShown(src, dst, blur_, y0, y1, left, right);
-        for (int y = y0; y < y1; ++y) {
-            const auto [clear0, clear1] = spans[static_cast<size_t>(y - y0)];
-            const uint8_t* s = reinterpret_cast<const uint8_t*>(in->row(y));
-            const uint8_t* b = reinterpret_cast<const uint8_t*>(blurred_->row(y));
-            uint8_t* o = reinterpret_cast<uint8_t*>(out->row(y));
             const float dy = shape.dyOf(y);
+            const auto [clear0, clear1] = shape.clearSpan(dy);
+            const uint8_t* s = reinterpret_cast<const uint8_t*>(in->row(y));
+            uint8_t* o = reinterpret_cast<uint8_t*>(out->row(y));
             if (clear1 > clear0) {
                 // t = 0: mix gives the picture's own levels.
                 std::copy(in->row(y) + clear0, in->row(y) + clear1, out->row(y) + clear0);
+                if (clear1 - clear0 > 2 * gaussian.radius()) {
+                    blur(y, 0, clear0);
+                    blur(y, clear1, w);
+                } else {
+                    blur(y, 0, w);  // the two sides' blurs would read the same pixels
+                }
                 mixSpan(shape, dy, s, b, o, 0, clear0);
                 mixSpan(shape, dy, s, b, o, clear1, w);
             } else {
+                blur(y, 0, w);
                 mixSpan(shape, dy, s, b, o, 0, w);
             }
         }
-    }, 64);
-    blurred_->markDirty();
+    }, 16);
     out->markDirty();
     return out;
 }

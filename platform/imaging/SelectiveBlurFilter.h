@@ -9,10 +9,15 @@
 // on premultiplied pixels. blurRadiusInPixels 0..200 (default 5), radius
 // (excludeCircleRadius) 0..2 (default 0.1875), edge (excludeBlurSize)
 // 0..2 (default 0.09375), center in the unit square (default 0.5, 0.5),
-// aspectRatio 0.01..100 (default 1). Neutral: blur radius 0.
+// aspectRatio 0.01..100 (default 1). Neutral: blur radius 0. B is
+// computed only where t > 0, in fixed point (FixedGaussian: within a
+// level of a float Gaussian).
+
+#include <memory>
 
 #include "platform/foundation/Geometry.h"
 #include "platform/imaging/Filter.h"
+#include "platform/imaging/FixedGaussian.h"
 
 namespace imaging {
 
@@ -37,7 +42,8 @@ protected:
 private:
     double blur_ = 5, radius_ = 0.1875, edge_ = 0.09375, aspect_ = 1;
     foundation::Point center_{0.5, 0.5};
-    graphics::ImagePtr blurred_;
+    std::unique_ptr<FixedGaussian> gaussian_;  // for gaussianSigma_
+    double gaussianSigma_ = -1;
 };
 
 }  // namespace imaging

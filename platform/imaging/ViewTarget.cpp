@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace imaging {
 
@@ -17,12 +18,17 @@ void ViewTarget::receiveFrame(const Frame& frame, int) {
     auto picture = frame.materialize();
     if (!picture) return;
     int w, h;
+    graphics::ImagePtr out;
     {
         std::lock_guard lock(mutex_);
         w = width_;
         h = height_;
+        // renderedImage() never hands previous_ out: held once, it is free.
+        if (previous_ && previous_.use_count() == 1 && previous_->pixelWidth() == w && previous_->pixelHeight() == h)
+            out = std::move(previous_);
+        previous_ = nullptr;
     }
-    auto out = graphics::Image::create(w, h);
+    if (!out) out = graphics::Image::create(w, h);
     if (!out) return;
 
     const InputRotation rotation = combinedRotation(frame.rotation, rotation_);
@@ -47,11 +53,11 @@ void ViewTarget::receiveFrame(const Frame& frame, int) {
     cairo_rectangle(cr, 0, 0, picture->pixelWidth(), picture->pixelHeight());
     cairo_fill(cr);
     cairo_destroy(cr);
-    cairo_surface_flush(out->surface());
+    out->markDirty();  // a reused picture drops what was kept about its old pixels
 
     {
         std::lock_guard lock(mutex_);
-        rendered_ = out;
+        previous_ = std::exchange(rendered_, out);
     }
     if (onFrameRendered) onFrameRendered(out);
 }

@@ -6,7 +6,8 @@
 //
 // Frames may arrive on any thread; renderedImage() and the callback give
 // the latest rendering (the callback runs on the thread that delivered
-// the frame).
+// the frame). A rendering is drawn into the one before the latest once
+// nobody else holds that one, so a live chain allocates no picture a frame.
 
 #include <functional>
 #include <mutex>
@@ -41,6 +42,7 @@ private:
     graphics::Color background_ = graphics::Color::black();
     mutable std::mutex mutex_;
     graphics::ImagePtr rendered_;
+    graphics::ImagePtr previous_;  // the rendering before rendered_, reused when only this holds it
 };
 
 }  // namespace imaging

@@ -101,6 +101,41 @@ TEST(BeautyCombination, RowsMatchThePixelRuleExactly) {
     }
 }
 
+// Opaque rows (a camera's) go from words to words without the float rows
+// between: each pixel still gets exactly what combinePixel gives it,
+// including the rows' last pixels after the eight-pixel steps.
+TEST(BeautyCombination, OpaqueRowsMatchThePixelRuleExactly) {
+    const int w = 45, h = 4;
+    auto original = cameraFrame(w, h * 8);  // face, wall and stripe colours
+    auto blurred = pictureOf(w, h, [&](int x, int y) { return Color::rgba(0.9 - 0.01 * x, 0.5 + 0.05 * y, 0.35, 1); });
+    auto edges = pictureOf(w, h, [&](int x, int y) {
+        const double e = (x * 7 + y * 3) % 5 == 0 ? 1.0 : 0.1;
+        return Color::rgba(e, e, e, 1);
+    });
+    original = pictureOf(w, h, [&](int x, int y) { return original->colorAt(x, 8 * y + 2); });
+    for (double d : {0.3, 0.5, 1.0}) {
+        auto combination = std::make_shared<BeautyCombinationFilter>(d);
+        auto edgeSource = PictureSource::make(edges), originalSource = PictureSource::make(original);
+        edgeSource->addTarget(combination, 1);
+        originalSource->addTarget(combination, 2);
+        edgeSource->processImage();
+        originalSource->processImage();
+        auto out = filterStill(combination, blurred);
+        ASSERT_TRUE(out);
+        std::vector<float> b(4 * w), e(4 * w), o(4 * w), want(4 * w);
+        std::vector<uint32_t> words(w);
+        for (int y = 0; y < h; ++y) {
+            unpackRow(blurred->row(y), b.data(), w);
+            unpackRow(edges->row(y), e.data(), w);
+            unpackRow(original->row(y), o.data(), w);
+            for (int x = 0; x < w; ++x)
+                BeautyCombinationFilter::combinePixel(&b[4 * x], &e[4 * x], &o[4 * x], float(d), &want[4 * x]);
+            packRow(want.data(), words.data(), w);
+            for (int x = 0; x < w; ++x) EXPECT_EQ(out->row(y)[x], words[x]) << "pixel " << x << ", " << y << " degree " << d;
+        }
+    }
+}
+
 // The skin-smoothing group as the camera and the retouch screen build it.
 struct SkinGroup {
     std::shared_ptr<FilterGroup> group = std::make_shared<FilterGroup>();

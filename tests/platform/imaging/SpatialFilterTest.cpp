@@ -124,6 +124,26 @@ TEST(SpatialFilters, BandedBilateralMatchesAWholePictureReference) {
     }
 }
 
+TEST(SpatialFilters, BilateralOpaqueRowsGiveTheFloatRowsValues) {
+    // Opaque rows skip the float rows and the alpha sums. A translucent
+    // pixel at the start of every row sends the same picture down the
+    // float rows; from column 5 on (beyond the across taps' reach of
+    // column 0) both must give the same words.
+    const auto opaque = cameraFrame(61, 150);
+    auto translucent = opaque->copy();
+    for (int y = 0; y < translucent->pixelHeight(); ++y) translucent->row(y)[0] = 0x80402010u;
+    translucent->markDirty();
+    for (float factor : {4.f, 8.f}) {
+        auto fast = run(std::make_shared<BilateralFilter>(factor), opaque);
+        auto plain = run(std::make_shared<BilateralFilter>(factor), translucent);
+        ASSERT_TRUE(fast && plain);
+        int differing = 0;
+        for (int y = 0; y < opaque->pixelHeight(); ++y)
+            for (int x = 5; x < opaque->pixelWidth(); ++x) differing += fast->row(y)[x] != plain->row(y)[x];
+        EXPECT_EQ(differing, 0) << "factor " << factor;
+    }
+}
+
 TEST(SpatialFilters, SmoothingFiltersCalmNoiseMoreAsTheyGrow) {
     auto picture = noisyStep();
     // (name, filters with growing strength): the variance of a flat,
@@ -263,6 +283,21 @@ TEST(SpatialFilters, SelectiveBlurMatchesAWholePictureReference) {
         auto got = run(f, picture);
         ASSERT_TRUE(got);
         EXPECT_LE(worstDifference(*got, *selectiveBlurReference(*picture, 4, c.radius, c.edge, c.centre, c.aspect)), 1);
+    }
+}
+
+TEST(SpatialFilters, SelectiveBlurAtTheSelfieFocusStepsStaysWithinALevelOfTheFloatBlur) {
+    // The selfie camera's focus steps (sigma 5, edge 0.09375) on a
+    // camera-like frame: the fixed-point blur gives the whole-picture
+    // float blur's levels within one.
+    const auto frame = cameraFrame(320, 180);
+    for (double radius : {0.53125, 0.46875, 0.375}) {
+        SCOPED_TRACE(radius);
+        auto f = std::make_shared<SelectiveBlurFilter>();
+        f->setExcludeCircleRadius(radius);
+        auto got = run(f, frame);
+        ASSERT_TRUE(got);
+        EXPECT_LE(worstDifference(*got, *selectiveBlurReference(*frame, 5, radius, 0.09375, {0.5, 0.5}, 1)), 1);
     }
 }
 

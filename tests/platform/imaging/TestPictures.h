@@ -37,6 +37,22 @@ inline graphics::ImagePtr variedPicture(int w = 48, int h = 40) {
     });
 }
 
+// A stand-in for a camera frame: a face-coloured oval over a lit wall, a
+// dark hard-edged stripe, sensor grain and a half-transparent corner.
+inline graphics::ImagePtr cameraFrame(int w = 160, int h = 90) {
+    return pictureOf(w, h, [&](int x, int y) {
+        uint32_t hsh = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u;
+        const double grain = ((hsh >> 9) % 17) / 255.0 - 8 / 255.0;
+        const double fx = (x - 0.5 * w) / (0.22 * w), fy = (y - 0.45 * h) / (0.38 * h);
+        double r = 0.55 + 0.3 * x / w, g = 0.5 + 0.2 * y / h, b = 0.45;
+        if (fx * fx + fy * fy < 1) r = 0.85 - 0.1 * fy, g = 0.62, b = 0.5 - 0.05 * fx;
+        if (x > w / 8 && x < w / 8 + 6) r = g = b = 0.08;
+        const double a = x > w - 10 && y > h - 10 ? 0.5 : 1.0;
+        return graphics::Color::rgba(std::clamp(r + grain, 0.0, 1.0), std::clamp(g + grain, 0.0, 1.0),
+                                     std::clamp(b + grain, 0.0, 1.0), a);
+    });
+}
+
 inline bool samePixels(const graphics::Image& a, const graphics::Image& b) {
     if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
     for (int y = 0; y < a.pixelHeight(); ++y)
