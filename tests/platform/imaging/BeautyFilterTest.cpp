@@ -59,26 +59,12 @@ TEST(BeautyCombination, SkinTestFollowsTheRgbRule) {
     EXPECT_FLOAT_EQ(out[3], 0.8f);
 }
 
-// The filter over whole rows (eight pixels at a time where the processor
-// allows) gives each pixel exactly what combinePixel gives it: skin and
-// not, on and off an edge, half-transparent, rows not a multiple of eight.
-TEST(BeautyCombination, RowsMatchThePixelRuleExactly) {
-    const int w = 37, h = 3;
-    auto hash = [](int x, int y, uint32_t k) { return ((uint32_t(x) * 2654435761u) ^ (uint32_t(y + 7) * k)) >> 9; };
-    auto original = pictureOf(w, h, [&](int x, int y) {
-        const double g = (hash(x, y, 40503u) % 61) / 200.0;
-        const double a = x % 5 == 0 ? 0.6 : 1.0;
-        return x % 3 == 0 ? Color::rgba(0.5 + g, 0.5 + g, 0.5 + g, a) : Color::rgba(0.7 + g, 0.45 + g / 2, 0.3 + g / 3, a);
-    });
-    auto blurred = pictureOf(w, h, [&](int x, int y) {
-        const double g = (hash(x, y, 9176u) % 101) / 100.0;
-        return Color::rgba(g, 0.5 * g, 0.4, 0.5 + g / 2);
-    });
-    auto edges = pictureOf(w, h, [&](int x, int y) {
-        const double e = hash(x, y, 31u) % 4 == 0 ? 1.0 : (x % 7) * 0.05;
-        return Color::rgba(e, e, e, 1);
-    });
-    for (double d : {0.5, 1.0}) {
+// The combination filter over `blurred`, `edges` and `original` at each
+// degree gives every pixel exactly the words combinePixel gives it.
+void expectCombinationMatchesThePixelRule(const graphics::ImagePtr& blurred, const graphics::ImagePtr& edges,
+                                          const graphics::ImagePtr& original, std::initializer_list<double> degrees) {
+    const int w = blurred->pixelWidth(), h = blurred->pixelHeight();
+    for (double d : degrees) {
         auto combination = std::make_shared<BeautyCombinationFilter>(d);
         auto edgeSource = PictureSource::make(edges), originalSource = PictureSource::make(original);
         edgeSource->addTarget(combination, 1);
@@ -101,6 +87,28 @@ TEST(BeautyCombination, RowsMatchThePixelRuleExactly) {
     }
 }
 
+// The filter over whole rows (eight pixels at a time where the processor
+// allows) gives each pixel exactly what combinePixel gives it: skin and
+// not, on and off an edge, half-transparent, rows not a multiple of eight.
+TEST(BeautyCombination, RowsMatchThePixelRuleExactly) {
+    const int w = 37, h = 3;
+    auto hash = [](int x, int y, uint32_t k) { return ((uint32_t(x) * 2654435761u) ^ (uint32_t(y + 7) * k)) >> 9; };
+    auto original = pictureOf(w, h, [&](int x, int y) {
+        const double g = (hash(x, y, 40503u) % 61) / 200.0;
+        const double a = x % 5 == 0 ? 0.6 : 1.0;
+        return x % 3 == 0 ? Color::rgba(0.5 + g, 0.5 + g, 0.5 + g, a) : Color::rgba(0.7 + g, 0.45 + g / 2, 0.3 + g / 3, a);
+    });
+    auto blurred = pictureOf(w, h, [&](int x, int y) {
+        const double g = (hash(x, y, 9176u) % 101) / 100.0;
+        return Color::rgba(g, 0.5 * g, 0.4, 0.5 + g / 2);
+    });
+    auto edges = pictureOf(w, h, [&](int x, int y) {
+        const double e = hash(x, y, 31u) % 4 == 0 ? 1.0 : (x % 7) * 0.05;
+        return Color::rgba(e, e, e, 1);
+    });
+    expectCombinationMatchesThePixelRule(blurred, edges, original, {0.5, 1.0});
+}
+
 // Opaque rows (a camera's) go from words to words without the float rows
 // between: each pixel still gets exactly what combinePixel gives it,
 // including the rows' last pixels after the eight-pixel steps.
@@ -113,27 +121,7 @@ TEST(BeautyCombination, OpaqueRowsMatchThePixelRuleExactly) {
         return Color::rgba(e, e, e, 1);
     });
     original = pictureOf(w, h, [&](int x, int y) { return original->colorAt(x, 8 * y + 2); });
-    for (double d : {0.3, 0.5, 1.0}) {
-        auto combination = std::make_shared<BeautyCombinationFilter>(d);
-        auto edgeSource = PictureSource::make(edges), originalSource = PictureSource::make(original);
-        edgeSource->addTarget(combination, 1);
-        originalSource->addTarget(combination, 2);
-        edgeSource->processImage();
-        originalSource->processImage();
-        auto out = filterStill(combination, blurred);
-        ASSERT_TRUE(out);
-        std::vector<float> b(4 * w), e(4 * w), o(4 * w), want(4 * w);
-        std::vector<uint32_t> words(w);
-        for (int y = 0; y < h; ++y) {
-            unpackRow(blurred->row(y), b.data(), w);
-            unpackRow(edges->row(y), e.data(), w);
-            unpackRow(original->row(y), o.data(), w);
-            for (int x = 0; x < w; ++x)
-                BeautyCombinationFilter::combinePixel(&b[4 * x], &e[4 * x], &o[4 * x], float(d), &want[4 * x]);
-            packRow(want.data(), words.data(), w);
-            for (int x = 0; x < w; ++x) EXPECT_EQ(out->row(y)[x], words[x]) << "pixel " << x << ", " << y << " degree " << d;
-        }
-    }
+    expectCombinationMatchesThePixelRule(blurred, edges, original, {0.3, 0.5, 1.0});
 }
 
 // The skin-smoothing group as the camera and the retouch screen build it.
