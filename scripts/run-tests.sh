@@ -42,6 +42,11 @@ start_display() {
   echo "== display: Xvfb on $VELTA_TEST_DISPLAY"
 }
 start_display
+# Mesa's software GL, behind the window walks' renderer, gives each frame to
+# a thread a core by default; on a busy machine a frame then waits until
+# every one of them has been scheduled. Drawn on the calling thread, a walk
+# on two loaded cores took 0.76 of the time.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 
 # The app's folders depend one way; an include against the order fails the
 # run before anything is built.
@@ -67,7 +72,11 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # One test more than there are cores: the walks wait on their child
 # programs and the display, and once the optimised build is done nothing
 # else would take that time.
-stage "sanitised tests" ctest --test-dir "$root/build/test" --output-on-failure --parallel "$((jobs + 1))" --timeout 600 "$@"
+# A test's time limit only catches a test that hangs: on a busy two-core
+# machine the window walks took ten times what they take alone, past ten
+# minutes, so the limit is half an hour.
+test_limit=1800
+stage "sanitised tests" ctest --test-dir "$root/build/test" --output-on-failure --parallel "$((jobs + 1))" --timeout "$test_limit" "$@"
 
 waited=$SECONDS
 if ! wait "$build_pid"; then
@@ -79,4 +88,4 @@ tail -n 3 "$build_log"
 echo "== optimised build: $((SECONDS - build_start)) s from its start beside the sanitised tests, $((SECONDS - waited)) s after them"
 # The optimised tests spend much of their time waiting on servers, child
 # programs and the display; two tests a core keep the cores busy.
-stage "optimised tests" ctest --test-dir "$root/build/release" --output-on-failure --parallel "$((jobs * 2))" --timeout 600 "$@"
+stage "optimised tests" ctest --test-dir "$root/build/release" --output-on-failure --parallel "$((jobs * 2))" --timeout "$test_limit" "$@"

@@ -170,7 +170,7 @@ std::string videoEditorWithBlur(const Files& f) {
            "tap \"Background\"\nwait 1\ntap \"BLUR\"\nwait 1\n";
 }
 
-const Case kCases[] = {
+const Case kScreenCases[] = {
     {"PhotoEditor", [](const Files&) -> std::vector<std::string> {
          return {"--grant-photo-access", "--open", "Image/ImageEditorViewController"};
      }, false,
@@ -200,6 +200,14 @@ const Case kCases[] = {
                             "trace 100 300 100 300 100 300 100 300 100 300 150 350 200 400 250 450 290 480\n"
                             "wait 1\ntap \"Spacing\"\nwait 1\n");
      }},
+    // The picker slides away over home: nothing of its bar stays.
+    {"PickerAfterItCloses", noArgs, false,
+     [](const Files&) { return kStartUp + "tap \"Edit Video\"\nwait 2\ntap \"Back\"\nwait 2\n"; }},
+};
+
+// The video editor's cases, a CTest test of their own: on a busy two-core
+// machine all seven cases in one process took over ten minutes.
+const Case kVideoCases[] = {
     // Paused on the first clip, the blurred copy behind it shows.
     {"VideoEditorPaused", noArgs, false, videoEditorWithBlur},
     // Played through both clips to the end, where the editor pauses on the
@@ -208,13 +216,12 @@ const Case kCases[] = {
     // of frames, so the walk waits for the button to offer Play again.
     {"VideoEditorAcrossClipChanges", noArgs, false,
      [](const Files& f) { return videoEditorWithBlur(f) + "tap \"Background Done\"\nwait 1\ntap \"Play\"\nwait 2\nwait-for-title \"Play\"\nwait 1\n"; }},
-    // The picker slides away over home: nothing of its bar stays.
-    {"PickerAfterItCloses", noArgs, false,
-     [](const Files&) { return kStartUp + "tap \"Edit Video\"\nwait 2\ntap \"Back\"\nwait 2\n"; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowWalkTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowWalkTest, ::testing::ValuesIn(kScreenCases), caseName);
+INSTANTIATE_TEST_SUITE_P(VideoScreens, WindowWalkTest, ::testing::ValuesIn(kVideoCases), caseName);
 
 }  // namespace
 }  // namespace walktest
