@@ -26,6 +26,10 @@ bool backgroundWorking() {
     return foundation::backgroundBusy() || net::HttpClient::shared().activeCount() > 0;
 }
 
+double realSeconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 }  // namespace
 
 using foundation::Point;
@@ -132,8 +136,8 @@ std::string WalkRunner::pick(const std::vector<std::string>& paths) {
             if (!current || !current->isBusyPicking()) return {};
             current.reset();
             const bool busy = backgroundWorking();
-            if ((waited >= kWaitForLimit && !busy) ||
-                std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kWaitForBusyLimit))
+            if ((waited >= kWaitForLimit && !busy && realSeconds(started) >= kWaitForLimit) ||
+                realSeconds(started) > kWaitForBusyLimit)
                 return "pick: the picker was still busy after " + std::to_string(int(kWaitForLimit)) + " s";
             if (!busy) waited += 0.1;
             pass(0.1);
@@ -165,14 +169,16 @@ std::string WalkRunner::pick(const std::vector<std::string>& paths) {
 std::string WalkRunner::waitFor(const std::string& name) {
     // The limit counts the run loop's time while no background work runs:
     // background work (a cut-out, an export) takes real time, however slow
-    // the machine, while each step lets only a moment of it pass. A cap in
-    // real time ends a walk whose background work never stops.
+    // the machine, while each step lets only a moment of it pass. The limit
+    // must also have passed in real time: a download and what it unpacks
+    // run on threads of their own, as slowly as a busy machine makes them.
+    // A cap in real time ends a walk whose background work never stops.
     auto started = std::chrono::steady_clock::now();
     for (double waited = 0;;) {
         if (topScreenName(*driver_.window()) == name) return {};
         const bool busy = backgroundWorking();
-        if (waited >= kWaitForLimit && !busy) break;
-        if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kWaitForBusyLimit)) break;
+        if (waited >= kWaitForLimit && !busy && realSeconds(started) >= kWaitForLimit) break;
+        if (realSeconds(started) > kWaitForBusyLimit) break;
         if (!busy) waited += 0.1;
         pass(0.1);
     }
