@@ -141,7 +141,12 @@ TEST_F(PlayerFrameSizeTest, DecodingFollowsTheViewWhilePlaying) {
         advance(0.1);
         EXPECT_EQ(sizeOf(*item), step.view);
         EXPECT_EQ(countingFrameOf(*item->currentFrame()), step.frameAfter);
-        EXPECT_GT(work.offMain(PictureWork::Decode), 0);
+        // The frames shown in the window were composed ahead of the clock;
+        // the pump's thread decodes their successors when it next gets the
+        // processor, which on a busy machine may be after the window.
+        ASSERT_TRUE(loop().runUntil([&] {
+            return work.offMain(PictureWork::Decode) > 0 && (!step.quick || work.offMain(PictureWork::QuickDecode) > 0);
+        }, 60));
         EXPECT_EQ(work.offMain(PictureWork::QuickDecode) > 0, step.quick);
     }
 }
