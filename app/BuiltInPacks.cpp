@@ -84,14 +84,9 @@ bool BuiltInPacks::installPack(const fs::path& bundleZip, const fs::path& kindFo
         return false;
     }
     if (fs::exists(existing)) foundation::logf("Built-in pack %s: replacing the leftover %s", name.c_str(), zip.c_str());
-    auto bytes = foundation::readFile(bundleZip);
-    if (!bytes) {
-        foundation::logf("Built-in pack %s: cannot read %s", name.c_str(), bundleZip.c_str());
-        return false;
-    }
-    // Written under a temporary name and renamed, so a zip at this name is
+    // Copied under a temporary name and renamed, so a zip at this name is
     // always whole.
-    if (!foundation::writeFileAtomically(zip, *bytes)) return false;
+    if (!foundation::copyFileAtomically(bundleZip, zip)) return false;
 
     std::string error;
     if (!PackUnpacker::unpack(zip, kindFolder, name, &error)) {

@@ -1,6 +1,7 @@
 #include "platform/foundation/FileUtil.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +71,39 @@ bool replaceFolder(const fs::path& replacement, const fs::path& target, std::str
     return true;
 }
 
-bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
+namespace {
+
+// Copies `in` to `out`: its first `size` bytes inside the kernel
+// (copy_file_range, else sendfile) where it can, the rest, and everything
+// when the kernel cannot copy between the two, through a buffer up to the
+// end (files in /proc say they are empty).
+bool copyAll(int in, int out, size_t size) {
+    size_t copied = 0;
+    for (bool ranges = true; copied < size;) {
+        const size_t left = size - copied;
+        ssize_t n = ranges ? ::copy_file_range(in, nullptr, out, nullptr, left, 0) : ::sendfile(out, in, nullptr, left);
+        if (n > 0) {
+            copied += static_cast<size_t>(n);
+            continue;
+        }
+        if (n == 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+        if (!ranges) break;
+        ranges = false;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        if (!writeAll(out, {buffer, static_cast<size_t>(n)})) return false;
+    }
+}
+
+// Fills a temporary file beside `path` with `fill`, flushes it and renames
+// it over `path`, keeping the permissions of a file already there.
+bool commitAtomically(const fs::path& path, const std::function<bool(int fd)>& fill, std::string* error) {
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string fileName = path.filename().string();
     if (fileName.empty()) return fail(path, "no file name", error);
@@ -88,7 +121,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(path, std::strerror(errno), error);
 
-    bool ok = writeAll(fd, bytes);
+    bool ok = fill(fd);
     int savedErrno = errno;
     if (ok && ::fchmod(fd, mode) != 0) ok = false, savedErrno = errno;
     if (ok && ::fsync(fd) != 0) ok = false, savedErrno = errno;
@@ -100,6 +133,25 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     }
     syncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
+    return commitAtomically(path, [&](int fd) { return writeAll(fd, bytes); }, error);
+}
+
+bool copyFileAtomically(const fs::path& from, const fs::path& to, std::string* error) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail(to, "cannot read " + from.string() + ": " + std::strerror(errno), error);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return fail(to, from.string() + " is not a file", error);
+    }
+    const bool ok = commitAtomically(to, [&](int fd) { return copyAll(in, fd, static_cast<size_t>(st.st_size)); }, error);
+    ::close(in);
+    return ok;
 }
 
 bool exchangePaths(const fs::path& a, const fs::path& b, std::string* error) {

@@ -22,6 +22,12 @@ namespace foundation {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Copies the regular file `from` to `to` the same way (the copy made in
+// the kernel where it can be). False, logged, with `to` untouched when
+// `from` cannot be read or any step fails.
+bool copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string* error = nullptr);
+
 // Puts the folder `replacement` at `target`, replacing a folder there in
 // one step (the two are exchanged, then the old one is removed), so
 // `target` always holds either the old folder or the new one. Both must be

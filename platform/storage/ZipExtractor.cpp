@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -193,9 +194,8 @@ private:
         }
         std::optional<std::string> failure;
         uint64_t written = 0;
-        std::vector<char> buffer(64 * 1024);
         for (;;) {
-            int n = unzReadCurrentFile(zip_, buffer.data(), static_cast<unsigned>(buffer.size()));
+            int n = unzReadCurrentFile(zip_, buffer_.get(), kBufferBytes);
             if (n == 0) break;
             if (n < 0) {
                 failure = "entry \"" + name + "\" is damaged";
@@ -214,7 +214,7 @@ private:
                 failure = "the archive unpacks to more than " + std::to_string(options_.maxTotalBytes) + " bytes";
                 break;
             }
-            if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
+            if (::write(fd, buffer_.get(), static_cast<size_t>(n)) != n) {
                 failure = "cannot write \"" + name + "\": " + std::strerror(errno);
                 break;
             }
@@ -233,6 +233,9 @@ private:
     const ZipOptions& options_;
     fs::path root_;
     uint64_t packed_ = 0;  // the packed sizes of the entries written, together
+    // One buffer for every entry: a pack holds dozens of small files.
+    static constexpr unsigned kBufferBytes = 64 * 1024;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
 };
 
 // Moves every item of `from` into `to`, replacing same-named items. On a

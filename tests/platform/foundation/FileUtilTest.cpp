@@ -93,6 +93,48 @@ TEST(FileUtilTest, RefusedTargets) {
     EXPECT_EQ(log.lines.size(), 2u);
 }
 
+// A copy replaces the target whole and keeps its permissions; a source the
+// kernel cannot copy from (a /proc file says it is empty) is read through;
+// a source that cannot be read, or a copy that fails half way, leaves the
+// target as it was and no temporary behind.
+TEST(FileUtilTest, AtomicCopyReplacesWholeOrLeavesTheTarget) {
+    testsupport::TempDir dir;
+    QuietLog log;
+    std::string bytes(300000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
+    ASSERT_TRUE(writeFileAtomically(dir / "source.zip", bytes));
+    const fs::path target = dir / "target.zip";
+    ASSERT_TRUE(writeFileAtomically(target, "old"));
+    ::chmod(target.c_str(), 0600);
+
+    ASSERT_TRUE(foundation::copyFileAtomically(dir / "source.zip", target));
+    EXPECT_EQ(readFile(target), bytes);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    ASSERT_TRUE(foundation::copyFileAtomically("/proc/self/status", dir / "status"));
+    EXPECT_EQ(readFile(dir / "status").value_or("").rfind("Name:", 0), 0u);
+    fs::remove(dir / "status");
+
+    ASSERT_TRUE(writeFileAtomically(target, "old"));
+    std::string error;
+    EXPECT_FALSE(foundation::copyFileAtomically(dir / "missing.zip", target, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(foundation::copyFileAtomically(dir.path(), target));
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool copied = foundation::copyFileAtomically(dir / "source.zip", target);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(copied) << "the file size limit stops the copy half way";
+    EXPECT_EQ(readFile(target), "old");
+    auto stray = strayFiles(dir.path(), "target.zip");
+    EXPECT_EQ(stray, std::vector<std::string>{"source.zip"}) << "temporaries removed";
+}
+
 TEST(FileUtilTest, ReadFileRefusesMissingFilesAndFolders) {
     testsupport::TempDir dir;
     EXPECT_FALSE(readFile(dir / "none").has_value());
