@@ -86,7 +86,10 @@ bool BuiltInPacks::installPack(const fs::path& bundleZip, const fs::path& kindFo
     if (fs::exists(existing)) foundation::logf("Built-in pack %s: replacing the leftover %s", name.c_str(), zip.c_str());
     // Copied under a temporary name and renamed, so a zip at this name is
     // always whole.
-    if (!foundation::copyFileAtomically(bundleZip, zip)) return false;
+    if (std::string why; !foundation::copyFileAtomically(bundleZip, zip, &why)) {
+        foundation::logf("Built-in pack %s: cannot copy %s (%s)", name.c_str(), bundleZip.c_str(), why.c_str());
+        return false;
+    }
 
     std::string error;
     if (!PackUnpacker::unpack(zip, kindFolder, name, &error)) {
