@@ -25,7 +25,7 @@ endif()
 function(velta_unity_exclusions)
   foreach(source IN LISTS ARGN)
     if(source MATCHES "Avx2\\.cpp$")
-      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
 endfunction()
@@ -82,12 +82,64 @@ function(velta_warnings target)
   endif()
 endfunction()
 
+# Precompiled headers shared by the app's folders (app and the screen
+# folders after it). Each of their batches spent half its compile time
+# parsing the same standard library, JSON reader, view classes and app
+# shell first; one header precompiled a build by a small target of the
+# same flags, and read by every batch, saves a third of a batch. A folder
+# whose code is compiled with other flags (the sanitised build's pixel
+# code, optimised apart) parses its headers itself: a precompiled header is
+# only read by a compiler run with the flags it was made with.
+set(VELTA_APP_HEADERS <algorithm> <cmath> <filesystem> <functional> <map> <memory> <optional> <set> <string>
+    <vector>
+    "${CMAKE_SOURCE_DIR}/platform/foundation/Json.h" "${CMAKE_SOURCE_DIR}/platform/foundation/Device.h"
+    "${CMAKE_SOURCE_DIR}/platform/foundation/Log.h" "${CMAKE_SOURCE_DIR}/platform/foundation/RunLoop.h"
+    "${CMAKE_SOURCE_DIR}/platform/foundation/UserDefaults.h"
+    "${CMAKE_SOURCE_DIR}/platform/foundation/KeyedArchiver.h"
+    "${CMAKE_SOURCE_DIR}/platform/foundation/KeyedUnarchiver.h"
+    "${CMAKE_SOURCE_DIR}/platform/ui/ViewController.h" "${CMAKE_SOURCE_DIR}/platform/ui/NavigationController.h"
+    "${CMAKE_SOURCE_DIR}/platform/ui/CollectionView.h" "${CMAKE_SOURCE_DIR}/platform/ui/Window.h"
+    "${CMAKE_SOURCE_DIR}/platform/ui/ScreenFactory.h" "${CMAKE_SOURCE_DIR}/platform/ui/Label.h"
+    "${CMAKE_SOURCE_DIR}/platform/ui/ImageView.h" "${CMAKE_SOURCE_DIR}/app/AppDelegate.h"
+    "${CMAKE_SOURCE_DIR}/app/AppPictures.h")
+
+# velta_app_headers(DEPS <targets...>)
+# Makes the shared header (target velta_app_headers) with the include
+# folders of <targets...>, which must reach every header in the list.
+function(velta_app_headers)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(source ${CMAKE_BINARY_DIR}/generated/velta_app_headers.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Compiled only to make the app folders' precompiled header.\n")
+  add_library(velta_app_headers STATIC ${source})
+  target_include_directories(velta_app_headers PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(velta_app_headers PRIVATE ${ARG_DEPS})
+  velta_warnings(velta_app_headers)
+  target_precompile_headers(velta_app_headers PRIVATE ${VELTA_APP_HEADERS})
+endfunction()
+
+# Called once every folder is added: the app folders read the shared header.
+function(velta_use_app_headers)
+  if(NOT TARGET velta_app_headers)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY VELTA_APP_HEADER_USERS)
+  foreach(target IN LISTS targets)
+    get_target_property(pixels ${target} VELTA_PIXEL_CODE)
+    if(NOT (VELTA_SANITIZE AND pixels))
+      target_precompile_headers(${target} REUSE_FROM velta_app_headers)
+    endif()
+  endforeach()
+endfunction()
+
 # The sanitised build compiles the app at -O0 (scripts/build.sh): with both
 # sanitisers an -O1 batch takes over twice as long to compile, and most of
 # the app (screens, layout, records, the run loop) runs for a moment in a
 # test. The code that works on every pixel or sample keeps -O1, since the
 # tests decode, draw and encode whole movies through it.
 function(velta_pixel_code target)
+  if(TARGET ${target})
+    set_target_properties(${target} PROPERTIES VELTA_PIXEL_CODE ON)
+  endif()
   if(VELTA_SANITIZE AND TARGET ${target})
     target_compile_options(${target} PRIVATE -O1)
   endif()
@@ -134,13 +186,15 @@ function(velta_library name)
   velta_warnings(${name})
 endfunction()
 
-# velta_test(<name> DIR <folders...> [DEPS <targets...>])
+# velta_test(<name> DIR <folders...> [DEPS <targets...>] [APP_HEADERS])
 # One GoogleTest program of every .cpp under the folders; each of its suites
-# is registered with CTest as one test (cmake/VeltaSuites.cmake). Sources of
+# is registered with CTest as one test (cmake/VeltaSuites.cmake). A program
+# of screen tests (APP_HEADERS) precompiles the app folders' shared headers
+# with its own (its flags differ from the app's). Sources of
 # several folders share unity batches only with their own folder's, so a
 # file-local name needs to be unique within its folder alone.
 function(velta_test name)
-  cmake_parse_arguments(ARG "" "" "DIR;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "APP_HEADERS" "" "DIR;DEPS" ${ARGN})
   set(sources)
   list(LENGTH ARG_DIR folder_count)
   foreach(folder IN LISTS ARG_DIR)
@@ -163,8 +217,13 @@ function(velta_test name)
   # Every test batch parses GoogleTest, the standard containers and the
   # JSON reader first: parsed once a program, a test batch compiles in
   # about two thirds of the time.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <filesystem> <functional> <map> <memory>
-                            <optional> <string> <vector> "${CMAKE_SOURCE_DIR}/platform/foundation/Json.h")
+  set(headers <gtest/gtest.h> <algorithm> <filesystem> <functional> <map> <memory> <optional> <string> <vector>
+      "${CMAKE_SOURCE_DIR}/platform/foundation/Json.h")
+  if(ARG_APP_HEADERS)
+    list(APPEND headers ${VELTA_APP_HEADERS})
+    list(REMOVE_DUPLICATES headers)
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
   velta_register_suites(${name})
 endfunction()
 
