@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,21 @@ std::vector<std::string> strayFiles(const fs::path& folder, const std::string& k
     for (auto& e : fs::directory_iterator(folder))
         if (e.path().filename() != keep) out.push_back(e.path().filename().string());
     return out;
+}
+
+// Runs `write` while no file may grow past `bytes` (a write past it fails
+// instead of raising SIGXFSZ).
+bool underFileSizeLimit(rlim_t bytes, const std::function<bool()>& write) {
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    return ok;
 }
 
 class QuietLog {
@@ -64,16 +80,8 @@ TEST(FileUtilTest, FailedWriteLeavesOldFileIntact) {
     ASSERT_TRUE(writeFileAtomically(file, "old content"));
 
     // The temporary file cannot grow past 16 bytes: the write fails half way.
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
     std::string error;
-    bool ok = writeFileAtomically(file, std::string(100000, 'n'), &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ok = underFileSizeLimit(16, [&] { return writeFileAtomically(file, std::string(100000, 'n'), &error); });
 
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.empty());
@@ -120,15 +128,7 @@ TEST(FileUtilTest, AtomicCopyReplacesWholeOrLeavesTheTarget) {
     EXPECT_FALSE(foundation::copyFileAtomically(dir / "missing.zip", target, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(foundation::copyFileAtomically(dir.path(), target));
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool copied = foundation::copyFileAtomically(dir / "source.zip", target);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const bool copied = underFileSizeLimit(4096, [&] { return foundation::copyFileAtomically(dir / "source.zip", target); });
     EXPECT_FALSE(copied) << "the file size limit stops the copy half way";
     EXPECT_EQ(readFile(target), "old");
     auto stray = strayFiles(dir.path(), "target.zip");
