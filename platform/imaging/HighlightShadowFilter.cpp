@@ -49,10 +49,10 @@ namespace {
 [[gnu::target("avx2")]] void liftPlanesAvx2(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
     const __m256i below = _mm256_set1_epi32(lifted.first - 1), above = _mm256_set1_epi32(lifted.second);
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadPlanes8(planes, i);
+        Pixels8 q = loadColours8(planes, i);
         lift8(q, t, below, above);
-        clampPixels8(q);
-        storePlanes8(q, planes, i);
+        clampColours8(q);
+        storeColours8(q, planes, i);
     }
 }
 #endif
@@ -114,7 +114,7 @@ void HighlightShadowFilter::processRow(float* p, int count, int, int, int) const
     }
 }
 
-void HighlightShadowFilter::processPlanesClamped([[maybe_unused]] float* const* planes,
+void HighlightShadowFilter::processColourPlanes([[maybe_unused]] float* const* planes,
                                                  [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
     liftPlanesAvx2(lift_.data(), lifted_, planes, count);

@@ -81,15 +81,15 @@ float warmWeightOf(double temperature) {
 [[gnu::target("avx2")]] void balancePlanesAvx2(float* const* planes, int count, bool tint, float dq, float k) {
     const __m256 shift = _mm256_set1_ps(dq), kv = _mm256_set1_ps(k);
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadPlanes8(planes, i);
+        Pixels8 q = loadColours8(planes, i);
         if (tint) tint8(q, shift);
         if (k != 0) {
             q.r = warm8(q.r, kWarmBlend[0], kv);
             q.g = warm8(q.g, kWarmBlend[1], kv);
             q.b = warm8(q.b, kWarmBlend[2], kv);
         }
-        clampPixels8(q);
-        storePlanes8(q, planes, i);
+        clampColours8(q);
+        storeColours8(q, planes, i);
     }
 }
 #endif
@@ -154,7 +154,7 @@ void WhiteBalanceFilter::processRow(float* p, int count, int, int, int) const {
     }
 }
 
-void WhiteBalanceFilter::processPlanesClamped([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
+void WhiteBalanceFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
     balancePlanesAvx2(planes, count, tint_ != 0, tintShiftOf(tint_), warmWeightOf(temperature_));
 #endif
