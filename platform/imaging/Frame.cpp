@@ -353,6 +353,9 @@ void areaPass(const graphics::Image& image, Kernels before, const PointOp& area,
 // none): rows are read into planes once, the neighbourhood's result is
 // rounded to levels in registers and packed from planes, with no
 // reordering between pixels and channels. The same values as areaPass.
+// Pixels a row of areaPlanesPass takes through its kernels at a time.
+constexpr int kPlanesRun = 256;
+
 // Rows y0..y1 - 1 of areaPlanesPass.
 [[gnu::target("avx2")]] void areaPlanesBand(const RowReader& reader, const PointOp& area, const Kernels& after,
                                             graphics::Image& out, int y0, int y1) {
@@ -364,18 +367,26 @@ void areaPass(const graphics::Image& image, Kernels before, const PointOp& area,
     // thread from call to call.
     thread_local std::vector<float> ring, result, scratch, tail;
     thread_local std::vector<int> held;
-    thread_local std::vector<const float*> rowPlanes;
-    thread_local std::vector<const float* const*> rows;
+    thread_local std::vector<const float*> rowPlanes, runPlanes;
+    thread_local std::vector<const float* const*> runRows;
     ring.resize(slotFloats * static_cast<size_t>(span));
     result.resize(static_cast<size_t>(w) * 4);
     held.assign(static_cast<size_t>(span), std::numeric_limits<int>::min());
     rowPlanes.resize(static_cast<size_t>(span) * 3);
-    rows.resize(static_cast<size_t>(span));
+    runPlanes.resize(static_cast<size_t>(span) * 3);
+    runRows.resize(static_cast<size_t>(span));
+    for (int k = 0; k < span; ++k) runRows[static_cast<size_t>(k)] = &runPlanes[static_cast<size_t>(3 * k)];
     const auto slotOf = [span](int yy) { return static_cast<size_t>(((yy % span) + span) % span); };
     const auto plane = [&](size_t slot, int c) {
         return ring.data() + slot * slotFloats + static_cast<size_t>(c) * static_cast<size_t>(padded) + radius;
     };
     float* const planes[4] = {result.data(), result.data() + w, result.data() + 2 * w, result.data() + 3 * w};
+    // What roundPixels8 works out from an alpha of 1 (its 8-bit alpha, the
+    // reciprocal of that and the rounded alpha) with its operations, once.
+    const __m256 one = _mm256_set1_ps(1.f);
+    const __m256 opaqueLevel = _mm256_cvtepi32_ps(levels8(one, _mm256_set1_ps(255.f)));
+    const __m256 perLevel = _mm256_div_ps(one, opaqueLevel);
+    const __m256 opaqueAlpha = _mm256_mul_ps(opaqueLevel, _mm256_set1_ps(1.f / 255.f));
     for (int y = y0; y < y1; ++y) {
         for (int k = 0; k < span; ++k) {
             const int yy = y - radius + k;
@@ -391,24 +402,39 @@ void areaPass(const graphics::Image& image, Kernels before, const PointOp& area,
                 held[slot] = yy;
             }
             for (int c = 0; c < 3; ++c) rowPlanes[static_cast<size_t>(3 * k + c)] = plane(slot, c) - radius;
-            rows[static_cast<size_t>(k)] = &rowPlanes[static_cast<size_t>(3 * k)];
         }
-        area.processAreaPlanes(rows.data(), planes, w);
         const float* alpha = plane(slotOf(y), 3);
         uint32_t* words = out.row(y);
-        if (!after.empty()) {
-            for (int i = 0; i < whole; i += 8) {
-                Pixels8 p = loadColours8(planes, i);
-                p.a = _mm256_loadu_ps(alpha + i);
-                roundPixels8(p);
-                storePlanes8(p, planes, i);
+        // Runs of pixels short enough for their planes to stay in the
+        // nearest cache from kernel to kernel.
+        for (int x0 = 0; x0 < w; x0 += kPlanesRun) {
+            const int n = std::min(kPlanesRun, w - x0), n8 = n / 8 * 8;
+            for (int k = 0; k < span; ++k)
+                for (int c = 0; c < 3; ++c)
+                    runPlanes[static_cast<size_t>(3 * k + c)] = rowPlanes[static_cast<size_t>(3 * k + c)] + x0;
+            float* const run[4] = {planes[0] + x0, planes[1] + x0, planes[2] + x0, planes[3] + x0};
+            area.processAreaPlanes(runRows.data(), run, n);
+            if (!after.empty()) {
+                for (int i = 0; i < n8; i += 8) {
+                    Pixels8 p = loadColours8(run, i);
+                    p.a = _mm256_loadu_ps(alpha + x0 + i);
+                    if (_mm256_movemask_ps(_mm256_cmp_ps(p.a, one, _CMP_EQ_OQ)) == 0xff) {
+                        p.r = _mm256_mul_ps(_mm256_cvtepi32_ps(levels8(p.r, opaqueLevel)), perLevel);
+                        p.g = _mm256_mul_ps(_mm256_cvtepi32_ps(levels8(p.g, opaqueLevel)), perLevel);
+                        p.b = _mm256_mul_ps(_mm256_cvtepi32_ps(levels8(p.b, opaqueLevel)), perLevel);
+                        p.a = opaqueAlpha;
+                    } else {
+                        roundPixels8(p);
+                    }
+                    storePlanes8(p, run, i);
+                }
+                for (const auto& op : after) op->processColourPlanes(run, n8);
+            } else {
+                std::copy(alpha + x0, alpha + x0 + n8, run[3]);
             }
-            for (const auto& op : after) op->processColourPlanes(planes, whole);
-        } else {
-            std::copy(alpha, alpha + whole, planes[3]);
+            for (int i = 0; i < n8; i += 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + x0 + i), packPixels8(loadPlanes8(run, i)));
         }
-        for (int i = 0; i < whole; i += 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + i), packPixels8(loadPlanes8(planes, i)));
         if (whole == w) continue;
         // The last few pixels as areaPass does them.
         tail.resize(static_cast<size_t>(w - whole) * 4);

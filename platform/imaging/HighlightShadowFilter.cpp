@@ -23,7 +23,8 @@ namespace {
     const __m256i k = _mm256_min_epi32(_mm256_cvttps_epi32(f), _mm256_set1_epi32(4095));
     const __m256i flat = _mm256_or_si256(_mm256_cmpgt_epi32(below, k), _mm256_cmpgt_epi32(k, above));
     if (_mm256_movemask_epi8(flat) == -1) return false;
-    const __m256 lo = _mm256_i32gather_ps(t, k, 4), hi = _mm256_i32gather_ps(t + 1, k, 4);
+    __m256 lo, hi;
+    gatherPairs8(t, k, lo, hi);
     const __m256 d = mix8(lo, hi, _mm256_sub_ps(f, _mm256_cvtepi32_ps(k)));
     const __m256 m = _mm256_div_ps(_mm256_add_ps(l, d), l);
     const __m256 lit = _mm256_cmp_ps(l, zero, _CMP_GT_OQ), keep = _mm256_cmp_ps(d, zero, _CMP_EQ_OQ);
