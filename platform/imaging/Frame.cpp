@@ -224,21 +224,23 @@ bool ChannelLevels::readOpaque(const uint32_t* src, float* dst, int count) const
 namespace {
 
 #if defined(VELTA_IMAGING_AVX2)
-// readOpaqueAvx2 into planes, pixels in their order.
+// readOpaqueAvx2 into planes, pixels in their order: the words are checked
+// eight at a time and their levels looked up one by one, which costs less
+// than gathering them on processors whose gathers are slow.
 [[gnu::target("avx2")]] int readOpaquePlanesAvx2(const float* table, const uint32_t* src, float* const* planes,
                                                  int count) {
-    const __m256i level = _mm256_set1_epi32(0xff);
     const __m256 alpha = _mm256_set1_ps(table[3]);
+    float *r = planes[0], *g = planes[1], *b = planes[2];
     int x = 0;
     for (; x + 8 <= count; x += 8) {
-        const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
-        if (!opaque8(words)) return -1;
-        const __m256i r = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(words, 16), level), 2);
-        const __m256i g = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(words, 8), level), 2);
-        const __m256i b = _mm256_slli_epi32(_mm256_and_si256(words, level), 2);
-        storePlanes8({_mm256_i32gather_ps(table, r, 4), _mm256_i32gather_ps(table + 1, g, 4),
-                      _mm256_i32gather_ps(table + 2, b, 4), alpha},
-                     planes, x);
+        if (!opaque8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x)))) return -1;
+        for (int j = x; j < x + 8; ++j) {
+            const uint32_t p = src[j];
+            r[j] = table[4 * (p >> 16 & 0xff)];
+            g[j] = table[4 * (p >> 8 & 0xff) + 1];
+            b[j] = table[4 * (p & 0xff) + 2];
+        }
+        _mm256_storeu_ps(planes[3] + x, alpha);
     }
     return x;
 }
