@@ -350,11 +350,6 @@ void areaPass(const graphics::Image& image, Kernels before, const PointOp& area,
 }
 
 #if defined(VELTA_IMAGING_AVX2)
-// areaPass with rows held as planes of red, green, blue and alpha, for a
-// neighbourhood kernel with a planar form followed by planar kernels (or
-// none): rows are read into planes once, the neighbourhood's result is
-// rounded to levels in registers and packed from planes, with no
-// reordering between pixels and channels. The same values as areaPass.
 // Pixels a row of areaPlanesPass takes through its kernels at a time.
 constexpr int kPlanesRun = 256;
 
