@@ -24,12 +24,12 @@ namespace {
 [[gnu::target("avx2")]] void exposePlanesAvx2(float* const* planes, int count, float k) {
     const __m256 kv = _mm256_set1_ps(k);
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadPlanes8(planes, i);
+        Pixels8 q = loadColours8(planes, i);
         q.r = _mm256_mul_ps(q.r, kv);
         q.g = _mm256_mul_ps(q.g, kv);
         q.b = _mm256_mul_ps(q.b, kv);
-        clampPixels8(q);
-        storePlanes8(q, planes, i);
+        clampColours8(q);
+        storeColours8(q, planes, i);
     }
 }
 #endif
@@ -48,7 +48,7 @@ void ExposureFilter::processRow(float* p, int count, int, int, int) const {
         for (int c = 0; c < 3; ++c) p[4 * i + c] *= k;
 }
 
-void ExposureFilter::processPlanesClamped([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
+void ExposureFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
     exposePlanesAvx2(planes, count, static_cast<float>(std::exp2(exposure_)));
 #endif

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/imaging/Kernels.h"
 #include "platform/imaging/Parallel.h"
@@ -38,7 +39,13 @@ void PointOp::processRowClamped(float* rgba, int count, int y, int width, int he
 }
 
 void PointOp::processArea(const float* const*, float*, int, int, int) const {}
-void PointOp::processPlanesClamped(float* const*, int) const {}
+void PointOp::processAreaPlanes(const float* const* const*, float* const*, int) const {}
+void PointOp::processColourPlanes(float* const*, int) const {}
+
+void PointOp::processPlanesClamped(float* const* planes, int count) const {
+    processColourPlanes(planes, count);
+    clampRow(planes[3], count);
+}
 
 void processRest(const PointOp& op, float* rgba, int from, int count, int y, int width, int height) {
     if (from >= count) return;
@@ -104,7 +111,8 @@ bool allPlanar(const Kernels& ops) {
         roundPixels8(p);
         storePlanes8(p, planes, i);
     }
-    for (const auto& op : ops) op->processPlanesClamped(planes, count);
+    // Rounded alphas are in 0..1 already.
+    for (const auto& op : ops) op->processColourPlanes(planes, count);
     // The lanes of a Pixels8 hold pixels 0 2 4 6 1 3 5 7: back in order.
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     for (int i = 0; i + 8 <= count; i += 8)
@@ -140,7 +148,8 @@ void kernelsOnRow(const Kernels& ops, float* rgba, int y, int w, int h) {
         store.resize(static_cast<size_t>(done) * 4);
         float* const planes[4] = {store.data(), store.data() + done, store.data() + 2 * done, store.data() + 3 * done};
         toPlanes(rgba, planes, done);
-        for (const auto& op : ops) op->processPlanesClamped(planes, done);
+        // Unpacked alphas are in 0..1 already.
+        for (const auto& op : ops) op->processColourPlanes(planes, done);
         fromPlanes(planes, rgba, done);
         if (done == w) return;
     }
@@ -212,6 +221,72 @@ bool ChannelLevels::readOpaque(const uint32_t* src, float* dst, int count) const
     return true;
 }
 
+namespace {
+
+#if defined(VELTA_IMAGING_AVX2)
+// readOpaqueAvx2 into planes, pixels in their order: the words are checked
+// eight at a time and their levels looked up one by one, which costs less
+// than gathering them on processors whose gathers are slow.
+[[gnu::target("avx2")]] int readOpaquePlanesAvx2(const float* table, const uint32_t* src, float* const* planes,
+                                                 int count) {
+    const __m256 alpha = _mm256_set1_ps(table[3]);
+    float *r = planes[0], *g = planes[1], *b = planes[2];
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        if (!opaque8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x)))) return -1;
+        for (int j = x; j < x + 8; ++j) {
+            const uint32_t p = src[j];
+            r[j] = table[4 * (p >> 16 & 0xff)];
+            g[j] = table[4 * (p >> 8 & 0xff) + 1];
+            b[j] = table[4 * (p & 0xff) + 2];
+        }
+        _mm256_storeu_ps(planes[3] + x, alpha);
+    }
+    return x;
+}
+
+// `count` pixels of RGBA floats into planes, pixels in their order.
+[[gnu::target("avx2")]] void toOrderedPlanes(const float* rgba, float* const* planes, int count) {
+    // The lanes of a Pixels8 hold pixels 0 2 4 6 1 3 5 7: back in order.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const Pixels8 p = loadPixels8(rgba + 4 * x);
+        storePlanes8({_mm256_permutevar8x32_ps(p.r, order), _mm256_permutevar8x32_ps(p.g, order),
+                      _mm256_permutevar8x32_ps(p.b, order), _mm256_permutevar8x32_ps(p.a, order)},
+                     planes, x);
+    }
+    for (; x < count; ++x)
+        for (int c = 0; c < 4; ++c) planes[c][x] = rgba[4 * x + c];
+}
+#endif
+
+}  // namespace
+
+void RowReader::readPlanes([[maybe_unused]] int y, [[maybe_unused]] float* const* planes,
+                           [[maybe_unused]] std::vector<float>& scratch) const {
+#if defined(VELTA_IMAGING_AVX2)
+    const int w = image_->pixelWidth();
+    const uint32_t* src = image_->row(y);
+    if (levels_) {
+        int x = readOpaquePlanesAvx2(levels_->rgba, src, planes, w);
+        const float* t = levels_->rgba;
+        for (; x >= 0 && x < w; ++x) {
+            const uint32_t p = src[x];
+            if (p < 0xff000000u) break;
+            planes[0][x] = t[4 * (p >> 16 & 0xff)];
+            planes[1][x] = t[4 * (p >> 8 & 0xff) + 1];
+            planes[2][x] = t[4 * (p & 0xff) + 2];
+            planes[3][x] = t[3];
+        }
+        if (x == w) return;
+    }
+    scratch.resize(static_cast<size_t>(w) * 4);
+    read(y, scratch.data());
+    toOrderedPlanes(scratch.data(), planes, w);
+#endif
+}
+
 void RowReader::read(int y, float* rgba) const {
     const int w = image_->pixelWidth(), h = image_->pixelHeight();
     if (levels_ && levels_->readOpaque(image_->row(y), rgba, w)) return;
@@ -274,6 +349,124 @@ void areaPass(const graphics::Image& image, Kernels before, const PointOp& area,
                       });
 }
 
+#if defined(VELTA_IMAGING_AVX2)
+// Pixels a row of areaPlanesPass takes through its kernels at a time.
+constexpr int kPlanesRun = 256;
+
+// Rows y0..y1 - 1 of areaPlanesPass.
+[[gnu::target("avx2")]] void areaPlanesBand(const RowReader& reader, const PointOp& area, const Kernels& after,
+                                            graphics::Image& out, int y0, int y1) {
+    const int w = out.pixelWidth(), h = out.pixelHeight(), radius = area.radius();
+    const int span = 2 * radius + 1, padded = w + 2 * radius, whole = w / 8 * 8;
+    const size_t slotFloats = static_cast<size_t>(padded) * 4;
+    // A ring of rows in planes: the row for picture row yy sits in slot yy
+    // mod span, each plane padded by `radius` clamped pixels. Kept by the
+    // thread from call to call.
+    thread_local std::vector<float> ring, result, scratch, tail;
+    thread_local std::vector<int> held;
+    thread_local std::vector<const float*> rowPlanes, runPlanes;
+    thread_local std::vector<const float* const*> runRows;
+    ring.resize(slotFloats * static_cast<size_t>(span));
+    result.resize(static_cast<size_t>(w) * 4);
+    held.assign(static_cast<size_t>(span), std::numeric_limits<int>::min());
+    rowPlanes.resize(static_cast<size_t>(span) * 3);
+    runPlanes.resize(static_cast<size_t>(span) * 3);
+    runRows.resize(static_cast<size_t>(span));
+    for (int k = 0; k < span; ++k) runRows[static_cast<size_t>(k)] = &runPlanes[static_cast<size_t>(3 * k)];
+    const auto slotOf = [span](int yy) { return static_cast<size_t>(((yy % span) + span) % span); };
+    const auto plane = [&](size_t slot, int c) {
+        return ring.data() + slot * slotFloats + static_cast<size_t>(c) * static_cast<size_t>(padded) + radius;
+    };
+    float* const planes[4] = {result.data(), result.data() + w, result.data() + 2 * w, result.data() + 3 * w};
+    // What roundPixels8 works out from an alpha of 1 (its 8-bit alpha, the
+    // reciprocal of that and the rounded alpha) with its operations, once.
+    const __m256 one = _mm256_set1_ps(1.f);
+    const __m256 opaqueLevel = _mm256_cvtepi32_ps(levels8(one, _mm256_set1_ps(255.f)));
+    const __m256 perLevel = _mm256_div_ps(one, opaqueLevel);
+    const __m256 opaqueAlpha = _mm256_mul_ps(opaqueLevel, _mm256_set1_ps(1.f / 255.f));
+    for (int y = y0; y < y1; ++y) {
+        for (int k = 0; k < span; ++k) {
+            const int yy = y - radius + k;
+            const size_t slot = slotOf(yy);
+            if (held[slot] != yy) {
+                float* const read[4] = {plane(slot, 0), plane(slot, 1), plane(slot, 2), plane(slot, 3)};
+                reader.readPlanes(std::clamp(yy, 0, h - 1), read, scratch);
+                for (float* p : read)
+                    for (int x = 0; x < radius; ++x) {
+                        p[-1 - x] = p[0];
+                        p[w + x] = p[w - 1];
+                    }
+                held[slot] = yy;
+            }
+            for (int c = 0; c < 3; ++c) rowPlanes[static_cast<size_t>(3 * k + c)] = plane(slot, c) - radius;
+        }
+        const float* alpha = plane(slotOf(y), 3);
+        uint32_t* words = out.row(y);
+        // Runs of pixels short enough for their planes to stay in the
+        // nearest cache from kernel to kernel.
+        for (int x0 = 0; x0 < w; x0 += kPlanesRun) {
+            const int n = std::min(kPlanesRun, w - x0), n8 = n / 8 * 8;
+            for (int k = 0; k < span; ++k)
+                for (int c = 0; c < 3; ++c)
+                    runPlanes[static_cast<size_t>(3 * k + c)] = rowPlanes[static_cast<size_t>(3 * k + c)] + x0;
+            float* const run[4] = {planes[0] + x0, planes[1] + x0, planes[2] + x0, planes[3] + x0};
+            area.processAreaPlanes(runRows.data(), run, n);
+            if (!after.empty()) {
+                for (int i = 0; i < n8; i += 8) {
+                    Pixels8 p = loadColours8(run, i);
+                    p.a = _mm256_loadu_ps(alpha + x0 + i);
+                    if (_mm256_movemask_ps(_mm256_cmp_ps(p.a, one, _CMP_EQ_OQ)) == 0xff) {
+                        p.r = _mm256_mul_ps(_mm256_cvtepi32_ps(levels8(p.r, opaqueLevel)), perLevel);
+                        p.g = _mm256_mul_ps(_mm256_cvtepi32_ps(levels8(p.g, opaqueLevel)), perLevel);
+                        p.b = _mm256_mul_ps(_mm256_cvtepi32_ps(levels8(p.b, opaqueLevel)), perLevel);
+                        p.a = opaqueAlpha;
+                    } else {
+                        roundPixels8(p);
+                    }
+                    storePlanes8(p, run, i);
+                }
+                for (const auto& op : after) op->processColourPlanes(run, n8);
+            } else {
+                std::copy(alpha + x0, alpha + x0 + n8, run[3]);
+            }
+            for (int i = 0; i < n8; i += 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + x0 + i), packPixels8(loadPlanes8(run, i)));
+        }
+        if (whole == w) continue;
+        // The last few pixels as areaPass does them.
+        tail.resize(static_cast<size_t>(w - whole) * 4);
+        for (int x = whole; x < w; ++x) {
+            float* q = tail.data() + 4 * (x - whole);
+            for (int c = 0; c < 3; ++c) q[c] = planes[c][x];
+            q[3] = alpha[x];
+        }
+        if (!after.empty()) {
+            roundToLevels(tail.data(), w - whole);
+            for (const auto& op : after) op->processRowClamped(tail.data(), w - whole, y, w, h);
+        }
+        packRow(tail.data(), words + whole, w - whole);
+    }
+}
+
+// areaPass with rows held as planes of red, green, blue and alpha, for a
+// neighbourhood kernel with a planar form followed by planar kernels (or
+// none): rows are read into planes once, the neighbourhood's result is
+// rounded to levels in registers and packed from planes, with no
+// reordering between pixels and channels. The same values as areaPass.
+void areaPlanesPass(const graphics::Image& image, Kernels before, const PointOp& area, const Kernels& after,
+                    graphics::Image& out) {
+    const RowReader reader(image, std::move(before));
+    parallelRows(image.pixelHeight(), [&](int y0, int y1) { areaPlanesBand(reader, area, after, out, y0, y1); });
+    out.markDirty();
+}
+
+// Whether areaPlanesPass can take the neighbourhood kernel `area` and the
+// kernels after it.
+bool takesAreaPlanes(const graphics::Image& image, const PointOp& area, const Kernels& after) {
+    return hasAvx2() && image.pixelWidth() >= 8 && area.hasAreaPlanes() && (after.empty() || allPlanar(after));
+}
+#endif
+
 }  // namespace
 
 graphics::ImagePtr Frame::materialize(const graphics::ImagePtr& reuse) const {
@@ -297,6 +490,10 @@ graphics::ImagePtr Frame::materialize(const graphics::ImagePtr& reuse) const {
     cairo_surface_flush(image->surface());
     if (area == ops.end())
         pointPass(*image, std::move(ops), *out);
+#if defined(VELTA_IMAGING_AVX2)
+    else if (takesAreaPlanes(*image, **area, {area + 1, ops.end()}))
+        areaPlanesPass(*image, {ops.begin(), area}, **area, {area + 1, ops.end()}, *out);
+#endif
     else
         areaPass(*image, {ops.begin(), area}, **area, {area + 1, ops.end()}, *out);
     return out;

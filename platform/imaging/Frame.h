@@ -46,7 +46,20 @@ public:
     // the processor runs the AVX2 paths; such kernels do not look at where
     // a pixel is. A run of them reorders the pixels once, not once a kernel.
     virtual bool hasPlanes() const { return false; }
-    virtual void processPlanesClamped(float* const* planes, int count) const;
+    void processPlanesClamped(float* const* planes, int count) const;
+    // The planar form's work on red, green and blue alone: processed and
+    // clamped as processPlanesClamped leaves them. Alpha (planes[3]) is not
+    // written; a run of kernels whose alpha is already in 0..1 (which the
+    // kernels never change) clamps it no more.
+    virtual void processColourPlanes(float* const* planes, int count) const;
+    // Neighbourhood kernels with a planar form (hasAreaPlanes):
+    // processArea's red, green and blue of a row, `width` pixels, into
+    // out[0..2] from rows[k][c], plane c (red, green, blue) of the row y -
+    // radius + k padded as processArea's rows are: rows[k][c][x + radius]
+    // is pixel x. The same values; alpha stays the middle row's. Called
+    // only where the processor runs the AVX2 paths.
+    virtual bool hasAreaPlanes() const { return false; }
+    virtual void processAreaPlanes(const float* const* const* rows, float* const* out, int width) const;
 };
 
 // For kernels that did pixels 0..from-1 of a row in one go, processed and
@@ -96,6 +109,10 @@ public:
     // opaque pixels under channel-wise kernels go through level tables
     // (no float pass); other rows are read into `scratch` and packed.
     void readWords(int y, uint32_t* words, std::vector<float>& scratch) const;
+    // Row y (width pixels) as planes of red, green, blue and alpha, with
+    // the values read() gives; `scratch` holds a row read whole. Called
+    // only where the processor runs the AVX2 paths.
+    void readPlanes(int y, float* const* planes, std::vector<float>& scratch) const;
     // The level tables of the kernels, when every one is channel-wise.
     const ChannelLevels* levels() const { return levels_.get(); }
 

@@ -23,7 +23,8 @@ namespace {
     const __m256i k = _mm256_min_epi32(_mm256_cvttps_epi32(f), _mm256_set1_epi32(4095));
     const __m256i flat = _mm256_or_si256(_mm256_cmpgt_epi32(below, k), _mm256_cmpgt_epi32(k, above));
     if (_mm256_movemask_epi8(flat) == -1) return false;
-    const __m256 lo = _mm256_i32gather_ps(t, k, 4), hi = _mm256_i32gather_ps(t + 1, k, 4);
+    __m256 lo, hi;
+    gatherPairs8(t, k, lo, hi);
     const __m256 d = mix8(lo, hi, _mm256_sub_ps(f, _mm256_cvtepi32_ps(k)));
     const __m256 m = _mm256_div_ps(_mm256_add_ps(l, d), l);
     const __m256 lit = _mm256_cmp_ps(l, zero, _CMP_GT_OQ), keep = _mm256_cmp_ps(d, zero, _CMP_EQ_OQ);
@@ -49,10 +50,10 @@ namespace {
 [[gnu::target("avx2")]] void liftPlanesAvx2(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
     const __m256i below = _mm256_set1_epi32(lifted.first - 1), above = _mm256_set1_epi32(lifted.second);
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadPlanes8(planes, i);
+        Pixels8 q = loadColours8(planes, i);
         lift8(q, t, below, above);
-        clampPixels8(q);
-        storePlanes8(q, planes, i);
+        clampColours8(q);
+        storeColours8(q, planes, i);
     }
 }
 #endif
@@ -114,7 +115,7 @@ void HighlightShadowFilter::processRow(float* p, int count, int, int, int) const
     }
 }
 
-void HighlightShadowFilter::processPlanesClamped([[maybe_unused]] float* const* planes,
+void HighlightShadowFilter::processColourPlanes([[maybe_unused]] float* const* planes,
                                                  [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
     liftPlanesAvx2(lift_.data(), lifted_, planes, count);

@@ -55,6 +55,19 @@ struct Pixels8 {
     _mm256_storeu_ps(planes[3] + i, p.a);
 }
 
+// Red, green and blue of pixels i..i + 7 of planes, and back; alpha is
+// neither read (it comes back 0) nor written.
+[[gnu::target("avx2")]] inline Pixels8 loadColours8(float* const* planes, int i) {
+    return {_mm256_loadu_ps(planes[0] + i), _mm256_loadu_ps(planes[1] + i), _mm256_loadu_ps(planes[2] + i),
+            _mm256_setzero_ps()};
+}
+
+[[gnu::target("avx2")]] inline void storeColours8(const Pixels8& p, float* const* planes, int i) {
+    _mm256_storeu_ps(planes[0] + i, p.r);
+    _mm256_storeu_ps(planes[1] + i, p.g);
+    _mm256_storeu_ps(planes[2] + i, p.b);
+}
+
 // Each value clamped to 0..1 as clampRow does it (a NaN becomes 0).
 [[gnu::target("avx2")]] inline __m256 clamp01x8(__m256 v) {
     return _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
@@ -65,6 +78,12 @@ struct Pixels8 {
     p.g = clamp01x8(p.g);
     p.b = clamp01x8(p.b);
     p.a = clamp01x8(p.a);
+}
+
+[[gnu::target("avx2")]] inline void clampColours8(Pixels8& p) {
+    p.r = clamp01x8(p.r);
+    p.g = clamp01x8(p.g);
+    p.b = clamp01x8(p.b);
 }
 
 // a + (b - a) * t, as mix() computes it.

@@ -33,10 +33,10 @@ namespace {
 [[gnu::target("avx2")]] void saturatePlanesAvx2(float* const* planes, int count, float s) {
     const __m256 sv = _mm256_set1_ps(s);
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadPlanes8(planes, i);
+        Pixels8 q = loadColours8(planes, i);
         saturate8(q, sv);
-        clampPixels8(q);
-        storePlanes8(q, planes, i);
+        clampColours8(q);
+        storeColours8(q, planes, i);
     }
 }
 #endif
@@ -60,7 +60,7 @@ void SaturationFilter::processRow(float* p, int count, int, int, int) const {
     }
 }
 
-void SaturationFilter::processPlanesClamped([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
+void SaturationFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
     saturatePlanesAvx2(planes, count, static_cast<float>(saturation_));
 #endif

@@ -15,7 +15,7 @@ public:
     void processRow(float* rgba, int count, int y, int width, int height) const override;
     void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
     bool hasPlanes() const override { return true; }
-    void processPlanesClamped(float* const* planes, int count) const override;
+    void processColourPlanes(float* const* planes, int count) const override;
 
 protected:
     bool isNeutral() const override { return saturation_ == 1; }

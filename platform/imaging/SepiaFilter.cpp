@@ -34,10 +34,10 @@ namespace {
 [[gnu::target("avx2")]] void sepiaPlanesAvx2(float* const* planes, int count, float t) {
     const __m256 tv = _mm256_set1_ps(t);
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadPlanes8(planes, i);
+        Pixels8 q = loadColours8(planes, i);
         sepia8(q, tv);
-        clampPixels8(q);
-        storePlanes8(q, planes, i);
+        clampColours8(q);
+        storeColours8(q, planes, i);
     }
 }
 #endif
@@ -61,7 +61,7 @@ void SepiaFilter::processRow(float* p, int count, int, int, int) const {
     }
 }
 
-void SepiaFilter::processPlanesClamped([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
+void SepiaFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
     sepiaPlanesAvx2(planes, count, static_cast<float>(intensity_));
 #endif

@@ -29,9 +29,37 @@ namespace {
     }
     return x;
 }
+
+// Eight pixels of a plane a step, the operations of sharpenRowAvx2 on
+// each; returns how many pixels it did.
+[[gnu::target("avx2")]] int sharpenPlaneAvx2(const float* t, const float* m, const float* b, float* o, int w, float s,
+                                             float centre) {
+    const __m256 sv = _mm256_set1_ps(s), cv = _mm256_set1_ps(centre);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256 around = _mm256_add_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_loadu_ps(m + x - 1), _mm256_loadu_ps(m + x + 1)), _mm256_loadu_ps(t + x)),
+            _mm256_loadu_ps(b + x));
+        _mm256_storeu_ps(o + x, _mm256_sub_ps(_mm256_mul_ps(_mm256_loadu_ps(m + x), cv), _mm256_mul_ps(sv, around)));
+    }
+    return x;
+}
 #endif
 
 }  // namespace
+
+void SharpenFilter::processAreaPlanes([[maybe_unused]] const float* const* const* rows,
+                                      [[maybe_unused]] float* const* out, [[maybe_unused]] int w) const {
+#if defined(VELTA_IMAGING_AVX2)
+    const float s = static_cast<float>(sharpness_), centre = 1.f + 4.f * s;
+    for (int c = 0; c < 3; ++c) {
+        const float *t = rows[0][c] + 1, *m = rows[1][c] + 1, *b = rows[2][c] + 1;
+        float* o = out[c];
+        for (int x = sharpenPlaneAvx2(t, m, b, o, w, s, centre); x < w; ++x)
+            o[x] = m[x] * centre - s * (m[x - 1] + m[x + 1] + t[x] + b[x]);
+    }
+#endif
+}
 
 void SharpenFilter::setSharpness(double value) { sharpness_ = std::clamp(value, -4.0, 4.0); }
 

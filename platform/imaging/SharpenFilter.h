@@ -23,6 +23,8 @@ protected:
     graphics::ImagePtr render(const std::vector<graphics::ImagePtr>& inputs, const graphics::ImagePtr& reuse) override;
     int radius() const override { return 1; }
     void processArea(const float* const* rows, float* out, int y, int width, int height) const override;
+    bool hasAreaPlanes() const override { return true; }
+    void processAreaPlanes(const float* const* const* rows, float* const* out, int width) const override;
     // Never called: the kernel reads a neighbourhood (processArea).
     void processRow(float*, int, int, int, int) const override {}
 

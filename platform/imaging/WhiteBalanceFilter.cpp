@@ -77,20 +77,47 @@ float warmWeightOf(double temperature) {
     return _mm256_add_ps(v, _mm256_mul_ps(_mm256_sub_ps(o, v), kv));
 }
 
-// The tint, then the warmth, as processRow does them, then clamping.
-[[gnu::target("avx2")]] void balancePlanesAvx2(float* const* planes, int count, bool tint, float dq, float k) {
+// One channel's warmth with the values of warm8, for planes: doubling is
+// exact, so 2 v times w is v times 2 w, and 2 (1 - v) times (1 - w) is
+// (1 - v) times 2 (1 - w), which saves two products.
+[[gnu::target("avx2")]] inline __m256 warmDoubled8(__m256 v, __m256 twiceW, __m256 twiceOneMinusW, __m256 kv) {
+    const __m256 one = _mm256_set1_ps(1.f);
+    const __m256 low = _mm256_mul_ps(v, twiceW);
+    const __m256 high = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_sub_ps(one, v), twiceOneMinusW));
+    const __m256 o = _mm256_blendv_ps(high, low, _mm256_cmp_ps(v, _mm256_set1_ps(0.5f), _CMP_LT_OQ));
+    return _mm256_add_ps(v, _mm256_mul_ps(_mm256_sub_ps(o, v), kv));
+}
+
+// The tint, then the warmth, as processRow does them, then clamping; each
+// only where it moves the picture.
+template <bool Tint, bool Warm>
+[[gnu::target("avx2")]] void balanceRunAvx2(float* const* planes, int count, float dq, float k) {
     const __m256 shift = _mm256_set1_ps(dq), kv = _mm256_set1_ps(k);
-    for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadPlanes8(planes, i);
-        if (tint) tint8(q, shift);
-        if (k != 0) {
-            q.r = warm8(q.r, kWarmBlend[0], kv);
-            q.g = warm8(q.g, kWarmBlend[1], kv);
-            q.b = warm8(q.b, kWarmBlend[2], kv);
-        }
-        clampPixels8(q);
-        storePlanes8(q, planes, i);
+    __m256 twiceW[3], twiceOneMinusW[3];
+    for (int c = 0; c < 3; ++c) {
+        twiceW[c] = _mm256_set1_ps(2.f * kWarmBlend[c]);
+        twiceOneMinusW[c] = _mm256_set1_ps(2.f * (1.f - kWarmBlend[c]));
     }
+    float *r = planes[0], *g = planes[1], *b = planes[2];
+    for (int i = 0; i + 8 <= count; i += 8) {
+        Pixels8 q{_mm256_loadu_ps(r + i), _mm256_loadu_ps(g + i), _mm256_loadu_ps(b + i), _mm256_setzero_ps()};
+        if constexpr (Tint) tint8(q, shift);
+        if constexpr (Warm) {
+            q.r = warmDoubled8(q.r, twiceW[0], twiceOneMinusW[0], kv);
+            q.g = warmDoubled8(q.g, twiceW[1], twiceOneMinusW[1], kv);
+            q.b = warmDoubled8(q.b, twiceW[2], twiceOneMinusW[2], kv);
+        }
+        _mm256_storeu_ps(r + i, clamp01x8(q.r));
+        _mm256_storeu_ps(g + i, clamp01x8(q.g));
+        _mm256_storeu_ps(b + i, clamp01x8(q.b));
+    }
+}
+
+[[gnu::target("avx2")]] void balancePlanesAvx2(float* const* planes, int count, bool tint, float dq, float k) {
+    if (tint && k != 0) balanceRunAvx2<true, true>(planes, count, dq, k);
+    else if (tint) balanceRunAvx2<true, false>(planes, count, dq, k);
+    else if (k != 0) balanceRunAvx2<false, true>(planes, count, dq, k);
+    else balanceRunAvx2<false, false>(planes, count, dq, k);
 }
 #endif
 
@@ -154,7 +181,7 @@ void WhiteBalanceFilter::processRow(float* p, int count, int, int, int) const {
     }
 }
 
-void WhiteBalanceFilter::processPlanesClamped([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
+void WhiteBalanceFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
     balancePlanesAvx2(planes, count, tint_ != 0, tintShiftOf(tint_), warmWeightOf(temperature_));
 #endif

@@ -24,7 +24,7 @@ public:
     void processRow(float* rgba, int count, int y, int width, int height) const override;
     void processRowClamped(float* rgba, int count, int y, int width, int height) const override;
     bool hasPlanes() const override { return true; }
-    void processPlanesClamped(float* const* planes, int count) const override;
+    void processColourPlanes(float* const* planes, int count) const override;
     // The temperature step alone treats each channel on its own.
     bool isChannelwise() const override { return tint_ == 0; }
 

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/graphics/ParallelRows.h"
 #include "platform/media/FFmpeg.h"
 
@@ -30,6 +34,30 @@ inline uint32_t clampChannel(int v) { return static_cast<uint32_t>(std::clamp(v 
 // weighted 3:1 the same way (the nearer row three times), give a pixel's
 // chroma sixteen times over; doing the rows across first lets four picture
 // rows share each one.
+#if defined(__GNUC__) && defined(__x86_64__)
+// Eight chroma samples as 32-bit values.
+__attribute__((target("avx2"))) inline __m256i chromaSamples8(const uint8_t* c) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)));
+}
+
+// The inner pairs of chromaAcross, i from `from` while i + 8 <= `to`,
+// eight samples a step; c[i - 1] and c[i + 8] must be readable. Returns
+// where it stopped.
+__attribute__((target("avx2"))) int chromaPairsAvx2(const uint8_t* c, int from, int to, int* out) {
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        const __m256i mid = chromaSamples8(c + i), three = _mm256_add_epi32(_mm256_slli_epi32(mid, 1), mid);
+        const __m256i even = _mm256_add_epi32(three, chromaSamples8(c + i - 1));
+        const __m256i odd = _mm256_add_epi32(three, chromaSamples8(c + i + 1));
+        // Pixels 2i, 2i + 1, ... in order: the halves' interleavings joined.
+        const __m256i lo = _mm256_unpacklo_epi32(even, odd), hi = _mm256_unpackhi_epi32(even, odd);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    return i;
+}
+#endif
+
 void chromaAcross(const uint8_t* c, int width, int* out) {
     const int chromaWidth = (width + 1) / 2, last = chromaWidth - 1;
     auto at = [&](int i) { return static_cast<int>(c[std::clamp(i, 0, last)]); };
@@ -38,7 +66,12 @@ void chromaAcross(const uint8_t* c, int width, int* out) {
         out[1] = 3 * at(0) + at(1);
     }
     const int pairs = width / 2;
-    for (int i = 1; i < pairs - 1; ++i) {
+    int i = 1;
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) i = chromaPairsAvx2(c, 1, pairs - 1, out);
+#endif
+    for (; i < pairs - 1; ++i) {
         out[2 * i] = 3 * c[i] + c[i - 1];
         out[2 * i + 1] = 3 * c[i] + c[i + 1];
     }

@@ -143,7 +143,9 @@ graphics::ImagePtr sharpenedByHand(const graphics::Image& in, float s) {
 }
 
 TEST(AdjustmentKernels, SharpenGivesItsFormulaExactlyAtEveryWidth) {
-    for (int w : {1, 2, 7, 33}) {
+    // Widths below a vector step, with a tail, and beyond a run of the
+    // planar pass (256 pixels).
+    for (int w : {1, 2, 7, 33, 301}) {
         for (float s : {0.4f, -1.5f}) {
             SCOPED_TRACE(std::to_string(w) + " wide, sharpness " + std::to_string(s));
             auto picture = variedPicture(w, 9);
@@ -265,6 +267,10 @@ TEST(AdjustmentChain, SharpenInOnePassGivesThePixelsOfItsOwnPass) {
              return graphics::Color::rgba(0.1 + 0.8 * x / 53 + grain, 0.9 - 0.7 * y / 21, 0.3 + grain * 4, 1);
          })},
         {"varied", variedPicture(53, 21)},
+        // Rows longer than a run of the planar pass; the lower rows end in
+        // half-transparent pixels past the first run, the upper ones are
+        // opaque to the end, whose last pixels are no whole vector step.
+        {"wide camera frame", cameraFrame(300, 12)},
     };
     for (const auto& [kind, picture] : pictures) {
         for (const auto& c : cases) {

@@ -211,4 +211,39 @@ TEST(YuvPictureTest, AnOddLastColumnReadsItsSampleAndTheOneBefore) {
     }
 }
 
+// One chroma column j stands out of a grey frame: it sits between pixels
+// 2j and 2j + 1, which take it three parts in four, and pixels 2j - 1 and
+// 2j + 2 take it one part in four; every other pixel stays grey. Columns
+// near either edge and deep inside a long row.
+TEST(YuvPictureTest, AChromaColumnReachesItsTwoPixelsAndOneOnEitherSide) {
+    const int w = 130, h = 4;
+    for (int j : {1, 2, 9, 30, 60, 63}) {
+        SCOPED_TRACE("chroma column " + std::to_string(j));
+        auto frame = hashedFrame(w, h, 0);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int pw = plane ? (w + 1) / 2 : w, ph = plane ? (h + 1) / 2 : h;
+            for (int y = 0; y < ph; ++y)
+                for (int x = 0; x < pw; ++x)
+                    frame->data[plane][y * frame->linesize[plane] + x] =
+                        static_cast<uint8_t>(plane == 0 ? 120 : plane == 1 && x == j ? 208 : 128);
+        }
+        auto picture = graphics::Image::create(w, h);
+        yuvToPicture(*frame, *picture);
+        const uint32_t grey = picture->row(0)[2 * j < w / 2 ? w - 1 : 0];
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = picture->row(y);
+            for (int x = 0; x < w; ++x) {
+                const bool near = x == 2 * j || x == 2 * j + 1, far = x == 2 * j - 1 || x == 2 * j + 2;
+                if (!near && !far) {
+                    EXPECT_EQ(row[x], grey) << x << "," << y;
+                }
+            }
+            EXPECT_EQ(row[2 * j], row[2 * j + 1]) << y;
+            EXPECT_EQ(row[2 * j - 1], row[2 * j + 2]) << y;
+            EXPECT_NE(row[2 * j - 1], grey) << y;
+            EXPECT_NE(row[2 * j - 1], row[2 * j]) << y;
+        }
+    }
+}
+
 }  // namespace
