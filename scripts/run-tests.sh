@@ -9,10 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VELTA_JOBS:-$(nproc)}
 
 stage() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS status=0
   shift
-  "$@"
+  "$@" || status=$?
   echo "== $name: $((SECONDS - start)) s"
+  return "$status"
 }
 
 stage "install" "$root/scripts/install-deps.sh"
@@ -66,7 +67,15 @@ setsid nice -n 19 "$root/scripts/build.sh" release >"$build_log" 2>&1 &
 build_pid=$!
 trap 'kill -- "-$build_pid" 2>/dev/null || true; kill "${xvfb_pid:-}" 2>/dev/null || true' EXIT
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# Reports name functions only when a test failed. Every process that loads
+# fontconfig holds allocations the leak checker cannot follow (suppressed by
+# module in tests/lsan.supp), and before it reaches the fontconfig frame the
+# checker names the allocator's own frame in the test program: that starts
+# llvm-symbolizer on the program, about a third of a processor-second each
+# time, some 460 times a run (7 % of the stage). A failed test runs again
+# with names in its report; the run fails either way.
+symbolised=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export ASAN_OPTIONS=$symbolised:symbolize=0
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # One test more than there are cores: the walks wait on their child
@@ -76,7 +85,11 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # machine the window walks took ten times what they take alone, past ten
 # minutes, so the limit is half an hour.
 test_limit=1800
-stage "sanitised tests" ctest --test-dir "$root/build/test" --output-on-failure --parallel "$((jobs + 1))" --timeout "$test_limit" "$@"
+if ! stage "sanitised tests" ctest --test-dir "$root/build/test" --output-on-failure --parallel "$((jobs + 1))" --timeout "$test_limit" "$@"; then
+  echo "== the failed sanitised tests again, their reports naming functions"
+  ASAN_OPTIONS=$symbolised ctest --test-dir "$root/build/test" --output-on-failure --rerun-failed --timeout "$test_limit" || true
+  exit 1
+fi
 
 waited=$SECONDS
 if ! wait "$build_pid"; then
