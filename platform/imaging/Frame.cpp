@@ -113,8 +113,7 @@ bool allPlanar(const Kernels& ops) {
     }
     // Rounded alphas are in 0..1 already.
     for (const auto& op : ops) op->processColourPlanes(planes, count);
-    // The lanes of a Pixels8 hold pixels 0 2 4 6 1 3 5 7: back in order.
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i order = pixelOrder8();
     for (int i = 0; i + 8 <= count; i += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + i),
                             _mm256_permutevar8x32_epi32(packPixels8(loadPlanes8(planes, i)), order));
@@ -224,22 +223,23 @@ bool ChannelLevels::readOpaque(const uint32_t* src, float* dst, int count) const
 namespace {
 
 #if defined(VELTA_IMAGING_AVX2)
+// The red, green and blue levels of opaque word p into pixel x of planes.
+inline void opaqueToPlanes(const float* table, uint32_t p, float* const* planes, int x) {
+    planes[0][x] = table[4 * (p >> 16 & 0xff)];
+    planes[1][x] = table[4 * (p >> 8 & 0xff) + 1];
+    planes[2][x] = table[4 * (p & 0xff) + 2];
+}
+
 // readOpaqueAvx2 into planes, pixels in their order: the words are checked
 // eight at a time and their levels looked up one by one, which costs less
 // than gathering them on processors whose gathers are slow.
 [[gnu::target("avx2")]] int readOpaquePlanesAvx2(const float* table, const uint32_t* src, float* const* planes,
                                                  int count) {
     const __m256 alpha = _mm256_set1_ps(table[3]);
-    float *r = planes[0], *g = planes[1], *b = planes[2];
     int x = 0;
     for (; x + 8 <= count; x += 8) {
         if (!opaque8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x)))) return -1;
-        for (int j = x; j < x + 8; ++j) {
-            const uint32_t p = src[j];
-            r[j] = table[4 * (p >> 16 & 0xff)];
-            g[j] = table[4 * (p >> 8 & 0xff) + 1];
-            b[j] = table[4 * (p & 0xff) + 2];
-        }
+        for (int j = x; j < x + 8; ++j) opaqueToPlanes(table, src[j], planes, j);
         _mm256_storeu_ps(planes[3] + x, alpha);
     }
     return x;
@@ -247,8 +247,7 @@ namespace {
 
 // `count` pixels of RGBA floats into planes, pixels in their order.
 [[gnu::target("avx2")]] void toOrderedPlanes(const float* rgba, float* const* planes, int count) {
-    // The lanes of a Pixels8 hold pixels 0 2 4 6 1 3 5 7: back in order.
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i order = pixelOrder8();
     int x = 0;
     for (; x + 8 <= count; x += 8) {
         const Pixels8 p = loadPixels8(rgba + 4 * x);
@@ -272,11 +271,8 @@ void RowReader::readPlanes([[maybe_unused]] int y, [[maybe_unused]] float* const
         int x = readOpaquePlanesAvx2(levels_->rgba, src, planes, w);
         const float* t = levels_->rgba;
         for (; x >= 0 && x < w; ++x) {
-            const uint32_t p = src[x];
-            if (p < 0xff000000u) break;
-            planes[0][x] = t[4 * (p >> 16 & 0xff)];
-            planes[1][x] = t[4 * (p >> 8 & 0xff) + 1];
-            planes[2][x] = t[4 * (p & 0xff) + 2];
+            if (src[x] < 0xff000000u) break;
+            opaqueToPlanes(t, src[x], planes, x);
             planes[3][x] = t[3];
         }
         if (x == w) return;

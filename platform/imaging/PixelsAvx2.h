@@ -42,6 +42,10 @@ struct Pixels8 {
     _mm256_storeu_ps(rgba + 24, p.a);
 }
 
+// The lanes of a Pixels8 loaded from, or packed from, interleaved pixels
+// hold pixels 0 2 4 6 1 3 5 7; permuting by this puts them back in order.
+[[gnu::target("avx2")]] inline __m256i pixelOrder8() { return _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7); }
+
 // Pixels i..i + 7 of planes of red, green, blue and alpha, and back.
 [[gnu::target("avx2")]] inline Pixels8 loadPlanes8(float* const* planes, int i) {
     return {_mm256_loadu_ps(planes[0] + i), _mm256_loadu_ps(planes[1] + i), _mm256_loadu_ps(planes[2] + i),

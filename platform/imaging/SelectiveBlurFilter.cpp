@@ -64,7 +64,7 @@ struct FocusShape {
     const __m256 r0 = _mm256_set1_ps(shape.r0), span = _mm256_set1_ps(shape.r1 - shape.r0);
     const __m256 three = _mm256_set1_ps(3.f), two = _mm256_set1_ps(2.f);
     const bool step = shape.r0 == shape.r1;
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i order = pixelOrder8();
     int x = x0;
     for (; x + 8 <= x1; x += 8) {
         const __m256 xs = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));

@@ -67,18 +67,8 @@ float warmWeightOf(double temperature) {
     return i;
 }
 
-// One channel's warmth with the operations of warmRowAvx2.
-[[gnu::target("avx2")]] inline __m256 warm8(__m256 v, float warm, __m256 kv) {
-    const __m256 one = _mm256_set1_ps(1.f), two = _mm256_set1_ps(2.f), half = _mm256_set1_ps(0.5f);
-    const __m256 w = _mm256_set1_ps(warm), oneMinusW = _mm256_sub_ps(one, w);
-    const __m256 low = _mm256_mul_ps(_mm256_mul_ps(two, v), w);
-    const __m256 high = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(two, _mm256_sub_ps(one, v)), oneMinusW));
-    const __m256 o = _mm256_blendv_ps(high, low, _mm256_cmp_ps(v, half, _CMP_LT_OQ));
-    return _mm256_add_ps(v, _mm256_mul_ps(_mm256_sub_ps(o, v), kv));
-}
-
-// One channel's warmth with the values of warm8, for planes: doubling is
-// exact, so 2 v times w is v times 2 w, and 2 (1 - v) times (1 - w) is
+// One channel's warmth with the values of warmRowAvx2, for planes: doubling
+// is exact, so 2 v times w is v times 2 w, and 2 (1 - v) times (1 - w) is
 // (1 - v) times 2 (1 - w), which saves two products.
 [[gnu::target("avx2")]] inline __m256 warmDoubled8(__m256 v, __m256 twiceW, __m256 twiceOneMinusW, __m256 kv) {
     const __m256 one = _mm256_set1_ps(1.f);
@@ -98,18 +88,16 @@ template <bool Tint, bool Warm>
         twiceW[c] = _mm256_set1_ps(2.f * kWarmBlend[c]);
         twiceOneMinusW[c] = _mm256_set1_ps(2.f * (1.f - kWarmBlend[c]));
     }
-    float *r = planes[0], *g = planes[1], *b = planes[2];
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q{_mm256_loadu_ps(r + i), _mm256_loadu_ps(g + i), _mm256_loadu_ps(b + i), _mm256_setzero_ps()};
+        Pixels8 q = loadColours8(planes, i);
         if constexpr (Tint) tint8(q, shift);
         if constexpr (Warm) {
             q.r = warmDoubled8(q.r, twiceW[0], twiceOneMinusW[0], kv);
             q.g = warmDoubled8(q.g, twiceW[1], twiceOneMinusW[1], kv);
             q.b = warmDoubled8(q.b, twiceW[2], twiceOneMinusW[2], kv);
         }
-        _mm256_storeu_ps(r + i, clamp01x8(q.r));
-        _mm256_storeu_ps(g + i, clamp01x8(q.g));
-        _mm256_storeu_ps(b + i, clamp01x8(q.b));
+        clampColours8(q);
+        storeColours8(q, planes, i);
     }
 }
 
