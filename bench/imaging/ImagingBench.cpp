@@ -2,7 +2,8 @@
 // filter applying the same 64-level table (exported as a .cube file), and
 // the photo editor's chain (ten adjustments, a lookup and an overlay
 // blend) on a 2048 x 2048 picture, re-run after a slider move, beside the
-// nearest ffmpeg command on the same pictures.
+// nearest ffmpeg command on the same pictures; and the video editor's
+// preview chain on one frame at its view's size.
 // Prints one line per measurement; run by hand, never by CI.
 
 #include <algorithm>
@@ -236,9 +237,37 @@ void editorChain() {
     editorChainByFfmpeg(*picture, *overlay, median(times));
 }
 
+// The video editor's live preview chain on one frame at the view's size
+// (1170 x 658): the ten adjustments of bench_editors_preview in one pass.
+// Pin it to one core to read the cost of the pass itself.
+void previewPass() {
+    auto source = PictureSource::make(photo(1170, 658));
+    std::vector<std::shared_ptr<Filter>> chain = {
+        std::make_shared<BrightnessFilter>(0.08),         std::make_shared<ContrastFilter>(1.15),
+        std::make_shared<SharpenFilter>(0.4),             std::make_shared<HighlightShadowFilter>(0, 0.8),
+        std::make_shared<HighlightShadowFilter>(0.3, 1),  std::make_shared<SaturationFilter>(1.2),
+        std::make_shared<ExposureFilter>(0.1),            std::make_shared<SepiaFilter>(0.2),
+        std::make_shared<WhiteBalanceFilter>(5600, 0),    std::make_shared<WhiteBalanceFilter>(5000, 10)};
+    source->addTarget(chain.front());
+    for (size_t i = 0; i + 1 < chain.size(); ++i) chain[i]->addTarget(chain[i + 1]);
+    auto run = [&] {
+        chain.back()->useNextFrameForImageCapture();
+        source->processImage();
+        if (!chain.back()->imageFromCurrentFramebuffer()) std::fprintf(stderr, "no result\n");
+    };
+    run();  // warm-up
+    std::vector<double> times;
+    const double cpu0 = cpuSeconds();
+    for (int i = 0; i < 100; ++i) times.push_back(seconds(run));
+    const double cpu = (cpuSeconds() - cpu0) / static_cast<double>(times.size());
+    std::printf("preview pass 1170x658 (ten adjustments): median %.2f ms, best %.2f ms; processor time %.2f ms a frame\n",
+                median(times) * 1e3, *std::min_element(times.begin(), times.end()) * 1e3, cpu * 1e3);
+}
+
 }  // namespace
 
-// Arguments pick the measurements ("lookup", "editor"); none runs both.
+// Arguments pick the measurements ("lookup", "editor", "preview"); none
+// runs them all.
 int main(int argc, char** argv) {
     benchsupport::BenchContainer container;
     auto wanted = [&](const char* name) {
@@ -249,5 +278,6 @@ int main(int argc, char** argv) {
     };
     if (wanted("lookup")) lookupAgainstFfmpeg();
     if (wanted("editor")) editorChain();
+    if (wanted("preview")) previewPass();
     return 0;
 }
