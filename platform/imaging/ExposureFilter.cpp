@@ -23,23 +23,29 @@ namespace {
 
 [[gnu::target("avx2")]] void exposePlanesAvx2(float* const* planes, int count, float k) {
     const __m256 kv = _mm256_set1_ps(k);
+    // Held apart from `planes`: stores to a plane do not make the loop read
+    // the pointers again.
+    float* const colours[3] = {planes[0], planes[1], planes[2]};
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadColours8(planes, i);
+        Pixels8 q = loadColours8(colours, i);
         q.r = _mm256_mul_ps(q.r, kv);
         q.g = _mm256_mul_ps(q.g, kv);
         q.b = _mm256_mul_ps(q.b, kv);
         clampColours8(q);
-        storeColours8(q, planes, i);
+        storeColours8(q, colours, i);
     }
 }
 #endif
 
 }  // namespace
 
-void ExposureFilter::setExposure(double value) { exposure_ = std::clamp(value, -10.0, 10.0); }
+void ExposureFilter::setExposure(double value) {
+    exposure_ = std::clamp(value, -10.0, 10.0);
+    factor_ = static_cast<float>(std::exp2(exposure_));
+}
 
 void ExposureFilter::processRow(float* p, int count, int, int, int) const {
-    const float k = static_cast<float>(std::exp2(exposure_));
+    const float k = factor_;
     int i = 0;
 #if defined(VELTA_IMAGING_AVX2)
     if (hasAvx2()) i = exposeRowAvx2(p, count, k, false);
@@ -50,14 +56,14 @@ void ExposureFilter::processRow(float* p, int count, int, int, int) const {
 
 void ExposureFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
-    exposePlanesAvx2(planes, count, static_cast<float>(std::exp2(exposure_)));
+    exposePlanesAvx2(planes, count, factor_);
 #endif
 }
 
 void ExposureFilter::processRowClamped(float* p, int count, int y, int width, int height) const {
     int done = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2()) done = exposeRowAvx2(p, count, static_cast<float>(std::exp2(exposure_)), true);
+    if (hasAvx2()) done = exposeRowAvx2(p, count, factor_, true);
 #endif
     processRest(*this, p, done, count, y, width, height);
 }

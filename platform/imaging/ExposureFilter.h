@@ -22,6 +22,7 @@ protected:
 
 private:
     double exposure_ = 0;
+    float factor_ = 1;  // 2^exposure
 };
 
 }  // namespace imaging

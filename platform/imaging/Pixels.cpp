@@ -125,7 +125,9 @@ inline void roundPixel(float* q) {
 
 bool hasAvx2() {
 #if defined(VELTA_PIXELS_AVX2)
-    static const bool has = __builtin_cpu_supports("avx2");
+    // The kernels' vector paths use fused multiply-adds where their scalar
+    // loops use std::fma.
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return has;
 #else
     return false;

@@ -6,6 +6,7 @@
 // words, so a kernel that leaves a value alone leaves the pixel alone.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/graphics/Image.h"
@@ -25,6 +26,16 @@ void clampRow(float* values, int count);
 
 // mix(a, b, t) = a + (b - a) * t: exactly a at t = 0.
 inline float mix(float a, float b, float t) { return a + (b - a) * t; }
+// kr r + kg g + kb b with fused multiply-adds, blue's last:
+// fma(kb, b, fma(kg, g, kr r)). fusedWeighted8 gives the same bits.
+inline float fusedWeighted(float kr, float kg, float kb, float r, float g, float b) {
+    return std::fma(kb, b, std::fma(kg, g, kr * r));
+}
+// The same plus k0, with k0 added in the first product:
+// fma(kb, b, fma(kg, g, fma(kr, r, k0))).
+inline float fusedWeighted(float kr, float kg, float kb, float r, float g, float b, float k0) {
+    return std::fma(kb, b, std::fma(kg, g, std::fma(kr, r, k0)));
+}
 inline float clamp01(float v) { return std::min(std::max(v, 0.f), 1.f); }
 inline float smoothstep(float e0, float e1, float x) {
     if (e0 == e1) return x < e0 ? 0.f : 1.f;

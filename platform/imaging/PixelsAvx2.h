@@ -3,7 +3,8 @@
 // pixels are read as one register per channel (and written back), so a
 // kernel computes with the same operations, in the same order, as its
 // scalar loop and gets the same values. Only call these from functions
-// built for AVX2 and chosen at run time through hasAvx2().
+// built for AVX2 (and FMA, for the fused helpers) and chosen at run time
+// through hasAvx2(), which requires both.
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -104,6 +105,19 @@ struct Pixels8 {
                          _mm256_mul_ps(_mm256_set1_ps(kb), p.b));
 }
 
+// fusedWeighted for each lane: fma(kb, b, fma(kg, g, kr r)), and with k0
+// added in the first product. Kernels broadcast their weights before
+// their loop (and copy the plane pointers into locals): a store to a plane
+// could alias weights or pointers read through a pointer, which would
+// then be read again at every step.
+[[gnu::target("avx2,fma")]] inline __m256 fusedWeighted8(const Pixels8& p, __m256 kr, __m256 kg, __m256 kb) {
+    return _mm256_fmadd_ps(kb, p.b, _mm256_fmadd_ps(kg, p.g, _mm256_mul_ps(kr, p.r)));
+}
+
+[[gnu::target("avx2,fma")]] inline __m256 fusedWeighted8(const Pixels8& p, __m256 kr, __m256 kg, __m256 kb, __m256 k0) {
+    return _mm256_fmadd_ps(kb, p.b, _mm256_fmadd_ps(kg, p.g, _mm256_fmadd_ps(kr, p.r, k0)));
+}
+
 // A channel of eight pixels times `scale` (their 8-bit alphas, or 255),
 // rounded to whole levels as packing rounds it.
 [[gnu::target("avx2")]] inline __m256i levels8(__m256 v, __m256 scale) {
@@ -189,6 +203,6 @@ struct Pixels8 {
 #endif
 
 namespace imaging {
-// Whether the processor runs the AVX2 paths.
+// Whether the processor runs the AVX2 paths: it has AVX2 and FMA.
 bool hasAvx2();
 }  // namespace imaging

@@ -8,69 +8,88 @@
 namespace imaging {
 namespace {
 
+using SepiaMatrix = SepiaFilter::Matrix;
+
 #if defined(VELTA_IMAGING_AVX2)
-// Eight pixels a step, each lane as the scalar loop; returns how many
-// pixels it did.
-[[gnu::target("avx2")]] inline void sepia8(Pixels8& q, __m256 tv) {
-    const __m256 r = weighted8(q, 0.3588f, 0.7044f, 0.1368f), g = weighted8(q, 0.2990f, 0.5870f, 0.1140f);
-    const __m256 b = weighted8(q, 0.2392f, 0.4696f, 0.0912f);
-    q.r = mix8(q.r, r, tv);
-    q.g = mix8(q.g, g, tv);
-    q.b = mix8(q.b, b, tv);
+// Eight pixels a step, each lane as the scalar loop.
+struct SepiaMatrix8 {
+    __m256 m[3][3];
+};
+
+[[gnu::target("avx2,fma")]] inline SepiaMatrix8 broadcast8(const SepiaMatrix& k) {
+    SepiaMatrix8 v;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) v.m[i][j] = _mm256_set1_ps(k.m[i][j]);
+    return v;
 }
 
-[[gnu::target("avx2")]] int sepiaRowAvx2(float* p, int count, float t, bool clamp) {
-    const __m256 tv = _mm256_set1_ps(t);
+[[gnu::target("avx2,fma")]] inline void sepia8(Pixels8& q, const SepiaMatrix8& k) {
+    const __m256 r = fusedWeighted8(q, k.m[0][0], k.m[0][1], k.m[0][2]);
+    const __m256 g = fusedWeighted8(q, k.m[1][0], k.m[1][1], k.m[1][2]);
+    q.b = fusedWeighted8(q, k.m[2][0], k.m[2][1], k.m[2][2]);
+    q.r = r;
+    q.g = g;
+}
+
+// Returns how many pixels it did.
+[[gnu::target("avx2,fma")]] int sepiaRowAvx2(float* p, int count, const SepiaMatrix& matrix, bool clamp) {
+    const SepiaMatrix8 k = broadcast8(matrix);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         Pixels8 q = loadPixels8(p + 4 * i);
-        sepia8(q, tv);
+        sepia8(q, k);
         if (clamp) clampPixels8(q);
         storePixels8(q, p + 4 * i);
     }
     return i;
 }
 
-[[gnu::target("avx2")]] void sepiaPlanesAvx2(float* const* planes, int count, float t) {
-    const __m256 tv = _mm256_set1_ps(t);
+[[gnu::target("avx2,fma")]] void sepiaPlanesAvx2(float* const* planes, int count, const SepiaMatrix& matrix) {
+    const SepiaMatrix8 k = broadcast8(matrix);
+    float* const colours[3] = {planes[0], planes[1], planes[2]};
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadColours8(planes, i);
-        sepia8(q, tv);
+        Pixels8 q = loadColours8(colours, i);
+        sepia8(q, k);
         clampColours8(q);
-        storeColours8(q, planes, i);
+        storeColours8(q, colours, i);
     }
 }
 #endif
 
 }  // namespace
 
-void SepiaFilter::setIntensity(double value) { intensity_ = std::clamp(value, -4.0, 4.0); }
+void SepiaFilter::setIntensity(double value) {
+    intensity_ = std::clamp(value, -4.0, 4.0);
+    static constexpr double kSepia[3][3] = {
+        {0.3588, 0.7044, 0.1368}, {0.2990, 0.5870, 0.1140}, {0.2392, 0.4696, 0.0912}};
+    const double t = intensity_;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) matrix_.m[i][j] = static_cast<float>((i == j ? 1.0 - t : 0.0) + t * kSepia[i][j]);
+}
 
 void SepiaFilter::processRow(float* p, int count, int, int, int) const {
-    const float t = static_cast<float>(intensity_);
+    const SepiaMatrix k = matrix_;
     int i = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2()) i = sepiaRowAvx2(p, count, t, false);
+    if (hasAvx2()) i = sepiaRowAvx2(p, count, k, false);
 #endif
     for (; i < count; ++i) {
         float* q = p + 4 * i;
-        float r = q[0], g = q[1], b = q[2];
-        q[0] = mix(r, 0.3588f * r + 0.7044f * g + 0.1368f * b, t);
-        q[1] = mix(g, 0.2990f * r + 0.5870f * g + 0.1140f * b, t);
-        q[2] = mix(b, 0.2392f * r + 0.4696f * g + 0.0912f * b, t);
+        const float r = q[0], g = q[1], b = q[2];
+        for (int c = 0; c < 3; ++c) q[c] = fusedWeighted(k.m[c][0], k.m[c][1], k.m[c][2], r, g, b);
     }
 }
 
 void SepiaFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
-    sepiaPlanesAvx2(planes, count, static_cast<float>(intensity_));
+    sepiaPlanesAvx2(planes, count, matrix_);
 #endif
 }
 
 void SepiaFilter::processRowClamped(float* p, int count, int y, int width, int height) const {
     int done = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2()) done = sepiaRowAvx2(p, count, static_cast<float>(intensity_), true);
+    if (hasAvx2()) done = sepiaRowAvx2(p, count, matrix_, true);
 #endif
     processRest(*this, p, done, count, y, width, height);
 }

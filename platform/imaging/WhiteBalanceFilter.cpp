@@ -1,10 +1,7 @@
 #include "platform/imaging/WhiteBalanceFilter.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
+#include <cmath>
 
 #include "platform/imaging/Pixels.h"
 #include "platform/imaging/PixelsAvx2.h"
@@ -12,100 +9,168 @@
 namespace imaging {
 namespace {
 
-// The blend towards warm (its alpha lane is never weighted).
-constexpr float kWarmBlend[4] = {0.93f, 0.54f, 0.f, 0.f};
+// The colour warmth blends towards.
+constexpr double kWarmBlend[3] = {0.93, 0.54, 0.0};
 
-// How far the tint moves Q, and the weight of the warm blend.
-float tintShiftOf(double tint) { return static_cast<float>(tint / 100.0 * 0.05226); }
-float warmWeightOf(double temperature) {
+using Tint = WhiteBalanceFilter::Tint;
+using Warmth = WhiteBalanceFilter::Warmth;
+
+Tint tintOf(double tint) {
+    static constexpr double kToYiq[2][3] = {{0.299, 0.587, 0.114}, {0.596, -0.274, -0.322}};
+    static constexpr double kFromYiq[3][3] = {{1, 0.956, 0.621}, {1, -0.272, -0.647}, {1, -1.106, 1.703}};
+    Tint k{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            k.p[i][j] = static_cast<float>(kFromYiq[i][0] * kToYiq[0][j] + kFromYiq[i][1] * kToYiq[1][j]);
+        k.q[i] = static_cast<float>(kFromYiq[i][2]);
+    }
+    k.shift = static_cast<float>(tint / 100.0 * 0.05226);
+    return k;
+}
+
+constexpr float kQr = 0.211f, kQg = -0.523f, kQb = 0.312f, kQLimit = 0.5226f;
+
+Warmth warmthOf(double temperature) {
     const double t = temperature - 5000.0;
-    return static_cast<float>(t * (temperature < 5000 ? 0.0004 : 0.00006));
+    const double k = t * (temperature < 5000 ? 0.0004 : 0.00006);
+    Warmth w{};
+    for (int c = 0; c < 3; ++c) {
+        const double e = k * (2.0 * kWarmBlend[c] - 1.0);
+        w.a[c] = static_cast<float>(1.0 + e);
+        w.b[c] = static_cast<float>(1.0 - e);
+        w.c[c] = static_cast<float>(1.0 - static_cast<double>(w.b[c]));
+        w.lower[c] = e > 0;
+    }
+    w.warmer = k > 0;
+    return w;
+}
+
+bool warms(double temperature) { return temperature != 5000; }
+
+// One value through the warmth's curve: std::min and std::max pick as
+// _mm256_min_ps(high, low) and _mm256_max_ps(high, low) do.
+inline float warmed(float v, const Warmth& w, int c) {
+    const float low = v * w.a[c], high = std::fma(v, w.b[c], w.c[c]);
+    return w.lower[c] ? std::min(low, high) : std::max(low, high);
 }
 
 #if defined(VELTA_IMAGING_AVX2)
-// The tint through YIQ, eight pixels a step, each lane as the scalar loop;
-// returns how many pixels it did.
-[[gnu::target("avx2")]] inline void tint8(Pixels8& q, __m256 shift) {
-    const __m256 qlo = _mm256_set1_ps(-0.5226f), qhi = _mm256_set1_ps(0.5226f);
-    const __m256 Y = weighted8(q, 0.299f, 0.587f, 0.114f);
-    const __m256 I = _mm256_sub_ps(_mm256_sub_ps(scaled8(0.596f, q.r), scaled8(0.274f, q.g)), scaled8(0.322f, q.b));
-    __m256 Q = _mm256_add_ps(_mm256_sub_ps(scaled8(0.211f, q.r), scaled8(0.523f, q.g)), scaled8(0.312f, q.b));
-    Q = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(Q, shift), qlo), qhi);
-    q.r = _mm256_add_ps(_mm256_add_ps(Y, scaled8(0.956f, I)), scaled8(0.621f, Q));
-    q.g = _mm256_sub_ps(_mm256_sub_ps(Y, scaled8(0.272f, I)), scaled8(0.647f, Q));
-    q.b = _mm256_add_ps(_mm256_sub_ps(Y, scaled8(1.106f, I)), scaled8(1.703f, Q));
+// The tint's and the warmth's weights broadcast, eight pixels a step,
+// each lane as the scalar loops.
+struct Tint8 {
+    __m256 p[3][3], q[3], qRow[3], shift, qLow, qHigh;
+};
+
+[[gnu::target("avx2,fma")]] inline Tint8 broadcast8(const Tint& k) {
+    Tint8 v;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) v.p[i][j] = _mm256_set1_ps(k.p[i][j]);
+        v.q[i] = _mm256_set1_ps(k.q[i]);
+    }
+    v.qRow[0] = _mm256_set1_ps(kQr);
+    v.qRow[1] = _mm256_set1_ps(kQg);
+    v.qRow[2] = _mm256_set1_ps(kQb);
+    v.shift = _mm256_set1_ps(k.shift);
+    v.qLow = _mm256_set1_ps(-kQLimit);
+    v.qHigh = _mm256_set1_ps(kQLimit);
+    return v;
 }
 
-[[gnu::target("avx2")]] int tintRowAvx2(float* p, int count, float dq, bool clamp) {
-    const __m256 shift = _mm256_set1_ps(dq);
+struct Warmth8 {
+    __m256 a[3], b[3], c[3];
+};
+
+[[gnu::target("avx2,fma")]] inline Warmth8 broadcast8(const Warmth& w) {
+    Warmth8 v;
+    for (int c = 0; c < 3; ++c) {
+        v.a[c] = _mm256_set1_ps(w.a[c]);
+        v.b[c] = _mm256_set1_ps(w.b[c]);
+        v.c[c] = _mm256_set1_ps(w.c[c]);
+    }
+    return v;
+}
+
+[[gnu::target("avx2,fma")]] inline void tint8(Pixels8& q, const Tint8& k) {
+    __m256 Q = fusedWeighted8(q, k.qRow[0], k.qRow[1], k.qRow[2], k.shift);
+    Q = _mm256_min_ps(_mm256_max_ps(Q, k.qLow), k.qHigh);
+    const __m256 r = _mm256_fmadd_ps(k.q[0], Q, fusedWeighted8(q, k.p[0][0], k.p[0][1], k.p[0][2]));
+    const __m256 g = _mm256_fmadd_ps(k.q[1], Q, fusedWeighted8(q, k.p[1][0], k.p[1][1], k.p[1][2]));
+    q.b = _mm256_fmadd_ps(k.q[2], Q, fusedWeighted8(q, k.p[2][0], k.p[2][1], k.p[2][2]));
+    q.r = r;
+    q.g = g;
+}
+
+// Returns how many pixels it did.
+[[gnu::target("avx2,fma")]] int tintRowAvx2(float* p, int count, const Tint& tint, bool clamp) {
+    const Tint8 k = broadcast8(tint);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         Pixels8 q = loadPixels8(p + 4 * i);
-        tint8(q, shift);
+        tint8(q, k);
         if (clamp) clampPixels8(q);
         storePixels8(q, p + 4 * i);
     }
     return i;
 }
 
-// The warmth, two pixels a step with the operations of the SSE loop below
-// (alpha weighted 0); returns how many pixels it did.
-[[gnu::target("avx2")]] int warmRowAvx2(float* p, int count, const float* warm, const float* weight, bool clamp) {
-    const __m256 w = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(warm));
-    const __m256 kv = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(weight));
-    const __m256 one = _mm256_set1_ps(1.f), two = _mm256_set1_ps(2.f), half = _mm256_set1_ps(0.5f);
-    const __m256 oneMinusW = _mm256_sub_ps(one, w);
+// Channel c of eight pixels through the warmth's curve.
+template <bool Lower>
+[[gnu::target("avx2,fma")]] inline __m256 warm8(__m256 v, const Warmth8& w, int c) {
+    const __m256 low = _mm256_mul_ps(v, w.a[c]), high = _mm256_fmadd_ps(v, w.b[c], w.c[c]);
+    return Lower ? _mm256_min_ps(high, low) : _mm256_max_ps(high, low);
+}
+
+// The warmth, two interleaved pixels a step: alpha's lanes have a = b = 1
+// and c = 0, which gives it back as it was. Returns how many pixels it did.
+[[gnu::target("avx2,fma")]] int warmRowAvx2(float* p, int count, const Warmth& w, bool clamp) {
+    const __m256 a = _mm256_setr_ps(w.a[0], w.a[1], w.a[2], 1.f, w.a[0], w.a[1], w.a[2], 1.f);
+    const __m256 b = _mm256_setr_ps(w.b[0], w.b[1], w.b[2], 1.f, w.b[0], w.b[1], w.b[2], 1.f);
+    const __m256 c = _mm256_setr_ps(w.c[0], w.c[1], w.c[2], 0.f, w.c[0], w.c[1], w.c[2], 0.f);
+    const __m256 lower = _mm256_castsi256_ps(_mm256_setr_epi32(-w.lower[0], -w.lower[1], -w.lower[2], 0,
+                                                               -w.lower[0], -w.lower[1], -w.lower[2], 0));
     int i = 0;
     for (; i + 2 <= count; i += 2) {
         const __m256 v = _mm256_loadu_ps(p + 4 * i);
-        const __m256 low = _mm256_mul_ps(_mm256_mul_ps(two, v), w);
-        const __m256 high = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_mul_ps(two, _mm256_sub_ps(one, v)), oneMinusW));
-        const __m256 o = _mm256_blendv_ps(high, low, _mm256_cmp_ps(v, half, _CMP_LT_OQ));
-        const __m256 moved = _mm256_add_ps(v, _mm256_mul_ps(_mm256_sub_ps(o, v), kv));
-        _mm256_storeu_ps(p + 4 * i, clamp ? clamp01x8(moved) : moved);
+        const __m256 low = _mm256_mul_ps(v, a), high = _mm256_fmadd_ps(v, b, c);
+        const __m256 o = _mm256_blendv_ps(_mm256_max_ps(high, low), _mm256_min_ps(high, low), lower);
+        _mm256_storeu_ps(p + 4 * i, clamp ? clamp01x8(o) : o);
     }
     return i;
 }
 
-// One channel's warmth with the values of warmRowAvx2, for planes: doubling
-// is exact, so 2 v times w is v times 2 w, and 2 (1 - v) times (1 - w) is
-// (1 - v) times 2 (1 - w), which saves two products.
-[[gnu::target("avx2")]] inline __m256 warmDoubled8(__m256 v, __m256 twiceW, __m256 twiceOneMinusW, __m256 kv) {
-    const __m256 one = _mm256_set1_ps(1.f);
-    const __m256 low = _mm256_mul_ps(v, twiceW);
-    const __m256 high = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_sub_ps(one, v), twiceOneMinusW));
-    const __m256 o = _mm256_blendv_ps(high, low, _mm256_cmp_ps(v, _mm256_set1_ps(0.5f), _CMP_LT_OQ));
-    return _mm256_add_ps(v, _mm256_mul_ps(_mm256_sub_ps(o, v), kv));
-}
-
 // The tint, then the warmth, as processRow does them, then clamping; each
-// only where it moves the picture.
-template <bool Tint, bool Warm>
-[[gnu::target("avx2")]] void balanceRunAvx2(float* const* planes, int count, float dq, float k) {
-    const __m256 shift = _mm256_set1_ps(dq), kv = _mm256_set1_ps(k);
-    __m256 twiceW[3], twiceOneMinusW[3];
-    for (int c = 0; c < 3; ++c) {
-        twiceW[c] = _mm256_set1_ps(2.f * kWarmBlend[c]);
-        twiceOneMinusW[c] = _mm256_set1_ps(2.f * (1.f - kWarmBlend[c]));
-    }
+// only where it moves the picture. Warmer: red and green take the lower
+// line, blue the higher (Warmth::lower).
+template <bool Tinted, bool Warmed, bool Warmer>
+[[gnu::target("avx2,fma")]] void balanceRunAvx2(float* const* planes, int count, const Tint& tint, const Warmth& warmth) {
+    const Tint8 k = broadcast8(tint);
+    const Warmth8 w = broadcast8(warmth);
+    // Held apart from `planes`: stores to a plane do not make the loop read
+    // the pointers again.
+    float* const colours[3] = {planes[0], planes[1], planes[2]};
     for (int i = 0; i + 8 <= count; i += 8) {
-        Pixels8 q = loadColours8(planes, i);
-        if constexpr (Tint) tint8(q, shift);
-        if constexpr (Warm) {
-            q.r = warmDoubled8(q.r, twiceW[0], twiceOneMinusW[0], kv);
-            q.g = warmDoubled8(q.g, twiceW[1], twiceOneMinusW[1], kv);
-            q.b = warmDoubled8(q.b, twiceW[2], twiceOneMinusW[2], kv);
+        Pixels8 q = loadColours8(colours, i);
+        if constexpr (Tinted) tint8(q, k);
+        if constexpr (Warmed) {
+            q.r = warm8<Warmer>(q.r, w, 0);
+            q.g = warm8<Warmer>(q.g, w, 1);
+            q.b = warm8<!Warmer>(q.b, w, 2);
         }
         clampColours8(q);
-        storeColours8(q, planes, i);
+        storeColours8(q, colours, i);
     }
 }
 
-[[gnu::target("avx2")]] void balancePlanesAvx2(float* const* planes, int count, bool tint, float dq, float k) {
-    if (tint && k != 0) balanceRunAvx2<true, true>(planes, count, dq, k);
-    else if (tint) balanceRunAvx2<true, false>(planes, count, dq, k);
-    else if (k != 0) balanceRunAvx2<false, true>(planes, count, dq, k);
-    else balanceRunAvx2<false, false>(planes, count, dq, k);
+[[gnu::target("avx2,fma")]] void balancePlanesAvx2(float* const* planes, int count, bool tinted, const Tint& k,
+                                                   bool warmed, const Warmth& w) {
+    if (tinted && warmed)
+        w.warmer ? balanceRunAvx2<true, true, true>(planes, count, k, w)
+                 : balanceRunAvx2<true, true, false>(planes, count, k, w);
+    else if (tinted) balanceRunAvx2<true, false, false>(planes, count, k, w);
+    else if (warmed)
+        w.warmer ? balanceRunAvx2<false, true, true>(planes, count, k, w)
+                 : balanceRunAvx2<false, true, false>(planes, count, k, w);
+    else balanceRunAvx2<false, false, false>(planes, count, k, w);
 }
 #endif
 
@@ -116,62 +181,43 @@ WhiteBalanceFilter::WhiteBalanceFilter(double temperature, double tint) {
     setTint(tint);
 }
 
-void WhiteBalanceFilter::setTemperature(double kelvin) { temperature_ = std::clamp(kelvin, 1000.0, 40000.0); }
-void WhiteBalanceFilter::setTint(double value) { tint_ = std::clamp(value, -200.0, 200.0); }
+void WhiteBalanceFilter::setTemperature(double kelvin) {
+    temperature_ = std::clamp(kelvin, 1000.0, 40000.0);
+    warmth_ = warmthOf(temperature_);
+}
+
+void WhiteBalanceFilter::setTint(double value) {
+    tint_ = std::clamp(value, -200.0, 200.0);
+    tintWeights_ = tintOf(tint_);
+}
 
 void WhiteBalanceFilter::processRow(float* p, int count, int, int, int) const {
-    const float dq = tintShiftOf(tint_), k = warmWeightOf(temperature_);
     if (tint_ != 0) {
+        const Tint k = tintWeights_;
         int i = 0;
 #if defined(VELTA_IMAGING_AVX2)
-        if (hasAvx2()) i = tintRowAvx2(p, count, dq, false);
+        if (hasAvx2()) i = tintRowAvx2(p, count, k, false);
 #endif
         for (; i < count; ++i) {
             float* q = p + 4 * i;
-            float r = q[0], g = q[1], b = q[2];
-            float Y = 0.299f * r + 0.587f * g + 0.114f * b;
-            float I = 0.596f * r - 0.274f * g - 0.322f * b;
-            float Q = 0.211f * r - 0.523f * g + 0.312f * b;
-            Q = std::clamp(Q + dq, -0.5226f, 0.5226f);
-            q[0] = Y + 0.956f * I + 0.621f * Q;
-            q[1] = Y - 0.272f * I - 0.647f * Q;
-            q[2] = Y - 1.106f * I + 1.703f * Q;
+            const float r = q[0], g = q[1], b = q[2];
+            const float Q = std::clamp(fusedWeighted(kQr, kQg, kQb, r, g, b, k.shift), -kQLimit, kQLimit);
+            for (int c = 0; c < 3; ++c) q[c] = std::fma(k.q[c], Q, fusedWeighted(k.p[c][0], k.p[c][1], k.p[c][2], r, g, b));
         }
     }
-    if (k == 0) return;
-    // The alpha lane gets weight 0, so it stays as it is.
-    const float* warm = kWarmBlend;
-    const float weight[4] = {k, k, k, 0.f};
+    if (!warms(temperature_)) return;
+    const Warmth w = warmth_;
     int i = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2()) i = warmRowAvx2(p, count, warm, weight, false);
+    if (hasAvx2()) i = warmRowAvx2(p, count, w, false);
 #endif
-#if defined(__SSE2__)
-    const __m128 w = _mm_loadu_ps(warm), kv = _mm_loadu_ps(weight);
-    const __m128 one = _mm_set1_ps(1.f), two = _mm_set1_ps(2.f), half = _mm_set1_ps(0.5f);
-    const __m128 oneMinusW = _mm_sub_ps(one, w);
-    for (; i < count; ++i) {
-        __m128 v = _mm_loadu_ps(p + 4 * i);
-        __m128 low = _mm_mul_ps(_mm_mul_ps(two, v), w);
-        __m128 high = _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(two, _mm_sub_ps(one, v)), oneMinusW));
-        __m128 below = _mm_cmplt_ps(v, half);
-        __m128 o = _mm_or_ps(_mm_and_ps(below, low), _mm_andnot_ps(below, high));
-        _mm_storeu_ps(p + 4 * i, _mm_add_ps(v, _mm_mul_ps(_mm_sub_ps(o, v), kv)));
-    }
-#endif
-    for (; i < count; ++i) {
-        float* q = p + 4 * i;
-        for (int c = 0; c < 3; ++c) {
-            float v = q[c];
-            float o = v < 0.5f ? 2.f * v * warm[c] : 1.f - 2.f * (1.f - v) * (1.f - warm[c]);
-            q[c] = mix(v, o, weight[c]);
-        }
-    }
+    for (; i < count; ++i)
+        for (int c = 0; c < 3; ++c) p[4 * i + c] = warmed(p[4 * i + c], w, c);
 }
 
 void WhiteBalanceFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
-    balancePlanesAvx2(planes, count, tint_ != 0, tintShiftOf(tint_), warmWeightOf(temperature_));
+    balancePlanesAvx2(planes, count, tint_ != 0, tintWeights_, warms(temperature_), warmth_);
 #endif
 }
 
@@ -180,10 +226,9 @@ void WhiteBalanceFilter::processColourPlanes([[maybe_unused]] float* const* plan
 void WhiteBalanceFilter::processRowClamped(float* p, int count, int y, int width, int height) const {
     int done = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    const float dq = tintShiftOf(tint_), k = warmWeightOf(temperature_);
-    const float weight[4] = {k, k, k, 0.f};
-    if (hasAvx2() && (tint_ != 0) != (k != 0))
-        done = tint_ != 0 ? tintRowAvx2(p, count, dq, true) : warmRowAvx2(p, count, kWarmBlend, weight, true);
+    if (hasAvx2() && (tint_ != 0) != warms(temperature_))
+        done = tint_ != 0 ? tintRowAvx2(p, count, tintWeights_, true)
+                          : warmRowAvx2(p, count, warmth_, true);
 #endif
     processRest(*this, p, done, count, y, width, height);
 }

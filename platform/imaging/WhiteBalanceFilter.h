@@ -9,6 +9,8 @@
 // temperature in 1000..40000 kelvin (the photo editor uses 4000..8000;
 // higher is warmer), neutral 5000; tint in -200..200 (the editor uses
 // -90..90; higher is more magenta), neutral 0. Alpha kept.
+// Both steps are computed from weights worked out when a setting changes,
+// with fused multiply-adds (see Tint and Warmth).
 
 #include "platform/imaging/Filter.h"
 
@@ -28,11 +30,34 @@ public:
     // The temperature step alone treats each channel on its own.
     bool isChannelwise() const override { return tint_ == 0; }
 
+    // The tint through YIQ in one go: the new colour is P rgb + q Q', where
+    // P = (columns Y and I of the YIQ-to-RGB matrix) x (rows Y and I of the
+    // RGB-to-YIQ matrix) and q is the YIQ-to-RGB matrix's Q column; Q' is Q
+    // moved by `shift` and clamped.
+    struct Tint {
+        float p[3][3], q[3], shift;
+    };
+    // The temperature step's curve with its weight k folded in. With
+    // e = k (2 w - 1), mix(v, 2 v w, k) = v (1 + e) and mix(v, 1 - 2 (1 - v)
+    // (1 - w), k) = 1 - e + v (1 - e): two lines that meet at v = 0.5. Below
+    // 0.5 the first applies, above it the second, so the curve is the lower
+    // of the two where e > 0 and the higher where e < 0. Per channel: v a and
+    // fma(v, b, c) with a = 1 + e, b = 1 - e, c = 1 - b (exact, so that 1
+    // stays 1), and whether to take the lower. Warmer (k > 0): red and green
+    // (w above 0.5) take the lower, blue the higher.
+    struct Warmth {
+        float a[3], b[3], c[3];
+        bool lower[3];
+        bool warmer;
+    };
+
 protected:
     bool isNeutral() const override { return temperature_ == 5000 && tint_ == 0; }
 
 private:
     double temperature_ = 5000, tint_ = 0;
+    Tint tintWeights_{};
+    Warmth warmth_{};
 };
 
 }  // namespace imaging

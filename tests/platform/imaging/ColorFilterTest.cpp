@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -139,6 +141,96 @@ TEST(ColorFilters, BrightnessAndContrastRowsFollowTheirFormulasExactly) {
             for (int k = 0; k < 3; ++k) EXPECT_EQ(row[4 * i + k], t.formula(input[4 * i + k])) << t.name << " pixel " << i;
             EXPECT_EQ(row[4 * i + 3], input[4 * i + 3]) << t.name << " alpha of pixel " << i;
         }
+    }
+}
+
+// Saturation, exposure, sepia and white balance by their formulas in
+// double, the kernels' results clamped to 0..1: their single-precision
+// forms (matrices folded together, fused multiply-adds) stay far within an
+// 8-bit level of them, on greys and on colours, in the vector steps and
+// in the tail after them.
+TEST(ColorFilters, ColourKernelsFollowTheirFormulasInDouble) {
+    using Rgb = std::array<double, 3>;
+    struct Case {
+        std::string name;
+        std::shared_ptr<PointOp> kernel;
+        std::function<Rgb(Rgb)> formula;
+    };
+    auto saturation = [](double s) {
+        return [s](Rgb c) {
+            const double l = 0.2125 * c[0] + 0.7154 * c[1] + 0.0721 * c[2];
+            return Rgb{l + (c[0] - l) * s, l + (c[1] - l) * s, l + (c[2] - l) * s};
+        };
+    };
+    auto exposure = [](double e) {
+        return [e](Rgb c) { return Rgb{c[0] * std::exp2(e), c[1] * std::exp2(e), c[2] * std::exp2(e)}; };
+    };
+    auto sepia = [](double t) {
+        return [t](Rgb c) {
+            const Rgb s = {0.3588 * c[0] + 0.7044 * c[1] + 0.1368 * c[2], 0.2990 * c[0] + 0.5870 * c[1] + 0.1140 * c[2],
+                           0.2392 * c[0] + 0.4696 * c[1] + 0.0912 * c[2]};
+            return Rgb{c[0] + (s[0] - c[0]) * t, c[1] + (s[1] - c[1]) * t, c[2] + (s[2] - c[2]) * t};
+        };
+    };
+    auto balance = [](double temperature, double tint) {
+        return [temperature, tint](Rgb c) {
+            if (tint != 0) {
+                const double y = 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+                const double i = 0.596 * c[0] - 0.274 * c[1] - 0.322 * c[2];
+                double q = 0.211 * c[0] - 0.523 * c[1] + 0.312 * c[2];
+                q = std::clamp(q + tint / 100 * 0.05226, -0.5226, 0.5226);
+                c = {y + 0.956 * i + 0.621 * q, y - 0.272 * i - 0.647 * q, y - 1.106 * i + 1.703 * q};
+            }
+            const double k = (temperature - 5000) * (temperature < 5000 ? 0.0004 : 0.00006);
+            const Rgb warm = {0.93, 0.54, 0};
+            for (int j = 0; j < 3; ++j) {
+                const double v = c[j], o = v < 0.5 ? 2 * v * warm[j] : 1 - 2 * (1 - v) * (1 - warm[j]);
+                c[j] = v + (o - v) * k;
+            }
+            return c;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"saturation 1.2", std::make_shared<SaturationFilter>(1.2), saturation(1.2)},
+        {"saturation 0", std::make_shared<SaturationFilter>(0), saturation(0)},
+        {"saturation 2", std::make_shared<SaturationFilter>(2), saturation(2)},
+        {"exposure 0.1", std::make_shared<ExposureFilter>(0.1), exposure(0.1)},
+        {"exposure -1.3", std::make_shared<ExposureFilter>(-1.3), exposure(-1.3)},
+        {"sepia 0.2", std::make_shared<SepiaFilter>(0.2), sepia(0.2)},
+        {"sepia 1", std::make_shared<SepiaFilter>(1), sepia(1)},
+        {"sepia -2.5", std::make_shared<SepiaFilter>(-2.5), sepia(-2.5)},
+        {"warmth 5600", std::make_shared<WhiteBalanceFilter>(5600, 0), balance(5600, 0)},
+        {"warmth 30000", std::make_shared<WhiteBalanceFilter>(30000, 0), balance(30000, 0)},
+        {"coolness 2000", std::make_shared<WhiteBalanceFilter>(2000, 0), balance(2000, 0)},
+        {"tint 10", std::make_shared<WhiteBalanceFilter>(5000, 10), balance(5000, 10)},
+        {"tint -200", std::make_shared<WhiteBalanceFilter>(5000, -200), balance(5000, -200)},
+        {"coolness and tint", std::make_shared<WhiteBalanceFilter>(3200, 25), balance(3200, 25)},
+    };
+    // A grey ramp over every level, then colours: every level of red
+    // against scattered greens and blues, and the primaries and secondaries.
+    std::vector<Rgb> colours;
+    for (int v = 0; v < 256; ++v) colours.push_back({v / 255.0, v / 255.0, v / 255.0});
+    for (int v = 0; v < 256; ++v) colours.push_back({v / 255.0, (v * 97 % 256) / 255.0, (v * 53 % 256) / 255.0});
+    for (int m = 1; m < 8; ++m) colours.push_back({double(m & 1), double(m >> 1 & 1), double(m >> 2 & 1)});
+    const int count = static_cast<int>(colours.size());
+    ASSERT_NE(count % 8, 0) << "the row ends in a tail after the vector steps";
+    std::vector<float> input(static_cast<size_t>(count) * 4);
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < 3; ++j) input[4 * i + j] = static_cast<float>(colours[i][j]);
+        input[4 * i + 3] = i % 3 == 0 ? 0.5f : 1.f;
+    }
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        auto row = input;
+        t.kernel->processRowClamped(row.data(), count, 0, count, 1);
+        double worst = 0;
+        for (int i = 0; i < count; ++i) {
+            const Rgb want = t.formula(colours[i]);
+            for (int j = 0; j < 3; ++j)
+                worst = std::max(worst, std::abs(row[4 * i + j] - std::clamp(want[j], 0.0, 1.0)));
+            ASSERT_EQ(row[4 * i + 3], input[4 * i + 3]) << "alpha of pixel " << i;
+        }
+        EXPECT_LT(worst, 1e-5) << "an 8-bit level is " << 1 / 255.0;
     }
 }
 
