@@ -31,11 +31,6 @@ inline float mix(float a, float b, float t) { return a + (b - a) * t; }
 inline float fusedWeighted(float kr, float kg, float kb, float r, float g, float b) {
     return std::fma(kb, b, std::fma(kg, g, kr * r));
 }
-// The same plus k0, with k0 added in the first product:
-// fma(kb, b, fma(kg, g, fma(kr, r, k0))).
-inline float fusedWeighted(float kr, float kg, float kb, float r, float g, float b, float k0) {
-    return std::fma(kb, b, std::fma(kg, g, std::fma(kr, r, k0)));
-}
 inline float clamp01(float v) { return std::min(std::max(v, 0.f), 1.f); }
 inline float smoothstep(float e0, float e1, float x) {
     if (e0 == e1) return x < e0 ? 0.f : 1.f;

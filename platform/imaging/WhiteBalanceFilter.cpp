@@ -15,20 +15,11 @@ constexpr double kWarmBlend[3] = {0.93, 0.54, 0.0};
 using Tint = WhiteBalanceFilter::Tint;
 using Warmth = WhiteBalanceFilter::Warmth;
 
-Tint tintOf(double tint) {
-    static constexpr double kToYiq[2][3] = {{0.299, 0.587, 0.114}, {0.596, -0.274, -0.322}};
-    static constexpr double kFromYiq[3][3] = {{1, 0.956, 0.621}, {1, -0.272, -0.647}, {1, -1.106, 1.703}};
-    Tint k{};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            k.p[i][j] = static_cast<float>(kFromYiq[i][0] * kToYiq[0][j] + kFromYiq[i][1] * kToYiq[1][j]);
-        k.q[i] = static_cast<float>(kFromYiq[i][2]);
-    }
-    k.shift = static_cast<float>(tint / 100.0 * 0.05226);
-    return k;
-}
+Tint tintOf(double tint) { return {static_cast<float>(tint / 100.0 * 0.05226)}; }
 
+// Q's row of RGB-to-YIQ, its limits, and the Q column of YIQ-to-RGB.
 constexpr float kQr = 0.211f, kQg = -0.523f, kQb = 0.312f, kQLimit = 0.5226f;
+constexpr float kFromQ[3] = {0.621f, -0.647f, 1.703f};
 
 Warmth warmthOf(double temperature) {
     const double t = temperature - 5000.0;
@@ -58,15 +49,12 @@ inline float warmed(float v, const Warmth& w, int c) {
 // The tint's and the warmth's weights broadcast, eight pixels a step,
 // each lane as the scalar loops.
 struct Tint8 {
-    __m256 p[3][3], q[3], qRow[3], shift, qLow, qHigh;
+    __m256 qRow[3], shift, qLow, qHigh, fromQ[3];
 };
 
 [[gnu::target("avx2,fma")]] inline Tint8 broadcast8(const Tint& k) {
     Tint8 v;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) v.p[i][j] = _mm256_set1_ps(k.p[i][j]);
-        v.q[i] = _mm256_set1_ps(k.q[i]);
-    }
+    for (int c = 0; c < 3; ++c) v.fromQ[c] = _mm256_set1_ps(kFromQ[c]);
     v.qRow[0] = _mm256_set1_ps(kQr);
     v.qRow[1] = _mm256_set1_ps(kQg);
     v.qRow[2] = _mm256_set1_ps(kQb);
@@ -91,13 +79,12 @@ struct Warmth8 {
 }
 
 [[gnu::target("avx2,fma")]] inline void tint8(Pixels8& q, const Tint8& k) {
-    __m256 Q = fusedWeighted8(q, k.qRow[0], k.qRow[1], k.qRow[2], k.shift);
-    Q = _mm256_min_ps(_mm256_max_ps(Q, k.qLow), k.qHigh);
-    const __m256 r = _mm256_fmadd_ps(k.q[0], Q, fusedWeighted8(q, k.p[0][0], k.p[0][1], k.p[0][2]));
-    const __m256 g = _mm256_fmadd_ps(k.q[1], Q, fusedWeighted8(q, k.p[1][0], k.p[1][1], k.p[1][2]));
-    q.b = _mm256_fmadd_ps(k.q[2], Q, fusedWeighted8(q, k.p[2][0], k.p[2][1], k.p[2][2]));
-    q.r = r;
-    q.g = g;
+    const __m256 Q = fusedWeighted8(q, k.qRow[0], k.qRow[1], k.qRow[2]);
+    const __m256 moved = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(Q, k.shift), k.qLow), k.qHigh);
+    const __m256 d = _mm256_sub_ps(moved, Q);
+    q.r = _mm256_fmadd_ps(k.fromQ[0], d, q.r);
+    q.g = _mm256_fmadd_ps(k.fromQ[1], d, q.g);
+    q.b = _mm256_fmadd_ps(k.fromQ[2], d, q.b);
 }
 
 // Returns how many pixels it did.
@@ -200,9 +187,9 @@ void WhiteBalanceFilter::processRow(float* p, int count, int, int, int) const {
 #endif
         for (; i < count; ++i) {
             float* q = p + 4 * i;
-            const float r = q[0], g = q[1], b = q[2];
-            const float Q = std::clamp(fusedWeighted(kQr, kQg, kQb, r, g, b, k.shift), -kQLimit, kQLimit);
-            for (int c = 0; c < 3; ++c) q[c] = std::fma(k.q[c], Q, fusedWeighted(k.p[c][0], k.p[c][1], k.p[c][2], r, g, b));
+            const float Q = fusedWeighted(kQr, kQg, kQb, q[0], q[1], q[2]);
+            const float d = std::clamp(Q + k.shift, -kQLimit, kQLimit) - Q;
+            for (int c = 0; c < 3; ++c) q[c] = std::fma(kFromQ[c], d, q[c]);
         }
     }
     if (!warms(temperature_)) return;

@@ -1,8 +1,12 @@
 #pragma once
 // White balance, in two steps (each skipped at its neutral value):
-// 1. Tint: in YIQ (Y = 0.299 r + 0.587 g + 0.114 b, I = 0.596 r - 0.274 g
-//    - 0.322 b, Q = 0.211 r - 0.523 g + 0.312 b),
-//    Q' = clamp(Q + tint / 100 * 0.05226, -0.5226, 0.5226), back to RGB.
+// 1. Tint: moves Q of YIQ (Q = 0.211 r - 0.523 g + 0.312 b) to
+//    Q' = clamp(Q + tint / 100 * 0.05226, -0.5226, 0.5226) and takes the
+//    change back to RGB through the Q column of YIQ-to-RGB:
+//    rgb' = rgb + (Q' - Q) (0.621, -0.647, 1.703). Y and I stay as they
+//    were. (A round trip through the three-decimal matrices, RGB to YIQ
+//    and back, would also move colours by up to 0.0015 where they are
+//    nowhere near inverse; greys not at all.)
 // 2. Temperature: k = (T - 5000) * (T < 5000 ? 0.0004 : 0.00006); with the
 //    warm colour w = (0.93, 0.54, 0), each channel
 //    c' = mix(c, c < 0.5 ? 2 c w : 1 - 2 (1 - c)(1 - w), k).
@@ -10,7 +14,7 @@
 // higher is warmer), neutral 5000; tint in -200..200 (the editor uses
 // -90..90; higher is more magenta), neutral 0. Alpha kept.
 // Both steps are computed from weights worked out when a setting changes,
-// with fused multiply-adds (see Tint and Warmth).
+// with fused multiply-adds (see Warmth).
 
 #include "platform/imaging/Filter.h"
 
@@ -30,12 +34,9 @@ public:
     // The temperature step alone treats each channel on its own.
     bool isChannelwise() const override { return tint_ == 0; }
 
-    // The tint through YIQ in one go: the new colour is P rgb + q Q', where
-    // P = (columns Y and I of the YIQ-to-RGB matrix) x (rows Y and I of the
-    // RGB-to-YIQ matrix) and q is the YIQ-to-RGB matrix's Q column; Q' is Q
-    // moved by `shift` and clamped.
+    // The tint: how far it moves Q.
     struct Tint {
-        float p[3][3], q[3], shift;
+        float shift;
     };
     // The temperature step's curve with its weight k folded in. With
     // e = k (2 w - 1), mix(v, 2 v w, k) = v (1 + e) and mix(v, 1 - 2 (1 - v)

@@ -148,13 +148,16 @@ TEST(ColorFilters, BrightnessAndContrastRowsFollowTheirFormulasExactly) {
 // double, the kernels' results clamped to 0..1: their single-precision
 // forms (matrices folded together, fused multiply-adds) stay far within an
 // 8-bit level of them, on greys and on colours, in the vector steps and
-// in the tail after them.
+// in the tail after them. The tint, which takes the YIQ matrices as each
+// other's inverse, stays within half a level of the round trip through
+// them.
 TEST(ColorFilters, ColourKernelsFollowTheirFormulasInDouble) {
     using Rgb = std::array<double, 3>;
     struct Case {
         std::string name;
         std::shared_ptr<PointOp> kernel;
         std::function<Rgb(Rgb)> formula;
+        double tolerance = 1e-5;
     };
     auto saturation = [](double s) {
         return [s](Rgb c) {
@@ -172,14 +175,18 @@ TEST(ColorFilters, ColourKernelsFollowTheirFormulasInDouble) {
             return Rgb{c[0] + (s[0] - c[0]) * t, c[1] + (s[1] - c[1]) * t, c[2] + (s[2] - c[2]) * t};
         };
     };
-    auto balance = [](double temperature, double tint) {
-        return [temperature, tint](Rgb c) {
+    // The tint by Q's change alone, or through YIQ and back.
+    auto balance = [](double temperature, double tint, bool roundTrip = false) {
+        return [=](Rgb c) {
             if (tint != 0) {
                 const double y = 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
                 const double i = 0.596 * c[0] - 0.274 * c[1] - 0.322 * c[2];
-                double q = 0.211 * c[0] - 0.523 * c[1] + 0.312 * c[2];
-                q = std::clamp(q + tint / 100 * 0.05226, -0.5226, 0.5226);
-                c = {y + 0.956 * i + 0.621 * q, y - 0.272 * i - 0.647 * q, y - 1.106 * i + 1.703 * q};
+                const double q = 0.211 * c[0] - 0.523 * c[1] + 0.312 * c[2];
+                const double moved = std::clamp(q + tint / 100 * 0.05226, -0.5226, 0.5226);
+                if (roundTrip)
+                    c = {y + 0.956 * i + 0.621 * moved, y - 0.272 * i - 0.647 * moved, y - 1.106 * i + 1.703 * moved};
+                else
+                    c = {c[0] + 0.621 * (moved - q), c[1] - 0.647 * (moved - q), c[2] + 1.703 * (moved - q)};
             }
             const double k = (temperature - 5000) * (temperature < 5000 ? 0.0004 : 0.00006);
             const Rgb warm = {0.93, 0.54, 0};
@@ -205,6 +212,8 @@ TEST(ColorFilters, ColourKernelsFollowTheirFormulasInDouble) {
         {"tint 10", std::make_shared<WhiteBalanceFilter>(5000, 10), balance(5000, 10)},
         {"tint -200", std::make_shared<WhiteBalanceFilter>(5000, -200), balance(5000, -200)},
         {"coolness and tint", std::make_shared<WhiteBalanceFilter>(3200, 25), balance(3200, 25)},
+        {"tint 10 through YIQ", std::make_shared<WhiteBalanceFilter>(5000, 10), balance(5000, 10, true), 0.5 / 255},
+        {"tint -200 through YIQ", std::make_shared<WhiteBalanceFilter>(5000, -200), balance(5000, -200, true), 0.5 / 255},
     };
     // A grey ramp over every level, then colours: every level of red
     // against scattered greens and blues, and the primaries and secondaries.
@@ -230,7 +239,7 @@ TEST(ColorFilters, ColourKernelsFollowTheirFormulasInDouble) {
                 worst = std::max(worst, std::abs(row[4 * i + j] - std::clamp(want[j], 0.0, 1.0)));
             ASSERT_EQ(row[4 * i + 3], input[4 * i + 3]) << "alpha of pixel " << i;
         }
-        EXPECT_LT(worst, 1e-5) << "an 8-bit level is " << 1 / 255.0;
+        EXPECT_LT(worst, t.tolerance) << "an 8-bit level is " << 1 / 255.0;
     }
 }
 
