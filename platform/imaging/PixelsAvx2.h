@@ -105,10 +105,10 @@ struct Pixels8 {
                          _mm256_mul_ps(_mm256_set1_ps(kb), p.b));
 }
 
-// fusedWeighted for each lane: fma(kb, b, fma(kg, g, kr r)). Kernels broadcast their weights before
-// their loop (and copy the plane pointers into locals): a store to a plane
-// could alias weights or pointers read through a pointer, which would
-// then be read again at every step.
+// fusedWeighted for each lane: fma(kb, b, fma(kg, g, kr r)). Kernels
+// broadcast their weights before their loop (and copy the plane pointers
+// into locals): a store to a plane could alias weights or pointers read
+// through a pointer, which would then be read again at every step.
 [[gnu::target("avx2,fma")]] inline __m256 fusedWeighted8(const Pixels8& p, __m256 kr, __m256 kg, __m256 kb) {
     return _mm256_fmadd_ps(kb, p.b, _mm256_fmadd_ps(kg, p.g, _mm256_mul_ps(kr, p.r)));
 }

@@ -4,9 +4,9 @@
 //    Q' = clamp(Q + tint / 100 * 0.05226, -0.5226, 0.5226) and takes the
 //    change back to RGB through the Q column of YIQ-to-RGB:
 //    rgb' = rgb + (Q' - Q) (0.621, -0.647, 1.703). Y and I stay as they
-//    were. (A round trip through the three-decimal matrices, RGB to YIQ
-//    and back, would also move colours by up to 0.0015 where they are
-//    nowhere near inverse; greys not at all.)
+//    were (to three decimals). The three-decimal matrices are each other's
+//    inverse only to about 0.0015: a round trip through them, RGB to YIQ
+//    and back, would also move saturated colours by up to that much.
 // 2. Temperature: k = (T - 5000) * (T < 5000 ? 0.0004 : 0.00006); with the
 //    warm colour w = (0.93, 0.54, 0), each channel
 //    c' = mix(c, c < 0.5 ? 2 c w : 1 - 2 (1 - c)(1 - w), k).
