@@ -69,33 +69,28 @@ inline float pointOf(float l) {
 }
 
 // Where the gain is exactly 1, so that a pixel keeps its values: the
-// steps k with k + 1 < first or k > last of the lifted points.
+// steps k with k + 1 < first or k > last of the lifted points, as lumas
+// under `below` or from `from` on (NaN where there is none). A step of
+// margin on the dark side, as a luma just under a point may fall on it.
 struct Kept {
-    // By luma: under `below` or from `from` on (NaN where there is none).
-    // A step of margin on the dark side, as a luma just under a point may
-    // fall on it.
     __m256 below, from;
-    // By the colours' bits, which order as the values do for 0 and up:
-    // colours all under `dark` (0: none), or all from `light` up to 1
-    // (beyond any value: none). Their luma lies between the least and the
-    // greatest, so a further step of margin keeps them inside the ranges
-    // above whatever the rounding of the weighted sum.
-    __m256i dark, light;
+    bool dark, light;  // whether there is such a range
 };
 
 [[gnu::target("avx2")]] Kept keptWhere(std::pair<int, int> lifted) {
     const int first = lifted.first, last = lifted.second;
-    auto at = [](int j) { return static_cast<float>(lumaAtPoint(j)); };
+    const bool dark = first >= 3, light = last <= kLastPoint - 2;
     const float none = std::nanf("");
-    const __m256i dark = first >= 4 ? _mm256_castps_si256(_mm256_set1_ps(at(first - 3))) : _mm256_setzero_si256();
-    const __m256i light = last <= kLastPoint - 3 ? _mm256_castps_si256(_mm256_set1_ps(at(last + 2)))
-                                                 : _mm256_set1_epi32(-1);
-    return {_mm256_set1_ps(first >= 3 ? at(first - 2) : none),
-            _mm256_set1_ps(last <= kLastPoint - 2 ? at(last + 1) : none), dark, light};
+    return {_mm256_set1_ps(dark ? static_cast<float>(lumaAtPoint(first - 2)) : none),
+            _mm256_set1_ps(light ? static_cast<float>(lumaAtPoint(last + 1)) : none), dark, light};
 }
 
-// The lanes of eight pixels that keep their values by their luma.
+// The lanes of eight pixels that keep their values by their luma, for a
+// filter with the ranges `dark` and `light`.
+template <bool dark, bool light>
 [[gnu::target("avx2")]] inline __m256 keptByLuma(__m256 luma, const Kept& kept) {
+    if constexpr (!light) return _mm256_cmp_ps(luma, kept.below, _CMP_LT_OQ);
+    if constexpr (!dark) return _mm256_cmp_ps(luma, kept.from, _CMP_GE_OQ);
     return _mm256_or_ps(_mm256_cmp_ps(luma, kept.below, _CMP_LT_OQ), _mm256_cmp_ps(luma, kept.from, _CMP_GE_OQ));
 }
 
@@ -105,7 +100,7 @@ struct Kept {
     for (; i + 8 <= count; i += 8) {
         Pixels8 q = loadPixels8(p + 4 * i);
         const __m256 luma = weighted8(q, kLumaR, kLumaG, kLumaB);
-        if (_mm256_movemask_ps(keptByLuma(luma, kept)) == 0xff) {
+        if (_mm256_movemask_ps(keptByLuma<true, true>(luma, kept)) == 0xff) {
             if (!clamp) continue;
         } else {
             scale8(q, gain8(luma, t));
@@ -116,36 +111,21 @@ struct Kept {
     return i;
 }
 
-// Which of the colour ranges of Kept a filter has.
-enum class Ranges { Dark, Light, Both };
-
-// Eight pixels at a time, settled as cheaply as they allow: most steps of
-// a picture keep their values by their colours alone (a few integer
-// comparisons), most others by their luma; either way colours within 0..1
-// are left as they are, as clamping would not change them.
-template <Ranges ranges>
+// Eight pixels a step; most steps of a picture keep their values, and
+// when their colours lie within 0..1 clamping would not change them
+// either, so they are not written back.
+template <bool dark, bool light>
 [[gnu::target("avx2")]] void liftPlanesAvx2(const float* t, const Kept& kept, float* const* planes, int count) {
     const __m256i one = _mm256_set1_epi32(0x3f800000);  // the bits of 1.f
     for (int i = 0; i + 8 <= count; i += 8) {
         Pixels8 q = loadColours8(planes, i);
+        // Colours' bits order as their values do from 0 up, and negative
+        // values' come after all of those.
         const __m256i r = _mm256_castps_si256(q.r), g = _mm256_castps_si256(q.g), b = _mm256_castps_si256(q.b);
         const __m256i most = _mm256_max_epu32(_mm256_max_epu32(r, g), b);
-        const __m256i within = _mm256_cmpeq_epi32(_mm256_min_epu32(most, one), most);
-        // Lanes not all under `dark`.
-        const __m256i lit = _mm256_cmpeq_epi32(_mm256_max_epu32(most, kept.dark), most);
-        if constexpr (ranges == Ranges::Dark) {
-            if (_mm256_testz_si256(lit, lit)) continue;
-        } else {
-            const __m256i least = _mm256_min_epu32(_mm256_min_epu32(r, g), b);
-            const __m256i light = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(least, kept.light), least), within);
-            if constexpr (ranges == Ranges::Light) {
-                if (_mm256_testc_si256(light, _mm256_set1_epi32(-1))) continue;
-            } else {
-                if (_mm256_testz_si256(lit, _mm256_andnot_si256(light, lit))) continue;
-            }
-        }
+        const __m256 within = _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_min_epu32(most, one), most));
         const __m256 luma = weighted8(q, kLumaR, kLumaG, kLumaB);
-        if (_mm256_movemask_ps(_mm256_and_ps(keptByLuma(luma, kept), _mm256_castsi256_ps(within))) == 0xff) continue;
+        if (_mm256_movemask_ps(_mm256_and_ps(keptByLuma<dark, light>(luma, kept), within)) == 0xff) continue;
         // Lanes kept by their luma get a gain of exactly 1 here.
         scale8(q, gain8(luma, t));
         clampColours8(q);
@@ -155,12 +135,12 @@ template <Ranges ranges>
 
 [[gnu::target("avx2")]] void liftPlanesAvx2(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
     const Kept kept = keptWhere(lifted);
-    if (lifted.second > kLastPoint - 3)
-        liftPlanesAvx2<Ranges::Dark>(t, kept, planes, count);
-    else if (lifted.first < 4)
-        liftPlanesAvx2<Ranges::Light>(t, kept, planes, count);
+    if (!kept.light)
+        liftPlanesAvx2<true, false>(t, kept, planes, count);
+    else if (!kept.dark)
+        liftPlanesAvx2<false, true>(t, kept, planes, count);
     else
-        liftPlanesAvx2<Ranges::Both>(t, kept, planes, count);
+        liftPlanesAvx2<true, true>(t, kept, planes, count);
 }
 #endif
 
