@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/imaging/Pixels.h"
@@ -32,26 +33,50 @@ inline float pointOf(float l) {
     return std::max(std::min(fine, l * 4096.f + 960.f), fine - 59520.f);
 }
 
+// Luma and the gain, with fused multiply-adds as the vector paths compute
+// them (the same bits whether or not the processor has them).
+inline float lumaOf(const float* q) { return std::fma(kLumaB, q[2], std::fma(kLumaG, q[1], kLumaR * q[0])); }
+
+inline float gainOf(float luma, const float* t) {
+    const float f = pointOf(clamp01(luma));
+    const int k = std::min(static_cast<int>(f), kLastPoint - 1);
+    return std::fma(t[k + 1] - t[k], f - static_cast<float>(k), t[k]);
+}
+
 #if defined(VELTA_IMAGING_AVX2)
-// t[k] and t[k + 1] for each lane's k, one 64-bit load a lane: on this
-// processor eight loads cost less than gathers.
-[[gnu::target("avx2")]] inline void loadPairs8(const float* t, __m256i k, __m256& lo, __m256& hi) {
-    alignas(32) int at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), k);
-    auto pair = [t](int i) { return reinterpret_cast<const double*>(t + i); };
+bool hasFma() {
+    static const bool has = __builtin_cpu_supports("fma");
+    return has;
+}
+
+// The vector paths' operations are those of lumaOf and gainOf, lane for
+// lane; they take the row paths only where the processor has fused
+// multiply-adds as well as AVX2.
+[[gnu::target("avx2,fma")]] inline __m256 luma8(const Pixels8& q) {
+    return _mm256_fmadd_ps(_mm256_set1_ps(kLumaB), q.b,
+                           _mm256_fmadd_ps(_mm256_set1_ps(kLumaG), q.g, _mm256_mul_ps(_mm256_set1_ps(kLumaR), q.r)));
+}
+
+// t[k] and t[k + 1] for each lane's k (0 or more), one 64-bit load a
+// lane: on this processor eight loads cost less than gathers. The indices
+// come out two at a time.
+[[gnu::target("avx2,fma")]] inline void loadPairs8(const float* t, __m256i k, __m256& lo, __m256& hi) {
+    const __m128i k0123 = _mm256_castsi256_si128(k), k4567 = _mm256_extracti128_si256(k, 1);
+    const auto k01 = static_cast<uint64_t>(_mm_cvtsi128_si64(k0123)), k23 = static_cast<uint64_t>(_mm_extract_epi64(k0123, 1));
+    const auto k45 = static_cast<uint64_t>(_mm_cvtsi128_si64(k4567)), k67 = static_cast<uint64_t>(_mm_extract_epi64(k4567, 1));
+    auto pairs = [t](uint64_t two) {
+        const auto at = [t](uint64_t i) { return reinterpret_cast<const double*>(t + i); };
+        return _mm_loadh_pd(_mm_load_sd(at(two & 0xffffffffu)), at(two >> 32));
+    };
     // Lanes 0 1 4 5 and 2 3 6 7 as (t[k], t[k + 1]) pairs, so that taking
     // the even and the odd elements of both gives the lanes in order.
-    const __m256d a = _mm256_set_m128d(_mm_loadh_pd(_mm_load_sd(pair(at[4])), pair(at[5])),
-                                       _mm_loadh_pd(_mm_load_sd(pair(at[0])), pair(at[1])));
-    const __m256d b = _mm256_set_m128d(_mm_loadh_pd(_mm_load_sd(pair(at[6])), pair(at[7])),
-                                       _mm_loadh_pd(_mm_load_sd(pair(at[2])), pair(at[3])));
+    const __m256d a = _mm256_set_m128d(pairs(k45), pairs(k01)), b = _mm256_set_m128d(pairs(k67), pairs(k23));
     lo = _mm256_shuffle_ps(_mm256_castpd_ps(a), _mm256_castpd_ps(b), 0x88);
     hi = _mm256_shuffle_ps(_mm256_castpd_ps(a), _mm256_castpd_ps(b), 0xdd);
 }
 
-// The gain of eight pixels from their luma, each lane as the scalar loop
-// below.
-[[gnu::target("avx2")]] inline __m256 gain8(__m256 luma, const float* t) {
+// The gain of eight pixels from their luma, as gainOf.
+[[gnu::target("avx2,fma")]] inline __m256 gain8(__m256 luma, const float* t) {
     const __m256 l = clamp01x8(luma), fine = _mm256_mul_ps(l, _mm256_set1_ps(65536.f));
     const __m256 f = _mm256_max_ps(
         _mm256_min_ps(fine, _mm256_add_ps(_mm256_mul_ps(l, _mm256_set1_ps(4096.f)), _mm256_set1_ps(960.f))),
@@ -59,10 +84,10 @@ inline float pointOf(float l) {
     const __m256i k = _mm256_min_epi32(_mm256_cvttps_epi32(f), _mm256_set1_epi32(kLastPoint - 1));
     __m256 lo, hi;
     loadPairs8(t, k, lo, hi);
-    return mix8(lo, hi, _mm256_sub_ps(f, _mm256_cvtepi32_ps(k)));
+    return _mm256_fmadd_ps(_mm256_sub_ps(hi, lo), _mm256_sub_ps(f, _mm256_cvtepi32_ps(k)), lo);
 }
 
-[[gnu::target("avx2")]] inline void scale8(Pixels8& q, __m256 m) {
+[[gnu::target("avx2,fma")]] inline void scale8(Pixels8& q, __m256 m) {
     q.r = _mm256_mul_ps(q.r, m);
     q.g = _mm256_mul_ps(q.g, m);
     q.b = _mm256_mul_ps(q.b, m);
@@ -77,7 +102,7 @@ struct Kept {
     bool dark, light;  // whether there is such a range
 };
 
-[[gnu::target("avx2")]] Kept keptWhere(std::pair<int, int> lifted) {
+[[gnu::target("avx2,fma")]] Kept keptWhere(std::pair<int, int> lifted) {
     const int first = lifted.first, last = lifted.second;
     const bool dark = first >= 3, light = last <= kLastPoint - 2;
     const float none = std::nanf("");
@@ -88,18 +113,18 @@ struct Kept {
 // The lanes of eight pixels that keep their values by their luma, for a
 // filter with the ranges `dark` and `light`.
 template <bool dark, bool light>
-[[gnu::target("avx2")]] inline __m256 keptByLuma(__m256 luma, const Kept& kept) {
+[[gnu::target("avx2,fma")]] inline __m256 keptByLuma(__m256 luma, const Kept& kept) {
     if constexpr (!light) return _mm256_cmp_ps(luma, kept.below, _CMP_LT_OQ);
     if constexpr (!dark) return _mm256_cmp_ps(luma, kept.from, _CMP_GE_OQ);
     return _mm256_or_ps(_mm256_cmp_ps(luma, kept.below, _CMP_LT_OQ), _mm256_cmp_ps(luma, kept.from, _CMP_GE_OQ));
 }
 
-[[gnu::target("avx2")]] int liftRowAvx2(const float* t, std::pair<int, int> lifted, float* p, int count, bool clamp) {
+[[gnu::target("avx2,fma")]] int liftRowAvx2(const float* t, std::pair<int, int> lifted, float* p, int count, bool clamp) {
     const Kept kept = keptWhere(lifted);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         Pixels8 q = loadPixels8(p + 4 * i);
-        const __m256 luma = weighted8(q, kLumaR, kLumaG, kLumaB);
+        const __m256 luma = luma8(q);
         if (_mm256_movemask_ps(keptByLuma<true, true>(luma, kept)) == 0xff) {
             if (!clamp) continue;
         } else {
@@ -115,7 +140,7 @@ template <bool dark, bool light>
 // when their colours lie within 0..1 clamping would not change them
 // either, so they are not written back.
 template <bool dark, bool light>
-[[gnu::target("avx2")]] void liftPlanesAvx2(const float* t, const Kept& kept, float* const* planes, int count) {
+[[gnu::target("avx2,fma")]] void liftPlanesAvx2(const float* t, const Kept& kept, float* const* planes, int count) {
     const __m256i one = _mm256_set1_epi32(0x3f800000);  // the bits of 1.f
     for (int i = 0; i + 8 <= count; i += 8) {
         Pixels8 q = loadColours8(planes, i);
@@ -124,7 +149,7 @@ template <bool dark, bool light>
         const __m256i r = _mm256_castps_si256(q.r), g = _mm256_castps_si256(q.g), b = _mm256_castps_si256(q.b);
         const __m256i most = _mm256_max_epu32(_mm256_max_epu32(r, g), b);
         const __m256 within = _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_min_epu32(most, one), most));
-        const __m256 luma = weighted8(q, kLumaR, kLumaG, kLumaB);
+        const __m256 luma = luma8(q);
         if (_mm256_movemask_ps(_mm256_and_ps(keptByLuma<dark, light>(luma, kept), within)) == 0xff) continue;
         // Lanes kept by their luma get a gain of exactly 1 here.
         scale8(q, gain8(luma, t));
@@ -133,7 +158,7 @@ template <bool dark, bool light>
     }
 }
 
-[[gnu::target("avx2")]] void liftPlanesAvx2(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
+[[gnu::target("avx2,fma")]] void liftPlanesAvx2(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
     const Kept kept = keptWhere(lifted);
     if (!kept.light)
         liftPlanesAvx2<true, false>(t, kept, planes, count);
@@ -185,13 +210,11 @@ void HighlightShadowFilter::processRow(float* p, int count, int, int, int) const
     const float* t = gain_.data();
     int i = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2()) i = liftRowAvx2(t, lifted_, p, count, false);
+    if (hasAvx2() && hasFma()) i = liftRowAvx2(t, lifted_, p, count, false);
 #endif
     for (; i < count; ++i) {
         float* q = p + 4 * i;
-        float f = pointOf(clamp01(kLumaR * q[0] + kLumaG * q[1] + kLumaB * q[2]));
-        int k = std::min(static_cast<int>(f), kLastPoint - 1);
-        float m = mix(t[k], t[k + 1], f - static_cast<float>(k));
+        const float m = gainOf(lumaOf(q), t);
         q[0] *= m;
         q[1] *= m;
         q[2] *= m;
@@ -201,14 +224,24 @@ void HighlightShadowFilter::processRow(float* p, int count, int, int, int) const
 void HighlightShadowFilter::processColourPlanes([[maybe_unused]] float* const* planes,
                                                  [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
-    liftPlanesAvx2(gain_.data(), lifted_, planes, count);
+    if (hasFma()) {
+        liftPlanesAvx2(gain_.data(), lifted_, planes, count);
+        return;
+    }
+    // AVX2 without fused multiply-adds: the row path's values one pixel at
+    // a time.
+    for (int i = 0; i < count; ++i) {
+        const float q[3] = {planes[0][i], planes[1][i], planes[2][i]};
+        const float m = gainOf(lumaOf(q), gain_.data());
+        for (int c = 0; c < 3; ++c) planes[c][i] = clamp01(q[c] * m);
+    }
 #endif
 }
 
 void HighlightShadowFilter::processRowClamped(float* p, int count, int y, int width, int height) const {
     int done = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2()) done = liftRowAvx2(gain_.data(), lifted_, p, count, true);
+    if (hasAvx2() && hasFma()) done = liftRowAvx2(gain_.data(), lifted_, p, count, true);
 #endif
     processRest(*this, p, done, count, y, width, height);
 }
