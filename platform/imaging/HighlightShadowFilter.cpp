@@ -27,7 +27,8 @@ double lumaAtPoint(int j) {
 // Where luma l (in 0..1) falls among the points, as a fractional index:
 // the least of the three pieces' lines but the near-white one, which takes
 // over where it passes the middle one. Exactly j at each point's luma, and
-// never decreasing.
+// never decreasing. l * 4096 is exact, so a compiler fusing it with the
+// addition gives the same value.
 inline float pointOf(float l) {
     const float fine = l * 65536.f;
     return std::max(std::min(fine, l * 4096.f + 960.f), fine - 59520.f);
