@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "platform/imaging/Pixels.h"
 #include "platform/imaging/PixelsAvx2.h"
@@ -9,52 +11,156 @@
 namespace imaging {
 namespace {
 
-#if defined(VELTA_IMAGING_AVX2)
-// Eight pixels a step, each lane as the scalar loop below; returns how
-// many pixels it did.
-// Steps whose both ends (k and k + 1) lie outside `lifted` have d = 0 and
-// are skipped whole.
-// Lifts eight pixels; false when every one of them lies outside `lifted`
-// and is left as it is.
-[[gnu::target("avx2")]] inline bool lift8(Pixels8& q, const float* t, __m256i below, __m256i above) {
-    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.f), steps = _mm256_set1_ps(4096.f);
-    const __m256 l = _mm256_min_ps(_mm256_max_ps(weighted8(q, kLumaR, kLumaG, kLumaB), zero), one);
-    const __m256 f = _mm256_mul_ps(l, steps);
-    const __m256i k = _mm256_min_epi32(_mm256_cvttps_epi32(f), _mm256_set1_epi32(4095));
-    const __m256i flat = _mm256_or_si256(_mm256_cmpgt_epi32(below, k), _mm256_cmpgt_epi32(k, above));
-    if (_mm256_movemask_epi8(flat) == -1) return false;
-    __m256 lo, hi;
-    gatherPairs8(t, k, lo, hi);
-    const __m256 d = mix8(lo, hi, _mm256_sub_ps(f, _mm256_cvtepi32_ps(k)));
-    const __m256 m = _mm256_div_ps(_mm256_add_ps(l, d), l);
-    const __m256 lit = _mm256_cmp_ps(l, zero, _CMP_GT_OQ), keep = _mm256_cmp_ps(d, zero, _CMP_EQ_OQ);
-    for (__m256* c : {&q.r, &q.g, &q.b}) {
-        const __m256 moved = _mm256_blendv_ps(_mm256_add_ps(*c, d), _mm256_mul_ps(*c, m), lit);
-        *c = _mm256_blendv_ps(moved, *c, keep);
-    }
-    return true;
+// The gain table's points: 1 / 65536 apart over the first and the last
+// 1 / 64 of luma, where the gain bends most (towards black with shadows,
+// towards white with highlights), 1 / 4096 apart between. Point j lies at
+// luma j / 65536 up to 1024, (j - 960) / 4096 up to 4992, then
+// (j + 59520) / 65536 up to kLastPoint at 1.
+constexpr int kLastPoint = 6016;
+
+double lumaAtPoint(int j) {
+    if (j <= 1024) return j / 65536.0;
+    if (j <= 4992) return (j - 960) / 4096.0;
+    return (j + 59520) / 65536.0;
 }
 
-[[gnu::target("avx2")]] int liftRowAvx2(const float* t, std::pair<int, int> lifted, float* p, int count, bool clamp) {
-    const __m256i below = _mm256_set1_epi32(lifted.first - 1), above = _mm256_set1_epi32(lifted.second);
+// Where luma l (in 0..1) falls among the points, as a fractional index:
+// the least of the three pieces' lines but the near-white one, which takes
+// over where it passes the middle one. Exactly j at each point's luma, and
+// never decreasing. l * 4096 is exact, so a compiler fusing it with the
+// addition gives the same value.
+inline float pointOf(float l) {
+    const float fine = l * 65536.f;
+    return std::max(std::min(fine, l * 4096.f + 960.f), fine - 59520.f);
+}
+
+// Luma and the gain, with fused multiply-adds as the vector paths compute
+// them (the same bits whether or not the processor has them).
+inline float lumaOf(const float* q) { return std::fma(kLumaB, q[2], std::fma(kLumaG, q[1], kLumaR * q[0])); }
+
+inline float gainOf(float luma, const float* t) {
+    const float f = pointOf(clamp01(luma));
+    const int k = std::min(static_cast<int>(f), kLastPoint - 1);
+    return std::fma(t[k + 1] - t[k], f - static_cast<float>(k), t[k]);
+}
+
+#if defined(VELTA_IMAGING_AVX2)
+// The vector paths' operations are those of lumaOf and gainOf, lane for
+// lane (hasAvx2() also asks for fused multiply-adds).
+[[gnu::target("avx2,fma")]] inline __m256 luma8(const Pixels8& q) {
+    return _mm256_fmadd_ps(_mm256_set1_ps(kLumaB), q.b,
+                           _mm256_fmadd_ps(_mm256_set1_ps(kLumaG), q.g, _mm256_mul_ps(_mm256_set1_ps(kLumaR), q.r)));
+}
+
+// t[k] and t[k + 1] for each lane's k (0 or more), one 64-bit load a
+// lane: on this processor eight loads cost less than gathers. The indices
+// come out two at a time.
+[[gnu::target("avx2,fma")]] inline void loadPairs8(const float* t, __m256i k, __m256& lo, __m256& hi) {
+    const __m128i k0123 = _mm256_castsi256_si128(k), k4567 = _mm256_extracti128_si256(k, 1);
+    const auto k01 = static_cast<uint64_t>(_mm_cvtsi128_si64(k0123)), k23 = static_cast<uint64_t>(_mm_extract_epi64(k0123, 1));
+    const auto k45 = static_cast<uint64_t>(_mm_cvtsi128_si64(k4567)), k67 = static_cast<uint64_t>(_mm_extract_epi64(k4567, 1));
+    auto pairs = [t](uint64_t two) {
+        const auto at = [t](uint64_t i) { return reinterpret_cast<const double*>(t + i); };
+        return _mm_loadh_pd(_mm_load_sd(at(two & 0xffffffffu)), at(two >> 32));
+    };
+    // Lanes 0 1 4 5 and 2 3 6 7 as (t[k], t[k + 1]) pairs, so that taking
+    // the even and the odd elements of both gives the lanes in order.
+    const __m256d a = _mm256_set_m128d(pairs(k45), pairs(k01)), b = _mm256_set_m128d(pairs(k67), pairs(k23));
+    lo = _mm256_shuffle_ps(_mm256_castpd_ps(a), _mm256_castpd_ps(b), 0x88);
+    hi = _mm256_shuffle_ps(_mm256_castpd_ps(a), _mm256_castpd_ps(b), 0xdd);
+}
+
+// The gain of eight pixels from their luma, as gainOf.
+[[gnu::target("avx2,fma")]] inline __m256 gain8(__m256 luma, const float* t) {
+    const __m256 l = clamp01x8(luma), fine = _mm256_mul_ps(l, _mm256_set1_ps(65536.f));
+    const __m256 f = _mm256_max_ps(
+        _mm256_min_ps(fine, _mm256_add_ps(_mm256_mul_ps(l, _mm256_set1_ps(4096.f)), _mm256_set1_ps(960.f))),
+        _mm256_sub_ps(fine, _mm256_set1_ps(59520.f)));
+    const __m256i k = _mm256_min_epi32(_mm256_cvttps_epi32(f), _mm256_set1_epi32(kLastPoint - 1));
+    __m256 lo, hi;
+    loadPairs8(t, k, lo, hi);
+    return _mm256_fmadd_ps(_mm256_sub_ps(hi, lo), _mm256_sub_ps(f, _mm256_cvtepi32_ps(k)), lo);
+}
+
+[[gnu::target("avx2,fma")]] inline void scale8(Pixels8& q, __m256 m) {
+    q.r = _mm256_mul_ps(q.r, m);
+    q.g = _mm256_mul_ps(q.g, m);
+    q.b = _mm256_mul_ps(q.b, m);
+}
+
+// Where the gain is exactly 1, so that a pixel keeps its values: the
+// steps k with k + 1 < first or k > last of the lifted points, as lumas
+// under `below` or from `from` on (NaN where there is none). A step of
+// margin on the dark side, as a luma just under a point may fall on it.
+struct Kept {
+    __m256 below, from;
+    bool dark, light;  // whether there is such a range
+};
+
+[[gnu::target("avx2,fma")]] Kept keptWhere(std::pair<int, int> lifted) {
+    const int first = lifted.first, last = lifted.second;
+    const bool dark = first >= 3, light = last <= kLastPoint - 2;
+    const float none = std::nanf("");
+    return {_mm256_set1_ps(dark ? static_cast<float>(lumaAtPoint(first - 2)) : none),
+            _mm256_set1_ps(light ? static_cast<float>(lumaAtPoint(last + 1)) : none), dark, light};
+}
+
+// The lanes of eight pixels that keep their values by their luma, for a
+// filter with the ranges `dark` and `light`.
+template <bool dark, bool light>
+[[gnu::target("avx2,fma")]] inline __m256 keptByLuma(__m256 luma, const Kept& kept) {
+    if constexpr (!light) return _mm256_cmp_ps(luma, kept.below, _CMP_LT_OQ);
+    if constexpr (!dark) return _mm256_cmp_ps(luma, kept.from, _CMP_GE_OQ);
+    return _mm256_or_ps(_mm256_cmp_ps(luma, kept.below, _CMP_LT_OQ), _mm256_cmp_ps(luma, kept.from, _CMP_GE_OQ));
+}
+
+[[gnu::target("avx2,fma")]] int liftRowAvx2(const float* t, std::pair<int, int> lifted, float* p, int count, bool clamp) {
+    const Kept kept = keptWhere(lifted);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         Pixels8 q = loadPixels8(p + 4 * i);
-        if (!lift8(q, t, below, above) && !clamp) continue;
+        const __m256 luma = luma8(q);
+        if (_mm256_movemask_ps(keptByLuma<true, true>(luma, kept)) == 0xff) {
+            if (!clamp) continue;
+        } else {
+            scale8(q, gain8(luma, t));
+        }
         if (clamp) clampPixels8(q);
         storePixels8(q, p + 4 * i);
     }
     return i;
 }
 
-[[gnu::target("avx2")]] void liftPlanesAvx2(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
-    const __m256i below = _mm256_set1_epi32(lifted.first - 1), above = _mm256_set1_epi32(lifted.second);
+// Eight pixels a step; most steps of a picture keep their values, and
+// when their colours lie within 0..1 clamping would not change them
+// either, so they are not written back.
+template <bool dark, bool light>
+[[gnu::target("avx2,fma")]] void liftPlanesAvx2(const float* t, const Kept& kept, float* const* planes, int count) {
+    const __m256i one = _mm256_set1_epi32(0x3f800000);  // the bits of 1.f
     for (int i = 0; i + 8 <= count; i += 8) {
         Pixels8 q = loadColours8(planes, i);
-        lift8(q, t, below, above);
+        // Colours' bits order as their values do from 0 up, and negative
+        // values' come after all of those.
+        const __m256i r = _mm256_castps_si256(q.r), g = _mm256_castps_si256(q.g), b = _mm256_castps_si256(q.b);
+        const __m256i most = _mm256_max_epu32(_mm256_max_epu32(r, g), b);
+        const __m256 within = _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_min_epu32(most, one), most));
+        const __m256 luma = luma8(q);
+        if (_mm256_movemask_ps(_mm256_and_ps(keptByLuma<dark, light>(luma, kept), within)) == 0xff) continue;
+        // Lanes kept by their luma get a gain of exactly 1 here.
+        scale8(q, gain8(luma, t));
         clampColours8(q);
         storeColours8(q, planes, i);
     }
+}
+
+[[gnu::target("avx2,fma")]] void liftPlanesAvx2(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
+    const Kept kept = keptWhere(lifted);
+    if (!kept.light)
+        liftPlanesAvx2<true, false>(t, kept, planes, count);
+    else if (!kept.dark)
+        liftPlanesAvx2<false, true>(t, kept, planes, count);
+    else
+        liftPlanesAvx2<true, true>(t, kept, planes, count);
 }
 #endif
 
@@ -78,54 +184,49 @@ void HighlightShadowFilter::setHighlights(double value) {
 
 void HighlightShadowFilter::tabulate() {
     const double es = 1.0 / (shadows_ + 1.0), eh = 1.0 / (2.0 - highlights_);
-    lift_.resize(4097);
-    lifted_ = {4097, -1};
-    for (int i = 0; i <= 4096; ++i) {
-        double l = i / 4096.0, il = 1.0 - l;
+    gain_.resize(kLastPoint + 1);
+    lifted_ = {kLastPoint + 1, -1};
+    for (int j = 1; j <= kLastPoint; ++j) {
+        double l = lumaAtPoint(j), il = 1.0 - l;
         double s = shadows_ == 0 ? 0.0 : std::clamp(std::pow(l, es) - 0.76 * std::pow(l, 2 * es) - l, 0.0, 1.0);
         double h = highlights_ == 1 ? 0.0 : std::clamp(1.0 - (std::pow(il, eh) - 0.8 * std::pow(il, 2 * eh)) - l, -1.0, 0.0);
-        lift_[static_cast<size_t>(i)] = static_cast<float>(s + h);
-        if (lift_[static_cast<size_t>(i)] != 0) lifted_ = {std::min(lifted_.first, i), i};
+        gain_[static_cast<size_t>(j)] = static_cast<float>((l + s + h) / l);
+        if (gain_[static_cast<size_t>(j)] != 1) lifted_ = {std::min(lifted_.first, j), j};
     }
+    // s + h is 0 at l = 0, where the gain has no value: the first step
+    // takes the next point's, a pixel there being under a 64th of an 8-bit
+    // level in each colour (8-bit colours' least luma above black, 0.0721 /
+    // 255, is 18 points on), and black stays black whatever its gain.
+    gain_[0] = gain_[1];
+    if (lifted_.first == 1) lifted_.first = 0;
 }
 
 void HighlightShadowFilter::processRow(float* p, int count, int, int, int) const {
-    const float* t = lift_.data();
+    const float* t = gain_.data();
     int i = 0;
 #if defined(VELTA_IMAGING_AVX2)
     if (hasAvx2()) i = liftRowAvx2(t, lifted_, p, count, false);
 #endif
     for (; i < count; ++i) {
         float* q = p + 4 * i;
-        float l = clamp01(kLumaR * q[0] + kLumaG * q[1] + kLumaB * q[2]);
-        float f = l * 4096.f;
-        int k = std::min(static_cast<int>(f), 4095);
-        float d = mix(t[k], t[k + 1], f - static_cast<float>(k));
-        if (d == 0.f) continue;
-        if (l > 0.f) {
-            float m = (l + d) / l;
-            q[0] *= m;
-            q[1] *= m;
-            q[2] *= m;
-        } else {
-            q[0] += d;
-            q[1] += d;
-            q[2] += d;
-        }
+        const float m = gainOf(lumaOf(q), t);
+        q[0] *= m;
+        q[1] *= m;
+        q[2] *= m;
     }
 }
 
 void HighlightShadowFilter::processColourPlanes([[maybe_unused]] float* const* planes,
                                                  [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
-    liftPlanesAvx2(lift_.data(), lifted_, planes, count);
+    liftPlanesAvx2(gain_.data(), lifted_, planes, count);
 #endif
 }
 
 void HighlightShadowFilter::processRowClamped(float* p, int count, int y, int width, int height) const {
     int done = 0;
 #if defined(VELTA_IMAGING_AVX2)
-    if (hasAvx2()) done = liftRowAvx2(lift_.data(), lifted_, p, count, true);
+    if (hasAvx2()) done = liftRowAvx2(gain_.data(), lifted_, p, count, true);
 #endif
     processRest(*this, p, done, count, y, width, height);
 }

@@ -2,11 +2,13 @@
 // Highlights and shadows, on luma l = 0.2125 r + 0.7154 g + 0.0721 b:
 //   s = clamp(l^(1/(shadows+1)) - 0.76 l^(2/(shadows+1)) - l, 0, 1)
 //   h = clamp(1 - ((1-l)^(1/(2-highlights)) - 0.8 (1-l)^(2/(2-highlights))) - l, -1, 0)
-//   rgb' = rgb * (l + s + h) / l   (rgb' = rgb + s + h for black, l = 0)
+//   rgb' = rgb * (l + s + h) / l   (s + h is 0 at l = 0: black stays black)
 // shadows in 0..1 (raising it lifts dark areas), neutral 0; highlights in
 // 0..1 (lowering it darkens bright areas), neutral 1. At both neutral
-// values s = h = 0. s + h is tabulated over l at 4096 steps (linear in
-// between) when a value changes.
+// values s = h = 0. The gain (l + s + h) / l is tabulated over l when a
+// value changes (finely near black and white, linear in between) and each
+// colour is multiplied by it: where s + h is 0 at both ends of a step the
+// gain is exactly 1 and the pixel keeps its values.
 
 #include <utility>
 #include <vector>
@@ -33,8 +35,8 @@ protected:
 private:
     void tabulate();
     double shadows_ = 0, highlights_ = 1;
-    std::vector<float> lift_;  // s + h at l = i / 4096, i = 0..4096
-    std::pair<int, int> lifted_;  // the first and last i where it is not 0 (first > last when none)
+    std::vector<float> gain_;  // (l + s + h) / l at the table's points (see the .cpp)
+    std::pair<int, int> lifted_;  // the first and last points where it is not 1 (first > last when none)
 };
 
 }  // namespace imaging

@@ -243,6 +243,47 @@ TEST(ColorFilters, ColourKernelsFollowTheirFormulasInDouble) {
     }
 }
 
+TEST(ColorFilters, HighlightsAndShadowsStayWithinALevelOfTheirFormula) {
+    // Every 8-bit level as grey, as each primary alone and in a warm and a
+    // cool mix, through the kernel's rows (clamped, as chains run it),
+    // against the header's formula in double precision. The darkest
+    // levels are lifted many times over by strong shadows, where a table
+    // over luma is least exact.
+    struct Case {
+        const char* name;
+        double shadows, highlights;
+    };
+    const Case cases[] = {
+        {"preview's shadows", 0.3, 1}, {"preview's highlights", 0, 0.8}, {"strong shadows", 1, 1},
+        {"strong highlights", 0, 0}, {"both strong", 1, 0}, {"both mild", 0.5, 0.5},
+    };
+    const double mixes[][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0.6, 0.2}, {0.1, 0.5, 1}};
+    std::vector<float> input;
+    for (const auto& m : mixes)
+        for (int v = 0; v < 256; ++v)
+            for (int c = 0; c < 4; ++c) input.push_back(c == 3 ? 1.f : static_cast<float>(std::lround(m[c] * v)) / 255.f);
+    const int count = static_cast<int>(input.size() / 4);
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const double es = 1 / (t.shadows + 1), eh = 1 / (2 - t.highlights);
+        HighlightShadowFilter kernel(t.shadows, t.highlights);
+        auto row = input;
+        kernel.processRowClamped(row.data(), count, 0, count, 1);
+        for (int i = 0; i < count; ++i) {
+            const float* in = &input[static_cast<size_t>(i) * 4];
+            const double l = std::clamp(0.2125 * in[0] + 0.7154 * in[1] + 0.0721 * in[2], 0.0, 1.0);
+            const double s = std::clamp(std::pow(l, es) - 0.76 * std::pow(l, 2 * es) - l, 0.0, 1.0);
+            const double h = std::clamp(1 - (std::pow(1 - l, eh) - 0.8 * std::pow(1 - l, 2 * eh)) - l, -1.0, 0.0);
+            for (int c = 0; c < 3; ++c) {
+                const double expected = std::clamp(l > 0 ? in[c] * (l + s + h) / l : in[c] + s + h, 0.0, 1.0);
+                ASSERT_NEAR(row[static_cast<size_t>(i) * 4 + c], expected, 1.0 / 255)
+                    << "pixel " << in[0] * 255 << " " << in[1] * 255 << " " << in[2] * 255 << ", channel " << c;
+            }
+            ASSERT_EQ(row[static_cast<size_t>(i) * 4 + 3], 1.f);
+        }
+    }
+}
+
 TEST(ColorFilters, VignetteRowsFollowTheirFormulaExactly) {
     // Every pixel as the header's formula gives it, whether or not a
     // clear run about the centre is skipped.
