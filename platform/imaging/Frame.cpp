@@ -228,14 +228,10 @@ bool ChannelLevels::readOpaque(const uint32_t* src, float* dst, int count) const
 
 namespace {
 
-// Asks for the cache lines of `count` words, to read or to write, to be
-// brought into the second-level cache.
-void prefetchRow(const uint32_t* words, int count, bool forWriting) {
+// Asks for the cache lines of `count` words to be brought in for reading.
+void prefetchRow(const uint32_t* words, int count) {
     constexpr int kLine = 64 / sizeof(uint32_t);
-    for (int x = 0; x < count; x += kLine) {
-        if (forWriting) __builtin_prefetch(words + x, 1, 2);
-        else __builtin_prefetch(words + x, 0, 3);
-    }
+    for (int x = 0; x < count; x += kLine) __builtin_prefetch(words + x, 0, 3);
 }
 
 // The red, green and blue levels of opaque word p into pixel x of planes.
@@ -411,9 +407,9 @@ bool RowReader::readPlanes([[maybe_unused]] int y, [[maybe_unused]] float* const
 #if defined(VELTA_IMAGING_AVX2)
     const int w = image_->pixelWidth();
     const uint32_t* src = image_->row(y);
-    // Rows are read one after the other: the next one is asked for from
-    // memory now, so it has come when its turn comes.
-    if (y + 2 < image_->pixelHeight()) prefetchRow(image_->row(y + 2), w, false);
+    // Rows are read one after the other: the one after next is asked for
+    // from memory now, so it has come by its turn.
+    if (y + 2 < image_->pixelHeight()) prefetchRow(image_->row(y + 2), w);
     if (levels_ && levels_->readOpaquePlanes(src, planes, w)) return levels_->rgba[3] == 1.f;
     scratch.resize(static_cast<size_t>(w) * 4);
     read(y, scratch.data());
