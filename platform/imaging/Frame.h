@@ -75,12 +75,21 @@ struct ChannelLevels {
     // b, a), 4 floats a pixel, so an opaque pixel (r, g, b) reads in floats
     // as (rgba[4 r], rgba[4 g + 1], rgba[4 b + 2], rgba[3]).
     float rgba[4 * 256];
+    // The same floats split into bytes for byte-permute lookups: byte k
+    // (0 the lowest) of rgba[4 v + c] is bytes[c][k][v], for c = 0..2.
+    uint8_t bytes[3][4][256];
     static std::shared_ptr<const ChannelLevels> of(const std::vector<std::shared_ptr<const PointOp>>& ops);
     // Maps `count` words; false (with `dst` part-written) when a pixel is not opaque.
     bool mapOpaque(const uint32_t* src, uint32_t* dst, int count) const;
     // Reads `count` words as the float pass would leave them (4 floats a
     // pixel); false (with `dst` part-written) when a pixel is not opaque.
     bool readOpaque(const uint32_t* src, float* dst, int count) const;
+    // The same into planes of red, green, blue and alpha, pixels in their
+    // order; false (with `planes` part-written) when a pixel is not opaque.
+    bool readOpaquePlanes(const uint32_t* src, float* const* planes, int count) const;
+    // Whether readOpaquePlanes looks the levels up 64 at a time with byte
+    // permutes (on processors with AVX-512 VBMI) rather than one by one.
+    static bool readsWithBytePermutes();
 };
 
 // How a frame must be turned to stand upright: Right and Left turn it a
@@ -110,9 +119,10 @@ public:
     // (no float pass); other rows are read into `scratch` and packed.
     void readWords(int y, uint32_t* words, std::vector<float>& scratch) const;
     // Row y (width pixels) as planes of red, green, blue and alpha, with
-    // the values read() gives; `scratch` holds a row read whole. Called
-    // only where the processor runs the AVX2 paths.
-    void readPlanes(int y, float* const* planes, std::vector<float>& scratch) const;
+    // the values read() gives; `scratch` holds a row read whole. Whether
+    // every alpha of the row is 1. Called only where the processor runs
+    // the AVX2 paths.
+    bool readPlanes(int y, float* const* planes, std::vector<float>& scratch) const;
     // The level tables of the kernels, when every one is channel-wise.
     const ChannelLevels* levels() const { return levels_.get(); }
 
