@@ -117,31 +117,6 @@ TEST(AdjustmentKernels, RoundingToLevelsGivesWhatPackingAndUnpackingGive) {
     }
 }
 
-// Sharpening by its formula, one pixel at a time: colour c' = c (1 + 4 s)
-// - s (left + right + above + below), edges repeated, alpha kept.
-graphics::ImagePtr sharpenedByHand(const graphics::Image& in, float s) {
-    const int w = in.pixelWidth(), h = in.pixelHeight();
-    std::vector<float> px(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) unpackRow(in.row(y), &px[static_cast<size_t>(y) * w * 4], w);
-    auto at = [&](int x, int y, int c) {
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        return px[(static_cast<size_t>(y) * w + x) * 4 + c];
-    };
-    auto out = graphics::Image::create(w, h);
-    std::vector<float> row(static_cast<size_t>(w) * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            for (int c = 0; c < 3; ++c)
-                row[x * 4 + c] = at(x, y, c) * (1.f + 4.f * s) - s * (at(x - 1, y, c) + at(x + 1, y, c) + at(x, y - 1, c) + at(x, y + 1, c));
-            row[x * 4 + 3] = at(x, y, 3);
-        }
-        packRow(row.data(), out->row(y), w);
-    }
-    out->markDirty();
-    return out;
-}
-
 TEST(AdjustmentKernels, SharpenGivesItsFormulaExactlyAtEveryWidth) {
     // Widths below a vector step, with a tail, and beyond a run of the
     // planar pass (256 pixels).
@@ -169,18 +144,6 @@ std::vector<std::shared_ptr<Filter>> tenFilters(const Adjustments& a) {
             std::make_shared<HighlightShadowFilter>(a.shadows, 1), std::make_shared<SaturationFilter>(a.saturation),
             std::make_shared<ExposureFilter>(a.exposure),     std::make_shared<SepiaFilter>(a.sepia),
             std::make_shared<WhiteBalanceFilter>(a.warmth, 0), std::make_shared<WhiteBalanceFilter>(5000, a.tint)};
-}
-
-graphics::ImagePtr throughChain(const graphics::ImagePtr& picture, const std::vector<std::shared_ptr<Filter>>& filters) {
-    auto source = PictureSource::make(picture);
-    Output* last = source.get();
-    for (const auto& f : filters) {
-        last->addTarget(f);
-        last = f.get();
-    }
-    last->useNextFrameForImageCapture();
-    source->processImage();
-    return last->imageFromCurrentFramebuffer();
 }
 
 graphics::ImagePtr oneByOne(graphics::ImagePtr picture, const std::vector<std::shared_ptr<Filter>>& filters) {

@@ -39,19 +39,6 @@ graphics::ImagePtr floatPass(const graphics::Image& in, const Kernels& kernels) 
     return out;
 }
 
-// `picture` through the kernels linked as a chain, captured at the end.
-graphics::ImagePtr chained(const graphics::ImagePtr& picture, const Kernels& kernels) {
-    auto source = PictureSource::make(picture);
-    Output* last = source.get();
-    for (const auto& k : kernels) {
-        last->addTarget(k);
-        last = k.get();
-    }
-    last->useNextFrameForImageCapture();
-    source->processImage();
-    return last->imageFromCurrentFramebuffer();
-}
-
 // Every red, green and blue level on opaque pixels with the channels
 // apart, then the translucent band and clear column of variedPicture
 // (its last `mixedRows` rows).
@@ -93,7 +80,7 @@ TEST(LevelPaths, KernelRunsGiveTheLevelsOfTheFloatPass) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto kernels = c.make();
-        auto got = chained(picture, kernels);
+        auto got = throughChain(picture, kernels);
         ASSERT_TRUE(got);
         auto want = floatPass(*picture, kernels);
         EXPECT_EQ(worstDifference(*got, *want), 0);

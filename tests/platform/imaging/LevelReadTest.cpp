@@ -155,42 +155,6 @@ TEST(LevelReads, PlanesHoldWhatReadingTheRowGivesOnEveryKindOfRow) {
     }
 }
 
-// Sharpening by its formula, one pixel at a time, edges repeated, alpha
-// kept, packed once.
-graphics::ImagePtr sharpenedByFormula(const graphics::Image& in, float s) {
-    const int w = in.pixelWidth(), h = in.pixelHeight();
-    std::vector<float> px(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) unpackRow(in.row(y), &px[static_cast<size_t>(y) * w * 4], w);
-    const auto at = [&](int x, int y, int c) {
-        return px[(static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)) * 4 + c];
-    };
-    auto out = graphics::Image::create(w, h);
-    std::vector<float> row(static_cast<size_t>(w) * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            for (int c = 0; c < 3; ++c)
-                row[x * 4 + c] = at(x, y, c) * (1.f + 4.f * s) -
-                                 s * (at(x - 1, y, c) + at(x + 1, y, c) + at(x, y - 1, c) + at(x, y + 1, c));
-            row[x * 4 + 3] = at(x, y, 3);
-        }
-        packRow(row.data(), out->row(y), w);
-    }
-    out->markDirty();
-    return out;
-}
-
-graphics::ImagePtr runThrough(const graphics::ImagePtr& picture, const std::vector<std::shared_ptr<Filter>>& filters) {
-    auto source = PictureSource::make(picture);
-    Output* last = source.get();
-    for (const auto& f : filters) {
-        last->addTarget(f);
-        last = f.get();
-    }
-    last->useNextFrameForImageCapture();
-    source->processImage();
-    return last->imageFromCurrentFramebuffer();
-}
-
 // Opaque rows and rows with a translucent pixel taking turns, in bands
 // of one, two and three rows, over widths with and without a tail past
 // the last 8-pixel step and past a 256-pixel run.
@@ -210,10 +174,10 @@ TEST(AreaPlanes, SharpenAloneGivesItsFormulaOnOpaqueRows) {
         for (float s : {0.4f, -1.5f, 3.f}) {
             SCOPED_TRACE(std::to_string(w) + " wide, sharpness " + std::to_string(s));
             auto picture = opaqueAndTranslucentRows(w, 13);
-            auto out = runThrough(picture, {std::make_shared<SharpenFilter>(s)});
+            auto out = throughChain(picture, {std::make_shared<SharpenFilter>(s)});
             ASSERT_TRUE(out);
-            EXPECT_TRUE(samePixels(*out, *sharpenedByFormula(*picture, s)))
-                << "worst difference " << worstDifference(*out, *sharpenedByFormula(*picture, s));
+            EXPECT_TRUE(samePixels(*out, *sharpenedByHand(*picture, s)))
+                << "worst difference " << worstDifference(*out, *sharpenedByHand(*picture, s));
         }
     }
 }
@@ -232,10 +196,10 @@ TEST(AreaPlanes, KernelsAfterSharpenSeeItsRoundedLevelsOnOpaqueAndTranslucentRow
         std::vector<std::shared_ptr<Filter>> onePass = {std::make_shared<BrightnessFilter>(0.05),
                                                         std::make_shared<SharpenFilter>(0.9)};
         for (const auto& f : after()) onePass.push_back(f);
-        auto fused = runThrough(picture, onePass);
-        auto sharpened = runThrough(picture, {std::make_shared<BrightnessFilter>(0.05), std::make_shared<SharpenFilter>(0.9)});
+        auto fused = throughChain(picture, onePass);
+        auto sharpened = throughChain(picture, {std::make_shared<BrightnessFilter>(0.05), std::make_shared<SharpenFilter>(0.9)});
         ASSERT_TRUE(fused && sharpened);
-        auto apart = runThrough(sharpened, after());
+        auto apart = throughChain(sharpened, after());
         ASSERT_TRUE(apart);
         EXPECT_TRUE(samePixels(*fused, *apart)) << "worst difference " << worstDifference(*fused, *apart);
     }

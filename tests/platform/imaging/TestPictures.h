@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/Image.h"
 #include "platform/imaging/Filter.h"
+#include "platform/imaging/PictureSource.h"
+#include "platform/imaging/Pixels.h"
 #include "platform/imaging/StillFilter.h"
 
 namespace imaging::test {
@@ -92,6 +95,46 @@ inline std::pair<double, double> lumaStats(const graphics::Image& img, int x0, i
 template <class F>
 graphics::ImagePtr run(const std::shared_ptr<F>& filter, const graphics::ImagePtr& picture) {
     return filterStill(filter, picture);
+}
+
+// Sharpening by its formula, one pixel at a time: colour c' = c (1 + 4 s)
+// - s (left + right + above + below), edges repeated, alpha kept, packed
+// once.
+inline graphics::ImagePtr sharpenedByHand(const graphics::Image& in, float s) {
+    const int w = in.pixelWidth(), h = in.pixelHeight();
+    std::vector<float> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) unpackRow(in.row(y), &px[static_cast<size_t>(y) * w * 4], w);
+    auto at = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return px[(static_cast<size_t>(y) * w + x) * 4 + c];
+    };
+    auto out = graphics::Image::create(w, h);
+    std::vector<float> row(static_cast<size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 3; ++c)
+                row[x * 4 + c] = at(x, y, c) * (1.f + 4.f * s) - s * (at(x - 1, y, c) + at(x + 1, y, c) + at(x, y - 1, c) + at(x, y + 1, c));
+            row[x * 4 + 3] = at(x, y, 3);
+        }
+        packRow(row.data(), out->row(y), w);
+    }
+    out->markDirty();
+    return out;
+}
+
+// `picture` through `filters` linked as a chain, captured at the end.
+template <class F = Filter>
+graphics::ImagePtr throughChain(const graphics::ImagePtr& picture, const std::vector<std::shared_ptr<F>>& filters) {
+    auto source = PictureSource::make(picture);
+    Output* last = source.get();
+    for (const auto& f : filters) {
+        last->addTarget(f);
+        last = f.get();
+    }
+    last->useNextFrameForImageCapture();
+    source->processImage();
+    return last->imageFromCurrentFramebuffer();
 }
 
 }  // namespace imaging::test
