@@ -1,5 +1,7 @@
 #include "platform/imaging/Pixels.h"
 
+#include <atomic>
+
 #include "platform/imaging/PixelsAvx2.h"
 
 #if defined(__SSE2__)
@@ -133,6 +135,22 @@ bool hasAvx2() {
     return false;
 #endif
 }
+
+namespace {
+std::atomic<bool> avx512HeldBack{false};
+}  // namespace
+
+bool hasAvx512() {
+#if defined(VELTA_PIXELS_AVX2)
+    static const bool has = hasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+    return has && !avx512HeldBack.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+void holdBackAvx512(bool held) { avx512HeldBack.store(held, std::memory_order_relaxed); }
 
 // The vector paths work on four pixels at a time, one pixel per 4-float
 // register, with the same operations in the same order as the scalar

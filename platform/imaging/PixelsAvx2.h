@@ -200,4 +200,10 @@ struct Pixels8 {
 namespace imaging {
 // Whether the processor runs the AVX2 paths: it has AVX2 and FMA.
 bool hasAvx2();
+// Whether the processor runs the AVX-512 paths: it has AVX-512 F, BW, DQ
+// and VL as well, and they are not held back.
+bool hasAvx512();
+// Holds the AVX-512 paths back (true) or lets them run again, so tests can
+// hold the AVX2 paths to the scalar loops on processors that have both.
+void holdBackAvx512(bool held);
 }  // namespace imaging
