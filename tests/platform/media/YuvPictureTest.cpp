@@ -246,4 +246,54 @@ TEST(YuvPictureTest, AChromaColumnReachesItsTwoPixelsAndOneOnEitherSide) {
     }
 }
 
+// The vector path against the plain loop, word for word: every luma level
+// in every row (levels run along the row, shifted row to row) against the
+// extreme chroma values, flat, alternating across or down and scattered,
+// so the widest sums and every clamp are reached; widths that leave the
+// vector loop no room, odd widths, and every tail length after it.
+TEST(YuvPictureTest, VectorPathWritesThePlainLoopsWords) {
+    if (!media::yuvPathRuns(media::YuvPath::Avx2)) GTEST_SKIP() << "no AVX2 here";
+    struct Chroma { const char* name; int (*u)(int x, int y); int (*v)(int x, int y); };
+    const Chroma chromas[] = {
+        {"both low", [](int, int) { return 0; }, [](int, int) { return 0; }},
+        {"both high", [](int, int) { return 255; }, [](int, int) { return 255; }},
+        {"u low, v high", [](int, int) { return 0; }, [](int, int) { return 255; }},
+        {"u high, v low", [](int, int) { return 255; }, [](int, int) { return 0; }},
+        {"alternating across", [](int x, int) { return x % 2 * 255; }, [](int x, int) { return (x + 1) % 2 * 255; }},
+        {"alternating down", [](int, int y) { return y % 2 * 255; }, [](int, int y) { return y % 2 * 255; }},
+        {"scattered", [](int x, int y) { return (x * 7 + y * 3) % 5 < 2 ? 0 : 255; },
+         [](int x, int y) { return (x * 5 + y * 11) % 7 < 3 ? 255 : 0; }},
+    };
+    const std::pair<int, int> sizes[] = {{1, 3}, {2, 2}, {3, 5}, {17, 2}, {18, 3}, {19, 4}, {20, 4}, {33, 3},
+                                         {34, 2}, {35, 3}, {36, 2}, {49, 2}, {50, 3}, {300, 5}, {301, 4},
+                                         {302, 3}, {303, 3}, {304, 2}, {305, 2}, {306, 2}, {307, 2}, {308, 2},
+                                         {309, 2}, {310, 2}, {311, 2}, {312, 2}, {313, 2}, {314, 2}, {315, 2},
+                                         {316, 2}, {317, 2}, {318, 2}, {319, 2}};
+    for (const auto& chroma : chromas)
+        for (int format : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P})
+            for (auto [w, h] : sizes) {
+                SCOPED_TRACE(std::string(chroma.name) + ", format " + std::to_string(format) + ", " +
+                             std::to_string(w) + " x " + std::to_string(h));
+                auto frame = hashedFrame(w, h, 0);
+                frame->format = format;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>(x + 97 * y);
+                for (int y = 0; y < (h + 1) / 2; ++y)
+                    for (int x = 0; x < (w + 1) / 2; ++x) {
+                        frame->data[1][y * frame->linesize[1] + x] = static_cast<uint8_t>(chroma.u(x, y));
+                        frame->data[2][y * frame->linesize[2] + x] = static_cast<uint8_t>(chroma.v(x, y));
+                    }
+                auto plain = graphics::Image::create(w, h), vector = graphics::Image::create(w, h);
+                yuvToPicture(*frame, *plain, media::YuvPath::Plain);
+                yuvToPicture(*frame, *vector, media::YuvPath::Avx2);
+                int mismatches = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (plain->row(y)[x] != vector->row(y)[x] && mismatches++ < 5)
+                            ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << plain->row(y)[x]
+                                          << " plain, " << vector->row(y)[x] << " vector";
+                EXPECT_EQ(mismatches, 0);
+            }
+}
+
 }  // namespace
