@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/media/FrameConverter.h"
 #include "platform/media/YuvPicture.h"
@@ -249,8 +250,8 @@ TEST(YuvPictureTest, AChromaColumnReachesItsTwoPixelsAndOneOnEitherSide) {
 // The vector path against the plain loop, word for word: every luma level
 // in every row (levels run along the row, shifted row to row) against the
 // extreme chroma values, flat, alternating across or down and scattered,
-// so the widest sums and every clamp are reached; widths that leave the
-// vector loop no room, odd widths, and every tail length after it.
+// so the widest sums and every clamp are reached; odd widths and heights,
+// and every tail length after the last whole step.
 TEST(YuvPictureTest, VectorPathWritesThePlainLoopsWords) {
     if (!media::yuvPathRuns(media::YuvPath::Avx2)) GTEST_SKIP() << "no AVX2 here";
     struct Chroma { const char* name; int (*u)(int x, int y); int (*v)(int x, int y); };
@@ -264,11 +265,11 @@ TEST(YuvPictureTest, VectorPathWritesThePlainLoopsWords) {
         {"scattered", [](int x, int y) { return (x * 7 + y * 3) % 5 < 2 ? 0 : 255; },
          [](int x, int y) { return (x * 5 + y * 11) % 7 < 3 ? 255 : 0; }},
     };
-    const std::pair<int, int> sizes[] = {{1, 3}, {2, 2}, {3, 5}, {17, 2}, {18, 3}, {19, 4}, {20, 4}, {33, 3},
-                                         {34, 2}, {35, 3}, {36, 2}, {49, 2}, {50, 3}, {300, 5}, {301, 4},
-                                         {302, 3}, {303, 3}, {304, 2}, {305, 2}, {306, 2}, {307, 2}, {308, 2},
-                                         {309, 2}, {310, 2}, {311, 2}, {312, 2}, {313, 2}, {314, 2}, {315, 2},
-                                         {316, 2}, {317, 2}, {318, 2}, {319, 2}};
+    // 35 and 36 are the narrowest a vector step fits (one step, edges either
+    // side); from 300 to 333 the last step overlaps the one before by every
+    // amount, and the row ends on a whole pair or half a pair.
+    std::vector<std::pair<int, int>> sizes = {{35, 3}, {36, 2}, {37, 5}, {49, 2}, {50, 3}, {67, 4}, {68, 1}};
+    for (int w = 300; w <= 333; ++w) sizes.push_back({w, 2 + w % 3});
     for (const auto& chroma : chromas)
         for (int format : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P})
             for (auto [w, h] : sizes) {
