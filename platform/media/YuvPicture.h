@@ -24,4 +24,11 @@ bool convertsYuvFormat(int pixelFormat);
 // size) into `picture` as opaque BGRA.
 void yuvToPicture(const AVFrame& frame, graphics::Image& picture);
 
+// The row conversions: the plain per-pixel loop that defines the result,
+// and the vector path that must write the same words, which tests hold
+// to it. Best is the fastest this processor runs.
+enum class YuvPath { Best, Plain, Avx2 };
+bool yuvPathRuns(YuvPath path);
+void yuvToPicture(const AVFrame& frame, graphics::Image& picture, YuvPath path);
+
 }  // namespace media

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/media/FrameConverter.h"
 #include "platform/media/YuvPicture.h"
@@ -244,6 +245,56 @@ TEST(YuvPictureTest, AChromaColumnReachesItsTwoPixelsAndOneOnEitherSide) {
             EXPECT_NE(row[2 * j - 1], row[2 * j]) << y;
         }
     }
+}
+
+// The vector path against the plain loop, word for word: every luma level
+// in every row (levels run along the row, shifted row to row) against the
+// extreme chroma values, flat, alternating across or down and scattered,
+// so the widest sums and every clamp are reached; odd widths and heights,
+// and every tail length after the last whole step.
+TEST(YuvPictureTest, VectorPathWritesThePlainLoopsWords) {
+    if (!media::yuvPathRuns(media::YuvPath::Avx2)) GTEST_SKIP() << "no AVX2 here";
+    struct Chroma { const char* name; int (*u)(int x, int y); int (*v)(int x, int y); };
+    const Chroma chromas[] = {
+        {"both low", [](int, int) { return 0; }, [](int, int) { return 0; }},
+        {"both high", [](int, int) { return 255; }, [](int, int) { return 255; }},
+        {"u low, v high", [](int, int) { return 0; }, [](int, int) { return 255; }},
+        {"u high, v low", [](int, int) { return 255; }, [](int, int) { return 0; }},
+        {"alternating across", [](int x, int) { return x % 2 * 255; }, [](int x, int) { return (x + 1) % 2 * 255; }},
+        {"alternating down", [](int, int y) { return y % 2 * 255; }, [](int, int y) { return y % 2 * 255; }},
+        {"scattered", [](int x, int y) { return (x * 7 + y * 3) % 5 < 2 ? 0 : 255; },
+         [](int x, int y) { return (x * 5 + y * 11) % 7 < 3 ? 255 : 0; }},
+    };
+    // 35 and 36 are the narrowest a vector step fits (one step, edges either
+    // side); from 300 to 333 the last step overlaps the one before by every
+    // amount, and the row ends on a whole pair or half a pair.
+    std::vector<std::pair<int, int>> sizes = {{35, 3}, {36, 2}, {37, 5}, {49, 2}, {50, 3}, {67, 4}, {68, 1}};
+    for (int w = 300; w <= 333; ++w) sizes.push_back({w, 2 + w % 3});
+    for (const auto& chroma : chromas)
+        for (int format : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P})
+            for (auto [w, h] : sizes) {
+                SCOPED_TRACE(std::string(chroma.name) + ", format " + std::to_string(format) + ", " +
+                             std::to_string(w) + " x " + std::to_string(h));
+                auto frame = hashedFrame(w, h, 0);
+                frame->format = format;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>(x + 97 * y);
+                for (int y = 0; y < (h + 1) / 2; ++y)
+                    for (int x = 0; x < (w + 1) / 2; ++x) {
+                        frame->data[1][y * frame->linesize[1] + x] = static_cast<uint8_t>(chroma.u(x, y));
+                        frame->data[2][y * frame->linesize[2] + x] = static_cast<uint8_t>(chroma.v(x, y));
+                    }
+                auto plain = graphics::Image::create(w, h), vector = graphics::Image::create(w, h);
+                yuvToPicture(*frame, *plain, media::YuvPath::Plain);
+                yuvToPicture(*frame, *vector, media::YuvPath::Avx2);
+                int mismatches = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (plain->row(y)[x] != vector->row(y)[x] && mismatches++ < 5)
+                            ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << plain->row(y)[x]
+                                          << " plain, " << vector->row(y)[x] << " vector";
+                EXPECT_EQ(mismatches, 0);
+            }
 }
 
 }  // namespace
