@@ -21,12 +21,13 @@ namespace {
     return i;
 }
 
-[[gnu::target("avx2")]] void exposePlanesAvx2(float* const* planes, int count, float k) {
+// Pixels from..count - 1, eight a step.
+[[gnu::target("avx2")]] void exposePlanesAvx2(float* const* planes, int from, int count, float k) {
     const __m256 kv = _mm256_set1_ps(k);
     // Held apart from `planes`: stores to a plane do not make the loop read
     // the pointers again.
     float* const colours[3] = {planes[0], planes[1], planes[2]};
-    for (int i = 0; i + 8 <= count; i += 8) {
+    for (int i = from; i + 8 <= count; i += 8) {
         Pixels8 q = loadColours8(colours, i);
         q.r = _mm256_mul_ps(q.r, kv);
         q.g = _mm256_mul_ps(q.g, kv);
@@ -35,6 +36,24 @@ namespace {
         storeColours8(q, colours, i);
     }
 }
+
+VELTA_AVX512_CODE_BEGIN
+// Sixteen pixels a step; returns how many pixels it did.
+VELTA_AVX512 int exposePlanesAvx512(float* const* planes, int count, float k) {
+    const __m512 kv = _mm512_set1_ps(k);
+    float* const colours[3] = {planes[0], planes[1], planes[2]};
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Colours16 q = loadColours16(colours, i);
+        q.r = _mm512_mul_ps(q.r, kv);
+        q.g = _mm512_mul_ps(q.g, kv);
+        q.b = _mm512_mul_ps(q.b, kv);
+        clampColours16(q);
+        storeColours16(q, colours, i);
+    }
+    return i;
+}
+VELTA_AVX512_CODE_END
 #endif
 
 }  // namespace
@@ -56,7 +75,8 @@ void ExposureFilter::processRow(float* p, int count, int, int, int) const {
 
 void ExposureFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
-    exposePlanesAvx2(planes, count, factor_);
+    const int done = hasAvx512() ? exposePlanesAvx512(planes, count, factor_) : 0;
+    exposePlanesAvx2(planes, done, count, factor_);
 #endif
 }
 

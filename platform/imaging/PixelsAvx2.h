@@ -194,6 +194,55 @@ struct Pixels8 {
     return _mm256_or_si256(_mm256_or_si256(rg, opaqueLevels8(b)), _mm256_set1_epi32(static_cast<int>(0xff000000u)));
 }
 
+// AVX-512 forms of the planar helpers, sixteen pixels a step, lane i
+// holding pixel i. Only call these from functions built with
+// VELTA_AVX512 and chosen at run time through hasAvx512().
+#define VELTA_AVX512 [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl,avx2,fma")]]
+
+// Around code that uses the AVX-512 intrinsics: GCC 12's start from a
+// deliberately undefined register, which its uninitialised-value warnings
+// take for a fault.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VELTA_AVX512_CODE_BEGIN                                       \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wuninitialized\"") \
+        _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define VELTA_AVX512_CODE_END _Pragma("GCC diagnostic pop")
+#else
+#define VELTA_AVX512_CODE_BEGIN
+#define VELTA_AVX512_CODE_END
+#endif
+
+struct Colours16 {
+    __m512 r, g, b;
+};
+
+// Red, green and blue of pixels i..i + 15 of planes, and back.
+VELTA_AVX512 inline Colours16 loadColours16(float* const* planes, int i) {
+    return {_mm512_loadu_ps(planes[0] + i), _mm512_loadu_ps(planes[1] + i), _mm512_loadu_ps(planes[2] + i)};
+}
+
+VELTA_AVX512 inline void storeColours16(const Colours16& p, float* const* planes, int i) {
+    _mm512_storeu_ps(planes[0] + i, p.r);
+    _mm512_storeu_ps(planes[1] + i, p.g);
+    _mm512_storeu_ps(planes[2] + i, p.b);
+}
+
+// clamp01x8 for sixteen values (a NaN becomes 0).
+VELTA_AVX512 inline __m512 clamp01x16(__m512 v) {
+    return _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1.f));
+}
+
+VELTA_AVX512 inline void clampColours16(Colours16& p) {
+    p.r = clamp01x16(p.r);
+    p.g = clamp01x16(p.g);
+    p.b = clamp01x16(p.b);
+}
+
+// fusedWeighted8 for sixteen pixels: fma(kb, b, fma(kg, g, kr r)).
+VELTA_AVX512 inline __m512 fusedWeighted16(const Colours16& p, __m512 kr, __m512 kg, __m512 kb) {
+    return _mm512_fmadd_ps(kb, p.b, _mm512_fmadd_ps(kg, p.g, _mm512_mul_ps(kr, p.r)));
+}
+
 }  // namespace imaging
 #endif
 

@@ -41,16 +41,39 @@ struct Saturation8 {
     return i;
 }
 
-[[gnu::target("avx2,fma")]] void saturatePlanesAvx2(float* const* planes, int count, const SaturationWeights& coefficients) {
+// Pixels from..count - 1, eight a step.
+[[gnu::target("avx2,fma")]] void saturatePlanesAvx2(float* const* planes, int from, int count,
+                                                    const SaturationWeights& coefficients) {
     const Saturation8 k = broadcast8(coefficients);
     float* const colours[3] = {planes[0], planes[1], planes[2]};
-    for (int i = 0; i + 8 <= count; i += 8) {
+    for (int i = from; i + 8 <= count; i += 8) {
         Pixels8 q = loadColours8(colours, i);
         saturate8(q, k);
         clampColours8(q);
         storeColours8(q, colours, i);
     }
 }
+
+VELTA_AVX512_CODE_BEGIN
+// Sixteen pixels a step, lane for lane saturate8; returns how many pixels
+// it did.
+VELTA_AVX512 int saturatePlanesAvx512(float* const* planes, int count, const SaturationWeights& coefficients) {
+    const __m512 kr = _mm512_set1_ps(coefficients.kr), kg = _mm512_set1_ps(coefficients.kg),
+                 kb = _mm512_set1_ps(coefficients.kb), s = _mm512_set1_ps(coefficients.s);
+    float* const colours[3] = {planes[0], planes[1], planes[2]};
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Colours16 q = loadColours16(colours, i);
+        const __m512 l = fusedWeighted16(q, kr, kg, kb);
+        q.r = _mm512_fmadd_ps(q.r, s, l);
+        q.g = _mm512_fmadd_ps(q.g, s, l);
+        q.b = _mm512_fmadd_ps(q.b, s, l);
+        clampColours16(q);
+        storeColours16(q, colours, i);
+    }
+    return i;
+}
+VELTA_AVX512_CODE_END
 #endif
 
 }  // namespace
@@ -79,7 +102,8 @@ void SaturationFilter::processRow(float* p, int count, int, int, int) const {
 
 void SaturationFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
-    saturatePlanesAvx2(planes, count, weights_);
+    const int done = hasAvx512() ? saturatePlanesAvx512(planes, count, weights_) : 0;
+    saturatePlanesAvx2(planes, done, count, weights_);
 #endif
 }
 

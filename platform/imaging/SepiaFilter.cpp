@@ -44,16 +44,40 @@ struct SepiaMatrix8 {
     return i;
 }
 
-[[gnu::target("avx2,fma")]] void sepiaPlanesAvx2(float* const* planes, int count, const SepiaMatrix& matrix) {
+// Pixels from..count - 1, eight a step.
+[[gnu::target("avx2,fma")]] void sepiaPlanesAvx2(float* const* planes, int from, int count, const SepiaMatrix& matrix) {
     const SepiaMatrix8 k = broadcast8(matrix);
     float* const colours[3] = {planes[0], planes[1], planes[2]};
-    for (int i = 0; i + 8 <= count; i += 8) {
+    for (int i = from; i + 8 <= count; i += 8) {
         Pixels8 q = loadColours8(colours, i);
         sepia8(q, k);
         clampColours8(q);
         storeColours8(q, colours, i);
     }
 }
+
+VELTA_AVX512_CODE_BEGIN
+// Sixteen pixels a step, lane for lane sepia8; returns how many pixels it
+// did.
+VELTA_AVX512 int sepiaPlanesAvx512(float* const* planes, int count, const SepiaMatrix& matrix) {
+    __m512 k[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) k[r][c] = _mm512_set1_ps(matrix.m[r][c]);
+    float* const colours[3] = {planes[0], planes[1], planes[2]};
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Colours16 q = loadColours16(colours, i);
+        const __m512 r = fusedWeighted16(q, k[0][0], k[0][1], k[0][2]);
+        const __m512 g = fusedWeighted16(q, k[1][0], k[1][1], k[1][2]);
+        q.b = fusedWeighted16(q, k[2][0], k[2][1], k[2][2]);
+        q.r = r;
+        q.g = g;
+        clampColours16(q);
+        storeColours16(q, colours, i);
+    }
+    return i;
+}
+VELTA_AVX512_CODE_END
 #endif
 
 }  // namespace
@@ -82,7 +106,8 @@ void SepiaFilter::processRow(float* p, int count, int, int, int) const {
 
 void SepiaFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
-    sepiaPlanesAvx2(planes, count, matrix_);
+    const int done = hasAvx512() ? sepiaPlanesAvx512(planes, count, matrix_) : 0;
+    sepiaPlanesAvx2(planes, done, count, matrix_);
 #endif
 }
 

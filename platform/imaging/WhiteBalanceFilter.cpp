@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/imaging/Pixels.h"
 #include "platform/imaging/PixelsAvx2.h"
@@ -128,14 +129,16 @@ template <bool Lower>
 // The tint, then the warmth, as processRow does them, then clamping; each
 // only where it moves the picture. Warmer: red and green take the lower
 // line, blue the higher (Warmth::lower).
+// Pixels from..count - 1, eight a step.
 template <bool Tinted, bool Warmed, bool Warmer>
-[[gnu::target("avx2,fma")]] void balanceRunAvx2(float* const* planes, int count, const Tint& tint, const Warmth& warmth) {
+[[gnu::target("avx2,fma")]] void balanceRunAvx2(float* const* planes, int from, int count, const Tint& tint,
+                                                const Warmth& warmth) {
     const Tint8 k = broadcast8(tint);
     const Warmth8 w = broadcast8(warmth);
     // Held apart from `planes`: stores to a plane do not make the loop read
     // the pointers again.
     float* const colours[3] = {planes[0], planes[1], planes[2]};
-    for (int i = 0; i + 8 <= count; i += 8) {
+    for (int i = from; i + 8 <= count; i += 8) {
         Pixels8 q = loadColours8(colours, i);
         if constexpr (Tinted) tint8(q, k);
         if constexpr (Warmed) {
@@ -148,18 +151,63 @@ template <bool Tinted, bool Warmed, bool Warmer>
     }
 }
 
-[[gnu::target("avx2,fma")]] void balancePlanesAvx2(float* const* planes, int count, bool tinted, const Tint& k,
-                                                   bool warmed, const Warmth& w) {
-    if (tinted && warmed)
-        w.warmer ? balanceRunAvx2<true, true, true>(planes, count, k, w)
-                 : balanceRunAvx2<true, true, false>(planes, count, k, w);
-    else if (tinted) balanceRunAvx2<true, false, false>(planes, count, k, w);
-    else if (warmed)
-        w.warmer ? balanceRunAvx2<false, true, true>(planes, count, k, w)
-                 : balanceRunAvx2<false, true, false>(planes, count, k, w);
-    else balanceRunAvx2<false, false, false>(planes, count, k, w);
+VELTA_AVX512_CODE_BEGIN
+// Sixteen values through the warmth's curve, as warm8.
+template <bool Lower>
+VELTA_AVX512 inline __m512 warm16(__m512 v, __m512 a, __m512 b, __m512 c) {
+    const __m512 low = _mm512_mul_ps(v, a), high = _mm512_fmadd_ps(v, b, c);
+    return Lower ? _mm512_min_ps(high, low) : _mm512_max_ps(high, low);
 }
+
+// balanceRunAvx2, sixteen pixels a step and lane for lane its operations;
+// returns how many pixels it did.
+template <bool Tinted, bool Warmed, bool Warmer>
+VELTA_AVX512 int balanceRunAvx512(float* const* planes, int count, const Tint& tint, const Warmth& warmth) {
+    __m512 qRow[3], fromQ[3], a[3], b[3], c[3];
+    const float rowOfQ[3] = {kQr, kQg, kQb};
+    for (int n = 0; n < 3; ++n) {
+        qRow[n] = _mm512_set1_ps(rowOfQ[n]);
+        fromQ[n] = _mm512_set1_ps(kFromQ[n]);
+        a[n] = _mm512_set1_ps(warmth.a[n]);
+        b[n] = _mm512_set1_ps(warmth.b[n]);
+        c[n] = _mm512_set1_ps(warmth.c[n]);
+    }
+    const __m512 shift = _mm512_set1_ps(tint.shift), qLow = _mm512_set1_ps(-kQLimit), qHigh = _mm512_set1_ps(kQLimit);
+    float* const colours[3] = {planes[0], planes[1], planes[2]};
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Colours16 q = loadColours16(colours, i);
+        if constexpr (Tinted) {
+            const __m512 Q = fusedWeighted16(q, qRow[0], qRow[1], qRow[2]);
+            const __m512 d = _mm512_sub_ps(_mm512_min_ps(_mm512_max_ps(_mm512_add_ps(Q, shift), qLow), qHigh), Q);
+            q.r = _mm512_fmadd_ps(fromQ[0], d, q.r);
+            q.g = _mm512_fmadd_ps(fromQ[1], d, q.g);
+            q.b = _mm512_fmadd_ps(fromQ[2], d, q.b);
+        }
+        if constexpr (Warmed) {
+            q.r = warm16<Warmer>(q.r, a[0], b[0], c[0]);
+            q.g = warm16<Warmer>(q.g, a[1], b[1], c[1]);
+            q.b = warm16<!Warmer>(q.b, a[2], b[2], c[2]);
+        }
+        clampColours16(q);
+        storeColours16(q, colours, i);
+    }
+    return i;
+}
+VELTA_AVX512_CODE_END
 #endif
+
+// run(tinted, warmed, warmer) with the three as std::bool_constant, for
+// instantiating the planar runs.
+template <typename Run>
+auto byKind(bool tinted, bool warmed, bool warmer, Run run) {
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (tinted && warmed) return warmer ? run(Yes{}, Yes{}, Yes{}) : run(Yes{}, Yes{}, No{});
+    if (tinted) return run(Yes{}, No{}, No{});
+    if (warmed) return warmer ? run(No{}, Yes{}, Yes{}) : run(No{}, Yes{}, No{});
+    return run(No{}, No{}, No{});
+}
 
 }  // namespace
 
@@ -204,7 +252,17 @@ void WhiteBalanceFilter::processRow(float* p, int count, int, int, int) const {
 
 void WhiteBalanceFilter::processColourPlanes([[maybe_unused]] float* const* planes, [[maybe_unused]] int count) const {
 #if defined(VELTA_IMAGING_AVX2)
-    balancePlanesAvx2(planes, count, tint_ != 0, tintWeights_, warms(temperature_), warmth_);
+    const Tint& k = tintWeights_;
+    const Warmth& w = warmth_;
+    const bool tinted = tint_ != 0, warmed = warms(temperature_);
+    int done = 0;
+    if (hasAvx512())
+        done = byKind(tinted, warmed, w.warmer, [&](auto t, auto d, auto r) {
+            return balanceRunAvx512<decltype(t)::value, decltype(d)::value, decltype(r)::value>(planes, count, k, w);
+        });
+    byKind(tinted, warmed, w.warmer, [&](auto t, auto d, auto r) {
+        balanceRunAvx2<decltype(t)::value, decltype(d)::value, decltype(r)::value>(planes, done, count, k, w);
+    });
 #endif
 }
 
