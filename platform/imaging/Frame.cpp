@@ -257,19 +257,13 @@ inline void opaqueToPlanes(const float* table, uint32_t p, float* const* planes,
     return x;
 }
 
-#define VELTA_AVX512_VBMI [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]]
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC 12's AVX-512 intrinsics start from a deliberately undefined
-// register, which its uninitialised-value warnings take for a fault.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#define VELTA_AVX512_VBMI [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx2,fma")]]
+VELTA_AVX512_CODE_BEGIN
 
+// The AVX-512 paths with byte permutes as well (and not held back).
 bool hasAvx512Vbmi() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
-    return has;
+    static const bool has = __builtin_cpu_supports("avx512vbmi");
+    return has && hasAvx512();
 }
 
 // The lanes of pixels from..from + 15 among `count`, as a mask.
@@ -757,6 +751,6 @@ graphics::ImagePtr Frame::materialize(const graphics::ImagePtr& reuse) const {
 
 }  // namespace imaging
 
-#if defined(VELTA_IMAGING_AVX2) && defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
+#if defined(VELTA_IMAGING_AVX2)
+VELTA_AVX512_CODE_END
 #endif

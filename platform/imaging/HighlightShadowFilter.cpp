@@ -36,7 +36,7 @@ inline float pointOf(float l) {
 
 // Luma and the gain, with fused multiply-adds as the vector paths compute
 // them (the same bits whether or not the processor has them).
-inline float lumaOf(const float* q) { return std::fma(kLumaB, q[2], std::fma(kLumaG, q[1], kLumaR * q[0])); }
+inline float lumaOf(const float* q) { return fusedWeighted(kLumaR, kLumaG, kLumaB, q[0], q[1], q[2]); }
 
 inline float gainOf(float luma, const float* t) {
     const float f = pointOf(clamp01(luma));

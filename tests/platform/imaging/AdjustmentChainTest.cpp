@@ -53,23 +53,6 @@ struct KernelCase {
     std::function<std::shared_ptr<PointFilter>()> make;
 };
 
-// Runs `check` on each vector path the processor has: with the AVX-512
-// paths where it runs them, then with those held back, so that the AVX2
-// paths meet the same checks. They are let run again afterwards, whether
-// or not a check failed.
-void onEveryVectorPath(const std::function<void()>& check) {
-    struct LetRun {
-        ~LetRun() { holdBackAvx512(false); }
-    } letRun;
-    if (hasAvx512()) {
-        SCOPED_TRACE("with the AVX-512 paths");
-        check();
-        holdBackAvx512(true);
-    }
-    SCOPED_TRACE("with the AVX-512 paths held back");
-    check();
-}
-
 TEST(AdjustmentKernels, WholeRowsGiveTheBitsOfOnePixelAtATime) {
     onEveryVectorPath([&] {
         // A whole row takes the vector path where the processor has one; a

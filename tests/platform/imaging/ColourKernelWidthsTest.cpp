@@ -24,16 +24,6 @@ using namespace imaging::test;
 
 namespace {
 
-// Holds the AVX-512 paths back for its lifetime, so the AVX2 ones run on
-// processors that have both; they run again however the test ends.
-class AvxWidth {
-public:
-    explicit AvxWidth(bool held) { holdBackAvx512(held); }
-    ~AvxWidth() { holdBackAvx512(false); }
-    AvxWidth(const AvxWidth&) = delete;
-    AvxWidth& operator=(const AvxWidth&) = delete;
-};
-
 // Pixel i of `count`: black, white, grey, saturated colours, a pixel out
 // of range (which clamping mends) and ramps, so every kernel moves them
 // and meets its limits.
@@ -78,7 +68,7 @@ TEST(ColourKernelWidths, PlanesGiveTheBitsOfOnePixelAtATimeWithEveryVectorWidth)
     };
     const int past = 8;  // pixels after the count, which must stay as they were
     for (bool held : {false, true}) {
-        AvxWidth width(held);
+        Avx512HeldBack width(held);
         for (int count : {8, 16, 16 * 4 + 8, 256}) {
             for (const auto& k : kernels) {
                 SCOPED_TRACE(k.name + ", " + std::to_string(count) + " pixels" + (held ? ", AVX-512 held back" : ""));
@@ -140,11 +130,11 @@ TEST(ColourKernelWidths, ChainsGiveTheSamePixelsWithAndWithoutAvx512) {
         SCOPED_TRACE(s.name);
         graphics::ImagePtr wide, narrow;
         {
-            AvxWidth width(false);
+            Avx512HeldBack width(false);
             wide = throughChain(picture, previewChain(s.saturation, s.exposure, s.sepia, s.warmth, s.tint));
         }
         {
-            AvxWidth width(true);
+            Avx512HeldBack width(true);
             narrow = throughChain(picture, previewChain(s.saturation, s.exposure, s.sepia, s.warmth, s.tint));
         }
         ASSERT_TRUE(wide && narrow);

@@ -2,6 +2,7 @@
 // Small pictures for the imaging tests, built from code.
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "platform/imaging/Filter.h"
 #include "platform/imaging/PictureSource.h"
 #include "platform/imaging/Pixels.h"
+#include "platform/imaging/PixelsAvx2.h"
 #include "platform/imaging/StillFilter.h"
 
 namespace imaging::test {
@@ -135,6 +137,29 @@ graphics::ImagePtr throughChain(const graphics::ImagePtr& picture, const std::ve
     last->useNextFrameForImageCapture();
     source->processImage();
     return last->imageFromCurrentFramebuffer();
+}
+
+// Holds the AVX-512 paths back (or lets them run) for its lifetime, so the
+// AVX2 ones run on processors that have both; they run again however the
+// test ends.
+class Avx512HeldBack {
+public:
+    explicit Avx512HeldBack(bool held = true) { holdBackAvx512(held); }
+    ~Avx512HeldBack() { holdBackAvx512(false); }
+    Avx512HeldBack(const Avx512HeldBack&) = delete;
+    Avx512HeldBack& operator=(const Avx512HeldBack&) = delete;
+};
+
+// Runs `check` with the AVX-512 paths where the processor runs them, then
+// with those held back, so that the AVX2 paths meet the same checks.
+inline void onEveryVectorPath(const std::function<void()>& check) {
+    if (hasAvx512()) {
+        SCOPED_TRACE("with the AVX-512 paths");
+        check();
+    }
+    Avx512HeldBack held;
+    SCOPED_TRACE("with the AVX-512 paths held back");
+    check();
 }
 
 }  // namespace imaging::test
