@@ -25,29 +25,6 @@ using namespace imaging::test;
 
 namespace {
 
-// Straight RGBA floats in 0..1 for `count` pixels (no whole number of
-// vector steps): black, white, greys, saturated colours and ramps, so
-// luma-driven kernels meet l = 0, l = 1 and everything between, and a
-// pixel out of range (as unpacking may leave one), which clamping mends.
-std::vector<float> variedRow(int count) {
-    std::vector<float> row(static_cast<size_t>(count) * 4);
-    const float fixed[][4] = {{0, 0, 0, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 0, 0, 0.5f}, {0, 1, 0, 1},
-                              {0, 0, 1, 0}, {0.02f, 0.01f, 0, 1}, {0.98f, 0.99f, 1, 1}, {1.3f, -0.2f, 0.5f, 1.1f}};
-    for (int i = 0; i < count; ++i) {
-        float* q = &row[static_cast<size_t>(i) * 4];
-        if (i < static_cast<int>(std::size(fixed))) {
-            std::memcpy(q, fixed[i], sizeof fixed[i]);
-            continue;
-        }
-        const float t = static_cast<float>(i) / static_cast<float>(count);
-        q[0] = t;
-        q[1] = static_cast<float>((i * 37) % 101) / 100.f;
-        q[2] = 1.f - t * t;
-        q[3] = static_cast<float>(i % 5) / 4.f;
-    }
-    return row;
-}
-
 struct KernelCase {
     std::string name;
     std::function<std::shared_ptr<PointFilter>()> make;

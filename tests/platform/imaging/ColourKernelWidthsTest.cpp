@@ -24,23 +24,6 @@ using namespace imaging::test;
 
 namespace {
 
-// Pixel i of `count`: black, white, grey, saturated colours, a pixel out
-// of range (which clamping mends) and ramps, so every kernel moves them
-// and meets its limits.
-void variedPixel(int i, int count, float* q) {
-    const float fixed[][4] = {{0, 0, 0, 1},    {1, 1, 1, 1},       {0.5f, 0.5f, 0.5f, 1},     {1, 0, 0, 0.5f},
-                              {0, 0, 1, 0},    {0.98f, 0.99f, 1, 1}, {1.3f, -0.2f, 0.5f, 1.1f}};
-    if (i < static_cast<int>(std::size(fixed))) {
-        std::memcpy(q, fixed[i], sizeof fixed[i]);
-        return;
-    }
-    const float t = static_cast<float>(i) / static_cast<float>(count);
-    q[0] = t;
-    q[1] = static_cast<float>((i * 37) % 101) / 100.f;
-    q[2] = 1.f - t * t;
-    q[3] = static_cast<float>(i % 5) / 4.f;
-}
-
 struct ColourKernel {
     std::string name;
     std::function<std::shared_ptr<PointFilter>()> make;
@@ -75,11 +58,10 @@ TEST(ColourKernelWidths, PlanesGiveTheBitsOfOnePixelAtATimeWithEveryVectorWidth)
                 auto kernel = k.make();
                 ASSERT_TRUE(kernel->hasPlanes());
                 const int n = count + past;
-                std::vector<float> expected(static_cast<size_t>(n) * 4), planes(static_cast<size_t>(n) * 4);
+                std::vector<float> expected = variedRow(n), planes(static_cast<size_t>(n) * 4);
                 float* const p[4] = {planes.data(), planes.data() + n, planes.data() + 2 * n, planes.data() + 3 * n};
                 for (int i = 0; i < n; ++i) {
                     float* q = &expected[static_cast<size_t>(i) * 4];
-                    variedPixel(i, count, q);
                     for (int c = 0; c < 4; ++c) p[c][i] = q[c];
                     if (i >= count) continue;
                     kernel->processRow(q, 1, 0, count, 1);
