@@ -163,18 +163,11 @@ template <bool dark, bool light>
         liftPlanesAvx2<true, true>(t, kept, planes, count);
 }
 
-#define VELTA_LIFT_AVX512 [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl,fma")]]
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC 12's AVX-512 intrinsics start from a deliberately undefined
-// register, which its uninitialised-value warnings take for a fault.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+VELTA_AVX512_CODE_BEGIN
 
 // t[k] and t[k + 1] for each of sixteen lanes' k, as loadPairs8 reads
 // them: one 64-bit load a lane, the indices coming out two at a time.
-VELTA_LIFT_AVX512 inline void loadPairs16(const float* t, __m512i k, __m512& lo, __m512& hi) {
+VELTA_AVX512 inline void loadPairs16(const float* t, __m512i k, __m512& lo, __m512& hi) {
     auto pairs = [t](uint64_t two) {
         const auto at = [t](uint64_t i) { return reinterpret_cast<const double*>(t + i); };
         return _mm_loadh_pd(_mm_load_sd(at(two & 0xffffffffu)), at(two >> 32));
@@ -185,7 +178,8 @@ VELTA_LIFT_AVX512 inline void loadPairs16(const float* t, __m512i k, __m512& lo,
     const __m128i k0 = _mm512_castsi512_si128(k), k1 = _mm512_extracti32x4_epi32(k, 1),
                   k2 = _mm512_extracti32x4_epi32(k, 2), k3 = _mm512_extracti32x4_epi32(k, 3);
     const auto low = [](__m128i q) { return static_cast<uint64_t>(_mm_cvtsi128_si64(q)); };
-    const auto high = [](__m128i q) { return static_cast<uint64_t>(_mm_extract_epi64(q, 1)); };
+    // SSE2 only: a lambda does not take its function's target.
+    const auto high = [](__m128i q) { return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(q, q))); };
     a = _mm512_insertf64x2(a, pairs(low(k0)), 0);
     b = _mm512_insertf64x2(b, pairs(high(k0)), 0);
     a = _mm512_insertf64x2(a, pairs(low(k1)), 1);
@@ -198,53 +192,51 @@ VELTA_LIFT_AVX512 inline void loadPairs16(const float* t, __m512i k, __m512& lo,
     hi = _mm512_shuffle_ps(_mm512_castpd_ps(a), _mm512_castpd_ps(b), 0xdd);
 }
 
-VELTA_LIFT_AVX512 inline __m512 clamp01x16(__m512 v) {
-    return _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1.f));
+// gain8 for sixteen pixels, lane for lane its operations.
+VELTA_AVX512 inline __m512 gain16(__m512 luma, const float* t) {
+    const __m512 l = clamp01x16(luma), fine = _mm512_mul_ps(l, _mm512_set1_ps(65536.f));
+    const __m512 f = _mm512_max_ps(
+        _mm512_min_ps(fine, _mm512_add_ps(_mm512_mul_ps(l, _mm512_set1_ps(4096.f)), _mm512_set1_ps(960.f))),
+        _mm512_sub_ps(fine, _mm512_set1_ps(59520.f)));
+    const __m512i k = _mm512_min_epi32(_mm512_cvttps_epi32(f), _mm512_set1_epi32(kLastPoint - 1));
+    __m512 lo, hi;
+    loadPairs16(t, k, lo, hi);
+    return _mm512_fmadd_ps(_mm512_sub_ps(hi, lo), _mm512_sub_ps(f, _mm512_cvtepi32_ps(k)), lo);
 }
 
 // liftPlanesAvx2 sixteen pixels a step, lane for lane its operations; the
 // last step (count is a multiple of 8) takes the lanes left under a mask.
 template <bool dark, bool light>
-VELTA_LIFT_AVX512 void liftPlanesAvx512(const float* t, float below, float from, float* const* planes, int count) {
+VELTA_AVX512 void liftPlanesAvx512(const float* t, float below, float from, float* const* planes, int count) {
     float *const rp = planes[0], *const gp = planes[1], *const bp = planes[2];
     const __m512i one = _mm512_set1_epi32(0x3f800000);  // the bits of 1.f
     const __m512 kr = _mm512_set1_ps(kLumaR), kg = _mm512_set1_ps(kLumaG), kb = _mm512_set1_ps(kLumaB);
     const __m512 belowv = _mm512_set1_ps(below), fromv = _mm512_set1_ps(from);
     for (int i = 0; i < count; i += 16) {
         const __mmask16 lanes = count - i >= 16 ? __mmask16(0xffff) : static_cast<__mmask16>((1u << (count - i)) - 1);
-        __m512 r = _mm512_maskz_loadu_ps(lanes, rp + i), g = _mm512_maskz_loadu_ps(lanes, gp + i),
-               b = _mm512_maskz_loadu_ps(lanes, bp + i);
+        Colours16 q{_mm512_maskz_loadu_ps(lanes, rp + i), _mm512_maskz_loadu_ps(lanes, gp + i),
+                    _mm512_maskz_loadu_ps(lanes, bp + i)};
         // Colours' bits order as their values do from 0 up, and negative
         // values' come after all of those.
-        const __m512i most = _mm512_max_epu32(_mm512_max_epu32(_mm512_castps_si512(r), _mm512_castps_si512(g)),
-                                              _mm512_castps_si512(b));
+        const __m512i most = _mm512_max_epu32(_mm512_max_epu32(_mm512_castps_si512(q.r), _mm512_castps_si512(q.g)),
+                                              _mm512_castps_si512(q.b));
         const __mmask16 within = _mm512_cmple_epu32_mask(most, one);
-        const __m512 luma = _mm512_fmadd_ps(kb, b, _mm512_fmadd_ps(kg, g, _mm512_mul_ps(kr, r)));
+        const __m512 luma = fusedWeighted16(q, kr, kg, kb);
         __mmask16 kept = 0;
         if constexpr (dark) kept |= _mm512_cmp_ps_mask(luma, belowv, _CMP_LT_OQ);
         if constexpr (light) kept |= _mm512_cmp_ps_mask(luma, fromv, _CMP_GE_OQ);
         if ((kept & within & lanes) == lanes) continue;
-        // The gain, as gain8; lanes kept by their luma get exactly 1.
-        const __m512 l = clamp01x16(luma), fine = _mm512_mul_ps(l, _mm512_set1_ps(65536.f));
-        const __m512 f = _mm512_max_ps(
-            _mm512_min_ps(fine, _mm512_add_ps(_mm512_mul_ps(l, _mm512_set1_ps(4096.f)), _mm512_set1_ps(960.f))),
-            _mm512_sub_ps(fine, _mm512_set1_ps(59520.f)));
-        const __m512i k = _mm512_min_epi32(_mm512_cvttps_epi32(f), _mm512_set1_epi32(kLastPoint - 1));
-        __m512 lo, hi;
-        loadPairs16(t, k, lo, hi);
-        const __m512 m = _mm512_fmadd_ps(_mm512_sub_ps(hi, lo), _mm512_sub_ps(f, _mm512_cvtepi32_ps(k)), lo);
-        r = clamp01x16(_mm512_mul_ps(r, m));
-        g = clamp01x16(_mm512_mul_ps(g, m));
-        b = clamp01x16(_mm512_mul_ps(b, m));
-        _mm512_mask_storeu_ps(rp + i, lanes, r);
-        _mm512_mask_storeu_ps(gp + i, lanes, g);
-        _mm512_mask_storeu_ps(bp + i, lanes, b);
+        // Lanes kept by their luma get a gain of exactly 1.
+        const __m512 m = gain16(luma, t);
+        q = {_mm512_mul_ps(q.r, m), _mm512_mul_ps(q.g, m), _mm512_mul_ps(q.b, m)};
+        clampColours16(q);
+        _mm512_mask_storeu_ps(rp + i, lanes, q.r);
+        _mm512_mask_storeu_ps(gp + i, lanes, q.g);
+        _mm512_mask_storeu_ps(bp + i, lanes, q.b);
     }
 }
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+VELTA_AVX512_CODE_END
 
 void liftPlanesAvx512(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
     const int first = lifted.first, last = lifted.second;
