@@ -92,17 +92,28 @@ inline float gainOf(float luma, const float* t) {
 // steps k with k + 1 < first or k > last of the lifted points, as lumas
 // under `below` or from `from` on (NaN where there is none). A step of
 // margin on the dark side, as a luma just under a point may fall on it.
-struct Kept {
-    __m256 below, from;
+struct KeptLumas {
+    float below, from;
     bool dark, light;  // whether there is such a range
 };
 
-[[gnu::target("avx2,fma")]] Kept keptWhere(std::pair<int, int> lifted) {
+KeptLumas keptLumas(std::pair<int, int> lifted) {
     const int first = lifted.first, last = lifted.second;
     const bool dark = first >= 3, light = last <= kLastPoint - 2;
     const float none = std::nanf("");
-    return {_mm256_set1_ps(dark ? static_cast<float>(lumaAtPoint(first - 2)) : none),
-            _mm256_set1_ps(light ? static_cast<float>(lumaAtPoint(last + 1)) : none), dark, light};
+    return {dark ? static_cast<float>(lumaAtPoint(first - 2)) : none,
+            light ? static_cast<float>(lumaAtPoint(last + 1)) : none, dark, light};
+}
+
+// keptLumas for eight lanes.
+struct Kept {
+    __m256 below, from;
+    bool dark, light;
+};
+
+[[gnu::target("avx2,fma")]] Kept keptWhere(std::pair<int, int> lifted) {
+    const KeptLumas k = keptLumas(lifted);
+    return {_mm256_set1_ps(k.below), _mm256_set1_ps(k.from), k.dark, k.light};
 }
 
 // The lanes of eight pixels that keep their values by their luma, for a
@@ -207,11 +218,11 @@ VELTA_AVX512 inline __m512 gain16(__m512 luma, const float* t) {
 // liftPlanesAvx2 sixteen pixels a step, lane for lane its operations; the
 // last step (count is a multiple of 8) takes the lanes left under a mask.
 template <bool dark, bool light>
-VELTA_AVX512 void liftPlanesAvx512(const float* t, float below, float from, float* const* planes, int count) {
+VELTA_AVX512 void liftPlanesAvx512(const float* t, const KeptLumas& kept, float* const* planes, int count) {
     float *const rp = planes[0], *const gp = planes[1], *const bp = planes[2];
     const __m512i one = _mm512_set1_epi32(0x3f800000);  // the bits of 1.f
     const __m512 kr = _mm512_set1_ps(kLumaR), kg = _mm512_set1_ps(kLumaG), kb = _mm512_set1_ps(kLumaB);
-    const __m512 belowv = _mm512_set1_ps(below), fromv = _mm512_set1_ps(from);
+    const __m512 below = _mm512_set1_ps(kept.below), from = _mm512_set1_ps(kept.from);
     for (int i = 0; i < count; i += 16) {
         const __mmask16 lanes = count - i >= 16 ? __mmask16(0xffff) : static_cast<__mmask16>((1u << (count - i)) - 1);
         Colours16 q{_mm512_maskz_loadu_ps(lanes, rp + i), _mm512_maskz_loadu_ps(lanes, gp + i),
@@ -222,10 +233,10 @@ VELTA_AVX512 void liftPlanesAvx512(const float* t, float below, float from, floa
                                               _mm512_castps_si512(q.b));
         const __mmask16 within = _mm512_cmple_epu32_mask(most, one);
         const __m512 luma = fusedWeighted16(q, kr, kg, kb);
-        __mmask16 kept = 0;
-        if constexpr (dark) kept |= _mm512_cmp_ps_mask(luma, belowv, _CMP_LT_OQ);
-        if constexpr (light) kept |= _mm512_cmp_ps_mask(luma, fromv, _CMP_GE_OQ);
-        if ((kept & within & lanes) == lanes) continue;
+        __mmask16 keeps = 0;
+        if constexpr (dark) keeps |= _mm512_cmp_ps_mask(luma, below, _CMP_LT_OQ);
+        if constexpr (light) keeps |= _mm512_cmp_ps_mask(luma, from, _CMP_GE_OQ);
+        if ((keeps & within & lanes) == lanes) continue;
         // Lanes kept by their luma get a gain of exactly 1.
         const __m512 m = gain16(luma, t);
         q = {_mm512_mul_ps(q.r, m), _mm512_mul_ps(q.g, m), _mm512_mul_ps(q.b, m)};
@@ -239,16 +250,13 @@ VELTA_AVX512 void liftPlanesAvx512(const float* t, float below, float from, floa
 VELTA_AVX512_CODE_END
 
 void liftPlanesAvx512(const float* t, std::pair<int, int> lifted, float* const* planes, int count) {
-    const int first = lifted.first, last = lifted.second;
-    const bool dark = first >= 3, light = last <= kLastPoint - 2;
-    const float below = dark ? static_cast<float>(lumaAtPoint(first - 2)) : std::nanf("");
-    const float from = light ? static_cast<float>(lumaAtPoint(last + 1)) : std::nanf("");
-    if (!light)
-        liftPlanesAvx512<true, false>(t, below, from, planes, count);
-    else if (!dark)
-        liftPlanesAvx512<false, true>(t, below, from, planes, count);
+    const KeptLumas kept = keptLumas(lifted);
+    if (!kept.light)
+        liftPlanesAvx512<true, false>(t, kept, planes, count);
+    else if (!kept.dark)
+        liftPlanesAvx512<false, true>(t, kept, planes, count);
     else
-        liftPlanesAvx512<true, true>(t, below, from, planes, count);
+        liftPlanesAvx512<true, true>(t, kept, planes, count);
 }
 #endif
 
