@@ -1,5 +1,6 @@
 #include "platform/media/FFmpeg.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace media::ff {
@@ -15,7 +16,28 @@ void quietLogging() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
-InputPtr openInput(const std::string& path, std::string* error) {
+namespace {
+
+// Whether an MP4 or QuickTime header already says everything the readers
+// take from a stream: its timing, its picture size or its sound format.
+// Probing the streams then decodes frames for nothing: opening a 1080p
+// clip took a hundred times as long with the probe.
+bool headerDescribesStreams(const AVFormatContext& ctx) {
+    if (!ctx.iformat || !std::strstr(ctx.iformat->name, "mp4") || ctx.nb_streams == 0) return false;
+    for (unsigned i = 0; i < ctx.nb_streams; ++i) {
+        const AVStream* st = ctx.streams[i];
+        const AVCodecParameters* par = st->codecpar;
+        bool timed = st->duration > 0 && st->start_time != AV_NOPTS_VALUE && par->codec_id != AV_CODEC_ID_NONE;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && !(timed && par->width > 0 && par->height > 0)) return false;
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO && !(timed && par->sample_rate > 0 && par->ch_layout.nb_channels > 0))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+InputPtr openInput(const std::string& path, std::string* error, StreamProbe probe) {
     quietLogging();
     AVFormatContext* raw = nullptr;
     int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
@@ -24,6 +46,7 @@ InputPtr openInput(const std::string& path, std::string* error) {
         return nullptr;
     }
     InputPtr ctx(raw);
+    if (probe == StreamProbe::WhereNeeded && headerDescribesStreams(*ctx)) return ctx;
     rc = avformat_find_stream_info(ctx.get(), nullptr);
     if (rc < 0) {
         if (error) *error = "Cannot read media file " + path + ": " + errorText(rc);

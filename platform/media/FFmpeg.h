@@ -41,8 +41,14 @@ std::string errorText(int code);
 // Keeps FFmpeg's own log to fatal errors (ours carry the details).
 void quietLogging();
 
-// Opens a media file for reading (quiet logging, stream info probed).
-InputPtr openInput(const std::string& path, std::string* error);
+// How much of a file openInput reads before it returns: the streams are
+// probed by decoding their first packets where the header leaves
+// something out (WhereNeeded), or always (Always: for copying the streams'
+// parameters into another file, which takes all of them).
+enum class StreamProbe { WhereNeeded, Always };
+
+// Opens a media file for reading, with quiet logging.
+InputPtr openInput(const std::string& path, std::string* error, StreamProbe probe = StreamProbe::WhereNeeded);
 
 // A decoder opened for one stream of an input, decoding on `threads`
 // threads (0: as many as FFmpeg finds useful for the cores it may use).

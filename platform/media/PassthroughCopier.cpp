@@ -40,7 +40,7 @@ bool PassthroughCopier::copy(const std::string& source, const std::string& desti
                              const TimeRange& range, bool fastStart, const std::atomic<bool>& cancelled,
                              const std::function<void(double)>& progress, std::string* error) {
     if (std::filesystem::exists(destination)) return copyFailed(error, "A file already exists at " + destination);
-    ff::InputPtr in = ff::openInput(source, error);
+    ff::InputPtr in = ff::openInput(source, error, ff::StreamProbe::Always);
     if (!in) return false;
     OutputOwner out;
     out.temporary = temporarySibling(destination);

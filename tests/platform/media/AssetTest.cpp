@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/media/Asset.h"
@@ -33,6 +34,43 @@ TEST(AssetTest, ReadsTracksTimingSizeRateAndTitle) {
     EXPECT_EQ(audio[0]->sampleRate, 44100);
     EXPECT_EQ(asset->orientation(), 4);
     EXPECT_EQ(asset->trackWithTrackID(video[0]->trackID), video[0]);
+}
+
+// An MP4 header usually says all a track needs; a fragmented one leaves
+// the start out (late, where frames are reordered), and the file's first
+// packets have to be read for it.
+// Either way the track matches what ffprobe reads from the whole file.
+TEST(AssetTest, TracksMatchTheProbedFileWhetherOrNotTheHeaderSaysAll) {
+    testsupport::TempDir dir;
+    struct Case { const char* name; const char* extra; };
+    const Case cases[] = {
+        {"plain.mp4", "-bf 2"},
+        {"fragmented.mp4", "-bf 2 -movflags frag_keyframe+empty_moov"},
+    };
+    for (const auto& c : cases) {
+        MovieSpec spec;
+        spec.seconds = 2;
+        spec.audio = "sine=frequency=440";
+        spec.extra = c.extra;
+        auto path = makeMovie(dir, c.name, spec);
+        std::string error;
+        auto asset = Asset::open(path, &error);
+        ASSERT_TRUE(asset) << c.name << ": " << error;
+        auto video = asset->tracksWithMediaType(MediaType::Video);
+        auto audio = asset->tracksWithMediaType(MediaType::Audio);
+        ASSERT_EQ(video.size(), 1u) << c.name;
+        ASSERT_EQ(audio.size(), 1u) << c.name;
+        EXPECT_NEAR(video[0]->timeRange().start.seconds(), std::stod(probeStream(path, "v:0", "start_time")), 1e-3)
+            << c.name;
+        EXPECT_NEAR(video[0]->timeRange().duration.seconds(), std::stod(probeStream(path, "v:0", "duration")), 1e-3)
+            << c.name;
+        EXPECT_EQ(video[0]->naturalSize, (foundation::Size{64, 48})) << c.name;
+        int num = 0, den = 1;
+        ASSERT_EQ(std::sscanf(probeStream(path, "v:0", "avg_frame_rate").c_str(), "%d/%d", &num, &den), 2) << c.name;
+        EXPECT_FLOAT_EQ(video[0]->nominalFrameRate, static_cast<float>(num) / den) << c.name;
+        EXPECT_EQ(audio[0]->sampleRate, std::stoi(probeStream(path, "a:0", "sample_rate"))) << c.name;
+        EXPECT_EQ(audio[0]->channelCount, std::stoi(probeStream(path, "a:0", "channels"))) << c.name;
+    }
 }
 
 TEST(AssetTest, SoundFileHasNoVideoTrack) {
