@@ -127,21 +127,14 @@ std::string WalkRunner::pick(const std::vector<std::string>& paths) {
         return picking ? std::shared_ptr<ui::FilePickingScreen>(controller, picking) : nullptr;
     };
     // Counted like wait-for: a video the picker re-encodes takes real time,
-    // so time passes uncounted while background work runs (up to a cap in
-    // real time).
+    // so time passes uncounted while background work runs.
     auto settle = [&]() -> std::string {
-        auto started = std::chrono::steady_clock::now();
-        for (double waited = 0;;) {
+        const bool settled = waitCounted([&] {
             auto current = screen();
-            if (!current || !current->isBusyPicking()) return {};
-            current.reset();
-            const bool busy = backgroundWorking();
-            if ((waited >= kWaitForLimit && !busy && realSeconds(started) >= kWaitForLimit) ||
-                realSeconds(started) > kWaitForBusyLimit)
-                return "pick: the picker was still busy after " + std::to_string(int(kWaitForLimit)) + " s";
-            if (!busy) waited += 0.1;
-            pass(0.1);
-        }
+            return !current || !current->isBusyPicking();
+        });
+        if (settled) return {};
+        return "pick: the picker was still busy after " + std::to_string(int(kWaitForLimit)) + " s";
     };
     for (const auto& path : paths) {
         if (auto busy = settle(); !busy.empty()) return busy;
@@ -167,23 +160,32 @@ std::string WalkRunner::pick(const std::vector<std::string>& paths) {
 }
 
 std::string WalkRunner::waitFor(const std::string& name) {
+    if (waitCounted([&] { return topScreenName(*driver_.window()) == name; })) return {};
+    return "wait-for: " + name + " did not come on top within " + std::to_string(int(kWaitForLimit)) +
+           " s (on top: " + topScreenName(*driver_.window()) + ")";
+}
+
+bool WalkRunner::waitCounted(const std::function<bool()>& done) {
     // The limit counts the run loop's time while no background work runs:
     // background work (a cut-out, an export) takes real time, however slow
     // the machine, while each step lets only a moment of it pass. The limit
     // must also have passed in real time: a download and what it unpacks
     // run on threads of their own, as slowly as a busy machine makes them.
     // A cap in real time ends a walk whose background work never stops.
+    auto& loop = foundation::RunLoop::main();
     auto started = std::chrono::steady_clock::now();
     for (double waited = 0;;) {
-        if (topScreenName(*driver_.window()) == name) return {};
+        if (done()) return true;
         const bool busy = backgroundWorking();
-        if (waited >= kWaitForLimit && !busy && realSeconds(started) >= kWaitForLimit) break;
-        if (realSeconds(started) > kWaitForBusyLimit) break;
+        if (waited >= kWaitForLimit && !busy && realSeconds(started) >= kWaitForLimit) return false;
+        if (realSeconds(started) > kWaitForBusyLimit) return false;
         if (!busy) waited += 0.1;
+        // Once the loop's time has run out, the real time still to pass is
+        // slept through rather than spun through: a walk that expects a
+        // screen never to come leaves the processor to other work.
+        if (waited >= kWaitForLimit && !busy) loop.runUntil([&] { return backgroundWorking() || done(); }, 0.1);
         pass(0.1);
     }
-    return "wait-for: " + name + " did not come on top within " + std::to_string(int(kWaitForLimit)) +
-           " s (on top: " + topScreenName(*driver_.window()) + ")";
 }
 
 std::string WalkRunner::waitForTitle(const std::string& title) {

@@ -6,6 +6,7 @@
 // time in each so its answers reach the main loop.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,6 +51,9 @@ private:
     void trace(const std::vector<double>& numbers);
     std::string tap(const std::string& text);
     std::string waitFor(const std::string& name);
+    // Lets time pass until `done`; false when kWaitForLimit ran out (see
+    // the definition for how it is counted).
+    bool waitCounted(const std::function<bool()>& done);
     std::string waitForTitle(const std::string& title);
     // Taps the items showing the files, in order, on the file-picking
     // screen on top, then its finishing button when it offers one; waits
