@@ -51,8 +51,9 @@ private:
     void trace(const std::vector<double>& numbers);
     std::string tap(const std::string& text);
     std::string waitFor(const std::string& name);
-    // Lets time pass until `done`; false when kWaitForLimit ran out (see
-    // the definition for how it is counted).
+    // Lets time pass until `done`; false when kWaitForLimit or, while
+    // background work runs, kWaitForBusyLimit ran out (see the definition
+    // for how they are counted).
     bool waitCounted(const std::function<bool()>& done);
     std::string waitForTitle(const std::string& title);
     // Taps the items showing the files, in order, on the file-picking
